@@ -1,0 +1,30 @@
+#pragma once
+// The application's home (its sandbox) and small file helpers.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base::Files {
+
+namespace fs = std::filesystem;
+
+// KOVI_HOME, else $XDG_DATA_HOME/kovi, else ~/.local/share/kovi.
+fs::path home();
+// Tests point the home at a fresh folder.
+void setHome(const fs::path& path);
+fs::path documents();
+fs::path library();
+fs::path caches();
+fs::path tmp();
+
+bool exists(const fs::path& path);
+bool makeDirectories(const fs::path& path);
+bool remove(const fs::path& path);
+std::optional<std::string> read(const fs::path& path);
+// Writes a sibling temporary file, then renames it over `path`: readers see the
+// old bytes or the new ones, never half. `ownerOnly` gives mode 0600.
+bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly = false);
+
+}  // namespace base::Files

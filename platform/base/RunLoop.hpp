@@ -1,0 +1,115 @@
+#pragma once
+// The main run loop: one FIFO queue of tasks run on the main thread, delayed
+// tasks on a clock that is real in the app and manual in tests.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace base {
+
+using TaskId = std::uint64_t;
+
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+    // Tasks may name an owner so that all of its pending calls can be cancelled
+    // together; the pointer is only compared, never followed.
+    using Owner = const void*;
+
+    static RunLoop& main();
+
+    RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    ~RunLoop();
+
+    // Safe from any thread. The task runs on a later pass than the caller's.
+    TaskId post(Task task, Owner owner = nullptr);
+    // Safe from any thread. Runs once `seconds` have passed on this loop's clock,
+    // never earlier; zero means the next pass.
+    TaskId postAfter(double seconds, Task task, Owner owner = nullptr);
+    bool cancel(TaskId id);
+    std::size_t cancelAll(Owner owner);
+
+    // Clock. Seconds since an arbitrary origin.
+    double now() const;
+    void useManualClock(double start = 0.0);
+    void useRealClock();
+    bool hasManualClock() const;
+
+    // Runs one pass: the delayed tasks that are due, then every task that was
+    // ready when the pass began. Returns whether anything ran.
+    bool runOnce();
+    // Runs passes until nothing is ready; delayed tasks not yet due stay.
+    void runUntilIdle();
+    // Manual clock: moves time forward in steps, running each delayed task at
+    // its own due time and everything it posts, in order.
+    void advance(double seconds);
+    // Runs passes until `done` answers true or `timeoutSeconds` of real time
+    // pass; returns false on time-out. Waits for other threads' posts in between.
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
+    // Runs until quit() is called.
+    void run();
+    void quit();
+
+    bool isLoopThread() const;
+    // Drops every pending task (tests start clean).
+    void reset();
+    std::size_t pendingCount() const;
+
+private:
+    struct Entry {
+        TaskId id;
+        Owner owner;
+        Task task;
+    };
+    using DueKey = std::pair<double, TaskId>;
+
+    void moveDueLocked(double time);
+    double realNow() const;
+    bool hasReadyLocked() const { return !ready_.empty(); }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Entry> ready_;
+    std::map<DueKey, Entry> delayed_;
+    TaskId nextId_ = 1;
+    bool manual_ = false;
+    double manualNow_ = 0.0;
+    bool quit_ = false;
+    std::thread::id loopThread_;
+    std::chrono::steady_clock::time_point origin_;
+};
+
+// A timer on the main run loop. While valid it keeps its callback (and what the
+// callback holds) alive, like the platform's timers keep their targets.
+class Timer {
+public:
+    Timer() = default;
+    static Timer scheduled(double interval, bool repeats, std::function<void()> fire,
+                           RunLoop& loop = RunLoop::main());
+
+    void invalidate();
+    bool isValid() const;
+    // Pauses (fire date in the distant future) or resumes the timer: a resumed
+    // timer fires `afterSeconds` from now, then keeps its interval.
+    void pause();
+    void resume(double afterSeconds = 0.0);
+    void setFireDate(double loopTime);
+    double fireDate() const;
+    double interval() const;
+
+private:
+    struct State;
+    explicit Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace base

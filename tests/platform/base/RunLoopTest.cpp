@@ -1,0 +1,111 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using kovi::testing::AppTest;
+
+class RunLoopTest : public AppTest {
+protected:
+    base::RunLoop& loop = base::RunLoop::main();
+};
+
+TEST_F(RunLoopTest, RunsPostedTasksInOrderEachOnALaterPass) {
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.post([&] { order.push_back(3); });
+    });
+    loop.post([&] { order.push_back(2); });
+    EXPECT_TRUE(loop.runOnce());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    loop.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RunLoopTest, DelayedTaskFiresAtItsVirtualTimeNeverEarly) {
+    std::vector<double> firedAt;
+    double start = loop.now();
+    loop.postAfter(1.5, [&] { firedAt.push_back(loop.now() - start); });
+    loop.postAfter(0.5, [&] { firedAt.push_back(loop.now() - start); });
+    loop.advance(1.4999);
+    EXPECT_EQ(firedAt, (std::vector<double>{0.5}));
+    loop.advance(0.0001);
+    ASSERT_EQ(firedAt.size(), 2u);
+    EXPECT_DOUBLE_EQ(firedAt[1], 1.5);
+}
+
+TEST_F(RunLoopTest, CancelsSinglyAndByOwner) {
+    int owner = 0, other = 0;
+    int ran = 0;
+    auto id = loop.postAfter(1, [&] { ran += 1; });
+    loop.postAfter(1, [&] { ran += 10; }, &owner);
+    loop.post([&] { ran += 100; }, &owner);
+    loop.postAfter(1, [&] { ran += 1000; }, &other);
+    EXPECT_TRUE(loop.cancel(id));
+    EXPECT_EQ(loop.cancelAll(&owner), 2u);
+    loop.advance(2);
+    EXPECT_EQ(ran, 1000);
+}
+
+TEST_F(RunLoopTest, PostFromAnotherThreadRunsOnTheLoopThread) {
+    std::atomic<bool> onLoopThread{false};
+    bool done = false;
+    std::thread worker([&] {
+        loop.post([&] {
+            onLoopThread = loop.isLoopThread();
+            done = true;
+        });
+    });
+    EXPECT_TRUE(loop.runUntil([&] { return done; }, 5));
+    worker.join();
+    EXPECT_TRUE(onLoopThread);
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAtItsTimeout) {
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05));
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresPausesResumesAndStops) {
+    int fired = 0;
+    auto timer = base::Timer::scheduled(1.0, true, [&] { ++fired; });
+    loop.advance(3.0);
+    EXPECT_EQ(fired, 3);
+    timer.pause();
+    loop.advance(10.0);
+    EXPECT_EQ(fired, 3);
+    timer.resume(0.0);
+    loop.runUntilIdle();
+    EXPECT_EQ(fired, 4);
+    loop.advance(1.0);
+    EXPECT_EQ(fired, 5);
+    timer.invalidate();
+    EXPECT_FALSE(timer.isValid());
+    loop.advance(5.0);
+    EXPECT_EQ(fired, 5);
+}
+
+TEST_F(RunLoopTest, TimerKeepsItsCallbackAliveUntilInvalidated) {
+    auto target = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = target;
+    {
+        auto timer = base::Timer::scheduled(1.0, true, [target] { ++*target; });
+        target.reset();
+    }  // the handle is gone, the loop still holds the timer
+    loop.advance(2.0);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(*watch.lock(), 2);
+}
+
+TEST_F(RunLoopTest, OneShotTimerFiresOnceAndBecomesInvalid) {
+    int fired = 0;
+    auto timer = base::Timer::scheduled(60.0, false, [&] { ++fired; });
+    loop.advance(59.9);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(timer.isValid());
+    loop.advance(0.2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timer.isValid());
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/pch.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
