@@ -30,9 +30,3 @@ function(kovi_tests name)
                        PROPERTIES TIMEOUT 120
                        ENVIRONMENT "KOVI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
-
-function(kovi_bench name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}*.cpp)
-  add_executable(bench_${name} ${sources})
-  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARGN})
-endfunction()

@@ -4,6 +4,15 @@
 #include <vector>
 
 namespace base {
+namespace {
+
+// Waits are cut into pieces no longer than this, so far-off times never
+// overflow the clock's tick count.
+constexpr double kLongestWait = 3600.0;
+// A fire date further ahead than this is the platform's "distant future": paused.
+constexpr double kFarFuture = 1e9;
+
+}  // namespace
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
@@ -152,10 +161,18 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
         if (std::chrono::steady_clock::now() >= deadline) return false;
         auto until = deadline;
         if (!manual_ && !delayed_.empty()) {
-            auto due = origin_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(delayed_.begin()->first.first));
-            until = std::min(until, due);
+            // Compared as seconds first: a far-off due time would overflow the clock's ticks.
+            double wait = delayed_.begin()->first.first - realNow();
+            double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            if (wait < left) {
+                until = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(std::max(0.0, wait)));
+            }
         }
+        // Wakes for posts at once, and every few milliseconds besides: `done` may
+        // watch state another thread changes without posting.
+        until = std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
         wake_.wait_until(lock, until, [this] { return hasReadyLocked(); });
     }
 }
@@ -173,7 +190,7 @@ void RunLoop::run() {
         if (!manual_ && !delayed_.empty()) {
             double wait = delayed_.begin()->first.first - realNow();
             if (wait <= 0) continue;
-            wake_.wait_for(lock, std::chrono::duration<double>(wait),
+            wake_.wait_for(lock, std::chrono::duration<double>(std::min(wait, kLongestWait)),
                            [this] { return hasReadyLocked() || quit_; });
         } else {
             wake_.wait(lock, [this] { return hasReadyLocked() || quit_; });
@@ -224,7 +241,7 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
         if (pending) loop->cancel(pending);
         pending = 0;
         fireDate = at;
-        if (at == std::numeric_limits<double>::infinity()) return;
+        if (!(at - loop->now() < kFarFuture)) return;  // paused (NaN too)
         double delay = std::max(0.0, at - loop->now());
         // The loop holds the state, and with it the callback, until it fires or
         // the timer is invalidated.
@@ -271,6 +288,18 @@ void Timer::pause() { setFireDate(std::numeric_limits<double>::infinity()); }
 
 void Timer::resume(double afterSeconds) {
     if (state_) setFireDate(state_->loop->now() + std::max(0.0, afterSeconds));
+}
+
+void Timer::setFireDate(Date date) {
+    if (!state_) return;
+    double ahead = date.timeIntervalSince(Date::now());
+    if (!(ahead < kFarFuture)) {
+        pause();
+        return;
+    }
+    // The distant past lands far behind the loop's clock: the timer fires on the
+    // next pass, then keeps its interval from then.
+    setFireDate(state_->loop->now() + ahead);
 }
 
 void Timer::setFireDate(double loopTime) {

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/Date.hpp"
+
 namespace base {
 
 using TaskId = std::uint64_t;
@@ -102,7 +104,11 @@ public:
     // timer fires `afterSeconds` from now, then keeps its interval.
     void pause();
     void resume(double afterSeconds = 0.0);
+    // On the loop's clock.
     void setFireDate(double loopTime);
+    // On the wall clock: Date::distantFuture() pauses, Date::distantPast() fires
+    // on the next pass and then keeps the interval.
+    void setFireDate(Date date);
     double fireDate() const;
     double interval() const;
 

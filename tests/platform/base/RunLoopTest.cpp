@@ -109,3 +109,28 @@ TEST_F(RunLoopTest, OneShotTimerFiresOnceAndBecomesInvalid) {
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(timer.isValid());
 }
+
+TEST_F(RunLoopTest, FireDatesOfTheDistantFutureAndPastPauseAndFireNext) {
+    std::vector<double> firedAt;
+    double start = loop.now();
+    auto timer = base::Timer::scheduled(1.0, true, [&] { firedAt.push_back(loop.now() - start); });
+    timer.setFireDate(base::Date::distantFuture());
+    loop.advance(5.0);
+    EXPECT_TRUE(firedAt.empty());
+    EXPECT_TRUE(timer.isValid());
+    timer.setFireDate(base::Date::distantPast());
+    loop.runOnce();
+    EXPECT_EQ(firedAt, (std::vector<double>{5.0}));  // at once, on the next pass
+    loop.advance(2.0);
+    EXPECT_EQ(firedAt, (std::vector<double>{5.0, 6.0, 7.0}));  // then keeps its interval
+    timer.invalidate();
+}
+
+TEST_F(RunLoopTest, AFarOffTaskDoesNotStopTheRealClockLoop) {
+    loop.useRealClock();
+    loop.postAfter(1e15, [] {});
+    bool ran = false;
+    loop.postAfter(0.01, [&] { ran = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return ran; }, 5));
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 0.02));
+}

@@ -1,0 +1,67 @@
+#include "app/QivCore/QivNetWorker.hpp"
+
+#include "app/QivCore/RecordFields.hpp"
+#include "platform/base/Log.hpp"
+
+namespace {
+
+net::HttpClient::Success deliver(QivNetWorker::SuccessBlock success) {
+    return [success = std::move(success)](std::string body) { success(body); };
+}
+
+net::HttpClient::Failure report(std::string url, QivNetWorker::FaileBlock failure) {
+    return [url = std::move(url), failure = std::move(failure)](const net::HttpError& error) {
+        base::logInfo("request failed (" + std::to_string(static_cast<long>(error.code)) +
+                      (error.status ? ", HTTP " + std::to_string(error.status) : std::string()) + "): " +
+                      url);
+        failure(error);
+    };
+}
+
+}  // namespace
+
+net::FormFields QivNetWorker::formFields(const base::Value& parames) {
+    net::FormFields fields;
+    if (!parames.is_object()) return fields;
+    for (const auto& [name, value] : parames.items()) {
+        if (value.is_null()) continue;
+        fields.emplace_back(name, value.is_structured() ? value.dump() : record::textFrom(value));
+    }
+    return fields;
+}
+
+void QivNetWorker::GET(std::string_view url, StartBlock startBlock, SuccessBlock successBlock,
+                       FaileBlock faileBlock) {
+    startBlock();
+    base::logDebug("GET " + std::string(url));
+    net::HttpClient::shared().get(url, deliver(std::move(successBlock)),
+                                  report(std::string(url), std::move(faileBlock)));
+}
+
+void QivNetWorker::POST(std::string_view url, const base::Value& parames, StartBlock startBlock,
+                        SuccessBlock successBlock, FaileBlock faileBlock) {
+    startBlock();
+    auto fields = formFields(parames);
+    base::logDebug("POST " + std::string(url) + " " + net::formEncode(fields));
+    net::HttpClient::shared().post(url, fields, deliver(std::move(successBlock)),
+                                   report(std::string(url), std::move(faileBlock)));
+}
+
+void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
+                          const std::shared_ptr<QivNetWorkerUpFiles>& files, StartBlock startBlock,
+                          ProgressBlock uploadProgressBlock, SuccessBlock successBlock,
+                          FaileBlock faileBlock) {
+    startBlock();
+    auto fields = formFields(parames);
+    std::vector<net::FilePart> parts;
+    if (files) {
+        parts.reserve(files->datas().size());
+        for (const auto& part : files->datas()) parts.push_back({part.key, part.fileName, "", part.data});
+    }
+    base::logDebug("UPLOAD " + std::string(url) + " " + net::formEncode(fields) + " with " +
+                   std::to_string(parts.size()) + " file(s)");
+    if (!uploadProgressBlock) uploadProgressBlock = [](float) {};
+    net::HttpClient::shared().upload(url, fields, std::move(parts), std::move(uploadProgressBlock),
+                                     deliver(std::move(successBlock)),
+                                     report(std::string(url), std::move(faileBlock)));
+}

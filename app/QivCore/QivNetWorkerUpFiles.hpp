@@ -1,0 +1,33 @@
+#pragma once
+// The ordered file parts of one upload: bytes, form field name, file name. Parts
+// go out in the order they were appended, each with an empty content type.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gfx {
+class Image;
+}
+
+class QivNetWorkerUpFiles {
+public:
+    struct Part {
+        std::string data;
+        std::string key;
+        std::string fileName;
+    };
+
+    void init() { datas_.clear(); }
+    void appendPartWithFileData(std::string data, std::string key, std::string fileName);
+    // Each image as JPEG at `quality`, named "img0", "img1", ... with file names
+    // "img0.jpg", "img1.jpg", ... in list order. An image that cannot be encoded
+    // (absent) is skipped without shifting the numbers of the others.
+    void appendJPEGImages(const std::vector<std::shared_ptr<gfx::Image>>& images, double quality = 0.5);
+
+    const std::vector<Part>& datas() const { return datas_; }
+    void setDatas(std::vector<Part> datas) { datas_ = std::move(datas); }
+
+private:
+    std::vector<Part> datas_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The one road every server operation takes: build the address, send through
+// QivNetWorker, decode with ResultsModel, then either hand the state-1 envelope
+// to the operation's own mapping or fail with the text to show:
+//   -1 (or the state, where the operation reports it) with the envelope's message,
+//   -999 "网络超时，请检查网络" for any transport failure, HTTP errors included.
+// The start callback runs inside the call; exactly one of success or failure
+// follows on the main loop. A record operation is then a few lines:
+//
+//   QivOperation::POST(QivApi::act::member_index, "update_cid", paras, startBlock,
+//                      QivOperation::fixedText("...", successBlock), faileBlock);
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/QivCore/BaseModel.hpp"
+#include "app/QivCore/QivNetWorkerUpFiles.hpp"
+#include "app/QivCore/ResultsModel.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/base/Value.hpp"
+
+using QivStartBlock = std::function<void()>;
+using QivFaileBlock = std::function<void(const base::Error& error)>;
+using QivProgressBlock = std::function<void(float fraction)>;
+using QivTextBlock = std::function<void(const std::string& text)>;
+template <class X>
+using QivRecordBlock = std::function<void(const std::shared_ptr<X>& record)>;
+template <class X>
+using QivListBlock = std::function<void(const std::vector<std::shared_ptr<X>>& records)>;
+
+// Which code a refusal carries.
+enum class QivFailureCode { MinusOne, State };
+
+class QivOperation {
+public:
+    static constexpr long kRefused = -1;
+    static constexpr long kNetworkCode = -999;
+    static constexpr std::string_view kNetworkText = "网络超时，请检查网络";
+    static constexpr long kChatLoginCode = -995;
+    static constexpr std::string_view kChatLoginText = "通信登陆失败";
+
+    // Called with the decoded reply when its state is exactly 1.
+    using OnSuccess = std::function<void(const ResultsModel& results)>;
+
+    // Parameters travel in the address.
+    static void GET(std::string_view act, std::string_view op, const base::Value& paras,
+                    QivStartBlock startBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,
+                    QivFailureCode code = QivFailureCode::MinusOne);
+    // Parameters travel form-encoded in the body; an empty text stays as an empty field.
+    static void POST(std::string_view act, std::string_view op, const base::Value& paras,
+                     QivStartBlock startBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,
+                     QivFailureCode code = QivFailureCode::MinusOne);
+    // Multipart: text fields, then the file parts. Progress runs on the network thread.
+    static void UpLoad(std::string_view act, std::string_view op, const base::Value& paras,
+                       std::shared_ptr<QivNetWorkerUpFiles> files, QivStartBlock startBlock,
+                       QivProgressBlock uploadProgressBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,
+                       QivFailureCode code = QivFailureCode::State);
+
+    // Result kinds: a list of X from the datas array (elements that are not
+    // objects skipped, anything but an array an empty list), one X from the
+    // datas object (anything else a record with defaults), a fixed text, or the
+    // datas text.
+    template <class X>
+    static OnSuccess listOf(QivListBlock<X> success) {
+        return [success = std::move(success)](const ResultsModel& results) {
+            std::vector<std::shared_ptr<X>> list;
+            const auto& datas = results.GetDatas();
+            if (datas.is_array()) {
+                list.reserve(datas.size());
+                for (const auto& element : datas) {
+                    if (element.is_object()) list.push_back(makeRecord<X>(element));
+                }
+            }
+            success(list);
+        };
+    }
+    template <class X>
+    static OnSuccess recordOf(QivRecordBlock<X> success) {
+        return [success = std::move(success)](const ResultsModel& results) {
+            success(makeRecord<X>(results.GetDatas()));
+        };
+    }
+    static OnSuccess fixedText(std::string text, QivTextBlock success);
+    static OnSuccess datasText(QivTextBlock success);
+
+    static base::Error networkError() { return {std::string(kNetworkText), kNetworkCode}; }
+    // The failure of a reply whose state is not 1.
+    static base::Error refusal(const ResultsModel& results, QivFailureCode code);
+    // Decodes a reply and calls exactly one of the two.
+    static void finish(const std::string& data, const OnSuccess& onSuccess, const QivFaileBlock& faileBlock,
+                       QivFailureCode code);
+};

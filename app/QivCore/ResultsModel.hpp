@@ -1,0 +1,51 @@
+#pragma once
+// The decoder of the server's reply envelope {"state": number, "datas": text,
+// array or object}. Markup tags are stripped from the whole reply first; an
+// envelope that breaks the rules is a server fault, shown in the debug alert and
+// answered as "返回的数据没有通过json检验"; bytes that are not JSON read as state 0
+// with "网络错误或者json非法".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.hpp"
+
+class ResultsModel {
+public:
+    static constexpr std::string_view kNotJson = "网络错误或者json非法";
+    static constexpr std::string_view kBrokenEnvelope = "返回的数据没有通过json检验";
+    static constexpr std::string_view kStateAlert = "2:后台返回state非法，state必须有且只可以是数字类型";
+    static constexpr std::string_view kEmptyDatasAlert = "3:后台返回的datas为空字符串！";
+    static constexpr std::string_view kDatasAlert =
+        "2:后台返回datas非法,datas必须有且只可以是字符串 或者 数组类型";
+    // Replies nested deeper than this are refused as not JSON.
+    static constexpr int kMaxDepth = 128;
+
+    void initWithData(std::string_view data);
+
+    // The state's integer value; 0 when the envelope is absent.
+    int GetState() const;
+    // "datas" unchanged; an empty object when the envelope is absent.
+    const base::Value& GetDatas() const;
+    // "datas" when it is a text; "" for an array or object; the broken-envelope
+    // text when the envelope is absent.
+    std::string GetResponseMsg() const;
+
+    // The validated envelope, or absent after showing the debug alert.
+    static std::optional<base::Value> checkResponseData(std::string_view data);
+    // Removes every tag ("<" up to the next ">") found in the text, wherever the
+    // same tag stands, in time linear in the text.
+    static std::string filterHTML(std::string_view text);
+    // Fetches the JSON test page of the test host and ignores the answer.
+    static void testUtil();
+
+    const std::optional<base::Value>& mDict() const { return mDict_; }
+    const std::string& ResultsString() const { return resultsString_; }
+    const std::string& datasString() const { return datasString_; }
+
+private:
+    std::optional<base::Value> mDict_;
+    std::string resultsString_;
+    std::string datasString_;
+};

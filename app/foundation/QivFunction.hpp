@@ -1,0 +1,29 @@
+#pragma once
+// Short messages, the server-fault alert and record-to-dictionary conversion.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.hpp"
+
+class BaseModel;
+
+class QivFunction {
+public:
+    static constexpr std::string_view kDebugAlertTitle = "系统debug 请联系模型";
+
+    // A light message over the key window for 3 s.
+    static void showMessage(std::string_view text);
+    // The server-fault alert: titled "系统debug 请联系模型", the text as its
+    // message, one button "确定".
+    static void showDebugMsg(std::string_view msg);
+
+    // The record's fields by name, in declaration order, as a property-list tree:
+    // texts, numbers, lists, nested records as dictionaries; absent fields left out.
+    static base::Value getObjectData(const BaseModel& obj);
+    static base::Value getObjectData(const std::shared_ptr<BaseModel>& obj);
+    // JSON text of getObjectData; `indent` < 0 writes it on one line.
+    static std::string getJSON(const BaseModel& obj, int indent = -1);
+    static std::string obj2JSON(const BaseModel& obj) { return getJSON(obj, 4); }
+};

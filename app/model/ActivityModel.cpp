@@ -1,0 +1,3 @@
+#include "app/model/ActivityModel.hpp"
+
+KOVI_RECORD_FIELDS(ActivityModel)

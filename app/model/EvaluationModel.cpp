@@ -1,0 +1,3 @@
+#include "app/model/EvaluationModel.hpp"
+
+KOVI_RECORD_FIELDS(EvaluationModel)

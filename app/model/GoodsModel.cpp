@@ -1,0 +1,3 @@
+#include "app/model/GoodsModel.hpp"
+
+KOVI_RECORD_FIELDS(GoodsModel)

@@ -1,0 +1,3 @@
+#include "app/model/SnsCommentModel.hpp"
+
+KOVI_RECORD_FIELDS(SnsCommentModel)

@@ -1,0 +1,3 @@
+#include "app/model/SnsTracelogModel.hpp"
+
+KOVI_RECORD_FIELDS(SnsTracelogModel)

@@ -1,0 +1,282 @@
+#include "platform/gfx/Canvas.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/gfx/detail/ImageAccess.hpp"
+#include "platform/gfx/detail/TextLayoutAccess.hpp"
+
+namespace gfx {
+
+struct Canvas::State {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::vector<double> alphaStack;
+
+    State(int width, int height) {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cr = cairo_create(surface);
+    }
+    ~State() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+};
+
+namespace {
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
+    Rect r = rect.standardized();
+    radius = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        return;
+    }
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// Paints the pixel rectangle `src` of `surface` stretched over `dst` (points).
+void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst, double alpha) {
+    if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
+    cairo_surface_t* slice =
+        cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(slice);
+    // Pad, so a stretched edge never fades into its neighbour or into transparency.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
+    cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_save(cr);
+    cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(slice);
+}
+
+}  // namespace
+
+struct Canvas::Access {
+    static cairo_t* cr(Canvas& canvas) { return canvas.state_->cr; }
+};
+
+Canvas::Canvas(Size pointSize, double scale)
+    : size_(pointSize), scale_(std::isfinite(scale) && scale > 0 ? scale : 1.0) {
+    double w = std::ceil(std::max(0.0, pointSize.width) * scale_ - 1e-9);
+    double h = std::ceil(std::max(0.0, pointSize.height) * scale_ - 1e-9);
+    // An impossible size gives an empty canvas that draws nothing, rather than a crash.
+    if (!(w * h <= double(Image::kMaxDecodedPixels) && w <= 32767 && h <= 32767)) w = h = 0;
+    state_ = std::make_unique<State>(static_cast<int>(w), static_cast<int>(h));
+    cairo_scale(state_->cr, scale_, scale_);
+}
+
+Canvas::~Canvas() = default;
+
+std::shared_ptr<Image> Canvas::image() const {
+    int w = cairo_image_surface_get_width(state_->surface);
+    int h = cairo_image_surface_get_height(state_->surface);
+    auto copy = Image::Access::make(w, h, scale_);
+    if (!copy) return nullptr;
+    cairo_surface_flush(state_->surface);
+    const std::uint8_t* src = cairo_image_surface_get_data(state_->surface);
+    int srcStride = cairo_image_surface_get_stride(state_->surface);
+    std::uint8_t* dst = Image::Access::mutableData(*copy);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(dst + std::size_t(y) * copy->stride(), src + std::size_t(y) * srcStride, std::size_t(w) * 4);
+    }
+    cairo_surface_mark_dirty(Image::Access::surface(*copy));
+    return copy;
+}
+
+Canvas::SaveGuard::SaveGuard(Canvas& canvas) : canvas_(canvas) {
+    cairo_save(canvas_.state_->cr);
+    canvas_.state_->alphaStack.push_back(canvas_.alpha_);
+}
+
+Canvas::SaveGuard::~SaveGuard() {
+    cairo_restore(canvas_.state_->cr);
+    canvas_.alpha_ = canvas_.state_->alphaStack.back();
+    canvas_.state_->alphaStack.pop_back();
+}
+
+Canvas::Layer::Layer(Canvas& canvas, double alpha)
+    : canvas_(canvas), alpha_(std::clamp(alpha, 0.0, 1.0)), savedAlpha_(canvas.alpha_) {
+    cairo_push_group(canvas_.state_->cr);
+    canvas_.alpha_ = 1;
+}
+
+Canvas::Layer::~Layer() {
+    cairo_t* cr = canvas_.state_->cr;
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha_ * savedAlpha_);
+    canvas_.alpha_ = savedAlpha_;
+}
+
+void Canvas::translate(double dx, double dy) { cairo_translate(state_->cr, dx, dy); }
+void Canvas::scaleBy(double sx, double sy) { cairo_scale(state_->cr, sx, sy); }
+void Canvas::rotate(double radians) { cairo_rotate(state_->cr, radians); }
+
+void Canvas::concat(const AffineTransform& transform) {
+    cairo_matrix_t m = toCairo(transform);
+    cairo_transform(state_->cr, &m);
+}
+
+AffineTransform Canvas::transform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(state_->cr, &m);
+    // In points: take the pixel scale back out.
+    return {m.xx / scale_, m.yx / scale_, m.xy / scale_, m.yy / scale_, m.x0 / scale_, m.y0 / scale_};
+}
+
+void Canvas::setAlpha(double alpha) { alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0; }
+
+void Canvas::clipToRect(const Rect& rect) {
+    Rect r = rect.standardized();
+    if (r.isNull()) r = Rect::zero();
+    cairo_rectangle(state_->cr, r.minX(), r.minY(), r.width(), r.height());
+    cairo_clip(state_->cr);
+}
+
+void Canvas::clipToRoundedRect(const Rect& rect, double cornerRadius) {
+    if (rect.isNull()) return clipToRect(Rect::zero());
+    roundedRectPath(state_->cr, rect, cornerRadius);
+    cairo_clip(state_->cr);
+}
+
+void Canvas::clear(const Rect& rect) {
+    if (rect.isNull()) return;
+    cairo_t* cr = state_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    Rect r = rect.standardized();
+    cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Canvas::fillRect(const Rect& rect, const Color& color) { fillRoundedRect(rect, 0, color); }
+
+void Canvas::fillRoundedRect(const Rect& rect, double cornerRadius, const Color& color) {
+    if (rect.isEmpty() || color.isClear()) return;
+    cairo_t* cr = state_->cr;
+    cairo_set_source_rgba(cr, color.r(), color.g(), color.b(), color.a() * alpha_);
+    roundedRectPath(cr, rect, cornerRadius);
+    cairo_fill(cr);
+}
+
+void Canvas::fillEllipse(const Rect& rect, const Color& color) {
+    if (rect.isEmpty() || color.isClear()) return;
+    cairo_t* cr = state_->cr;
+    Rect r = rect.standardized();
+    cairo_save(cr);
+    cairo_translate(cr, r.midX(), r.midY());
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, color.r(), color.g(), color.b(), color.a() * alpha_);
+    cairo_fill(cr);
+}
+
+void Canvas::strokeRect(const Rect& rect, const Color& color, double lineWidth) {
+    strokeRoundedRect(rect, 0, color, lineWidth);
+}
+
+void Canvas::strokeRoundedRect(const Rect& rect, double cornerRadius, const Color& color, double lineWidth) {
+    if (rect.isEmpty() || color.isClear() || !(lineWidth > 0)) return;
+    Rect r = rect.standardized();
+    lineWidth = std::min({lineWidth, r.width() / 2, r.height() / 2});
+    cairo_t* cr = state_->cr;
+    // The band between the outer edge and the edge inset by the width, so the
+    // border stays inside, following the corners.
+    roundedRectPath(cr, r, cornerRadius);
+    Rect inner = r.shrunken(lineWidth, lineWidth);
+    if (!inner.isEmpty()) roundedRectPath(cr, inner, std::max(0.0, cornerRadius - lineWidth));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(cr, color.r(), color.g(), color.b(), color.a() * alpha_);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas::strokeLine(Point from, Point to, const Color& color, double lineWidth) {
+    if (color.isClear() || !(lineWidth > 0)) return;
+    cairo_t* cr = state_->cr;
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_source_rgba(cr, color.r(), color.g(), color.b(), color.a() * alpha_);
+    cairo_stroke(cr);
+}
+
+void Canvas::drawImage(const Image& image, Point origin) {
+    drawImage(image, Rect{origin, image.size()}, ContentMode::ScaleToFill);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
+    if (rect.isEmpty() || alpha_ <= 0) return;
+    cairo_t* cr = state_->cr;
+    cairo_surface_t* surface = Image::Access::surface(image);
+    double s = image.scale();
+    double pw = image.pixelWidth(), ph = image.pixelHeight();
+
+    if (!image.isStretchable() || mode != ContentMode::ScaleToFill) {
+        paintSlice(cr, surface, {0, 0, pw, ph}, contentRect(mode, image.size(), rect), alpha_);
+        return;
+    }
+
+    // Nine slices: corners keep their size, edges stretch one way, the middle both.
+    Rect r = rect.standardized();
+    const EdgeInsets& caps = image.capInsets();
+    double kx = std::min(1.0, caps.left + caps.right > 0 ? r.width() / (caps.left + caps.right) : 1.0);
+    double ky = std::min(1.0, caps.top + caps.bottom > 0 ? r.height() / (caps.top + caps.bottom) : 1.0);
+    double srcX[4] = {0, caps.left * s, pw - caps.right * s, pw};
+    double srcY[4] = {0, caps.top * s, ph - caps.bottom * s, ph};
+    double dstX[4] = {r.minX(), r.minX() + caps.left * kx, r.maxX() - caps.right * kx, r.maxX()};
+    double dstY[4] = {r.minY(), r.minY() + caps.top * ky, r.maxY() - caps.bottom * ky, r.maxY()};
+    cairo_save(cr);
+    // Slices tile the pixels exactly without anti-aliased seams between them.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            paintSlice(cr, surface, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]},
+                       {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]}, alpha_);
+        }
+    }
+    cairo_restore(cr);
+}
+
+void Canvas::drawText(const TextLayout& layout, Point origin, const Color& color) {
+    if (alpha_ <= 0) return;
+    cairo_t* cr = state_->cr;
+    cairo_save(cr);
+    bool group = alpha_ < 1;
+    if (group) cairo_push_group(cr);
+    cairo_set_source_rgba(cr, color.r(), color.g(), color.b(), color.a());
+    TextLayout::Access::draw(layout, cr, origin);
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha_);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace gfx

@@ -1,0 +1,73 @@
+#include "platform/gfx/Font.hpp"
+
+#include <cmath>
+
+#include "platform/gfx/detail/TextEngine.hpp"
+
+namespace gfx {
+namespace {
+
+double sanitizedSize(double size) { return std::isfinite(size) && size > 0 ? size : 12.0; }
+
+struct NamedFace {
+    std::string_view name;
+    FontFace face;
+};
+
+// The names the screens use; the platform answers nil for every other name.
+constexpr NamedFace kNamedFaces[] = {
+    {"HelveticaNeue", FontFace::LatinSans},      {"Helvetica", FontFace::LatinSans},
+    {"Arial", FontFace::LatinSans},              {"Helvetica-Bold", FontFace::LatinSansBold},
+    {"AppleColorEmoji", FontFace::Emoji},
+};
+
+struct Metrics {
+    double ascent;
+    double descent;
+};
+
+Metrics metricsOf(const Font& font) {
+    auto lock = detail::engineLock();
+    auto description = detail::describe(font);
+    PangoFontMetrics* metrics = pango_context_get_metrics(detail::engineContext(), description.get(), nullptr);
+    Metrics result{pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE),
+                   pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE)};
+    pango_font_metrics_unref(metrics);
+    return result;
+}
+
+}  // namespace
+
+Font::Font(FontFace face, double pointSize) : face_(face), pointSize_(sanitizedSize(pointSize)) {}
+
+Font Font::system(double pointSize) { return Font(FontFace::System, pointSize); }
+Font Font::boldSystem(double pointSize) { return Font(FontFace::BoldSystem, pointSize); }
+
+std::optional<Font> Font::named(std::string_view name, double pointSize) {
+    for (const NamedFace& entry : kNamedFaces) {
+        if (entry.name == name) return Font(entry.face, pointSize);
+    }
+    return std::nullopt;
+}
+
+std::string Font::familyName() const {
+    switch (face_) {
+        case FontFace::System:
+        case FontFace::BoldSystem: return "Noto Sans CJK SC";
+        case FontFace::LatinSans:
+        case FontFace::LatinSansBold: return "Liberation Sans";
+        case FontFace::Emoji: return "Noto Color Emoji";
+    }
+    return "Noto Sans CJK SC";
+}
+
+Font Font::withSize(double pointSize) const { return Font(face_, pointSize); }
+
+double Font::ascender() const { return metricsOf(*this).ascent; }
+double Font::descender() const { return -metricsOf(*this).descent; }
+double Font::lineHeight() const {
+    Metrics m = metricsOf(*this);
+    return m.ascent + m.descent;
+}
+
+}  // namespace gfx

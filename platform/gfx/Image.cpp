@@ -1,0 +1,239 @@
+#include "platform/gfx/Image.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/base/Bundle.hpp"
+#include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
+#include "platform/gfx/detail/Codecs.hpp"
+#include "platform/gfx/detail/ImageAccess.hpp"
+
+namespace gfx {
+
+struct Image::Surface {
+    cairo_surface_t* surface;
+    explicit Surface(cairo_surface_t* s) : surface(s) {}
+    ~Surface() { cairo_surface_destroy(surface); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+};
+
+namespace {
+
+constexpr int kMaxSide = 32767;  // Cairo's limit for image surfaces
+
+bool acceptable(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= Image::kMaxDecodedPixels;
+}
+
+double sanitizedScale(double scale) { return std::isfinite(scale) && scale > 0 ? scale : 1.0; }
+
+// Decoded pictures by file, so each is read once, like imageNamed:.
+struct NamedImages {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<Image>> cache;
+};
+
+NamedImages& namedImages() {
+    static NamedImages images;
+    return images;
+}
+
+// Names are the code's own, but never let one climb out of the folder.
+bool isPlainName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::filesystem::path p(name);
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+double scaleFromFileName(const std::filesystem::path& path) {
+    std::string stem = path.stem().string();
+    if (stem.ends_with("@3x")) return 3;
+    if (stem.ends_with("@2x")) return 2;
+    return 1;
+}
+
+}  // namespace
+
+Image::Image(Key, int pixelWidth, int pixelHeight, double scale)
+    : surface_(std::make_shared<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight))),
+      pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      scale_(sanitizedScale(scale)) {}
+
+Image::Image(Key, std::shared_ptr<Surface> pixels, double scale, const EdgeInsets& caps)
+    : surface_(std::move(pixels)),
+      pixelWidth_(cairo_image_surface_get_width(surface_->surface)),
+      pixelHeight_(cairo_image_surface_get_height(surface_->surface)),
+      scale_(sanitizedScale(scale)),
+      caps_(caps) {}
+
+Image::~Image() = default;
+
+std::shared_ptr<Image> Image::Access::make(int pixelWidth, int pixelHeight, double scale) {
+    if (!acceptable(pixelWidth, pixelHeight)) return nullptr;
+    auto image = std::make_shared<Image>(Key{}, pixelWidth, pixelHeight, scale);
+    if (cairo_surface_status(image->surface_->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return image;
+}
+
+cairo_surface_t* Image::Access::surface(const Image& image) { return image.surface_->surface; }
+
+std::uint8_t* Image::Access::mutableData(Image& image) {
+    cairo_surface_flush(image.surface_->surface);
+    return cairo_image_surface_get_data(image.surface_->surface);
+}
+
+std::shared_ptr<Image> Image::create(Size pointSize, double scale) {
+    scale = sanitizedScale(scale);
+    double w = std::ceil(pointSize.width * scale - 1e-9);
+    double h = std::ceil(pointSize.height * scale - 1e-9);
+    if (!(w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide)) return nullptr;
+    return Access::make(static_cast<int>(w), static_cast<int>(h), scale);
+}
+
+int Image::stride() const { return cairo_image_surface_get_stride(surface_->surface); }
+
+const std::uint8_t* Image::data() const {
+    cairo_surface_flush(surface_->surface);
+    return cairo_image_surface_get_data(surface_->surface);
+}
+
+Color Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return Color::clear();
+    std::uint32_t word;
+    std::memcpy(&word, data() + y * stride() + x * 4, 4);
+    double a = (word >> 24) & 0xFF;
+    if (a == 0) return Color::clear();
+    auto channel = [&](int shift) { return ((word >> shift) & 0xFF) / a; };
+    return {channel(16), channel(8), channel(0), a / 255.0};
+}
+
+std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets) const {
+    Size s = size();
+    EdgeInsets caps{std::clamp(capInsets.top, 0.0, s.height), std::clamp(capInsets.left, 0.0, s.width),
+                    std::clamp(capInsets.bottom, 0.0, s.height), std::clamp(capInsets.right, 0.0, s.width)};
+    return std::make_shared<Image>(Key{}, surface_, scale_, caps);
+}
+
+std::shared_ptr<Image> Image::stretchable(double leftCapWidth, double topCapHeight) const {
+    Size s = size();
+    double left = std::max(0.0, leftCapWidth), top = std::max(0.0, topCapHeight);
+    // The platform stretches the single point after each cap.
+    double right = left > 0 ? std::max(0.0, s.width - left - 1) : 0;
+    double bottom = top > 0 ? std::max(0.0, s.height - top - 1) : 0;
+    return resizable({top, left, bottom, right});
+}
+
+std::shared_ptr<Image> Image::scaledTo(Size pointSize, double scale) const {
+    auto result = create(pointSize, scale);
+    if (!result) return nullptr;
+    cairo_t* cr = cairo_create(result->surface_->surface);
+    cairo_scale(cr, double(result->pixelWidth_) / pixelWidth_, double(result->pixelHeight_) / pixelHeight_);
+    cairo_set_source_surface(cr, surface_->surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, pixelWidth_, pixelHeight_);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(result->surface_->surface);
+    return result;
+}
+
+std::optional<std::string> Image::pngData() const { return detail::encodePng(*this); }
+
+std::optional<std::string> Image::jpegData(double quality) const { return detail::encodeJpeg(*this, quality); }
+
+bool Image::writePNG(const std::filesystem::path& path) const {
+    auto bytes = pngData();
+    if (!bytes) return false;
+    if (path.has_parent_path()) base::Files::makeDirectories(path.parent_path());
+    return base::Files::writeAtomic(path, *bytes);
+}
+
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale) {
+    scale = sanitizedScale(scale);
+    if (detail::looksLikePng(bytes)) return detail::decodePng(bytes, scale);
+    if (detail::looksLikeJpeg(bytes)) return detail::decodeJpeg(bytes, scale);
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+    auto bytes = base::Files::read(path);
+    if (!bytes) return nullptr;
+    return fromData(*bytes, scaleFromFileName(path));
+}
+
+void Image::setResourceDirectory(const std::filesystem::path& directory) {
+    base::Bundle::main().setResourcesDirectory(directory.empty() ? base::Bundle::defaultResourcesDirectory()
+                                                                 : directory);
+    NamedImages& named = namedImages();
+    std::lock_guard lock(named.mutex);
+    named.cache.clear();
+}
+
+std::filesystem::path Image::resourceDirectory() { return base::Bundle::main().resourcesDirectory(); }
+
+std::shared_ptr<Image> Image::named(std::string_view name) {
+    if (!isPlainName(name)) return nullptr;
+    std::string key(name);
+    std::filesystem::path given(key);
+    std::vector<std::string> candidates;
+    std::string ext = given.extension().string();
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        candidates = {given.stem().string() + "@2x" + ext, key};
+    } else {
+        candidates = {key + "@2x.png", key + ".png", key + "@2x.jpg", key + ".jpg", key};
+    }
+    NamedImages& named = namedImages();
+    for (const std::string& candidate : candidates) {
+        auto path = base::Bundle::main().pathForResource(candidate);
+        if (!path) continue;
+        std::lock_guard lock(named.mutex);
+        if (auto it = named.cache.find(path->string()); it != named.cache.end()) return it->second;
+        auto image = fromFile(*path);
+        if (!image) {
+            base::logWarning("gfx: unreadable picture " + path->string());
+            continue;
+        }
+        named.cache.emplace(path->string(), image);
+        return image;
+    }
+    return nullptr;  // the platform answers nil quietly
+}
+
+Rect contentRect(ContentMode mode, Size content, const Rect& bounds) {
+    Rect b = bounds.standardized();
+    double w = content.width, h = content.height;
+    switch (mode) {
+        case ContentMode::ScaleToFill: return b;
+        case ContentMode::AspectFit:
+        case ContentMode::AspectFill: {
+            if (w <= 0 || h <= 0) return b;
+            double sx = b.width() / w, sy = b.height() / h;
+            double k = mode == ContentMode::AspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            w *= k;
+            h *= k;
+            return {b.midX() - w / 2, b.midY() - h / 2, w, h};
+        }
+        case ContentMode::Center: return {b.midX() - w / 2, b.midY() - h / 2, w, h};
+        case ContentMode::Top: return {b.midX() - w / 2, b.minY(), w, h};
+        case ContentMode::Bottom: return {b.midX() - w / 2, b.maxY() - h, w, h};
+        case ContentMode::Left: return {b.minX(), b.midY() - h / 2, w, h};
+        case ContentMode::Right: return {b.maxX() - w, b.midY() - h / 2, w, h};
+        case ContentMode::TopLeft: return {b.minX(), b.minY(), w, h};
+        case ContentMode::TopRight: return {b.maxX() - w, b.minY(), w, h};
+        case ContentMode::BottomLeft: return {b.minX(), b.maxY() - h, w, h};
+        case ContentMode::BottomRight: return {b.maxX() - w, b.maxY() - h, w, h};
+    }
+    return b;
+}
+
+}  // namespace gfx

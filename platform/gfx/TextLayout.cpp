@@ -1,0 +1,401 @@
+#include "platform/gfx/TextLayout.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/gfx/detail/TextEngine.hpp"
+#include "platform/gfx/detail/TextLayoutAccess.hpp"
+#include "platform/gfx/detail/Utf16.hpp"
+
+namespace gfx {
+namespace {
+
+constexpr double kScale = PANGO_SCALE;
+
+int toPango(double points) { return static_cast<int>(std::lround(points * kScale)); }
+double fromPango(int units) { return units / kScale; }
+bool isLimited(double v) { return std::isfinite(v) && v > 0; }
+
+bool truncates(LineBreakMode mode) {
+    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateTail ||
+           mode == LineBreakMode::TruncateMiddle;
+}
+
+guint16 channel(double v) { return static_cast<guint16>(std::lround(v * 65535.0)); }
+
+void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t begin, std::size_t end) {
+    attribute->start_index = static_cast<guint>(begin);
+    attribute->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attribute);
+}
+
+}  // namespace
+
+struct TextLayout::Impl {
+    std::string text;  // sanitized
+    detail::Utf16Map map{std::string_view{}};
+    detail::GObjectPtr<PangoLayout> layout;
+    ParagraphStyle style;
+    Size maxSize = Size::unlimited();
+    int maxLines = 0;
+    bool dirty = true;
+    int keptLines = 0;
+    Size measured;
+
+    Impl(std::string_view source, const PangoFontDescription* font, const ParagraphStyle& paragraph)
+        : text(detail::sanitizeUtf8(source)), map(text), style(paragraph) {
+        layout.reset(pango_layout_new(detail::engineContext()));
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        pango_layout_set_font_description(layout.get(), font);
+    }
+
+    // The lines that stay, then the size of what stays. Requires the engine lock.
+    void ensure() {
+        if (!dirty) return;
+        dirty = false;
+        PangoLayout* l = layout.get();
+        pango_layout_set_width(l, isLimited(maxSize.width) ? toPango(maxSize.width) : -1);
+        pango_layout_set_wrap(l, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR
+                                                                                 : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_spacing(l, toPango(std::max(0.0, style.lineSpacing)));
+        pango_layout_set_justify(l, style.alignment == TextAlignment::Justified);
+        switch (style.alignment) {
+            case TextAlignment::Center: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); break;
+            case TextAlignment::Right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); break;
+            default: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
+        }
+        pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_height(l, -1);
+
+        if (text.empty()) {
+            keptLines = 0;
+            measured = {};
+            return;
+        }
+        int total = pango_layout_get_line_count(l);
+        int kept = total;
+        if (maxLines > 0) kept = std::min(kept, maxLines);
+        if (isLimited(maxSize.height)) {
+            // Keep the lines whose bottom fits; the first always stays.
+            PangoLayoutIter* iter = pango_layout_get_iter(l);
+            int fitting = 0;
+            do {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+                if (fitting > 0 && fromPango(logical.y + logical.height) > maxSize.height + 1e-6) break;
+                ++fitting;
+            } while (pango_layout_iter_next_line(iter));
+            pango_layout_iter_free(iter);
+            kept = std::min(kept, fitting);
+        }
+        if (kept < total && truncates(style.lineBreakMode) && isLimited(maxSize.width)) {
+            PangoEllipsizeMode mode = style.lineBreakMode == LineBreakMode::TruncateHead   ? PANGO_ELLIPSIZE_START
+                                      : style.lineBreakMode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                             : PANGO_ELLIPSIZE_END;
+            // A height in units, not -lines: Pango counts negative heights per paragraph.
+            int keptBottom = 0;
+            PangoLayoutIter* iter = pango_layout_get_iter(l);
+            for (int i = 0; i < kept; ++i) {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+                keptBottom = logical.y + logical.height;
+                if (!pango_layout_iter_next_line(iter)) break;
+            }
+            pango_layout_iter_free(iter);
+            pango_layout_set_ellipsize(l, mode);
+            pango_layout_set_height(l, keptBottom);
+            kept = std::min(kept, pango_layout_get_line_count(l));
+        }
+        keptLines = kept;
+
+        double width = 0, bottom = 0;
+        forEachLine([&](PangoLayoutIter* iter, int) {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            width = std::max(width, fromPango(logical.width));
+            bottom = fromPango(logical.y + logical.height);
+        });
+        if (isLimited(maxSize.width) && style.lineBreakMode == LineBreakMode::Clip) {
+            width = std::min(width, maxSize.width);
+        }
+        measured = {width, bottom};
+    }
+
+    template <typename Fn>
+    void forEachLine(Fn&& fn) const {
+        if (keptLines == 0) return;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+        int index = 0;
+        do {
+            fn(iter, index);
+        } while (++index < keptLines && pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+    }
+
+    TextRange rangeOf(PangoLayoutLine* line) const {
+        std::size_t begin = map.unitAt(static_cast<std::size_t>(line->start_index));
+        std::size_t end = map.unitAt(static_cast<std::size_t>(line->start_index + line->length));
+        return {begin, end - begin};
+    }
+};
+
+TextLayout::TextLayout(std::string_view text, const Font& font, const ParagraphStyle& style) {
+    auto lock = detail::engineLock();
+    auto description = detail::describe(font);
+    impl_ = std::make_unique<Impl>(text, description.get(), style);
+}
+
+TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
+    auto lock = detail::engineLock();
+    auto description = detail::describe(defaultFont);
+    impl_ = std::make_unique<Impl>(text.string(), description.get(),
+                                   text.paragraphStyle().value_or(ParagraphStyle{}));
+    const detail::Utf16Map& map = impl_->map;
+    detail::AttrListPtr list(pango_attr_list_new());
+    for (const AttributedText::Run& run : text.runs()) {
+        std::size_t begin = map.byteAt(run.range.location);
+        std::size_t end = map.byteAt(run.range.end());
+        if (begin >= end) continue;
+        const TextAttributes& a = run.attributes;
+        if (a.font) insert(list.get(), pango_attr_font_desc_new(detail::describe(*a.font).get()), begin, end);
+        if (a.color) {
+            insert(list.get(), pango_attr_foreground_new(channel(a.color->r()), channel(a.color->g()),
+                                                         channel(a.color->b())),
+                   begin, end);
+            insert(list.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(a.color->a()))), begin,
+                   end);
+        }
+        if (a.underline) insert(list.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), begin, end);
+    }
+    pango_layout_set_attributes(impl_->layout.get(), list.get());
+}
+
+TextLayout::~TextLayout() {
+    if (!impl_) return;
+    auto lock = detail::engineLock();
+    impl_.reset();
+}
+
+TextLayout::TextLayout(TextLayout&&) noexcept = default;
+TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
+    if (this != &other) {
+        auto lock = detail::engineLock();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+void TextLayout::setMaxSize(Size size) {
+    if (size == impl_->maxSize) return;
+    impl_->maxSize = size;
+    impl_->dirty = true;
+}
+
+Size TextLayout::maxSize() const { return impl_->maxSize; }
+
+void TextLayout::setMaximumNumberOfLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == impl_->maxLines) return;
+    impl_->maxLines = lines;
+    impl_->dirty = true;
+}
+
+void TextLayout::setLineBreakMode(LineBreakMode mode) {
+    impl_->style.lineBreakMode = mode;
+    impl_->dirty = true;
+}
+
+void TextLayout::setAlignment(TextAlignment alignment) {
+    impl_->style.alignment = alignment;
+    impl_->dirty = true;
+}
+
+void TextLayout::setLineSpacing(double points) {
+    impl_->style.lineSpacing = points;
+    impl_->dirty = true;
+}
+
+Size TextLayout::size() const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    return impl_->measured;
+}
+
+Size TextLayout::roundedSize() const {
+    Size s = size();
+    // A hair of tolerance, so 17.0000001 from unit conversion stays 17.
+    return {std::ceil(s.width - 1e-6), std::ceil(s.height - 1e-6)};
+}
+
+int TextLayout::lineCount() const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    return impl_->keptLines;
+}
+
+std::vector<TextLine> TextLayout::lines() const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    std::vector<TextLine> result;
+    impl_->forEachLine([&](PangoLayoutIter* iter, int) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        TextLine line;
+        line.rect = {fromPango(logical.x), fromPango(logical.y), fromPango(logical.width), fromPango(logical.height)};
+        line.baseline = fromPango(pango_layout_iter_get_baseline(iter));
+        line.ascent = line.baseline - line.rect.minY();
+        line.descent = line.rect.maxY() - line.baseline;
+        line.range = impl_->rangeOf(pango_layout_iter_get_line_readonly(iter));
+        result.push_back(line);
+    });
+    return result;
+}
+
+std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    std::optional<std::size_t> found;
+    bool done = false;
+    impl_->forEachLine([&](PangoLayoutIter* iter, int) {
+        if (done) return;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        Rect box{fromPango(logical.x), fromPango(logical.y), fromPango(logical.width), fromPango(logical.height)};
+        if (point.y < box.minY() || point.y >= box.maxY()) return;
+        done = true;
+        if (point.x < box.minX() || point.x > box.maxX() || box.width() == 0) return;
+        // Just inside the right edge, so the last character answers for its far side.
+        double x = std::min(point.x, box.maxX() - 1.0 / kScale);
+        int index = 0, trailing = 0;
+        pango_layout_xy_to_index(impl_->layout.get(), toPango(x), toPango(point.y), &index, &trailing);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        if (index >= line->start_index + line->length) return;  // the line's break, not a character
+        found = impl_->map.unitAt(static_cast<std::size_t>(index));
+    });
+    return found;
+}
+
+Rect TextLayout::characterRect(std::size_t index) const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    PangoRectangle pos;
+    pango_layout_index_to_pos(impl_->layout.get(), static_cast<int>(impl_->map.byteAt(index)), &pos);
+    Rect r{fromPango(pos.x), fromPango(pos.y), fromPango(pos.width), fromPango(pos.height)};
+    return r.standardized();
+}
+
+const std::string& TextLayout::text() const { return impl_->text; }
+
+void TextLayout::Access::draw(const TextLayout& layout, cairo_t* cr, Point origin) {
+    auto lock = detail::engineLock();
+    Impl& impl = *layout.impl_;
+    impl.ensure();
+    impl.forEachLine([&](PangoLayoutIter* iter, int) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle own;
+        pango_layout_line_get_extents(line, nullptr, &own);
+        cairo_move_to(cr, origin.x + fromPango(logical.x - own.x),
+                      origin.y + fromPango(pango_layout_iter_get_baseline(iter)));
+        pango_cairo_show_layout_line(cr, line);
+    });
+}
+
+Rect boundingRect(std::string_view text, const Font& font, Size maxSize, const ParagraphStyle& style) {
+    TextLayout layout(text, font, style);
+    layout.setMaxSize(maxSize);
+    return layout.boundingRect();
+}
+
+Rect boundingRect(const AttributedText& text, Size maxSize, const Font& defaultFont) {
+    TextLayout layout(text, defaultFont);
+    layout.setMaxSize(maxSize);
+    return layout.boundingRect();
+}
+
+Size sizeWithFont(std::string_view text, const Font& font, Size constrained, LineBreakMode mode) {
+    TextLayout layout(text, font, ParagraphStyle{0, mode, TextAlignment::Left});
+    layout.setMaxSize(constrained);
+    return layout.roundedSize();
+}
+
+// ---------------------------------------------------------------------------
+
+TextMeasurementCache::TextMeasurementCache(std::size_t capacity) : capacity_(std::max<std::size_t>(1, capacity)) {}
+
+namespace {
+
+std::string keyOf(std::string_view text, const Font& font, Size box, const ParagraphStyle& style, char kind) {
+    std::string key;
+    key.reserve(text.size() + 48);
+    auto put = [&](const auto& value) {
+        char bytes[sizeof(value)];
+        std::memcpy(bytes, &value, sizeof(value));
+        key.append(bytes, sizeof(value));
+    };
+    key.push_back(kind);
+    put(static_cast<int>(font.face()));
+    put(font.pointSize());
+    put(box.width);
+    put(box.height);
+    put(style.lineSpacing);
+    put(static_cast<int>(style.lineBreakMode));
+    key.append(text);
+    return key;
+}
+
+}  // namespace
+
+Rect TextMeasurementCache::lookup(std::string key, const std::function<Rect()>& measure) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(key);
+        if (it != entries_.end()) {
+            order_.splice(order_.begin(), order_, it->second);
+            return it->second->second;
+        }
+    }
+    Rect value = measure();
+    std::lock_guard lock(mutex_);
+    if (entries_.count(key)) return value;
+    order_.emplace_front(key, value);
+    entries_.emplace(std::move(key), order_.begin());
+    while (order_.size() > capacity_) {
+        entries_.erase(order_.back().first);
+        order_.pop_back();
+    }
+    return value;
+}
+
+Rect TextMeasurementCache::boundingRect(std::string_view text, const Font& font, Size maxSize,
+                                        const ParagraphStyle& style) {
+    return lookup(keyOf(text, font, maxSize, style, 'b'),
+                  [&] { return gfx::boundingRect(text, font, maxSize, style); });
+}
+
+Size TextMeasurementCache::sizeWithFont(std::string_view text, const Font& font, Size constrained,
+                                        LineBreakMode mode) {
+    ParagraphStyle style{0, mode, TextAlignment::Left};
+    return lookup(keyOf(text, font, constrained, style, 's'), [&] {
+               return Rect{Point{}, gfx::sizeWithFont(text, font, constrained, mode)};
+           }).size;
+}
+
+std::size_t TextMeasurementCache::count() const {
+    std::lock_guard lock(mutex_);
+    return order_.size();
+}
+
+void TextMeasurementCache::clear() {
+    std::lock_guard lock(mutex_);
+    order_.clear();
+    entries_.clear();
+}
+
+TextMeasurementCache& TextMeasurementCache::shared() {
+    static TextMeasurementCache cache;
+    return cache;
+}
+
+}  // namespace gfx

@@ -1,0 +1,121 @@
+#pragma once
+// Measuring and drawing share one layout: what a TextLayout measures is what
+// Canvas::drawText draws. Coordinates are points with the origin at the top left
+// of the first line (the line-fragment origin). Indexes count UTF-16 units.
+// Invalid UTF-8 lays out as U+FFFD replacement characters. Safe to use from any
+// thread: one process-wide lock serialises the layout engine.
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/AttributedText.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/Geometry.hpp"
+
+namespace gfx {
+
+struct TextLine {
+    Rect rect;             // the line's box: its ink advance by ascent + descent
+    double baseline = 0;   // y of the baseline
+    double ascent = 0;     // above the baseline, positive
+    double descent = 0;    // below the baseline, positive
+    TextRange range;       // the characters on the line
+
+    bool operator==(const TextLine&) const = default;
+};
+
+class TextLayout {
+public:
+    // A plain text in one font.
+    TextLayout(std::string_view text, const Font& font, const ParagraphStyle& style = {});
+    // Runs without a font take `defaultFont` (the platform's default for
+    // attributed text is 12 points); a missing paragraph style means word wrap.
+    explicit TextLayout(const AttributedText& text, const Font& defaultFont = Font::system(12));
+    ~TextLayout();
+    TextLayout(TextLayout&&) noexcept;
+    TextLayout& operator=(TextLayout&&) noexcept;
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The box to lay out in. The width bounds wrapping (unlimited: one line per
+    // paragraph) and is what alignment works against; lines that do not fit in
+    // the height are dropped, though the first line is always kept.
+    void setMaxSize(Size size);
+    Size maxSize() const;
+    // 0 keeps every line.
+    void setMaximumNumberOfLines(int lines);
+    // Override the paragraph style's, as a label's own settings do.
+    void setLineBreakMode(LineBreakMode mode);
+    void setAlignment(TextAlignment alignment);
+    void setLineSpacing(double points);
+
+    // The kept lines' box: widest line by their heights plus the spacing
+    // between them, in fractions (boundingRectWithSize). Empty text is 0 x 0.
+    Size size() const;
+    Rect boundingRect() const { return {Point{}, size()}; }
+    // size() rounded up to whole points (sizeWithFont and label sizing).
+    Size roundedSize() const;
+
+    int lineCount() const;
+    std::vector<TextLine> lines() const;
+    // The character drawn at `point`, if any: the point must fall inside a kept
+    // line's box, between its start and end.
+    std::optional<std::size_t> characterIndexAt(Point point) const;
+    // The box of the character at `index` (a caret rectangle of zero width at the end).
+    Rect characterRect(std::size_t index) const;
+
+    // The text as laid out (invalid UTF-8 replaced).
+    const std::string& text() const;
+
+    // For Canvas: draws the kept lines with their top left at `origin`; the
+    // caller has set the default colour as the current source.
+    struct Access;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend struct Access;
+};
+
+// One-call measurements.
+// Fractions, like boundingRectWithSize:options:attributes: with the line-fragment origin.
+Rect boundingRect(std::string_view text, const Font& font, Size maxSize, const ParagraphStyle& style = {});
+Rect boundingRect(const AttributedText& text, Size maxSize, const Font& defaultFont = Font::system(12));
+// Rounded up, like sizeWithFont:constrainedToSize:lineBreakMode:.
+Size sizeWithFont(std::string_view text, const Font& font, Size constrained = Size::unlimited(),
+                  LineBreakMode mode = LineBreakMode::WordWrap);
+
+// Remembers measurements of plain texts (text, font, box, style) so lists that
+// measure the same rows again and again lay each out once. Thread safe; the
+// oldest entries go first when full.
+class TextMeasurementCache {
+public:
+    explicit TextMeasurementCache(std::size_t capacity = 4096);
+
+    Rect boundingRect(std::string_view text, const Font& font, Size maxSize, const ParagraphStyle& style = {});
+    Size sizeWithFont(std::string_view text, const Font& font, Size constrained = Size::unlimited(),
+                      LineBreakMode mode = LineBreakMode::WordWrap);
+
+    std::size_t count() const;
+    void clear();
+
+    static TextMeasurementCache& shared();
+
+private:
+    using Entry = std::pair<std::string, Rect>;
+    Rect lookup(std::string key, const std::function<Rect()>& measure);
+
+    std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::list<Entry> order_;  // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
+};
+
+}  // namespace gfx

@@ -1,0 +1,26 @@
+#pragma once
+// PNG (libpng) and JPEG (libjpeg-turbo) to and from premultiplied ARGB32 bitmaps.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/Image.hpp"
+
+namespace gfx::detail {
+
+bool looksLikePng(std::string_view bytes);
+bool looksLikeJpeg(std::string_view bytes);
+
+std::shared_ptr<Image> decodePng(std::string_view bytes, double scale);
+// Applies the EXIF orientation.
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale);
+
+std::optional<std::string> encodePng(const Image& image);
+std::optional<std::string> encodeJpeg(const Image& image, double quality);
+
+// The EXIF orientation (1-8) of a JPEG's APP1 segment; 1 when absent or unreadable.
+int jpegOrientation(std::string_view bytes);
+
+}  // namespace gfx::detail

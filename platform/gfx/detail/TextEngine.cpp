@@ -1,0 +1,187 @@
+#include "platform/gfx/detail/TextEngine.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.hpp"
+
+namespace gfx::detail {
+namespace {
+
+struct FaceFile {
+    const char* family;
+    int weight;
+};
+
+// The faces the app may use. Only their files are shown to the layout engine,
+// so a user's own fonts or fontconfig rules never change a measurement.
+constexpr FaceFile kFaces[] = {
+    {"Noto Sans CJK SC", FC_WEIGHT_REGULAR}, {"Noto Sans CJK SC", FC_WEIGHT_BOLD},
+    {"Liberation Sans", FC_WEIGHT_REGULAR},  {"Liberation Sans", FC_WEIGHT_BOLD},
+    {"Noto Color Emoji", FC_WEIGHT_REGULAR},
+};
+
+// Generic names Pango asks for (emoji runs ask for "emoji") point at our faces,
+// and bitmap faces (the colour emoji) scale to the size asked for instead of
+// drawing at their one stored size.
+constexpr const char* kRules = R"(
+  <alias binding="same"><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>
+  <alias binding="same"><family>sans-serif</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+  <alias binding="same"><family>sans</family><prefer><family>Noto Sans CJK SC</family></prefer></alias>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+)";
+
+// Listing rather than matching, so no substitution rule of the user's can
+// answer another family.
+std::vector<std::string> findFaceFiles(FcConfig* system) {
+    std::vector<std::string> files;
+    for (const FaceFile& face : kFaces) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.family));
+        FcPatternAddInteger(pattern, FC_WEIGHT, face.weight);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* set = FcFontList(system, pattern, objects);
+        FcChar8* file = nullptr;
+        if (set && set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FILE, 0, &file) == FcResultMatch) {
+            std::string path = reinterpret_cast<const char*>(file);
+            if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+        } else {
+            base::logWarning(std::string("gfx: font missing: ") + face.family);
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    return files;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// A configuration that sees only our faces. It reads their folders through the
+// system's font caches (scanning a CJK collection afresh costs a quarter second)
+// and accepts only the faces of kFaces from them.
+FcConfig* makeConfig(const std::vector<std::string>& files, FcConfig* system) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    FcStrList* caches = FcConfigGetCacheDirs(system);
+    while (FcChar8* dir = caches ? FcStrListNext(caches) : nullptr) {
+        xml += "<cachedir>" + escaped(reinterpret_cast<const char*>(dir)) + "</cachedir>\n";
+    }
+    if (caches) FcStrListDone(caches);
+    std::vector<std::string> dirs;
+    for (const std::string& file : files) {
+        std::string dir = file.substr(0, file.find_last_of('/'));
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    }
+    for (const std::string& dir : dirs) xml += "<dir>" + escaped(dir) + "</dir>\n";
+    // An empty pattern rejects every face; the accepted ones win over it.
+    xml += "<selectfont><rejectfont><pattern/></rejectfont><acceptfont>\n";
+    for (const FaceFile& face : kFaces) {
+        xml += "<pattern><patelt name=\"family\"><string>" + std::string(face.family) +
+               "</string></patelt><patelt name=\"weight\"><int>" + std::to_string(face.weight) +
+               "</int></patelt></pattern>\n";
+    }
+    xml += "</acceptfont></selectfont>\n";
+    xml += kRules;
+    xml += "</fontconfig>\n";
+    FcConfig* config = FcConfigCreate();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
+        !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+struct Engine {
+    GObjectPtr<PangoFontMap> fontMap;
+    GObjectPtr<PangoContext> context;
+
+    Engine() {
+        fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
+        FcConfig* system = FcInitLoadConfigAndFonts();
+        std::vector<std::string> files = system ? findFaceFiles(system) : std::vector<std::string>{};
+        FcConfig* config = files.empty() ? nullptr : makeConfig(files, system);
+        if (config && PANGO_IS_FC_FONT_MAP(fontMap.get())) {
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), config);
+        } else {
+            base::logWarning("gfx: the app's fonts are missing; text uses the system's fonts");
+        }
+        if (config) FcConfigDestroy(config);  // the font map holds its own reference
+        if (system) FcConfigDestroy(system);
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72.0);
+        context.reset(pango_font_map_create_context(fontMap.get()));
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context.get(), options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context.get(), FALSE);
+        pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
+        pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
+    }
+};
+
+std::recursive_mutex& engineMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> engineLock() { return std::unique_lock(engineMutex()); }
+
+PangoContext* engineContext() {
+    static Engine engine;  // built under the caller's lock on first use
+    return engine.context.get();
+}
+
+FontDescriptionPtr describe(const Font& font) {
+    // Each face lists the fallbacks for glyphs it lacks: Chinese, then emoji.
+    const char* families = "Noto Sans CJK SC, Noto Color Emoji";
+    bool bold = false;
+    switch (font.face()) {
+        case FontFace::System: break;
+        case FontFace::BoldSystem: bold = true; break;
+        case FontFace::LatinSans: families = "Liberation Sans, Noto Sans CJK SC, Noto Color Emoji"; break;
+        case FontFace::LatinSansBold:
+            families = "Liberation Sans, Noto Sans CJK SC, Noto Color Emoji";
+            bold = true;
+            break;
+        case FontFace::Emoji: families = "Noto Color Emoji, Noto Sans CJK SC"; break;
+    }
+    FontDescriptionPtr description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), families);
+    pango_font_description_set_weight(description.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description.get(), PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description.get(), font.pointSize() * PANGO_SCALE);
+    return description;
+}
+
+}  // namespace gfx::detail

@@ -1,0 +1,382 @@
+#include "platform/net/HttpClient.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/net/Curl.hpp"
+
+namespace net {
+
+namespace {
+
+// Like the platform's loading system, a few connections per host; further
+// requests wait their turn inside the pool rather than opening hundreds.
+constexpr long kConnectionsPerHost = 6;
+// The platform gives up on a request that has been silent for a minute; a dead
+// host must not hold a request forever.
+constexpr long kConnectSeconds = 60;
+constexpr long kStalledSeconds = 60;
+
+HttpError errorFromCurl(CURLcode code, const char* detail) {
+    HttpErrorCode kind = HttpErrorCode::Unknown;
+    switch (code) {
+    case CURLE_URL_MALFORMAT: kind = HttpErrorCode::BadURL; break;
+    case CURLE_UNSUPPORTED_PROTOCOL: kind = HttpErrorCode::UnsupportedURL; break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: kind = HttpErrorCode::CannotFindHost; break;
+    case CURLE_COULDNT_CONNECT: kind = HttpErrorCode::CannotConnectToHost; break;
+    case CURLE_OPERATION_TIMEDOUT: kind = HttpErrorCode::TimedOut; break;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: kind = HttpErrorCode::NetworkConnectionLost; break;
+    case CURLE_TOO_MANY_REDIRECTS: kind = HttpErrorCode::TooManyRedirects; break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE: kind = HttpErrorCode::SecureConnectionFailed; break;
+    case CURLE_WEIRD_SERVER_REPLY: kind = HttpErrorCode::BadServerResponse; break;
+    default: break;
+    }
+    std::string message = detail && *detail ? detail : curl_easy_strerror(code);
+    return HttpError{kind, 0, std::move(message)};
+}
+
+// Refuses, before any network work, what could never be sent: no address, or
+// one that is not an absolute http or https address with a host.
+std::optional<HttpError> checkAddress(std::string_view url) {
+    if (url.empty()) return HttpError{HttpErrorCode::BadURL, 0, "no address"};
+    std::string text(url);
+    if (text.find('\0') != std::string::npos) {
+        return HttpError{HttpErrorCode::BadURL, 0, "unusable address"};
+    }
+    curl::Url parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+                       CURLUE_OK) {
+        return HttpError{HttpErrorCode::BadURL, 0, "unusable address"};
+    }
+    auto part = [&](CURLUPart which) {
+        char* raw = nullptr;
+        curl_url_get(parsed.get(), which, &raw, 0);
+        curl::Text owned(raw);
+        return std::string(owned ? owned.get() : "");
+    };
+    std::string scheme = part(CURLUPART_SCHEME);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https") {
+        return HttpError{HttpErrorCode::UnsupportedURL, 0, "unsupported address: " + scheme};
+    }
+    if (part(CURLUPART_HOST).empty()) return HttpError{HttpErrorCode::BadURL, 0, "address without host"};
+    return std::nullopt;
+}
+
+// Feeds one file's bytes to libcurl as it sends, without copying them.
+struct PartSource {
+    const std::string* bytes = nullptr;
+    std::size_t offset = 0;
+
+    static size_t read(char* buffer, size_t size, size_t count, void* arg) {
+        auto* self = static_cast<PartSource*>(arg);
+        std::size_t n = std::min(size * count, self->bytes->size() - self->offset);
+        std::memcpy(buffer, self->bytes->data() + self->offset, n);
+        self->offset += n;
+        return n;
+    }
+
+    // libcurl rewinds when it must send the body again (a redirect).
+    static int seek(void* arg, curl_off_t offset, int origin) {
+        auto* self = static_cast<PartSource*>(arg);
+        if (origin != SEEK_SET || offset < 0 || static_cast<std::size_t>(offset) > self->bytes->size()) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+        self->offset = static_cast<std::size_t>(offset);
+        return CURL_SEEKFUNC_OK;
+    }
+};
+
+size_t appendReply(char* data, size_t size, size_t count, void* arg) {
+    static_cast<std::string*>(arg)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    // Declared before the handle so that they outlive it.
+    curl::Slist headers;
+    curl::Mime mime;
+    curl::Easy easy{curl_easy_init()};
+    std::string url;
+    std::string formBody;
+    std::vector<FilePart> files;
+    std::deque<PartSource> sources;
+    std::string reply;
+    char errorText[CURL_ERROR_SIZE] = {};
+    Progress progress;
+    float lastFraction = -1.0f;
+    Success success;
+    Failure failure;
+
+    Transfer(std::string_view address, Success onSuccess, Failure onFailure)
+        : url(address), success(std::move(onSuccess)), failure(std::move(onFailure)) {
+        if (easy) configure();
+    }
+
+    static int onProgress(void* arg, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow) {
+        auto* self = static_cast<Transfer*>(arg);
+        if (upTotal <= 0) return 0;
+        float fraction = std::clamp(static_cast<float>(static_cast<double>(upNow) / static_cast<double>(upTotal)),
+                                    0.0f, 1.0f);
+        // Told only when it grows, so the caller sees a rising series.
+        if (fraction > self->lastFraction) {
+            self->lastFraction = fraction;
+            if (self->progress) self->progress(fraction);
+        }
+        return 0;
+    }
+
+    // Settings every request shares; the header list is handed over at start.
+    void configure() {
+        CURL* h = easy.get();
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendReply);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+        // A server that answers "100 Continue" late would stall every upload.
+        curl::appendHeader(headers, "Expect:");
+    }
+};
+
+struct HttpClient::Impl {
+    explicit Impl(base::RunLoop& target) : loop(target) {
+        curl::ensureGlobalInit();
+        multi.reset(curl_multi_init());
+        curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi.get());
+        thread.join();
+    }
+
+    void submit(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex);
+            if (!stopping) {
+                incoming.push_back(std::move(transfer));  // leaves `transfer` null
+                ++unsettled;
+            }
+        }
+        if (transfer) {
+            fail(*transfer, HttpError{HttpErrorCode::Cancelled, 0, "client stopped"});
+            return;
+        }
+        curl_multi_wakeup(multi.get());
+    }
+
+    // Hands the outcome to the loop; the callbacks travel with it so that what
+    // they hold is released on the loop's thread, not on the network thread.
+    void fail(Transfer& t, HttpError error) {
+        loop.post([failure = std::move(t.failure), success = std::move(t.success),
+                   progress = std::move(t.progress), error = std::move(error)] {
+            if (failure) failure(error);
+        });
+    }
+
+    void succeed(Transfer& t) {
+        loop.post([failure = std::move(t.failure), success = std::move(t.success),
+                   progress = std::move(t.progress), body = std::move(t.reply)]() mutable {
+            if (success) success(std::move(body));
+        });
+    }
+
+    void settle(std::size_t count) {
+        {
+            std::lock_guard lock(mutex);
+            unsettled -= count;
+        }
+        settled.notify_all();
+    }
+
+    void complete(Transfer& t, CURLcode code) {
+        if (code != CURLE_OK) {
+            fail(t, errorFromCurl(code, t.errorText));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299) {
+            fail(t, HttpError{HttpErrorCode::BadServerResponse, status,
+                              "server answered with status " + std::to_string(status)});
+            return;
+        }
+        // The whole body went out; make sure the caller's last word is 1.
+        if (t.progress && t.lastFraction < 1.0f) Transfer::onProgress(&t, 0, 0, 1, 1);
+        succeed(t);
+    }
+
+    void run() {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> fresh;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                fresh.swap(incoming);
+            }
+            for (auto& t : fresh) {
+                CURL* h = t->easy.get();
+                if (curl_multi_add_handle(multi.get(), h) != CURLM_OK) {
+                    fail(*t, HttpError{HttpErrorCode::Unknown, 0, "could not start the request"});
+                    settle(1);
+                    continue;
+                }
+                active.emplace(h, std::move(t));
+            }
+            int running = 0;
+            curl_multi_perform(multi.get(), &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                // The message dies with the handle's removal: read it first.
+                CURL* h = msg->easy_handle;
+                CURLcode code = msg->data.result;
+                curl_multi_remove_handle(multi.get(), h);
+                auto it = active.find(h);
+                if (it == active.end()) continue;
+                auto t = std::move(it->second);
+                active.erase(it);
+                complete(*t, code);
+                settle(1);
+            }
+            curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        }
+        // Stopping: whatever is unfinished still gets its one answer.
+        for (auto& [h, t] : active) {
+            curl_multi_remove_handle(multi.get(), h);
+            fail(*t, HttpError{HttpErrorCode::Cancelled, 0, "client stopped"});
+        }
+        std::size_t count = active.size();
+        active.clear();
+        std::vector<std::unique_ptr<Transfer>> waiting;
+        {
+            std::lock_guard lock(mutex);
+            waiting.swap(incoming);
+        }
+        for (auto& t : waiting) fail(*t, HttpError{HttpErrorCode::Cancelled, 0, "client stopped"});
+        settle(count + waiting.size());
+    }
+
+    base::RunLoop& loop;
+    curl::Multi multi;
+    std::mutex mutex;
+    std::condition_variable settled;
+    std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
+    bool stopping = false;                            // guarded by mutex
+    std::size_t unsettled = 0;                        // guarded by mutex
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // network thread only
+    std::thread thread;
+};
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient(base::RunLoop& loop) : impl_(std::make_unique<Impl>(loop)) {}
+
+HttpClient::~HttpClient() = default;
+
+bool HttpClient::waitUntilSettled(double timeoutSeconds) const {
+    std::unique_lock lock(impl_->mutex);
+    return impl_->settled.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                   [this] { return impl_->unsettled == 0; });
+}
+
+void HttpClient::start(std::unique_ptr<Transfer> transfer) {
+    if (auto refused = checkAddress(transfer->url)) {
+        impl_->fail(*transfer, std::move(*refused));
+        return;
+    }
+    if (!transfer->easy) {
+        impl_->fail(*transfer, HttpError{HttpErrorCode::Unknown, 0, "could not create the request"});
+        return;
+    }
+    curl_easy_setopt(transfer->easy.get(), CURLOPT_HTTPHEADER, transfer->headers.get());
+    impl_->submit(std::move(transfer));
+}
+
+void HttpClient::get(std::string_view url, Success success, Failure failure) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+    if (t->easy) curl_easy_setopt(t->easy.get(), CURLOPT_HTTPGET, 1L);
+    start(std::move(t));
+}
+
+void HttpClient::post(std::string_view url, const FormFields& fields, Success success, Failure failure) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+    if (CURL* h = t->easy.get()) {
+        t->formBody = formEncode(fields);
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->formBody.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, t->formBody.c_str());
+        curl::appendHeader(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    }
+    start(std::move(t));
+}
+
+void HttpClient::upload(std::string_view url, const FormFields& fields, std::vector<FilePart> files,
+                        Progress progress, Success success, Failure failure) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+    t->progress = std::move(progress);
+    t->files = std::move(files);
+    if (CURL* h = t->easy.get()) {
+        t->mime.reset(curl_mime_init(h));
+        for (const auto& [name, value] : fields) {
+            curl_mimepart* part = curl_mime_addpart(t->mime.get());
+            curl_mime_name(part, name.c_str());
+            curl_mime_data(part, value.data(), value.size());
+        }
+        for (const auto& file : t->files) {
+            curl_mimepart* part = curl_mime_addpart(t->mime.get());
+            curl_mime_name(part, file.name.c_str());
+            curl_mime_filename(part, file.fileName.c_str());
+            curl_mime_type(part, file.contentType.c_str());
+            auto& source = t->sources.emplace_back(PartSource{&file.bytes, 0});
+            curl_mime_data_cb(part, static_cast<curl_off_t>(file.bytes.size()), PartSource::read,
+                              PartSource::seek, nullptr, &source);
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, t->mime.get());
+        if (t->progress) {
+            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Transfer::onProgress);
+            curl_easy_setopt(h, CURLOPT_XFERINFODATA, t.get());
+            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        }
+    }
+    start(std::move(t));
+}
+
+}  // namespace net

@@ -1,0 +1,88 @@
+#pragma once
+// The HTTP client: GET, form-encoded POST and streamed multipart upload over one
+// network thread and one connection pool. Every request ends in exactly one of
+// its success or failure callbacks, posted to the client's run loop; upload
+// progress is told on the network thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/net/UrlEncoding.hpp"
+
+namespace net {
+
+// Codes follow the platform's URL-loading error numbers, which the app's logs
+// and messages were written against.
+enum class HttpErrorCode : long {
+    Unknown = -1,
+    Cancelled = -999,
+    BadURL = -1000,
+    TimedOut = -1001,
+    UnsupportedURL = -1002,
+    CannotFindHost = -1003,
+    CannotConnectToHost = -1004,
+    NetworkConnectionLost = -1005,
+    TooManyRedirects = -1007,
+    BadServerResponse = -1011,
+    SecureConnectionFailed = -1200,
+};
+
+struct HttpError {
+    HttpErrorCode code = HttpErrorCode::Unknown;
+    // The server's status when it answered outside 200-299, else 0.
+    long status = 0;
+    // For logs; screens show their own texts.
+    std::string message;
+};
+
+// One file of a multipart upload. An empty content type is sent as such.
+struct FilePart {
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string bytes;
+};
+
+class HttpClient {
+public:
+    using Success = std::function<void(std::string body)>;
+    using Failure = std::function<void(const HttpError& error)>;
+    // Fraction of the upload body sent, 0 to 1, rising; called on the network thread.
+    using Progress = std::function<void(float fraction)>;
+
+    // The app's client, delivering to the main run loop.
+    static HttpClient& shared();
+
+    explicit HttpClient(base::RunLoop& loop = base::RunLoop::main());
+    // Stops the network thread; requests still in flight fail as Cancelled.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Each call returns at once. An empty or unusable address (no http/https
+    // scheme, no host) fails without touching the network, still on a later pass
+    // of the loop.
+    void get(std::string_view url, Success success, Failure failure);
+    void post(std::string_view url, const FormFields& fields, Success success, Failure failure);
+    // multipart/form-data: the text fields first, then the files, each in order.
+    // The body is streamed from the parts, never assembled in one piece.
+    void upload(std::string_view url, const FormFields& fields, std::vector<FilePart> files,
+                Progress progress, Success success, Failure failure);
+
+    // Blocks until every request started so far has had its outcome posted to
+    // the loop; false when `timeoutSeconds` pass first. Tests call it before they
+    // drop the loop's tasks, so that no outcome lands in a later test.
+    bool waitUntilSettled(double timeoutSeconds) const;
+
+private:
+    struct Transfer;
+    struct Impl;
+    void start(std::unique_ptr<Transfer> transfer);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace net

@@ -1,0 +1,174 @@
+#include "services/im/CallManager.hpp"
+
+#include "services/im/ClientCore.hpp"
+#include "services/im/Wire.hpp"
+
+namespace im {
+
+using base::Value;
+
+CallDisplayView::Frame CallDisplayView::latestFrame() const {
+    std::lock_guard lock(mutex_);
+    return latest_;
+}
+
+int CallDisplayView::framesShown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+}
+
+void CallDisplayView::show(Frame frame) {
+    std::lock_guard lock(mutex_);
+    latest_ = std::move(frame);
+    ++shown_;
+}
+
+void CallManager::addListener(std::weak_ptr<CallListener> listener, base::RunLoop* queue) {
+    core_->callListeners.add(std::move(listener), queue);
+}
+
+void CallManager::removeListener(const CallListener* listener) { core_->callListeners.remove(listener); }
+
+ImCallResult CallManager::makeVoiceCall(const std::string& chatter, double timeout) {
+    return makeCall(chatter, ImCallType::Voice, timeout);
+}
+
+ImCallResult CallManager::makeVideoCall(const std::string& chatter, double timeout) {
+    return makeCall(chatter, ImCallType::Video, timeout);
+}
+
+ImCallResult CallManager::makeCall(const std::string& chatter, ImCallType type, double timeout) {
+    if (core_->currentUser().empty()) return {nullptr, notLoggedIn()};
+    auto reply = core_->call(Value{{"op", "call"}, {"to", chatter}, {"type", static_cast<int>(type)}, {"timeout", timeout}});
+    if (auto error = errorOf(reply)) return {nullptr, error};
+    auto session = std::make_shared<ImCallSession>();
+    session->sessionId = wire::str(reply.value(), "id");
+    session->sessionChatter = chatter;
+    session->type = type;
+    session->status = ImCallStatus::Ringing;
+    std::lock_guard lock(mutex_);
+    sessions_[session->sessionId] = session;
+    return {session, std::nullopt};
+}
+
+ImCallSessionPtr CallManager::session(const std::string& sessionId) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(sessionId);
+    return it == sessions_.end() ? nullptr : it->second;
+}
+
+void CallManager::answerCall(const std::string& sessionId) {
+    core_->callAsync(Value{{"op", "answer"}, {"id", sessionId}}, [](const Value&, const ImErrorOpt&) {});
+}
+
+ImErrorOpt CallManager::endCall(const std::string& sessionId, ImCallEndReason reason) {
+    if (!session(sessionId)) return ImError{ImErrorCode::NotFound, "no such call"};
+    return errorOf(core_->call(Value{{"op", "endCall"}, {"id", sessionId}, {"reason", static_cast<int>(reason)}}));
+}
+
+void CallManager::markCallSession(const std::string& sessionId, bool muted) {
+    if (auto s = session(sessionId)) s->muted = muted;
+    core_->callAsync(Value{{"op", "mute"}, {"id", sessionId}, {"mute", muted}}, [](const Value&, const ImErrorOpt&) {});
+}
+
+std::shared_ptr<CallDisplayView> CallManager::createDisplayView(double x, double y, double width, double height) {
+    return std::make_shared<CallDisplayView>(x, y, width, height);
+}
+
+ImErrorOpt CallManager::processPreviewData(const std::string& sessionId, const std::string& i420, int width,
+                                           int height) {
+    auto s = session(sessionId);
+    if (!s) return ImError{ImErrorCode::NotFound, "no such call"};
+    if (width <= 0 || height <= 0 || i420.size() != static_cast<std::size_t>(width) * height * 3 / 2) {
+        return ImError{ImErrorCode::InvalidArgument, "not an I420 frame of that size"};
+    }
+    auto error = errorOf(core_->call(
+        Value{{"op", "frame"}, {"id", sessionId}, {"data", wire::base64Encode(i420)}, {"w", width}, {"h", height}}));
+    if (!error) {
+        std::lock_guard lock(mutex_);
+        sent_[sessionId].push_back(Received{core_->main.now(), i420.size()});
+    }
+    return error;
+}
+
+ImVideoStats CallManager::videoStats(const std::string& sessionId) const {
+    ImVideoStats stats;
+    auto s = session(sessionId);
+    if (!s) return stats;
+    double now = core_->main.now();
+    std::lock_guard lock(mutex_);
+    auto window = [now](const std::vector<Received>& list) {
+        std::pair<int, std::size_t> sum{0, 0};
+        for (const auto& r : list) {
+            if (r.at > now - 1.0) {
+                ++sum.first;
+                sum.second += r.bytes;
+            }
+        }
+        return sum;
+    };
+    if (auto it = received_.find(sessionId); it != received_.end()) {
+        auto [frames, bytes] = window(it->second);
+        stats.framerate = frames;
+        stats.remoteBitrate = static_cast<int>(bytes * 8 / 1000);
+    }
+    if (auto it = sent_.find(sessionId); it != sent_.end()) {
+        stats.localBitrate = static_cast<int>(window(it->second).second * 8 / 1000);
+    }
+    if (s->displayView) {
+        auto frame = s->displayView->latestFrame();
+        stats.width = frame.width;
+        stats.height = frame.height;
+    }
+    return stats;
+}
+
+void CallManager::onEvent(const std::string& name, const Value& event) {
+    if (name == "callStatus") {
+        const Value& json = event.value("session", Value::object());
+        auto id = wire::str(json, "id");
+        ImCallSessionPtr s;
+        {
+            std::lock_guard lock(mutex_);
+            auto& slot = sessions_[id];
+            if (!slot) {
+                slot = std::make_shared<ImCallSession>();
+                slot->sessionId = id;
+                slot->sessionChatter = wire::str(json, "chatter");
+                slot->type = wire::num(json, "type") == 1 ? ImCallType::Video : ImCallType::Voice;
+            }
+            s = slot;
+        }
+        auto status = wire::num(json, "status");
+        s->status = status >= 0 && status <= 5 ? static_cast<ImCallStatus>(status) : ImCallStatus::Disconnected;
+        auto connect = wire::num(json, "connect");
+        s->connectType = connect >= 0 && connect <= 2 ? static_cast<ImCallConnectType>(connect) : ImCallConnectType::None;
+        auto reasonCode = wire::num(event, "reason");
+        auto reason = reasonCode >= 0 && reasonCode <= 5 ? static_cast<ImCallEndReason>(reasonCode) : ImCallEndReason::None;
+        if (s->status == ImCallStatus::Disconnected) {
+            std::lock_guard lock(mutex_);
+            sessions_.erase(id);
+            received_.erase(id);
+            sent_.erase(id);
+        }
+        core_->emitCall([s, reason](CallListener& l) { l.onCallSessionStatusChanged(s, reason, std::nullopt); });
+    } else if (name == "callFrame") {
+        auto id = wire::str(event, "id");
+        auto s = session(id);
+        if (!s) return;
+        auto bytes = wire::base64Decode(wire::str(event, "data"));
+        if (!bytes) return;
+        {
+            std::lock_guard lock(mutex_);
+            received_[id].push_back(Received{core_->main.now(), bytes->size()});
+            auto& list = received_[id];
+            if (list.size() > 256) list.erase(list.begin(), list.begin() + 128);
+        }
+        if (s->displayView) {
+            s->displayView->show(CallDisplayView::Frame{std::move(*bytes), static_cast<int>(wire::num(event, "w")),
+                                                        static_cast<int>(wire::num(event, "h"))});
+        }
+    }
+}
+
+}  // namespace im

@@ -1,0 +1,101 @@
+#pragma once
+// Voice and video calls: signalling through the service, a display surface
+// for the peer's picture, and statistics from the frames actually delivered.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "services/im/ImListeners.hpp"
+#include "services/im/ImTypes.hpp"
+
+namespace im {
+
+struct ClientCore;
+
+// Where the peer's picture lands: the latest I420 frame, for the app to draw.
+class CallDisplayView {
+public:
+    CallDisplayView(double x, double y, double width, double height) : frame_{x, y, width, height} {}
+    struct Frame {
+        std::string i420;
+        int width = 0;
+        int height = 0;
+    };
+    Frame latestFrame() const;
+    int framesShown() const;
+    void show(Frame frame);
+    std::array<double, 4> frame() const { return frame_; }
+
+private:
+    std::array<double, 4> frame_;
+    mutable std::mutex mutex_;
+    Frame latest_;
+    int shown_ = 0;
+};
+
+class ImCallSession {
+public:
+    std::string sessionId;
+    std::string sessionChatter;
+    ImCallType type = ImCallType::Voice;
+    ImCallStatus status = ImCallStatus::Disconnected;
+    ImCallConnectType connectType = ImCallConnectType::None;
+    std::shared_ptr<CallDisplayView> displayView;
+    bool muted = false;
+};
+using ImCallSessionPtr = std::shared_ptr<ImCallSession>;
+
+struct ImCallResult {
+    ImCallSessionPtr session;
+    ImErrorOpt error;
+};
+
+class CallManager {
+public:
+    explicit CallManager(std::shared_ptr<ClientCore> core) : core_(std::move(core)) {}
+    CallManager(const CallManager&) = delete;
+    CallManager& operator=(const CallManager&) = delete;
+
+    void addListener(std::weak_ptr<CallListener> listener, base::RunLoop* queue = nullptr);
+    void removeListener(const CallListener* listener);
+
+    // The call ends by itself with no answer after `timeoutSeconds`.
+    ImCallResult makeVoiceCall(const std::string& chatter, double timeoutSeconds);
+    ImCallResult makeVideoCall(const std::string& chatter, double timeoutSeconds);
+    void answerCall(const std::string& sessionId);
+    // None when the request was made; the end itself arrives as an event.
+    ImErrorOpt endCall(const std::string& sessionId, ImCallEndReason reason);
+    void markCallSession(const std::string& sessionId, bool muted);
+    ImCallSessionPtr session(const std::string& sessionId) const;
+
+    // Video.
+    std::shared_ptr<CallDisplayView> createDisplayView(double x, double y, double width, double height);
+    std::string captureSessionPreset() const { return "640x480"; }
+    base::Value captureOutputSettings() const { return base::Value{{"pixelFormat", "I420"}}; }
+    // Synchronous, from the capture queue: sends one local frame to the peer.
+    ImErrorOpt processPreviewData(const std::string& sessionId, const std::string& i420, int width, int height);
+    ImVideoStats videoStats(const std::string& sessionId) const;
+
+    void onEvent(const std::string& name, const base::Value& event);
+
+private:
+    ImCallResult makeCall(const std::string& chatter, ImCallType type, double timeoutSeconds);
+
+    struct Received {
+        double at;
+        std::size_t bytes;
+    };
+    std::shared_ptr<ClientCore> core_;
+    mutable std::mutex mutex_;
+    std::map<std::string, ImCallSessionPtr> sessions_;
+    std::map<std::string, std::vector<Received>> received_;
+    std::map<std::string, std::vector<Received>> sent_;
+};
+
+}  // namespace im

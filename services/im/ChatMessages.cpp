@@ -1,0 +1,384 @@
+// Conversations and messages: building, sending with uploads, receiving with
+// downloads, receipts and offline batches.
+
+#include <algorithm>
+
+#include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
+#include "services/im/ChatManager.hpp"
+#include "services/im/ClientCore.hpp"
+#include "services/im/ImageInfo.hpp"
+#include "services/im/Wire.hpp"
+#include "services/im/hub/ImHub.hpp"
+
+namespace im {
+
+using base::Value;
+
+// ---- conversations ----
+
+std::vector<ImConversationPtr> ChatManager::conversations() const { return core_->conversationList(); }
+
+std::vector<ImConversationPtr> ChatManager::loadAllConversationsFromDatabase(bool append) {
+    auto& c = *core_;
+    auto store = c.openStore();
+    std::vector<ImConversationPtr> out;
+    if (!store) return out;
+    for (auto& row : store->conversations().all()) {
+        std::lock_guard lock(c.mutex);
+        auto it = c.conversations.find(row.chatter);
+        if (it != c.conversations.end()) {
+            out.push_back(it->second);
+            continue;
+        }
+        auto conv = std::make_shared<ImConversation>(c.weak_from_this(), row.chatter, row.type, row.ext);
+        if (append) c.conversations[row.chatter] = conv;
+        out.push_back(std::move(conv));
+    }
+    return out;
+}
+
+ImConversationPtr ChatManager::conversationForChatter(const std::string& chatter, ImConversationType type) {
+    if (chatter.empty()) return nullptr;
+    bool created = false;
+    auto conv = core_->conversation(chatter, type, &created);
+    if (created) announceConversations();
+    return conv;
+}
+
+bool ChatManager::saveConversations(const std::vector<ImConversationPtr>& list, bool append) {
+    auto& c = *core_;
+    auto store = c.openStore();
+    if (!store) return false;
+    bool ok = true;
+    for (const auto& conv : list) {
+        if (!conv) continue;
+        ok = store->conversations().save(ConversationRow{conv->chatter(), conv->conversationType(), conv->ext()}) && ok;
+        if (append) {
+            std::lock_guard lock(c.mutex);
+            c.conversations.emplace(conv->chatter(), conv);
+        }
+    }
+    return ok;
+}
+
+bool ChatManager::removeConversationByChatter(const std::string& chatter, bool deleteMessages, bool announce) {
+    return removeConversationsByChatters({chatter}, deleteMessages, announce);
+}
+
+bool ChatManager::removeConversationsByChatters(const std::vector<std::string>& chatters, bool deleteMessages,
+                                                bool announce) {
+    auto& c = *core_;
+    auto store = c.openStore();
+    if (!store) return false;
+    bool any = false;
+    for (const auto& chatter : chatters) {
+        if (deleteMessages) store->messages().removeAll(chatter);
+        any = store->conversations().remove(chatter) || any;
+        std::lock_guard lock(c.mutex);
+        any = c.conversations.erase(chatter) > 0 || any;
+    }
+    if (announce) {
+        announceConversations();
+        c.emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
+    }
+    return any;
+}
+
+bool ChatManager::insertMessage(const ImMessagePtr& message) {
+    auto store = core_->openStore();
+    if (!message || !store) return false;
+    if (message->messageId.empty()) message->messageId = core_->newMessageId();
+    if (message->conversationChatter.empty()) message->conversationChatter = message->to;
+    bool created = false;
+    core_->conversation(message->conversationChatter, message->messageType, &created);
+    bool stored = store->messages().insert(*message);
+    core_->trackPtr(message);
+    if (created) announceConversations();
+    return stored;
+}
+
+void ChatManager::announceConversations() {
+    auto list = core_->conversationList();
+    core_->emitChat([list](ChatListener& l) { l.onConversationListUpdated(list); });
+}
+
+// ---- sending ----
+
+ImMessagePtr ChatManager::buildMessage(const std::string& receiver, std::vector<ImMessageBody> bodies,
+                                       ImMessageType type, bool requireEncryption, const Ext& ext) {
+    auto m = std::make_shared<ImMessage>();
+    m->messageId = core_->newMessageId();
+    m->conversationChatter = receiver;
+    m->from = core_->currentUser();
+    m->to = receiver;
+    m->messageType = type;
+    m->messageBodies = std::move(bodies);
+    m->ext = ext;
+    m->timestamp = core_->nowMs();
+    m->requireEncryption = requireEncryption;
+    m->isRead = true;  // one's own messages are never unread
+    return m;
+}
+
+ImMessagePtr ChatManager::sendMessage(const ImMessagePtr& message) {
+    if (!message) return message;
+    auto& c = *core_;
+    auto store = c.openStore();
+    message->from = c.currentUser();
+    if (message->conversationChatter.empty()) message->conversationChatter = message->to;
+    if (message->messageId.empty()) message->messageId = c.newMessageId();
+    message->deliveryState = ImDeliveryState::Delivering;
+    message->isRead = true;
+    c.trackPtr(message);
+    if (!store || message->from.empty()) {
+        deliverOutcome(message, notLoggedIn(), false);
+        return message;
+    }
+    // Image bytes handed over in memory go to a file the library names.
+    for (std::size_t i = 0; i < message->messageBodies.size(); ++i) {
+        auto& body = message->messageBodies[i];
+        if (body.kind == ImBodyKind::Image && !body.pendingBytes.empty()) {
+            auto path = c.attachmentPath(message->messageId + "#" + std::to_string(i), body.kind, false);
+            base::Files::writeAtomic(path, body.pendingBytes);
+            body.attachment.localPath = path.string();
+            body.pendingBytes.clear();
+        }
+        if (body.hasAttachment()) {
+            body.attachment.downloadState = ImDownloadState::Succeeded;
+            if (body.kind == ImBodyKind::Image) {
+                if (auto bytes = base::Files::read(body.attachment.localPath)) {
+                    if (auto size = imageSize(*bytes)) body.size = *size;
+                }
+                body.thumbnail.localPath = body.attachment.localPath;
+                body.thumbnail.downloadState = ImDownloadState::Succeeded;
+                body.thumbnailSize = body.size;
+            }
+        }
+    }
+    bool created = false;
+    c.conversation(message->conversationChatter, message->messageType, &created);
+    if (!store->messages().insert(*message)) store->messages().update(*message);
+    if (created) announceConversations();
+    uploadThenSend(message, 0);
+    return message;
+}
+
+ImMessagePtr ChatManager::resendMessage(const ImMessagePtr& message) { return sendMessage(message); }
+
+void ChatManager::uploadThenSend(const ImMessagePtr& message, std::size_t index) {
+    auto& bodies = message->messageBodies;
+    while (index < bodies.size() && (!bodies[index].hasAttachment() || !bodies[index].attachment.remotePath.empty())) {
+        ++index;
+    }
+    if (index < bodies.size()) {
+        auto bytes = base::Files::read(bodies[index].attachment.localPath);
+        if (!bytes) {
+            deliverOutcome(message, ImError{ImErrorCode::NotFound, "attachment file not found"}, false);
+            return;
+        }
+        if (bytes->size() > ImHub::kMaxAttachmentBytes) {
+            deliverOutcome(message, ImError{ImErrorCode::MessageTooLarge, "attachment too large"}, false);
+            return;
+        }
+        bodies[index].attachment.fileLength = static_cast<std::int64_t>(bytes->size());
+        core_->callAsync(Value{{"op", "upload"}, {"data", wire::base64Encode(*bytes)}},
+                         [this, message, index](const Value& reply, const ImErrorOpt& error) {
+                             if (error) {
+                                 deliverOutcome(message, error, false);
+                                 return;
+                             }
+                             auto& body = message->messageBodies[index];
+                             body.attachment.remotePath = wire::str(reply, "url");
+                             // The picture serves as its own thumbnail.
+                             if (body.kind == ImBodyKind::Image) body.thumbnail.remotePath = body.attachment.remotePath;
+                             uploadThenSend(message, index + 1);
+                         });
+        return;
+    }
+    core_->callAsync(Value{{"op", "send"}, {"message", wire::toWire(*message)}},
+                     [this, message](const Value&, const ImErrorOpt& error) {
+                         deliverOutcome(message, error, error && error->code != ImErrorCode::NetworkFailure &&
+                                                            error->code != ImErrorCode::ServerUnreachable &&
+                                                            error->code != ImErrorCode::Timeout);
+                     });
+}
+
+void ChatManager::deliverOutcome(const ImMessagePtr& message, const ImErrorOpt& error, bool rejectedByServer) {
+    auto& c = *core_;
+    message->deliveryState = error ? ImDeliveryState::Failed : ImDeliveryState::Delivered;
+    if (auto store = c.openStore()) store->messages().update(*message);
+    if (error && rejectedByServer) {
+        auto id = message->messageId;
+        auto chatter = message->conversationChatter;
+        auto e = *error;
+        c.emitChat([id, chatter, e](ChatListener& l) { l.onServerRejectedMessage(id, chatter, e); });
+    }
+    c.emitChat([message, error](ChatListener& l) { l.onDeliveryStateChanged(message, error); });
+}
+
+bool ChatManager::updateMessageExtToDB(const ImMessage& message) {
+    auto store = core_->openStore();
+    if (!store) return false;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (auto it = core_->liveMessages.find(message.messageId); it != core_->liveMessages.end()) {
+            if (auto live = it->second.lock(); live && live.get() != &message) live->ext = message.ext;
+        }
+    }
+    return store->messages().updateExt(message.messageId, message.ext);
+}
+
+void ChatManager::sendReadAck(const ImMessage& message) {
+    auto& c = *core_;
+    auto me = c.currentUser();
+    // Receipts exist for one-to-one messages received, once each.
+    if (message.messageType != ImMessageType::Chat || message.from == me || me.empty()) return;
+    auto store = c.openStore();
+    if (store) {
+        auto stored = store->messages().find(message.messageId);
+        if (stored && stored->isReadAcked) return;
+        store->messages().setReadAcked(message.messageId);
+    }
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.liveMessages.find(message.messageId); it != c.liveMessages.end()) {
+            if (auto live = it->second.lock()) live->isReadAcked = true;
+        }
+    }
+    Value request{{"op", "readAck"}, {"id", message.messageId}, {"to", message.from}};
+    // Callers use a background queue: answer without the main loop.
+    if (!c.main.isLoopThread()) {
+        auto reply = c.call(request);
+        if (auto error = errorOf(reply)) base::logInfo("im: read receipt not sent: " + error->description);
+        return;
+    }
+    c.callAsync(std::move(request), [](const Value&, const ImErrorOpt&) {});
+}
+
+// ---- receiving ----
+
+ImMessagePtr ChatManager::receive(const Value& wireMessage, bool offline, bool announce) {
+    auto& c = *core_;
+    auto store = c.openStore();
+    if (!store) return nullptr;
+    ImMessage m = wire::messageFromWire(wireMessage);
+    if (m.messageId.empty()) return nullptr;
+    m.conversationChatter = m.messageType == ImMessageType::Chat ? m.from : m.to;
+    m.deliveryState = ImDeliveryState::Delivered;
+    m.isRead = false;
+    m.isOfflineMessage = offline;
+    bool isCommand = !m.messageBodies.empty() && m.messageBodies.front().kind == ImBodyKind::Command;
+    if (isCommand) {
+        auto msg = c.track(std::move(m));
+        if (announce) c.emitChat([msg](ChatListener& l) { l.onCmdMessageReceived(msg); });
+        return msg;
+    }
+    for (std::size_t i = 0; i < m.messageBodies.size(); ++i) {
+        auto& body = m.messageBodies[i];
+        if (!body.hasAttachment()) continue;
+        auto key = m.from + "/" + m.messageId + "#" + std::to_string(i);
+        body.attachment.localPath = c.attachmentPath(key, body.kind, false).string();
+        body.attachment.downloadState =
+            body.kind == ImBodyKind::Voice ? ImDownloadState::Downloading : ImDownloadState::NotStarted;
+        if (body.kind == ImBodyKind::Image || body.kind == ImBodyKind::Video) {
+            body.thumbnail.localPath = c.attachmentPath(key, body.kind, true).string();
+            body.thumbnail.downloadState =
+                body.thumbnail.remotePath.empty() ? ImDownloadState::NotStarted : ImDownloadState::Downloading;
+        }
+    }
+    bool created = false;
+    c.conversation(m.conversationChatter, m.messageType, &created);
+    if (!store->messages().insert(m)) return nullptr;  // seen before
+    auto msg = c.track(std::move(m));
+    // Voices and thumbnails come down at once, like the app expects to show them.
+    for (const auto& body : msg->messageBodies) {
+        if (body.kind == ImBodyKind::Voice) download(msg, false, nullptr);
+        if (body.thumbnail.downloadState == ImDownloadState::Downloading) download(msg, true, nullptr);
+    }
+    if (announce) {
+        if (created) announceConversations();
+        c.emitChat([msg](ChatListener& l) { l.onMessageReceived(msg); });
+        c.emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
+    }
+    return msg;
+}
+
+void ChatManager::receiveOffline(const Value& messages) {
+    auto& c = *core_;
+    c.emitChat([](ChatListener& l) { l.onWillReceiveOfflineMessages(); });
+    std::vector<ImMessagePtr> list;
+    std::vector<ImMessagePtr> commands;
+    if (messages.is_array()) {
+        for (const auto& wireMessage : messages) {
+            auto msg = receive(wireMessage, true, false);
+            if (!msg) continue;
+            bool isCommand = !msg->messageBodies.empty() && msg->messageBodies.front().kind == ImBodyKind::Command;
+            (isCommand ? commands : list).push_back(msg);
+        }
+    }
+    if (!list.empty()) {
+        announceConversations();
+        c.emitChat([list](ChatListener& l) { l.onOfflineMessagesReceived(list); });
+        c.emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
+    }
+    c.emitChat([list](ChatListener& l) { l.onOfflineMessagesFinished(list); });
+    c.emitChat([commands](ChatListener& l) { l.onOfflineCmdMessagesFinished(commands); });
+}
+
+// ---- downloads ----
+
+void ChatManager::fetchMessageThumbnail(const ImMessagePtr& message, MessageDone done) {
+    download(message, true, std::move(done));
+}
+
+void ChatManager::fetchMessage(const ImMessagePtr& message, MessageDone done) {
+    download(message, false, std::move(done));
+}
+
+void ChatManager::download(const ImMessagePtr& message, bool thumbnail, MessageDone done) {
+    auto& c = *core_;
+    auto it = std::find_if(message->messageBodies.begin(), message->messageBodies.end(),
+                           [](const ImMessageBody& b) { return b.hasAttachment(); });
+    auto fail = [&](ImError error) {
+        c.onMain([message, done, error](ClientCore&) {
+            if (done) done(message, error);
+        });
+    };
+    if (it == message->messageBodies.end()) return fail(ImError{ImErrorCode::InvalidArgument, "no attachment"});
+    auto index = static_cast<std::size_t>(it - message->messageBodies.begin());
+    ImAttachment& target = thumbnail ? it->thumbnail : it->attachment;
+    if (target.remotePath.empty()) return fail(ImError{ImErrorCode::NotFound, "no address to fetch"});
+    if (target.localPath.empty()) {
+        target.localPath = c.attachmentPath(message->from + "/" + message->messageId + "#" + std::to_string(index),
+                                            it->kind, thumbnail)
+                               .string();
+    }
+    target.downloadState = ImDownloadState::Downloading;
+    if (!c.transport) return fail(ImError{ImErrorCode::ServerUnreachable, "no transport"});
+    c.transport->fetch(target.remotePath, [this, weak = std::weak_ptr<ClientCore>(core_), message, index, thumbnail,
+                                           done](base::Result<std::string> bytes) {
+        auto core = weak.lock();
+        if (!core) return;
+        auto& body = message->messageBodies[index];
+        ImAttachment& a = thumbnail ? body.thumbnail : body.attachment;
+        ImErrorOpt error;
+        if (bytes.ok() && base::Files::writeAtomic(a.localPath, bytes.value())) {
+            a.downloadState = ImDownloadState::Succeeded;
+            if (!thumbnail) a.fileLength = static_cast<std::int64_t>(bytes.value().size());
+        } else {
+            a.downloadState = ImDownloadState::Failed;
+            error = ImError{ImErrorCode::NetworkFailure,
+                            bytes.ok() ? std::string("could not write the file") : bytes.error().domain};
+        }
+        if (auto store = core->openStore()) store->messages().update(*message);
+        if (thumbnail) {
+            core->emitChat([message, error](ChatListener& l) { l.onThumbnailDownloadStateChanged(message, error); });
+        } else {
+            core->emitChat([message, error](ChatListener& l) { l.onAttachmentDownloadStateChanged(message, error); });
+        }
+        if (done) done(message, error);
+    });
+}
+
+}  // namespace im

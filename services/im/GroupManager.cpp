@@ -1,0 +1,353 @@
+#include "services/im/GroupManager.hpp"
+
+#include "services/im/ChatManager.hpp"
+#include "services/im/ClientCore.hpp"
+#include "services/im/Wire.hpp"
+
+namespace im {
+
+using base::Value;
+
+namespace {
+std::vector<ImGroup> groupsFrom(const Value& list) {
+    std::vector<ImGroup> out;
+    if (!list.is_array()) return out;
+    for (const auto& item : list) out.push_back(wire::groupFromJson(item));
+    return out;
+}
+}  // namespace
+
+std::vector<ImGroup> GroupManager::groupList() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->groupsCache;
+}
+
+std::vector<std::string> GroupManager::ignoredGroupIds() const {
+    auto store = core_->openStore();
+    if (!store) return {};
+    auto value = store->settings().get("ignoredGroups");
+    return value ? wire::stringsFromJson(*value) : std::vector<std::string>{};
+}
+
+void GroupManager::cache(const ImGroup& group) {
+    auto store = core_->openStore();
+    std::lock_guard lock(core_->mutex);
+    auto& list = core_->groupsCache;
+    auto it = std::find_if(list.begin(), list.end(), [&](const ImGroup& g) { return g.groupId == group.groupId; });
+    ImGroup merged = group;
+    if (it != list.end()) {
+        // A reply without members keeps the members already known.
+        if (merged.occupants.empty()) {
+            merged.occupants = it->occupants;
+            merged.members = it->members;
+        }
+        if (merged.bans.empty()) merged.bans = it->bans;
+        *it = merged;
+    } else {
+        list.push_back(merged);
+    }
+    if (store) store->groups().save(merged);
+}
+
+void GroupManager::uncache(const std::string& groupId) {
+    auto store = core_->openStore();
+    std::lock_guard lock(core_->mutex);
+    std::erase_if(core_->groupsCache, [&](const ImGroup& g) { return g.groupId == groupId; });
+    if (store) store->groups().remove(groupId);
+}
+
+void GroupManager::replaceCache(const std::vector<ImGroup>& groups) {
+    auto store = core_->openStore();
+    std::lock_guard lock(core_->mutex);
+    core_->groupsCache = groups;
+    if (store) store->groups().replaceAll(groups);
+}
+
+void GroupManager::announceList() {
+    auto list = groupList();
+    core_->emitChat([list](ChatListener& l) { l.onGroupListUpdated(list, std::nullopt); });
+}
+
+void GroupManager::groupCall(Value request, GroupDone done) {
+    core_->callAsync(std::move(request), [done](const Value& reply, const ImErrorOpt& error) {
+        std::optional<ImGroup> group;
+        if (!error && reply.contains("group")) group = wire::groupFromJson(reply["group"]);
+        if (done) done(group, error);
+    });
+}
+
+void GroupManager::fetchMyGroupsList(GroupsDone done) {
+    core_->callAsync(Value{{"op", "myGroups"}}, [this, done](const Value& reply, const ImErrorOpt& error) {
+        std::vector<ImGroup> groups;
+        if (!error) {
+            groups = groupsFrom(reply.value("list", Value::array()));
+            replaceCache(groups);
+        }
+        core_->emitChat([groups, error](ChatListener& l) { l.onGroupListUpdated(groups, error); });
+        if (done) done(groups, error);
+    });
+}
+
+void GroupManager::refresh() { fetchMyGroupsList(nullptr); }
+
+void GroupManager::createGroup(const std::string& subject, const std::string& description,
+                               const std::vector<std::string>& invitees, const std::string& welcome,
+                               const ImGroupStyleSetting& setting, GroupDone done) {
+    Value request{{"op", "createGroup"},       {"subject", subject},
+                  {"description", description}, {"invitees", invitees},
+                  {"welcome", welcome},        {"style", static_cast<int>(setting.groupStyle)},
+                  {"max", setting.groupMaxUsersCount}};
+    groupCall(std::move(request), [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+        if (group) {
+            cache(*group);
+            announceList();
+        }
+        if (done) done(group, error);
+    });
+}
+
+void GroupManager::fetchGroupInfo(const std::string& groupId, bool includesOccupants, GroupDone done) {
+    groupCall(Value{{"op", "groupInfo"}, {"id", groupId}, {"members", includesOccupants}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group && core_->currentUser() != "") {
+                      auto list = groupList();
+                      bool mine = std::any_of(list.begin(), list.end(),
+                                              [&](const ImGroup& g) { return g.groupId == group->groupId; });
+                      if (mine) cache(*group);
+                  }
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::joinPublicGroup(const std::string& groupId, GroupDone done) {
+    groupCall(Value{{"op", "joinGroup"}, {"id", groupId}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) {
+                      cache(*group);
+                      announceList();
+                  }
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::applyJoinPublicGroup(const std::string& groupId, const std::string& groupName,
+                                        const std::string& message, GroupDone done) {
+    groupCall(Value{{"op", "applyGroup"}, {"id", groupId}, {"name", groupName}, {"message", message}},
+              std::move(done));
+}
+
+ImErrorOpt GroupManager::acceptApplication(const std::string& groupId, const std::string&,
+                                           const std::string& applicant) {
+    return errorOf(core_->call(Value{{"op", "acceptApplication"}, {"id", groupId}, {"applicant", applicant}}));
+}
+
+ImErrorOpt GroupManager::rejectApplication(const std::string& groupId, const std::string&,
+                                           const std::string& applicant, const std::string& reason) {
+    return errorOf(core_->call(
+        Value{{"op", "declineApplication"}, {"id", groupId}, {"applicant", applicant}, {"reason", reason}}));
+}
+
+ImErrorOpt GroupManager::rejectInvitation(const std::string& groupId, const std::string& inviter,
+                                          const std::string& reason) {
+    return errorOf(
+        core_->call(Value{{"op", "declineInvitation"}, {"id", groupId}, {"inviter", inviter}, {"reason", reason}}));
+}
+
+void GroupManager::leaveGroup(const std::string& groupId, ErrorDone done) {
+    core_->callAsync(Value{{"op", "leaveGroup"}, {"id", groupId}},
+                     [this, groupId, done](const Value&, const ImErrorOpt& error) {
+                         if (!error) {
+                             uncache(groupId);
+                             if (wire::flag(core_->settings, "deleteOnLeave", true)) {
+                                 if (auto store = core_->openStore()) {
+                                     store->messages().removeAll(groupId);
+                                     store->conversations().remove(groupId);
+                                 }
+                                 std::lock_guard lock(core_->mutex);
+                                 core_->conversations.erase(groupId);
+                             }
+                             announceList();
+                         }
+                         if (done) done(error);
+                     });
+}
+
+void GroupManager::destroyGroup(const std::string& groupId, ErrorDone done) {
+    core_->callAsync(Value{{"op", "destroyGroup"}, {"id", groupId}},
+                     [this, groupId, done](const Value&, const ImErrorOpt& error) {
+                         if (!error) {
+                             uncache(groupId);
+                             announceList();
+                         }
+                         if (done) done(error);
+                     });
+}
+
+ImGroupResult GroupManager::addOccupants(const std::vector<std::string>& names, const std::string& groupId,
+                                         const std::string& welcome) {
+    auto reply = core_->call(Value{{"op", "addOccupants"}, {"id", groupId}, {"names", names}, {"welcome", welcome}});
+    ImGroupResult result;
+    result.error = errorOf(reply);
+    if (!result.error && reply.value().contains("group")) {
+        result.group = wire::groupFromJson(reply.value()["group"]);
+        cache(*result.group);
+    }
+    return result;
+}
+
+void GroupManager::removeOccupants(const std::vector<std::string>& names, const std::string& groupId,
+                                   GroupDone done) {
+    groupCall(Value{{"op", "removeOccupants"}, {"id", groupId}, {"names", names}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) cache(*group);
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::blockOccupants(const std::vector<std::string>& names, const std::string& groupId,
+                                  GroupDone done) {
+    groupCall(Value{{"op", "ban"}, {"id", groupId}, {"names", names}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) cache(*group);
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::unblockOccupants(const std::vector<std::string>& names, const std::string& groupId,
+                                    GroupDone done) {
+    groupCall(Value{{"op", "unban"}, {"id", groupId}, {"names", names}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) {
+                      // The ban list may now be empty; store it as it is.
+                      auto g = *group;
+                      std::lock_guard lock(core_->mutex);
+                      for (auto& cached : core_->groupsCache) {
+                          if (cached.groupId == g.groupId) cached.bans = g.bans;
+                      }
+                  }
+                  if (group) cache(*group);
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::fetchGroupBans(const std::string& groupId, NamesDone done) {
+    core_->callAsync(Value{{"op", "banList"}, {"id", groupId}},
+                     [this, groupId, done](const Value& reply, const ImErrorOpt& error) {
+                         std::vector<std::string> bans;
+                         if (!error) {
+                             bans = wire::stringsFromJson(reply.value("list", Value::array()));
+                             auto store = core_->openStore();
+                             std::lock_guard lock(core_->mutex);
+                             for (auto& g : core_->groupsCache) {
+                                 if (g.groupId != groupId) continue;
+                                 g.bans = bans;
+                                 if (store) store->groups().save(g);
+                             }
+                         }
+                         if (done) done(bans, error);
+                     });
+}
+
+void GroupManager::changeGroupSubject(const std::string& subject, const std::string& groupId) {
+    groupCall(Value{{"op", "changeSubject"}, {"id", groupId}, {"subject", subject}},
+              [this](const std::optional<ImGroup>& group, const ImErrorOpt&) {
+                  if (group) cache(*group);
+              });
+}
+
+void GroupManager::blockGroup(const std::string& groupId, GroupDone done) {
+    groupCall(Value{{"op", "blockGroup"}, {"id", groupId}, {"block", true}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) cache(*group);
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::unblockGroup(const std::string& groupId, GroupDone done) {
+    groupCall(Value{{"op", "blockGroup"}, {"id", groupId}, {"block", false}},
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+                  if (group) cache(*group);
+                  if (done) done(group, error);
+              });
+}
+
+void GroupManager::ignoreGroupPushNotification(const std::string& groupId, bool ignore, NamesDone done) {
+    core_->callAsync(Value{{"op", "ignoreGroupPush"}, {"id", groupId}, {"ignore", ignore}},
+                     [this, done](const Value& reply, const ImErrorOpt& error) {
+                         std::vector<std::string> ignored;
+                         if (!error) {
+                             ignored = wire::stringsFromJson(reply.value("ignored", Value::array()));
+                             if (auto store = core_->openStore()) store->settings().set("ignoredGroups", ignored);
+                         }
+                         core_->emitChat([ignored, error](ChatListener& l) { l.onIgnoreGroupPushFinished(ignored, error); });
+                         if (done) done(ignored, error);
+                     });
+}
+
+void GroupManager::fetchPublicGroups(const std::string& cursor, int pageSize, PageDone done) {
+    core_->callAsync(Value{{"op", "publicGroups"}, {"cursor", cursor}, {"size", pageSize}},
+                     [done](const Value& reply, const ImErrorOpt& error) {
+                         ImCursorResult<ImGroup> page;
+                         if (!error) {
+                             page.list = groupsFrom(reply.value("list", Value::array()));
+                             page.cursor = wire::str(reply, "cursor");
+                         }
+                         if (done) done(page, error);
+                     });
+}
+
+void GroupManager::searchPublicGroup(const std::string& groupId, GroupDone done) {
+    groupCall(Value{{"op", "searchPublicGroup"}, {"id", groupId}}, std::move(done));
+}
+
+void GroupManager::onEvent(const std::string& name, const Value& event) {
+    auto& c = *core_;
+    auto group = wire::groupFromJson(event.value("group", Value::object()));
+    if (name == "leftGroup") {
+        auto reasonCode = wire::num(event, "reason");
+        auto reason = reasonCode >= 0 && reasonCode <= 2 ? static_cast<ImGroupLeaveReason>(reasonCode)
+                                                         : ImGroupLeaveReason::UserLeft;
+        uncache(group.groupId);
+        if (wire::flag(c.settings, "deleteOnLeave", true)) {
+            if (auto store = c.openStore()) {
+                store->messages().removeAll(group.groupId);
+                store->conversations().remove(group.groupId);
+            }
+            std::lock_guard lock(c.mutex);
+            c.conversations.erase(group.groupId);
+        }
+        c.emitChat([group, reason](ChatListener& l) { l.onLeftGroup(group, reason, std::nullopt); });
+        announceList();
+    } else if (name == "joinedByInvitation" || name == "applicationAccepted") {
+        cache(group);
+        if (name == "joinedByInvitation") {
+            c.emitChat([group](ChatListener& l) { l.onJoinedGroupByInvitation(group, std::nullopt); });
+        } else {
+            c.emitChat([group](ChatListener& l) { l.onApplicationAccepted(group); });
+        }
+        announceList();
+    } else if (name == "groupUpdated") {
+        cache(group);
+        c.emitChat([group](ChatListener& l) { l.onGroupInfoUpdated(group, std::nullopt); });
+    } else if (name == "groupInvitation") {
+        auto id = wire::str(event, "groupId"), inviter = wire::str(event, "inviter"), msg = wire::str(event, "message");
+        c.emitChat([id, inviter, msg](ChatListener& l) { l.onGroupInvitationReceived(id, inviter, msg); });
+    } else if (name == "groupApplication") {
+        auto id = wire::str(event, "groupId"), groupName = wire::str(event, "groupName");
+        auto applicant = wire::str(event, "applicant"), reason = wire::str(event, "reason");
+        c.emitChat([id, groupName, applicant, reason](ChatListener& l) {
+            l.onJoinGroupApplicationReceived(id, groupName, applicant, reason, std::nullopt);
+        });
+    } else if (name == "applicationDeclined") {
+        auto from = wire::str(event, "from"), groupName = wire::str(event, "groupName");
+        auto reason = wire::str(event, "reason");
+        c.emitChat([from, groupName, reason](ChatListener& l) {
+            l.onApplicationRefused(from, groupName, reason, std::nullopt);
+        });
+    } else if (name == "invitationDeclined") {
+        auto id = wire::str(event, "groupId"), invitee = wire::str(event, "invitee"), reason = wire::str(event, "reason");
+        c.emitChat([id, invitee, reason](ChatListener& l) { l.onInvitationRefused(id, invitee, reason); });
+    }
+}
+
+}  // namespace im

@@ -1,0 +1,47 @@
+#pragma once
+// JSON forms of the records, shared by the local store and the transports.
+// Decoding is forgiving: a missing or wrongly typed field becomes its default,
+// because both the database and the wire can hold older or foreign shapes.
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.hpp"
+#include "services/im/ImTypes.hpp"
+
+namespace im::wire {
+
+base::Value toJson(const ImMessageBody& body);
+ImMessageBody bodyFromJson(const base::Value& json);
+base::Value bodiesToJson(const std::vector<ImMessageBody>& bodies);
+std::vector<ImMessageBody> bodiesFromJson(const base::Value& json);
+
+// Only the fields that travel: no local paths, no read or delivery flags.
+base::Value toWire(const ImMessage& message);
+ImMessage messageFromWire(const base::Value& json);
+
+base::Value toJson(const ImGroup& group);
+ImGroup groupFromJson(const base::Value& json);
+base::Value toJson(const ImChatroom& room);
+ImChatroom chatroomFromJson(const base::Value& json);
+base::Value toJson(const ImPushOptions& options);
+ImPushOptions pushOptionsFromJson(const base::Value& json);
+base::Value toJson(const ImError& error);
+ImError errorFromJson(const base::Value& json);
+
+std::vector<std::string> stringsFromJson(const base::Value& json);
+
+// Field readers that fall back on a default for a missing or mistyped value.
+std::string str(const base::Value& json, const char* key, std::string fallback = {});
+std::int64_t num(const base::Value& json, const char* key, std::int64_t fallback = 0);
+double real(const base::Value& json, const char* key, double fallback = 0);
+bool flag(const base::Value& json, const char* key, bool fallback = false);
+
+std::string base64Encode(std::string_view bytes);
+// Nullopt for text that is not base64.
+std::optional<std::string> base64Decode(std::string_view text);
+
+// Parses JSON without throwing; nullopt on malformed input.
+std::optional<base::Value> parse(std::string_view text);
+
+}  // namespace im::wire

@@ -1,0 +1,355 @@
+// Groups (owners, styles, limits, bans, applications, invitations) and chat rooms.
+
+#include "services/im/hub/HubState.hpp"
+
+namespace im {
+
+using base::Value;
+using hub::fail;
+using hub::ok;
+
+ImGroup ImHub::groupView(const GroupState& g, bool withMembers, const std::string& viewer) const {
+    ImGroup out = g.info;
+    out.groupOccupantsCount = static_cast<int>(g.info.occupants.size());
+    if (!withMembers) {
+        out.occupants.clear();
+        out.members.clear();
+    }
+    if (auto acc = accounts_.find(viewer); acc != accounts_.end()) {
+        out.isBlocked = acc->second->blockedGroups.count(g.info.groupId) > 0;
+        out.isPushNotificationEnabled = acc->second->ignoredGroups.count(g.info.groupId) == 0;
+    }
+    return out;
+}
+
+void ImHub::removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool notify) {
+    hub::erase(g.info.occupants, user);
+    hub::erase(g.info.members, user);
+    if (notify) {
+        deliver(user, Value{{"ev", "leftGroup"},
+                            {"group", wire::toJson(groupView(g, false, user))},
+                            {"reason", static_cast<int>(reason)}});
+    }
+}
+
+void ImHub::dropGroup(const std::string& id, const std::string& except) {
+    auto it = groups_.find(id);
+    if (it == groups_.end()) return;
+    auto& g = *it->second;
+    for (const auto& user : std::vector<std::string>(g.info.occupants)) {
+        if (user != except) removeFromGroup(g, user, ImGroupLeaveReason::Destroyed, true);
+    }
+    groups_.erase(it);
+}
+
+ImHub::Reply ImHub::handleGroup(Request& r) {
+    auto groupReply = [&](const GroupState& g, bool members = true) {
+        return ok({{"group", wire::toJson(groupView(g, members, r.user))}});
+    };
+    if (r.op == "myGroups") {
+        Value list = Value::array();
+        for (const auto& [id, g] : groups_) {
+            if (hub::contains(g->info.occupants, r.user)) list.push_back(wire::toJson(groupView(*g, true, r.user)));
+        }
+        return ok({{"list", list}});
+    }
+    if (r.op == "createGroup") {
+        auto g = std::make_unique<GroupState>();
+        auto& info = g->info;
+        info.groupId = newId("group-");
+        info.groupSubject = wire::str(r.body, "subject");
+        info.groupDescription = wire::str(r.body, "description");
+        info.owner = r.user;
+        info.occupants = {r.user};
+        auto style = wire::num(r.body, "style");
+        if (style < 0 || style > 3) return fail(ImErrorCode::InvalidArgument, "bad group style");
+        info.groupSetting.groupStyle = static_cast<ImGroupStyle>(style);
+        info.groupSetting.groupMaxUsersCount = static_cast<int>(wire::num(r.body, "max", 200));
+        if (info.groupSetting.groupMaxUsersCount <= 0) return fail(ImErrorCode::InvalidArgument, "bad group size");
+        info.isPublic = style >= 2;
+        auto id = info.groupId;
+        auto& state = *g;
+        groups_[id] = std::move(g);
+        std::vector<std::string> invitees = wire::stringsFromJson(r.body.value("invitees", Value::array()));
+        for (const auto& name : invitees) {
+            if (name == r.user || !accounts_.count(name)) continue;
+            if (static_cast<int>(state.info.occupants.size()) >= state.info.groupSetting.groupMaxUsersCount) break;
+            if (accounts_.at(name)->autoAcceptInvitations) {
+                state.info.occupants.push_back(name);
+                state.info.members.push_back(name);
+            } else {
+                state.invitations[name] = r.user;
+            }
+        }
+        for (const auto& name : invitees) {
+            if (hub::contains(state.info.occupants, name)) {
+                deliver(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(state, true, name))},
+                                    {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}});
+            } else if (state.invitations.count(name)) {
+                deliver(name, Value{{"ev", "groupInvitation"}, {"groupId", id}, {"inviter", r.user},
+                                    {"message", wire::str(r.body, "welcome")}});
+            }
+        }
+        return groupReply(state);
+    }
+    if (r.op == "publicGroups") {
+        std::vector<const GroupState*> list;
+        for (const auto& [id, g] : groups_) {
+            if (g->info.isPublic) list.push_back(g.get());
+        }
+        std::size_t start = 0;
+        if (auto cursor = wire::str(r.body, "cursor"); !cursor.empty()) {
+            start = static_cast<std::size_t>(std::strtoull(cursor.c_str(), nullptr, 10));
+        }
+        auto size = wire::num(r.body, "size", -1);
+        std::size_t end = size <= 0 ? list.size() : std::min(list.size(), start + static_cast<std::size_t>(size));
+        Value page = Value::array();
+        for (std::size_t i = start; i < end; ++i) page.push_back(wire::toJson(groupView(*list[i], false, r.user)));
+        return ok({{"list", page}, {"cursor", end < list.size() ? std::to_string(end) : std::string()}});
+    }
+    if (r.op != "groupInfo" && r.op != "joinGroup" && r.op != "applyGroup" && r.op != "acceptApplication" &&
+        r.op != "declineApplication" && r.op != "declineInvitation" && r.op != "leaveGroup" &&
+        r.op != "destroyGroup" && r.op != "addOccupants" && r.op != "removeOccupants" && r.op != "ban" &&
+        r.op != "unban" && r.op != "banList" && r.op != "changeSubject" && r.op != "blockGroup" &&
+        r.op != "ignoreGroupPush" && r.op != "searchPublicGroup") {
+        return nullptr;
+    }
+    auto id = wire::str(r.body, "id");
+    auto it = groups_.find(id);
+    if (it == groups_.end()) return fail(ImErrorCode::GroupNotFound, "group not found");
+    GroupState& g = *it->second;
+    auto& info = g.info;
+    bool isOwner = info.owner == r.user;
+    bool isMember = hub::contains(info.occupants, r.user);
+    auto names = wire::stringsFromJson(r.body.value("names", Value::array()));
+    auto full = [&] { return static_cast<int>(info.occupants.size()) >= info.groupSetting.groupMaxUsersCount; };
+
+    if (r.op == "groupInfo") {
+        if (!info.isPublic && !isMember) return fail(ImErrorCode::PermissionDenied, "not a member");
+        return groupReply(g, wire::flag(r.body, "members", true));
+    }
+    if (r.op == "searchPublicGroup") {
+        if (!info.isPublic) return fail(ImErrorCode::GroupNotFound, "group not found");
+        return groupReply(g, false);
+    }
+    if (r.op == "joinGroup") {
+        if (info.groupSetting.groupStyle != ImGroupStyle::PublicOpenJoin) {
+            return fail(ImErrorCode::PermissionDenied, "group is not open");
+        }
+        if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
+        if (!isMember) {
+            if (full()) return fail(ImErrorCode::GroupFull, "group is full");
+            info.occupants.push_back(r.user);
+            info.members.push_back(r.user);
+        }
+        return groupReply(g, false);
+    }
+    if (r.op == "applyGroup") {
+        if (info.groupSetting.groupStyle != ImGroupStyle::PublicJoinNeedApproval) {
+            return fail(ImErrorCode::PermissionDenied, "group takes no applications");
+        }
+        if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
+        if (isMember) return fail(ImErrorCode::AlreadyMember, "already a member");
+        g.applicants.insert(r.user);
+        deliver(info.owner, Value{{"ev", "groupApplication"}, {"groupId", id}, {"groupName", info.groupSubject},
+                                  {"applicant", r.user}, {"reason", wire::str(r.body, "message")}});
+        return groupReply(g, false);
+    }
+    if (r.op == "acceptApplication" || r.op == "declineApplication") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner decides");
+        auto applicant = wire::str(r.body, "applicant");
+        if (!g.applicants.erase(applicant)) return fail(ImErrorCode::NotFound, "no such application");
+        if (r.op == "declineApplication") {
+            deliver(applicant, Value{{"ev", "applicationDeclined"}, {"groupId", id}, {"groupName", info.groupSubject},
+                                     {"from", r.user}, {"reason", wire::str(r.body, "reason")}});
+            return ok();
+        }
+        if (full()) return fail(ImErrorCode::GroupFull, "group is full");
+        info.occupants.push_back(applicant);
+        info.members.push_back(applicant);
+        deliver(applicant, Value{{"ev", "applicationAccepted"}, {"group", wire::toJson(groupView(g, true, applicant))}});
+        return ok();
+    }
+    if (r.op == "declineInvitation") {
+        auto inv = g.invitations.find(r.user);
+        if (inv == g.invitations.end()) return fail(ImErrorCode::NotFound, "no such invitation");
+        auto inviter = inv->second;
+        g.invitations.erase(inv);
+        deliver(inviter, Value{{"ev", "invitationDeclined"}, {"groupId", id}, {"invitee", r.user},
+                               {"reason", wire::str(r.body, "reason")}});
+        return ok();
+    }
+    if (r.op == "leaveGroup") {
+        if (!isMember) return fail(ImErrorCode::NotMember, "not a member");
+        if (isOwner) return fail(ImErrorCode::PermissionDenied, "the owner destroys the group instead");
+        removeFromGroup(g, r.user, ImGroupLeaveReason::UserLeft, false);
+        return ok();
+    }
+    if (r.op == "destroyGroup") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner destroys the group");
+        dropGroup(id, r.user);
+        return ok();
+    }
+    if (r.op == "addOccupants") {
+        bool mayInvite = isOwner || (isMember && info.groupSetting.groupStyle == ImGroupStyle::PrivateMemberCanInvite);
+        if (!mayInvite) return fail(ImErrorCode::PermissionDenied, "may not invite");
+        for (const auto& name : names) {
+            if (!accounts_.count(name) || hub::contains(info.occupants, name)) continue;
+            if (full()) return fail(ImErrorCode::GroupFull, "group is full");
+            hub::erase(info.bans, name);
+            info.occupants.push_back(name);
+            info.members.push_back(name);
+            deliver(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(g, true, name))},
+                                {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}});
+        }
+        return groupReply(g);
+    }
+    if (r.op == "removeOccupants" || r.op == "ban") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner removes members");
+        for (const auto& name : names) {
+            if (name == info.owner) continue;
+            if (r.op == "ban" && !hub::contains(info.bans, name)) info.bans.push_back(name);
+            if (hub::contains(info.occupants, name)) removeFromGroup(g, name, ImGroupLeaveReason::BeRemoved, true);
+        }
+        return groupReply(g);
+    }
+    if (r.op == "unban") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner releases bans");
+        for (const auto& name : names) hub::erase(info.bans, name);
+        return groupReply(g);
+    }
+    if (r.op == "banList") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner sees bans");
+        return ok({{"list", info.bans}});
+    }
+    if (r.op == "changeSubject") {
+        if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner renames");
+        info.groupSubject = wire::str(r.body, "subject");
+        for (const auto& user : info.occupants) {
+            deliver(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}}, false);
+        }
+        return groupReply(g);
+    }
+    if (r.op == "blockGroup") {
+        if (!isMember) return fail(ImErrorCode::NotMember, "not a member");
+        if (isOwner) return fail(ImErrorCode::PermissionDenied, "the owner cannot block the group");
+        auto& set = accounts_.at(r.user)->blockedGroups;
+        if (wire::flag(r.body, "block")) {
+            set.insert(id);
+        } else {
+            set.erase(id);
+        }
+        return groupReply(g);
+    }
+    if (r.op == "ignoreGroupPush") {
+        auto& set = accounts_.at(r.user)->ignoredGroups;
+        if (wire::flag(r.body, "ignore")) {
+            set.insert(id);
+        } else {
+            set.erase(id);
+        }
+        return ok({{"ignored", Value(std::vector<std::string>(set.begin(), set.end()))}});
+    }
+    return nullptr;
+}
+
+ImHub::Reply ImHub::handleRoom(Request& r) {
+    if (r.op == "rooms") {
+        Value list = Value::array();
+        for (const auto& [id, room] : rooms_) list.push_back(wire::toJson(room->info));
+        return ok({{"list", list}, {"cursor", ""}});
+    }
+    if (r.op != "joinRoom" && r.op != "leaveRoom" && r.op != "roomInfo" && r.op != "roomOccupants") return nullptr;
+    auto id = wire::str(r.body, "id");
+    auto it = rooms_.find(id);
+    if (it == rooms_.end()) return fail(ImErrorCode::ChatroomNotFound, "chat room not found");
+    RoomState& room = *it->second;
+    auto view = [&] {
+        ImChatroom info = room.info;
+        info.chatroomOccupantsCount = static_cast<int>(room.occupants.size());
+        return wire::toJson(info);
+    };
+    if (r.op == "joinRoom") {
+        if (hub::contains(room.occupants, r.user)) {
+            Value reply = fail(ImErrorCode::AlreadyInChatroom, "already in the chat room");
+            reply["room"] = view();
+            return reply;
+        }
+        if (room.info.chatroomMaxOccupantsCount > 0 &&
+            static_cast<int>(room.occupants.size()) >= room.info.chatroomMaxOccupantsCount) {
+            return fail(ImErrorCode::ChatroomFull, "chat room is full");
+        }
+        for (const auto& user : room.occupants) {
+            deliver(user, Value{{"ev", "roomJoined"}, {"room", view()}, {"user", r.user}}, false);
+        }
+        room.occupants.push_back(r.user);
+        return ok({{"room", view()}});
+    }
+    if (r.op == "leaveRoom") {
+        hub::erase(room.occupants, r.user);
+        for (const auto& user : room.occupants) {
+            deliver(user, Value{{"ev", "roomLeft"}, {"room", view()}, {"user", r.user}}, false);
+        }
+        return ok();
+    }
+    if (r.op == "roomInfo") return ok({{"room", view()}});
+    // Occupants: a size of -1 (or 0) asks for all of them in one page.
+    std::size_t start = 0;
+    if (auto cursor = wire::str(r.body, "cursor"); !cursor.empty()) {
+        start = static_cast<std::size_t>(std::strtoull(cursor.c_str(), nullptr, 10));
+    }
+    auto size = wire::num(r.body, "size", -1);
+    std::size_t end = size <= 0 ? room.occupants.size()
+                                : std::min(room.occupants.size(), start + static_cast<std::size_t>(size));
+    Value page = Value::array();
+    for (std::size_t i = start; i < end; ++i) page.push_back(room.occupants[i]);
+    return ok({{"list", page}, {"cursor", end < room.occupants.size() ? std::to_string(end) : std::string()}});
+}
+
+void ImHub::createChatroom(const ImChatroom& info) {
+    std::lock_guard lock(mutex_);
+    auto room = std::make_unique<RoomState>();
+    room->info = info;
+    rooms_[info.chatroomId] = std::move(room);
+}
+
+void ImHub::kickFromChatroom(const std::string& roomId, const std::string& user) {
+    std::lock_guard lock(mutex_);
+    auto it = rooms_.find(roomId);
+    if (it == rooms_.end() || !hub::contains(it->second->occupants, user)) return;
+    hub::erase(it->second->occupants, user);
+    deliver(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
+                        {"reason", static_cast<int>(ImChatroomLeaveReason::BeRemoved)}}, false);
+}
+
+void ImHub::destroyChatroom(const std::string& roomId) {
+    std::lock_guard lock(mutex_);
+    auto it = rooms_.find(roomId);
+    if (it == rooms_.end()) return;
+    for (const auto& user : it->second->occupants) {
+        deliver(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
+                            {"reason", static_cast<int>(ImChatroomLeaveReason::Destroyed)}}, false);
+    }
+    rooms_.erase(it);
+}
+
+void ImHub::kickFromGroup(const std::string& groupId, const std::string& user) {
+    std::lock_guard lock(mutex_);
+    auto it = groups_.find(groupId);
+    if (it == groups_.end() || !hub::contains(it->second->info.occupants, user)) return;
+    removeFromGroup(*it->second, user, ImGroupLeaveReason::BeRemoved, true);
+}
+
+void ImHub::destroyGroup(const std::string& groupId) {
+    std::lock_guard lock(mutex_);
+    dropGroup(groupId, {});
+}
+
+std::optional<ImGroup> ImHub::group(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    auto it = groups_.find(id);
+    if (it == groups_.end()) return std::nullopt;
+    return groupView(*it->second, true, it->second->info.owner);
+}
+
+}  // namespace im

@@ -1,0 +1,174 @@
+// Message routing: one-to-one, group and chat-room messages, read receipts,
+// robots and the push notices that offline devices would get.
+
+#include <chrono>
+
+#include "services/im/hub/HubState.hpp"
+
+namespace im {
+
+using base::Value;
+using hub::fail;
+using hub::ok;
+
+namespace {
+
+std::string summaryOf(const ImMessage& m) {
+    if (m.messageBodies.empty()) return {};
+    const auto& b = m.messageBodies.front();
+    switch (b.kind) {
+    case ImBodyKind::Text: return b.text;
+    case ImBodyKind::Image: return "[图片]";
+    case ImBodyKind::Video: return "[视频]";
+    case ImBodyKind::Location: return "[位置]";
+    case ImBodyKind::Voice: return "[语音]";
+    case ImBodyKind::File: return "[文件]";
+    case ImBodyKind::Command: return {};
+    }
+    return {};
+}
+
+bool inQuietHours(const ImPushOptions& o, int hour) {
+    switch (o.noDisturbStatus) {
+    case ImPushNoDisturbStatus::AllDay: return true;
+    case ImPushNoDisturbStatus::Off: return false;
+    case ImPushNoDisturbStatus::Custom:
+        if (o.noDisturbingStartH == o.noDisturbingEndH) return false;
+        if (o.noDisturbingStartH < o.noDisturbingEndH) return hour >= o.noDisturbingStartH && hour < o.noDisturbingEndH;
+        return hour >= o.noDisturbingStartH || hour < o.noDisturbingEndH;  // across midnight
+    }
+    return false;
+}
+
+}  // namespace
+
+ImHub::Reply ImHub::handleMessage(Request& r) {
+    if (r.op == "send") {
+        if (!r.body.contains("message")) return fail(ImErrorCode::InvalidArgument, "no message");
+        const Value& wireMessage = r.body["message"];
+        if (wireMessage.dump().size() > kMaxMessageBytes) return fail(ImErrorCode::MessageTooLarge, "message too large");
+        ImMessage m = wire::messageFromWire(wireMessage);
+        if (m.messageId.empty() || m.to.empty()) return fail(ImErrorCode::InvalidArgument, "no id or receiver");
+        // The sender is who the session says, whatever the frame claims.
+        m.from = r.user;
+        for (const auto& body : m.messageBodies) {
+            // Attachments must be ones this hub stored: a message never points receivers elsewhere.
+            for (const auto* a : {&body.attachment, &body.thumbnail}) {
+                if (a->remotePath.empty()) {
+                    if (a == &body.attachment && body.hasAttachment()) {
+                        return fail(ImErrorCode::InvalidArgument, "attachment not uploaded");
+                    }
+                    continue;
+                }
+                if (a->remotePath.rfind(attachmentBase_, 0) != 0 || !attachment(a->remotePath)) {
+                    return fail(ImErrorCode::InvalidArgument, "unknown attachment address");
+                }
+            }
+            for (const auto& word : forbidden_) {
+                if (body.kind == ImBodyKind::Text && !word.empty() && body.text.find(word) != std::string::npos) {
+                    return fail(ImErrorCode::ForbiddenWords, "message contains forbidden words");
+                }
+            }
+        }
+        if (m.messageType == ImMessageType::Chat) {
+            auto to = accounts_.find(m.to);
+            if (to == accounts_.end()) return fail(ImErrorCode::AccountNotFound, "no such user");
+            const Account& me = *accounts_.at(r.user);
+            if (hub::contains(to->second->blocked, r.user) || hub::contains(me.blocked, m.to)) {
+                return fail(ImErrorCode::Blocked, "blocked");
+            }
+            m.groupSenderName.clear();
+            Value out = wire::toWire(m);
+            if (to->second->robot) {
+                robotAnswer(m.to, r.user, m.timestamp);
+            } else {
+                routeMessage(m.to, out, r.user);
+            }
+            return ok();
+        }
+        m.groupSenderName = r.user;
+        Value out = wire::toWire(m);
+        if (m.messageType == ImMessageType::GroupChat) {
+            auto g = groups_.find(m.to);
+            if (g == groups_.end()) return fail(ImErrorCode::GroupNotFound, "no such group");
+            if (!hub::contains(g->second->info.occupants, r.user)) return fail(ImErrorCode::NotMember, "not in group");
+            for (const auto& user : g->second->info.occupants) {
+                if (user == r.user) continue;
+                auto acc = accounts_.find(user);
+                if (acc == accounts_.end() || acc->second->blockedGroups.count(m.to)) continue;
+                routeMessage(user, out, m.to);
+            }
+            return ok();
+        }
+        auto room = rooms_.find(m.to);
+        if (room == rooms_.end()) return fail(ImErrorCode::ChatroomNotFound, "no such chat room");
+        if (!hub::contains(room->second->occupants, r.user)) return fail(ImErrorCode::NotMember, "not in chat room");
+        for (const auto& user : room->second->occupants) {
+            // Chat rooms keep nothing for absent members.
+            if (user != r.user) deliver(user, Value{{"ev", "message"}, {"message", out}}, false);
+        }
+        return ok();
+    }
+    if (r.op == "readAck") {
+        auto to = wire::str(r.body, "to");
+        if (!accounts_.count(to)) return fail(ImErrorCode::AccountNotFound, "no such user");
+        deliver(to, Value{{"ev", "readAck"}, {"id", wire::str(r.body, "id")}, {"from", r.user}});
+        return ok();
+    }
+    return nullptr;
+}
+
+void ImHub::routeMessage(const std::string& to, const Value& wireMessage, const std::string& chatter) {
+    if (connectionsOf(to).empty()) {
+        notePush(to, wire::messageFromWire(wireMessage), chatter);
+        deliver(to, Value{{"ev", "message"}, {"message", wireMessage}});
+        return;
+    }
+    if (deliveryDelay_ > 0) {
+        loop_.postAfter(
+            deliveryDelay_,
+            [this, to, event = Value{{"ev", "message"}, {"message", wireMessage}}]() mutable {
+                std::lock_guard lock(mutex_);
+                deliver(to, std::move(event));
+            },
+            owner());
+        return;
+    }
+    deliver(to, Value{{"ev", "message"}, {"message", wireMessage}});
+}
+
+void ImHub::notePush(const std::string& user, const ImMessage& m, const std::string& chatter) {
+    auto acc = accounts_.find(user);
+    if (acc == accounts_.end() || !acc->second->everLoggedIn) return;
+    const Account& a = *acc->second;
+    if (m.messageType == ImMessageType::GroupChat && a.ignoredGroups.count(chatter)) return;
+    if (inQuietHours(a.push, hourOfDay_)) return;
+    std::string alert = "您有一条新消息";
+    if (a.push.displayStyle == ImPushDisplayStyle::MessageSummary) {
+        std::string sender = m.from;
+        if (auto s = accounts_.find(m.from); s != accounts_.end() && !s->second->push.nickname.empty()) {
+            sender = s->second->push.nickname;
+        }
+        alert = sender + ":" + summaryOf(m);
+    }
+    outbox_.push_back(PushNotice{user, alert, chatter});
+}
+
+void ImHub::robotAnswer(const std::string& robot, const std::string& user, std::int64_t afterMs) {
+    const Account& r = *accounts_.at(robot);
+    ImMessage answer;
+    answer.messageId = newId("robot-");
+    answer.from = robot;
+    answer.to = user;
+    answer.messageType = ImMessageType::Chat;
+    auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    answer.timestamp = std::max<std::int64_t>(nowMs, afterMs + 1);
+    answer.messageBodies.push_back(ImMessageBody::makeText(r.menuTitle));
+    answer.ext = Value{{"em_robot_message", true},
+                       {"msgtype", {{"choice", {{"title", r.menuTitle}, {"list", r.menu}}}}}};
+    deliver(user, Value{{"ev", "message"}, {"message", wire::toWire(answer)}});
+}
+
+}  // namespace im

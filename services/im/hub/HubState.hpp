@@ -1,0 +1,88 @@
+#pragma once
+// The hub's records; private to the hub's sources.
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/im/Wire.hpp"
+#include "services/im/hub/ImHub.hpp"
+
+namespace im {
+
+struct ImHub::Account {
+    std::string password;
+    // Resumable tokens by device.
+    std::map<std::string, std::string> tokens;
+    std::map<std::string, ImBuddyFollowState> buddies;  // in order of names
+    std::vector<std::string> buddyOrder;
+    std::set<std::string> requestsFrom;  // friend requests awaiting this user's answer
+    std::vector<std::string> blocked;
+    ImPushOptions push;
+    std::set<std::string> ignoredGroups;
+    std::set<std::string> blockedGroups;
+    std::deque<base::Value> offline;
+    bool autoAcceptInvitations = true;
+    bool everLoggedIn = false;
+    // Robots answer with a menu.
+    bool robot = false;
+    std::string robotNickname;
+    std::string menuTitle;
+    std::vector<std::string> menu;
+};
+
+struct ImHub::Connection {
+    std::shared_ptr<HubConnection> link;
+    std::string user;
+    std::string device;
+};
+
+struct ImHub::GroupState {
+    ImGroup info;  // occupants, members and bans kept current
+    std::set<std::string> applicants;
+    std::map<std::string, std::string> invitations;  // invitee -> inviter
+};
+
+struct ImHub::RoomState {
+    ImChatroom info;
+    std::vector<std::string> occupants;
+};
+
+struct ImHub::CallState {
+    std::string id;
+    std::string caller;
+    std::string callee;
+    ImCallType type = ImCallType::Voice;
+    ImCallStatus status = ImCallStatus::Ringing;
+    base::TaskId timeout = 0;
+    std::map<std::string, bool> muted;
+};
+
+struct ImHub::Request {
+    ConnectionId connection = 0;
+    const base::Value& body;
+    std::string op;
+    std::string user;  // empty before login
+};
+
+namespace hub {
+
+inline base::Value ok(base::Value extra = base::Value::object()) {
+    extra["ok"] = true;
+    return extra;
+}
+
+inline base::Value fail(int code, std::string description) {
+    return base::Value{{"error", wire::toJson(ImError{code, std::move(description)})}};
+}
+
+inline bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+inline void erase(std::vector<std::string>& list, const std::string& item) { std::erase(list, item); }
+
+}  // namespace hub
+}  // namespace im

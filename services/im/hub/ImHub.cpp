@@ -1,0 +1,284 @@
+#include "services/im/hub/ImHub.hpp"
+
+#include "platform/base/Log.hpp"
+#include "services/im/hub/HubState.hpp"
+
+namespace im {
+
+using base::Value;
+using hub::fail;
+using hub::ok;
+
+ImHub::ImHub(base::RunLoop& loop) : loop_(loop), random_(std::random_device{}()) {}
+
+ImHub::~ImHub() { loop_.cancelAll(owner()); }
+
+std::string ImHub::newId(const char* prefix) { return prefix + std::to_string(++counter_); }
+
+std::string ImHub::newToken() {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        auto n = random_();
+        for (int k = 0; k < 16; ++k) token += hex[(n >> (k * 4)) & 15];
+    }
+    return token;
+}
+
+ConnectionId ImHub::connect(std::shared_ptr<HubConnection> link) {
+    std::lock_guard lock(mutex_);
+    auto id = nextConnection_++;
+    auto c = std::make_unique<Connection>();
+    c->link = std::move(link);
+    connections_.emplace(id, std::move(c));
+    return id;
+}
+
+void ImHub::disconnect(ConnectionId id) {
+    std::lock_guard lock(mutex_);
+    connections_.erase(id);
+}
+
+Value ImHub::handle(ConnectionId id, const Value& body) {
+    std::lock_guard lock(mutex_);
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return fail(ImErrorCode::ServerUnreachable, "not connected");
+    Request r{id, body, wire::str(body, "op"), it->second->user};
+    if (r.op.empty()) return fail(ImErrorCode::InvalidArgument, "no operation");
+    static const std::set<std::string> open = {"register", "login", "resume", "fetchAttachment"};
+    if (r.user.empty() && !open.count(r.op)) return fail(ImErrorCode::NotLoggedIn, "not logged in");
+    using Handler = Reply (ImHub::*)(Request&);
+    for (Handler h : {&ImHub::handleSession, &ImHub::handleMessage, &ImHub::handleContact, &ImHub::handleGroup,
+                      &ImHub::handleRoom, &ImHub::handlePush, &ImHub::handleCall}) {
+        Reply reply = (this->*h)(r);
+        if (!reply.is_null()) return reply;
+    }
+    return fail(ImErrorCode::InvalidArgument, "unknown operation " + r.op);
+}
+
+// ---- sessions ----
+
+ImHub::Reply ImHub::handleSession(Request& r) {
+    if (r.op == "register") {
+        auto user = wire::str(r.body, "user");
+        auto password = wire::str(r.body, "password");
+        if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
+        if (accounts_.count(user)) return fail(ImErrorCode::NameTaken, "user name taken");
+        createAccount(user, password);
+        return ok({{"user", user}});
+    }
+    if (r.op == "login") return login(r, false);
+    if (r.op == "resume") return login(r, true);
+    if (r.op == "logoff") {
+        auto& c = *connections_.at(r.connection);
+        auto acc = accounts_.find(c.user);
+        if (acc != accounts_.end() && wire::flag(r.body, "unbind")) acc->second->tokens.erase(c.device);
+        c.user.clear();
+        return ok();
+    }
+    if (r.op == "fetchAttachment") {
+        auto bytes = attachment(wire::str(r.body, "url"));
+        if (!bytes) return fail(ImErrorCode::NotFound, "no such attachment");
+        return ok({{"data", wire::base64Encode(*bytes)}});
+    }
+    if (r.op == "upload") {
+        auto data = wire::base64Decode(wire::str(r.body, "data"));
+        if (!data) return fail(ImErrorCode::InvalidArgument, "attachment is not base64");
+        if (data->size() > kMaxAttachmentBytes) return fail(ImErrorCode::MessageTooLarge, "attachment too large");
+        return ok({{"url", storeAttachment(std::move(*data))}});
+    }
+    return nullptr;
+}
+
+ImHub::Reply ImHub::login(Request& r, bool resume) {
+    auto user = wire::str(r.body, "user");
+    auto device = wire::str(r.body, "device");
+    auto it = accounts_.find(user);
+    if (it == accounts_.end()) return fail(ImErrorCode::AccountNotFound, "account not found");
+    if (unreachable_.count(user)) return fail(ImErrorCode::ServerUnreachable, "server unreachable");
+    Account& acc = *it->second;
+    std::string token;
+    if (resume) {
+        auto t = acc.tokens.find(device);
+        if (t == acc.tokens.end() || t->second.empty() || t->second != wire::str(r.body, "token")) {
+            return fail(ImErrorCode::BadCredentials, "session expired");
+        }
+        token = t->second;
+    } else {
+        if (acc.robot || acc.password != wire::str(r.body, "password")) {
+            return fail(ImErrorCode::BadCredentials, "wrong user name or password");
+        }
+        token = newToken();
+        acc.tokens[device] = token;
+    }
+    // One session per account: a sign-in from another device ends the others.
+    endSessions(user, "otherDevice", r.connection);
+    auto& c = *connections_.at(r.connection);
+    c.user = user;
+    c.device = device;
+    acc.everLoggedIn = true;
+    flushOffline(user, r.connection);
+    return ok({{"user", user}, {"token", token}});
+}
+
+void ImHub::endSessions(const std::string& user, const char* event, ConnectionId except) {
+    for (auto& [id, c] : connections_) {
+        if (id == except || c->user != user) continue;
+        if (event) c->link->push(Value{{"ev", event}});
+        c->user.clear();
+        c->link->close();
+    }
+}
+
+void ImHub::flushOffline(const std::string& user, ConnectionId to) {
+    auto& acc = *accounts_.at(user);
+    Value messages = Value::array();
+    std::deque<Value> queue;
+    queue.swap(acc.offline);
+    for (auto& event : queue) {
+        if (wire::str(event, "ev") == "message") {
+            messages.push_back(std::move(event["message"]));
+        } else {
+            pushTo(to, std::move(event));
+        }
+    }
+    pushTo(to, Value{{"ev", "offline"}, {"messages", std::move(messages)}});
+}
+
+// ---- delivery ----
+
+std::vector<ConnectionId> ImHub::connectionsOf(const std::string& user) const {
+    std::vector<ConnectionId> out;
+    for (const auto& [id, c] : connections_) {
+        if (c->user == user) out.push_back(id);
+    }
+    return out;
+}
+
+void ImHub::pushTo(ConnectionId id, Value event) {
+    auto it = connections_.find(id);
+    if (it != connections_.end()) it->second->link->push(std::move(event));
+}
+
+void ImHub::deliver(const std::string& user, Value event, bool queueWhenOffline) {
+    auto live = connectionsOf(user);
+    if (live.empty()) {
+        auto acc = accounts_.find(user);
+        if (queueWhenOffline && acc != accounts_.end() && !acc->second->robot) {
+            acc->second->offline.push_back(std::move(event));
+        }
+        return;
+    }
+    for (auto id : live) pushTo(id, event);
+}
+
+// ---- attachments ----
+
+std::string ImHub::storeAttachment(std::string bytes) {
+    std::lock_guard lock(mutex_);
+    auto id = newToken().substr(0, 24);
+    attachments_[id] = std::move(bytes);
+    return attachmentBase_ + id;
+}
+
+std::optional<std::string> ImHub::attachment(const std::string& addressOrId) const {
+    std::lock_guard lock(mutex_);
+    auto slash = addressOrId.rfind('/');
+    auto id = slash == std::string::npos ? addressOrId : addressOrId.substr(slash + 1);
+    auto it = attachments_.find(id);
+    if (it == attachments_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ImHub::setAttachmentBaseUrl(std::string base) {
+    std::lock_guard lock(mutex_);
+    attachmentBase_ = std::move(base);
+}
+
+// ---- test controls ----
+
+void ImHub::createAccount(const std::string& user, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    auto acc = std::make_unique<Account>();
+    acc->password = password;
+    accounts_[user] = std::move(acc);
+}
+
+void ImHub::removeAccount(const std::string& user) {
+    std::lock_guard lock(mutex_);
+    endSessions(user, "accountRemoved");
+    accounts_.erase(user);
+}
+
+void ImHub::loginElsewhere(const std::string& user) {
+    std::lock_guard lock(mutex_);
+    endSessions(user, "otherDevice");
+}
+
+void ImHub::dropConnection(const std::string& user) {
+    std::lock_guard lock(mutex_);
+    unreachable_.insert(user);
+    for (auto& [id, c] : connections_) {
+        if (c->user == user) c->link->close();
+    }
+    std::erase_if(connections_, [&](const auto& kv) { return kv.second->user == user; });
+}
+
+void ImHub::restoreConnection(const std::string& user) {
+    std::lock_guard lock(mutex_);
+    unreachable_.erase(user);
+}
+
+void ImHub::setForbiddenWords(std::vector<std::string> words) {
+    std::lock_guard lock(mutex_);
+    forbidden_ = std::move(words);
+}
+
+void ImHub::addRobot(const std::string& name, const std::string& nickname, const std::string& menuTitle,
+                     std::vector<std::string> menu) {
+    std::lock_guard lock(mutex_);
+    auto acc = std::make_unique<Account>();
+    acc->robot = true;
+    acc->robotNickname = nickname;
+    acc->menuTitle = menuTitle;
+    acc->menu = std::move(menu);
+    accounts_[name] = std::move(acc);
+}
+
+void ImHub::setAutoAcceptInvitations(const std::string& user, bool on) {
+    std::lock_guard lock(mutex_);
+    if (auto it = accounts_.find(user); it != accounts_.end()) it->second->autoAcceptInvitations = on;
+}
+
+void ImHub::setDeliveryDelay(double seconds) {
+    std::lock_guard lock(mutex_);
+    deliveryDelay_ = seconds;
+}
+
+void ImHub::setHourOfDay(int hour) {
+    std::lock_guard lock(mutex_);
+    hourOfDay_ = hour;
+}
+
+std::vector<PushNotice> ImHub::pushOutbox() const {
+    std::lock_guard lock(mutex_);
+    return outbox_;
+}
+
+void ImHub::clearPushOutbox() {
+    std::lock_guard lock(mutex_);
+    outbox_.clear();
+}
+
+bool ImHub::isOnline(const std::string& user) const {
+    std::lock_guard lock(mutex_);
+    return !connectionsOf(user).empty();
+}
+
+std::size_t ImHub::offlineCount(const std::string& user) const {
+    std::lock_guard lock(mutex_);
+    auto it = accounts_.find(user);
+    return it == accounts_.end() ? 0 : it->second->offline.size();
+}
+
+}  // namespace im

@@ -1,0 +1,158 @@
+#pragma once
+// The server side of the messaging service: accounts, sessions per device,
+// one-to-one chats, groups, chat rooms, buddies, blacklists, robots, push
+// options, offline queues and call signalling. Clients reach it through a
+// transport: requests are JSON objects {"op": ...} answered by {"ok": true, ...}
+// or {"error": {"code", "description"}}; the hub pushes events {"ev": ...} to
+// connections. Thread-safe: every entry point takes the hub's lock. Timed work
+// (delays, the call time-out) runs on the given run loop's clock.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/base/Value.hpp"
+#include "services/im/ImTypes.hpp"
+
+namespace im {
+
+// The hub's end of one client link.
+class HubConnection {
+public:
+    virtual ~HubConnection() = default;
+    // Called with the hub's lock held, from any thread; must not call back into the hub.
+    virtual void push(base::Value event) = 0;
+    // The hub ends the link (other device, removed account, dropped connection).
+    virtual void close() = 0;
+};
+
+using ConnectionId = std::uint64_t;
+
+// A notification the service would send to a device that is not connected.
+struct PushNotice {
+    std::string user;
+    std::string alert;
+    std::string chatter;
+};
+
+class ImHub {
+public:
+    // Text messages and extensions above this many bytes are refused.
+    static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+    // Attachments above this many bytes are refused.
+    static constexpr std::size_t kMaxAttachmentBytes = 10 * 1024 * 1024;
+
+    explicit ImHub(base::RunLoop& loop = base::RunLoop::main());
+    ~ImHub();
+    ImHub(const ImHub&) = delete;
+    ImHub& operator=(const ImHub&) = delete;
+
+    ConnectionId connect(std::shared_ptr<HubConnection> connection);
+    // The client side closed the link.
+    void disconnect(ConnectionId id);
+    base::Value handle(ConnectionId id, const base::Value& request);
+
+    // Attachments: stored bytes and the address they are served at.
+    std::string storeAttachment(std::string bytes);
+    std::optional<std::string> attachment(const std::string& addressOrId) const;
+    void setAttachmentBaseUrl(std::string base);
+
+    // ---- test controls ----
+    void createAccount(const std::string& user, const std::string& password);
+    // Ends the account; its sessions get the account-removed event.
+    void removeAccount(const std::string& user);
+    // Another device signs in to the account: its sessions get the other-device event.
+    void loginElsewhere(const std::string& user);
+    // Drops the account's connections and refuses new ones until restored.
+    void dropConnection(const std::string& user);
+    void restoreConnection(const std::string& user);
+    void setForbiddenWords(std::vector<std::string> words);
+    // A robot account that answers every message with a menu.
+    void addRobot(const std::string& name, const std::string& nickname, const std::string& menuTitle,
+                  std::vector<std::string> menu);
+    void createChatroom(const ImChatroom& room);
+    void kickFromChatroom(const std::string& roomId, const std::string& user);
+    void destroyChatroom(const std::string& roomId);
+    void kickFromGroup(const std::string& groupId, const std::string& user);
+    void destroyGroup(const std::string& groupId);
+    void setAutoAcceptInvitations(const std::string& user, bool on);
+    // Messages reach their receivers this many seconds later (run-loop clock).
+    void setDeliveryDelay(double seconds);
+    // The hour of day used for no-disturb periods.
+    void setHourOfDay(int hour);
+    std::vector<PushNotice> pushOutbox() const;
+    void clearPushOutbox();
+    bool isOnline(const std::string& user) const;
+    std::size_t offlineCount(const std::string& user) const;
+    std::optional<ImGroup> group(const std::string& id) const;
+
+private:
+    struct Account;
+    struct Connection;
+    struct GroupState;
+    struct RoomState;
+    struct CallState;
+    struct Request;
+
+    using Reply = base::Value;
+
+    // Dispatch by family (each in its own source file).
+    Reply handleSession(Request& r);
+    Reply handleMessage(Request& r);
+    Reply handleContact(Request& r);
+    Reply handleGroup(Request& r);
+    Reply handleRoom(Request& r);
+    Reply handlePush(Request& r);
+    Reply handleCall(Request& r);
+
+    Reply login(Request& r, bool resume);
+    void flushOffline(const std::string& user, ConnectionId to);
+    void endSessions(const std::string& user, const char* event, ConnectionId except = 0);
+
+    // Delivers an event to every live connection of the user, or queues it.
+    void deliver(const std::string& user, base::Value event, bool queueWhenOffline = true);
+    void pushTo(ConnectionId id, base::Value event);
+    std::vector<ConnectionId> connectionsOf(const std::string& user) const;
+    void routeMessage(const std::string& to, const base::Value& wireMessage, const std::string& chatter);
+    void notePush(const std::string& user, const ImMessage& message, const std::string& chatter);
+    void robotAnswer(const std::string& robot, const std::string& user, std::int64_t afterMs);
+
+    ImGroup groupView(const GroupState& g, bool withMembers, const std::string& viewer) const;
+    void removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool notify);
+    void dropGroup(const std::string& id, const std::string& except);
+    void endCall(const std::string& sessionId, ImCallEndReason reason);
+    void sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status, ImCallEndReason reason);
+
+    std::string newId(const char* prefix);
+    std::string newToken();
+
+    mutable std::recursive_mutex mutex_;
+    base::RunLoop& loop_;
+    std::mt19937_64 random_;
+    std::uint64_t counter_ = 0;
+    ConnectionId nextConnection_ = 1;
+    std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
+    std::map<std::string, std::unique_ptr<Account>> accounts_;
+    std::map<std::string, std::unique_ptr<GroupState>> groups_;
+    std::map<std::string, std::unique_ptr<RoomState>> rooms_;
+    std::map<std::string, std::unique_ptr<CallState>> calls_;
+    std::map<std::string, std::string> attachments_;
+    std::string attachmentBase_ = "hub://attachments/";
+    std::set<std::string> unreachable_;
+    std::vector<std::string> forbidden_;
+    std::vector<PushNotice> outbox_;
+    double deliveryDelay_ = 0;
+    int hourOfDay_ = 12;
+    // Timed tasks on the loop carry this owner so the hub can cancel them all on destruction.
+    const void* owner() const { return this; }
+};
+
+}  // namespace im

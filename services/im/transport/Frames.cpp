@@ -1,0 +1,130 @@
+#include "services/im/transport/Frames.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "services/im/Wire.hpp"
+
+namespace im::frames {
+
+namespace {
+
+bool readExactly(int fd, char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::recv(fd, buffer + done, size - done, 0);
+        if (n == 0) return false;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ReadResult read(int fd, base::Value& out) {
+    unsigned char header[4];
+    if (!readExactly(fd, reinterpret_cast<char*>(header), 4)) return ReadResult::Closed;
+    std::uint32_t length = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
+                           (std::uint32_t(header[2]) << 8) | std::uint32_t(header[3]);
+    if (length == 0 || length > kMaxFrameBytes) return ReadResult::Malformed;
+    std::string body(length, '\0');
+    if (!readExactly(fd, body.data(), length)) return ReadResult::Closed;
+    auto parsed = wire::parse(body);
+    if (!parsed || !parsed->is_object()) return ReadResult::Malformed;
+    out = std::move(*parsed);
+    return ReadResult::Frame;
+}
+
+bool write(int fd, const base::Value& frame) {
+    std::string body = frame.dump(-1, ' ', false, base::Value::error_handler_t::replace);
+    if (body.size() > kMaxFrameBytes) return false;
+    auto length = static_cast<std::uint32_t>(body.size());
+    std::string packet;
+    packet.reserve(body.size() + 4);
+    packet += static_cast<char>((length >> 24) & 0xFF);
+    packet += static_cast<char>((length >> 16) & 0xFF);
+    packet += static_cast<char>((length >> 8) & 0xFF);
+    packet += static_cast<char>(length & 0xFF);
+    packet += body;
+    return writeAll(fd, packet.data(), packet.size());
+}
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+Socket::~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int Socket::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void Socket::shutdown() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+namespace {
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+}  // namespace
+
+Socket connectLoopback(int port) {
+    Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (s.fd() < 0) return s;
+    auto address = loopback(port);
+    if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return Socket();
+    int one = 1;
+    ::setsockopt(s.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return s;
+}
+
+Socket listenLoopback(int port, int& boundPort) {
+    Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (s.fd() < 0) return s;
+    int one = 1;
+    ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    auto address = loopback(port);
+    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return Socket();
+    if (::listen(s.fd(), 64) != 0) return Socket();
+    socklen_t size = sizeof address;
+    ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &size);
+    boundPort = ntohs(address.sin_port);
+    return s;
+}
+
+}  // namespace im::frames

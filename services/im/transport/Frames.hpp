@@ -1,0 +1,45 @@
+#pragma once
+// Length-prefixed JSON frames over a stream socket: four bytes of big-endian
+// length, then that many bytes of UTF-8 JSON holding one object.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Value.hpp"
+
+namespace im::frames {
+
+// Larger frames are malformed: the connection carrying one is dropped.
+inline constexpr std::uint32_t kMaxFrameBytes = 16 * 1024 * 1024;
+
+enum class ReadResult { Frame, Closed, Malformed };
+
+ReadResult read(int fd, base::Value& out);
+// False when the link is gone.
+bool write(int fd, const base::Value& frame);
+
+// An owned socket descriptor.
+class Socket {
+public:
+    Socket() = default;
+    explicit Socket(int fd) : fd_(fd) {}
+    Socket(Socket&& other) noexcept : fd_(other.release()) {}
+    Socket& operator=(Socket&& other) noexcept;
+    ~Socket();
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+    int release();
+    // Wakes a thread blocked reading it.
+    void shutdown();
+
+private:
+    int fd_ = -1;
+};
+
+// Connects to 127.0.0.1:port; an invalid socket on failure.
+Socket connectLoopback(int port);
+// Listens on 127.0.0.1:port (0 picks one); sets `boundPort`.
+Socket listenLoopback(int port, int& boundPort);
+
+}  // namespace im::frames

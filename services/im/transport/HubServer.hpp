@@ -1,0 +1,49 @@
+#pragma once
+// Serves a hub on 127.0.0.1: length-prefixed JSON frames on one port and the
+// attachments over HTTP on another. Each connection has its own reader thread;
+// a malformed frame ends only that connection.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "services/im/hub/ImHub.hpp"
+#include "services/im/transport/Frames.hpp"
+
+namespace im {
+
+class HubServer {
+public:
+    explicit HubServer(std::shared_ptr<ImHub> hub);
+    ~HubServer();
+    HubServer(const HubServer&) = delete;
+    HubServer& operator=(const HubServer&) = delete;
+
+    // Port 0 picks a free one. False when either port cannot be bound.
+    bool start(int port = 0, int httpPort = 0);
+    void stop();
+    int port() const { return port_; }
+    int httpPort() const { return httpPort_; }
+    std::size_t connectionCount() const;
+
+private:
+    struct Conn;
+    struct Http;
+    void acceptLoop();
+    void serve(std::shared_ptr<Conn> conn);
+
+    std::shared_ptr<ImHub> hub_;
+    frames::Socket listener_;
+    int port_ = 0;
+    int httpPort_ = 0;
+    std::atomic<bool> running_{false};
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Conn>> conns_;
+    std::vector<std::thread> threads_;
+    std::unique_ptr<Http> http_;
+};
+
+}  // namespace im

@@ -1,0 +1,39 @@
+#pragma once
+// How a client reaches the hub. A transport carries request frames and their
+// replies and hands the hub's pushed events to a handler; it opens its link on
+// the first request and again after the link was lost.
+
+#include <functional>
+#include <string>
+
+#include "platform/base/Error.hpp"
+#include "platform/base/Value.hpp"
+
+namespace im {
+
+class Transport {
+public:
+    using Reply = base::Result<base::Value>;
+    using Done = std::function<void(Reply)>;
+
+    struct Handler {
+        // Pushed events, in the order the hub sent them; called on any thread.
+        std::function<void(base::Value)> onEvent;
+        // The link ended without the client asking; called on any thread.
+        std::function<void()> onClosed;
+    };
+
+    virtual ~Transport() = default;
+    virtual void setHandler(Handler handler) = 0;
+    // Blocks until the reply; callable from any thread, never needs the main loop.
+    // A hub error comes back as the reply's {"error"} object; a link failure as an Error.
+    virtual Reply call(const base::Value& request) = 0;
+    // The reply reaches `done` on the main run loop.
+    virtual void callAsync(base::Value request, Done done) = 0;
+    // Attachment bytes by address; `done` runs on the main run loop.
+    virtual void fetch(std::string address, std::function<void(base::Result<std::string>)> done) = 0;
+    // Ends the link on purpose (log-off); the handler's onClosed is not called.
+    virtual void close() = 0;
+};
+
+}  // namespace im

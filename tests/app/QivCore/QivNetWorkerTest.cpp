@@ -1,0 +1,214 @@
+#include "app/QivCore/QivNetWorker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "app/QivCore/QivOperation.hpp"
+#include "platform/gfx/Image.hpp"
+#include "tests/app/QivCore/QivTestFixture.hpp"
+
+namespace {
+
+using kovi::testing::Reply;
+
+// What one call reported, in order.
+struct Outcome {
+    std::vector<std::string> events;
+    std::optional<base::Error> error;
+    std::string text;
+    bool finished() const { return !events.empty() && events.back() != "start"; }
+};
+
+class QivNetWorkerTest : public kovi::testing::QivTest {
+protected:
+    // Sends a GET operation and waits for its one answer.
+    Outcome runGet(const std::string& act, const std::string& op, const base::Value& paras,
+                   QivFailureCode code = QivFailureCode::MinusOne) {
+        Outcome out;
+        QivOperation::GET(
+            act, op, paras, [&] { out.events.push_back("start"); },
+            QivOperation::datasText([&](const std::string& t) {
+                out.events.push_back("success");
+                out.text = t;
+            }),
+            [&](const base::Error& e) {
+                out.events.push_back("failure");
+                out.error = e;
+            },
+            code);
+        EXPECT_TRUE(runUntil([&] { return out.finished(); }));
+        // Nothing more may follow the one answer.
+        base::RunLoop::main().runUntilIdle();
+        return out;
+    }
+};
+
+TEST_F(QivNetWorkerTest, GetSendsEachPairIntactInOrder) {
+    server.on("goods", "search", R"({"state":1,"datas":"ok"})");
+    struct Case {
+        base::Value paras;
+        net::FormFields expected;
+    } cases[] = {
+        {{{"keyword", "山水 油画"}, {"curpage", paramInt(1)}}, {{"keyword", "山水 油画"}, {"curpage", "1"}}},
+        {{{"q", "a&b=c"}, {"plus", "1+1"}, {"hash", "#top"}}, {{"q", "a&b=c"}, {"plus", "1+1"}, {"hash", "#top"}}},
+        {{{"empty", ""}, {"price", paramReal(12.5)}}, {{"price", "12.500000"}}},
+        {{{"percent", "100%"}, {"slash", "a/b?c"}}, {{"percent", "100%"}, {"slash", "a/b?c"}}},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        auto out = runGet("goods", "search", c.paras);
+        ASSERT_EQ(out.events, (std::vector<std::string>{"start", "success"}));
+        auto req = server.lastRequest();
+        EXPECT_EQ(req.method, "GET");
+        EXPECT_EQ(req.path, "/mobile/index.php");
+        net::FormFields expected = {{"act", "goods"}, {"op", "search"}};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(req.query, expected) << c.paras.dump();
+    }
+}
+
+TEST_F(QivNetWorkerTest, PostSendsTheFormBodyWithEmptyFieldsKept) {
+    server.on("member_cart", "cart_add", R"({"state":1,"datas":"1"})");
+    base::Value paras = {{"key", "k&1"}, {"goods_id", paramInt(88)}, {"note", ""}, {"name", "张三+李四"}};
+    std::optional<std::string> text;
+    QivOperation::POST(
+        "member_cart", "cart_add", paras, [] {},
+        QivOperation::fixedText("成功添加购物车", [&](const std::string& t) { text = t; }),
+        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+    ASSERT_TRUE(runUntil([&] { return text.has_value(); }));
+    EXPECT_EQ(*text, "成功添加购物车");
+    auto req = server.lastRequest();
+    EXPECT_EQ(req.method, "POST");
+    EXPECT_EQ(req.query, (net::FormFields{{"act", "member_cart"}, {"op", "cart_add"}}));
+    EXPECT_EQ(req.form, (net::FormFields{{"key", "k&1"}, {"goods_id", "88"}, {"note", ""}, {"name", "张三+李四"}}));
+}
+
+TEST_F(QivNetWorkerTest, UploadSendsTextFieldsThenJpegPartsInOrder) {
+    server.on("member_index", "member_info_add", R"({"state":1,"datas":"ok"})");
+    std::vector<std::shared_ptr<gfx::Image>> images;
+    for (int i = 1; i <= 3; ++i) images.push_back(gfx::Image::create(gfx::Size(8.0 * i, 6), 1.0));
+    auto files = std::make_shared<QivNetWorkerUpFiles>();
+    files->appendJPEGImages(images);
+
+    std::mutex m;
+    std::vector<float> progress;
+    bool done = false;
+    QivOperation::UpLoad(
+        "member_index", "member_info_add", {{"key", "k1"}, {"member_nick", "小明"}}, files, [] {},
+        [&](float f) {
+            std::lock_guard lock(m);
+            progress.push_back(f);
+        },
+        [&](const ResultsModel&) { done = true; }, [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+
+    auto req = server.lastRequest();
+    EXPECT_EQ(req.form, (net::FormFields{{"key", "k1"}, {"member_nick", "小明"}}));
+    std::vector<kovi::testing::RecordedPart> fileParts;
+    for (const auto& p : req.parts) {
+        if (!p.fileName.empty()) fileParts.push_back(p);
+    }
+    ASSERT_EQ(fileParts.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fileParts[i].name, "img" + std::to_string(i));
+        EXPECT_EQ(fileParts[i].fileName, "img" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(fileParts[i].contentType, "");
+        EXPECT_EQ(fileParts[i].bytes, images[i]->jpegData(0.5).value());
+        EXPECT_NE(fileParts[i].bytes, images[i]->jpegData(1.0).value());
+    }
+    std::lock_guard lock(m);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GE(progress.front(), 0.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+}
+
+TEST_F(QivNetWorkerTest, UploadWithoutFilesSendsOnlyTheTextFields) {
+    server.on("member_index", "store_edit", R"({"state":1,"datas":"ok"})");
+    for (auto files : {std::shared_ptr<QivNetWorkerUpFiles>(), std::make_shared<QivNetWorkerUpFiles>()}) {
+        server.clearRequests();
+        bool done = false;
+        QivNetWorker::UpLoad(
+            BaseModel::GenerateUrl("member_index", "store_edit"), {{"key", "k1"}}, files, [] {}, [](float) {},
+            [&](const std::string&) { done = true; }, [](const net::HttpError&) { ADD_FAILURE(); });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        auto req = server.lastRequest();
+        EXPECT_EQ(req.form, (net::FormFields{{"key", "k1"}}));
+        for (const auto& p : req.parts) EXPECT_TRUE(p.fileName.empty());
+    }
+}
+
+TEST_F(QivNetWorkerTest, StartRunsInsideTheCallAndOneAnswerFollowsOnMain) {
+    server.on("goods", "goods_info", R"({"state":1,"datas":"ok"})");
+    std::vector<std::string> events;
+    QivOperation::GET(
+        "goods", "goods_info", {}, [&] { events.push_back("start"); },
+        QivOperation::datasText([&](const std::string&) { events.push_back("success"); }),
+        [&](const base::Error&) { events.push_back("failure"); });
+    events.push_back("returned");
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "returned"}));
+    ASSERT_TRUE(runUntil([&] { return events.size() == 3; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "returned", "success"}));
+
+    // The same holds when the request fails at once, without reaching any server.
+    events.clear();
+    QivNetWorker::GET("", [&] { events.push_back("start"); }, [&](const std::string&) { events.push_back("success"); },
+                      [&](const net::HttpError&) { events.push_back("failure"); });
+    events.push_back("returned");
+    ASSERT_TRUE(runUntil([&] { return events.size() == 3; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "returned", "failure"}));
+}
+
+TEST_F(QivNetWorkerTest, EveryTransportFailureIsTheNetworkTimeoutText) {
+    server.on("goods", "not_found", "<html>404</html>", 404);
+    server.on("goods", "broken", "<html><body>Internal Server Error</body></html>", 500);
+    server.on("goods", "cut", Reply::of(R"({"state":1,"datas":"a long enough text"})").cutOffAfter(8));
+    for (const char* op : {"not_found", "broken", "cut"}) {
+        auto out = runGet("goods", op, {});
+        ASSERT_EQ(out.events, (std::vector<std::string>{"start", "failure"})) << op;
+        EXPECT_EQ(*out.error, (base::Error{"网络超时，请检查网络", -999})) << op;
+    }
+    // Nothing listens on a port whose server has gone.
+    int port = 0;
+    {
+        kovi::testing::FakeMarketServer gone;
+        port = gone.port();
+    }
+    QivConfig config;
+    config.set("api_base", "http://127.0.0.1:" + std::to_string(port));
+    QivConfig::setShared(config);
+    auto refused = runGet("goods", "goods_info", {});
+    ASSERT_EQ(refused.events, (std::vector<std::string>{"start", "failure"}));
+    EXPECT_EQ(*refused.error, (base::Error{"网络超时，请检查网络", -999}));
+    EXPECT_TRUE(presenter->alerts.empty());
+}
+
+TEST_F(QivNetWorkerTest, RefusalsCarryMinusOneOrTheStateAsTheOperationSays) {
+    struct Case {
+        std::string reply;
+        QivFailureCode code;
+        base::Error expected;
+        bool alert;
+    } cases[] = {
+        {R"({"state":2,"datas":"库存不足"})", QivFailureCode::MinusOne, {"库存不足", -1}, false},
+        {R"({"state":2,"datas":"库存不足"})", QivFailureCode::State, {"库存不足", 2}, false},
+        {R"({"state":0,"datas":"<b>请登录</b>"})", QivFailureCode::MinusOne, {"请登录", -1}, false},
+        {"<html>maintenance</html>", QivFailureCode::MinusOne, {"网络错误或者json非法", -1}, false},
+        {"<html>maintenance</html>", QivFailureCode::State, {"网络错误或者json非法", 0}, false},
+        {R"({"state":"1","datas":"x"})", QivFailureCode::MinusOne, {"返回的数据没有通过json检验", -1}, true},
+        {R"({"state":1,"datas":""})", QivFailureCode::State, {"返回的数据没有通过json检验", 0}, true},
+    };
+    for (const auto& c : cases) {
+        presenter->alerts.clear();
+        server.on("goods", "refuse", c.reply);
+        auto out = runGet("goods", "refuse", {}, c.code);
+        ASSERT_EQ(out.events, (std::vector<std::string>{"start", "failure"})) << c.reply;
+        EXPECT_EQ(*out.error, c.expected) << c.reply;
+        EXPECT_EQ(presenter->alerts.size(), c.alert ? 1u : 0u) << c.reply;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "tests/platform/gfx/InkProbe.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using namespace gfx;
+using kovi::testing::inkBounds;
+
+namespace {
+
+void expectColor(const Image& image, int x, int y, const Color& expected, double tolerance = 0.02) {
+    Color c = image.pixelAt(x, y);
+    EXPECT_NEAR(c.alpha(), expected.alpha(), tolerance) << "alpha at " << x << "," << y;
+    if (expected.alpha() > 0) {
+        EXPECT_NEAR(c.r(), expected.r(), tolerance) << "red at " << x << "," << y;
+        EXPECT_NEAR(c.g(), expected.g(), tolerance) << "green at " << x << "," << y;
+        EXPECT_NEAR(c.b(), expected.b(), tolerance) << "blue at " << x << "," << y;
+    }
+}
+
+// Four coloured blocks, `w` x `h` pixels at scale 1, split across at `split` x.
+std::shared_ptr<Image> blocks(double w, double h, double split) {
+    Canvas c({w, h});
+    c.fillRect({0, 0, split, h / 2}, Color::red());
+    c.fillRect({split, 0, w - split, h / 2}, Color::green());
+    c.fillRect({0, h / 2, split, h / 2}, Color::blue());
+    c.fillRect({split, h / 2, w - split, h / 2}, Color::yellow());
+    return c.image();
+}
+
+}  // namespace
+
+TEST(CanvasTest, FillsCoverExactlyTheirPixelsAtEveryScale) {
+    for (double scale : {1.0, 2.0}) {
+        Canvas c({10, 10}, scale);
+        c.fillRect({2, 3, 4, 5}, Color::red());
+        auto image = c.image();
+        ASSERT_EQ(image->pixelWidth(), int(10 * scale));
+        EXPECT_EQ(image->scale(), scale);
+        expectColor(*image, int(2 * scale), int(3 * scale), Color::red());
+        expectColor(*image, int(6 * scale) - 1, int(8 * scale) - 1, Color::red());
+        expectColor(*image, int(2 * scale) - 1, int(3 * scale), Color::clear());
+        expectColor(*image, int(6 * scale), int(8 * scale) - 1, Color::clear());
+    }
+}
+
+TEST(CanvasTest, RoundedClipLeavesCornersTransparent) {
+    Canvas c({20, 20}, 2);
+    {
+        auto saved = c.save();
+        c.clipToRoundedRect({0, 0, 20, 20}, 8);
+        c.fillRect({0, 0, 20, 20}, Color::blue());
+    }
+    c.fillRect({0, 0, 1, 1}, Color::clear());  // a clear fill draws nothing
+    auto image = c.image();
+    for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}, {2, 2}}) {
+        expectColor(*image, x, y, Color::clear());
+    }
+    expectColor(*image, 20, 20, Color::blue());
+    expectColor(*image, 20, 0, Color::blue());
+    expectColor(*image, 0, 20, Color::blue());
+}
+
+TEST(CanvasTest, SaveGuardRestoresClipTransformAndAlpha) {
+    Canvas c({10, 10});
+    {
+        auto saved = c.save();
+        c.translate(5, 0);
+        c.setAlpha(0.5);
+        c.clipToRect({0, 0, 2, 2});
+        EXPECT_EQ(c.transform(), AffineTransform::makeTranslation(5, 0));
+        c.fillRect({0, 0, 10, 10}, Color::red());
+    }
+    EXPECT_TRUE(c.transform().isIdentity());
+    EXPECT_EQ(c.alpha(), 1);
+    c.fillRect({0, 5, 10, 5}, Color::green());
+    auto image = c.image();
+    expectColor(*image, 5, 0, Color::red().withAlpha(0.5));
+    expectColor(*image, 7, 0, Color::clear());
+    expectColor(*image, 0, 9, Color::green());
+}
+
+TEST(CanvasTest, LayerAlphaAppliesToTheGroupNotEachShape) {
+    Canvas c({10, 10});
+    {
+        auto layer = c.transparencyLayer(0.5);
+        c.fillRect({0, 0, 10, 10}, Color::red());
+        c.fillRect({0, 0, 5, 10}, Color::blue());  // covers red fully: no red shows through
+    }
+    auto image = c.image();
+    expectColor(*image, 2, 5, Color::blue().withAlpha(0.5));
+    expectColor(*image, 7, 5, Color::red().withAlpha(0.5));
+}
+
+TEST(CanvasTest, BordersLieInsideTheirRectangle) {
+    Canvas c({12, 12});
+    c.strokeRect({1, 1, 10, 10}, Color::black(), 2);
+    auto image = c.image();
+    expectColor(*image, 0, 0, Color::clear());
+    expectColor(*image, 1, 1, Color::black());
+    expectColor(*image, 2, 6, Color::black());
+    expectColor(*image, 3, 6, Color::clear());
+    expectColor(*image, 10, 10, Color::black());
+    expectColor(*image, 11, 11, Color::clear());
+}
+
+TEST(CanvasTest, ContentModesPlaceTheImage) {
+    auto picture = blocks(20, 10, 15);  // wide: red | green over blue | yellow, split at 3/4
+    struct Case {
+        ContentMode mode;
+        Color topLeft, lowerRight, upperRight;
+    } cases[] = {
+        // Fill crops the sides: the clipped 10 x 10 box shows columns 5 to 15 of the picture.
+        {ContentMode::AspectFill, Color::red(), Color::blue(), Color::red()},
+        // Fit leaves bands above and below.
+        {ContentMode::AspectFit, Color::clear(), Color::yellow(), Color::clear()},
+        {ContentMode::ScaleToFill, Color::red(), Color::yellow(), Color::green()},
+    };
+    for (const Case& k : cases) {
+        Canvas c({10, 10});
+        c.clipToRect({0, 0, 10, 10});
+        c.drawImage(*picture, {0, 0, 10, 10}, k.mode);
+        auto image = c.image();
+        expectColor(*image, 0, 0, k.topLeft, 0.05);
+        expectColor(*image, 8, 6, k.lowerRight, 0.05);
+        expectColor(*image, 8, 1, k.upperRight, 0.05);
+    }
+    // Without a clip, aspect fill spills over the box, as an image view without clipping does.
+    Canvas c({20, 10});
+    c.drawImage(*picture, {5, 0, 10, 10}, ContentMode::AspectFill);
+    expectColor(*c.image(), 1, 2, Color::red(), 0.05);
+}
+
+TEST(CanvasTest, StretchableImagesKeepTheirCorners) {
+    // 11 x 11: four 5 x 5 corners and a grey cross through the middle row and column.
+    Canvas source({11, 11});
+    source.fillRect({0, 0, 11, 11}, Color::gray());
+    source.fillRect({0, 0, 5, 5}, Color::red());
+    source.fillRect({6, 0, 5, 5}, Color::green());
+    source.fillRect({0, 6, 5, 5}, Color::blue());
+    source.fillRect({6, 6, 5, 5}, Color::yellow());
+    auto bubble = source.image()->stretchable(5, 5);
+    EXPECT_EQ(bubble->capInsets(), EdgeInsets(5, 5, 5, 5));
+
+    Canvas c({60, 40}, 2);
+    c.drawImage(*bubble, {0, 0, 60, 40});
+    auto image = c.image();
+    expectColor(*image, 0, 0, Color::red());
+    expectColor(*image, 9, 9, Color::red());        // the corner keeps 5 points
+    expectColor(*image, 11, 4, Color::gray());      // and no more
+    expectColor(*image, 119, 0, Color::green());
+    expectColor(*image, 110, 9, Color::green());
+    expectColor(*image, 0, 79, Color::blue());
+    expectColor(*image, 119, 79, Color::yellow());
+    expectColor(*image, 60, 40, Color::gray());
+
+    // Drawn smaller than its caps, the caps shrink together instead of overlapping.
+    Canvas small({6, 6});
+    small.drawImage(*bubble, {0, 0, 6, 6});
+    expectColor(*small.image(), 1, 1, Color::red());
+    expectColor(*small.image(), 4, 4, Color::yellow());
+}
+
+TEST(CanvasTest, TransformsAndTextAlphaApply) {
+    Canvas c({20, 20});
+    {
+        auto saved = c.save();
+        c.concat(AffineTransform::makeTranslation(10, 10).scaled(2, 2));
+        c.fillRect({0, 0, 2, 2}, Color::blue());
+    }
+    auto image = c.image();
+    expectColor(*image, 10, 10, Color::blue());
+    expectColor(*image, 13, 13, Color::blue());
+    expectColor(*image, 14, 14, Color::clear());
+
+    TextLayout layout("字", Font::system(16));
+    Canvas faded({20, 20});
+    faded.setAlpha(0.5);
+    faded.drawText(layout, {0, 0}, Color::black());
+    double strongest = 0;
+    auto picture = faded.image();
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) strongest = std::max(strongest, picture->pixelAt(x, y).alpha());
+    }
+    EXPECT_NEAR(strongest, 0.5, 0.02);
+}
+
+TEST(CanvasTest, ImpossibleSizesGiveAnEmptyCanvasNotACrash) {
+    Canvas huge({1e9, 1e9}, 2);
+    huge.fillRect({0, 0, 10, 10}, Color::red());
+    EXPECT_EQ(huge.image(), nullptr);
+    Canvas empty({0, 0});
+    EXPECT_EQ(empty.image(), nullptr);
+}

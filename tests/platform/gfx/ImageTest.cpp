@@ -1,0 +1,242 @@
+#include <fstream>
+
+#include "platform/base/Files.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Image.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using namespace gfx;
+
+namespace {
+
+bool near(const Color& a, const Color& b, double tolerance) {
+    return std::abs(a.r() - b.r()) <= tolerance && std::abs(a.g() - b.g()) <= tolerance &&
+           std::abs(a.b() - b.b()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// Four flat quadrants, big enough that JPEG blocks inside each stay one colour.
+std::shared_ptr<Image> quadrants(double w, double h) {
+    Canvas c({w, h});
+    c.fillRect({0, 0, w / 2, h / 2}, Color::red());
+    c.fillRect({w / 2, 0, w / 2, h / 2}, Color::green());
+    c.fillRect({0, h / 2, w / 2, h / 2}, Color::blue());
+    c.fillRect({w / 2, h / 2, w / 2, h / 2}, Color::white());
+    return c.image();
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian32(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// A PNG signature and an IHDR with a valid checksum that claims `w` x `h`, then nothing.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+    std::string body = "IHDR" + bigEndian32(w) + bigEndian32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + body + bigEndian32(crc32(body));
+}
+
+// The JPEG with its frame header's height and width replaced.
+std::string jpegClaiming(std::string jpeg, std::uint16_t w, std::uint16_t h) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (static_cast<unsigned char>(jpeg[i + 1]) & 0xF0) == 0xC0 &&
+            static_cast<unsigned char>(jpeg[i + 1]) != 0xC4) {
+            jpeg[i + 5] = char(h >> 8);
+            jpeg[i + 6] = char(h);
+            jpeg[i + 7] = char(w >> 8);
+            jpeg[i + 8] = char(w);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// The JPEG with an EXIF segment carrying `orientation` right after its start marker.
+std::string withOrientation(const std::string& jpeg, int orientation, bool littleEndian) {
+    auto u16 = [&](unsigned v) {
+        return littleEndian ? std::string{char(v), char(v >> 8)} : std::string{char(v >> 8), char(v)};
+    };
+    auto u32 = [&](std::uint32_t v) { return littleEndian ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF); };
+    std::string tiff = std::string(littleEndian ? "II" : "MM") + u16(42) + u32(8);
+    tiff += u16(1);                                                       // one entry
+    tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);    // Orientation, SHORT
+    tiff += u32(0);                                                       // no next IFD
+    std::string app1 = std::string("Exif\0\0", 6) + tiff;
+    std::string segment = std::string("\xFF\xE1", 2);
+    segment += char((app1.size() + 2) >> 8);
+    segment += char((app1.size() + 2) & 0xFF);
+    segment += app1;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+}  // namespace
+
+class ImageTest : public kovi::testing::AppTest {};
+
+TEST_F(ImageTest, PngRoundTripKeepsEveryPixelIncludingTranslucentOnes) {
+    Canvas c({4, 3}, 2);
+    c.fillRect({0, 0, 2, 3}, Color::fromRGB(200, 40, 90));
+    c.fillRect({2, 0, 2, 3}, Color::fromRGB(10, 120, 250, 0.4));
+    auto original = c.image();
+    auto bytes = original->pngData();
+    ASSERT_TRUE(bytes);
+    auto decoded = Image::fromData(*bytes, 2);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), Size(4, 3));
+    EXPECT_EQ(decoded->pixelWidth(), 8);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_TRUE(near(decoded->pixelAt(x, y), original->pixelAt(x, y), 2.0 / 255)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ImageTest, JpegRoundTripKeepsColoursAndQualityTradesSize) {
+    auto original = quadrants(32, 32);
+    auto best = original->jpegData(1.0), worst = original->jpegData(0.0);
+    ASSERT_TRUE(best && worst);
+    EXPECT_LT(worst->size(), best->size());
+    auto decoded = Image::fromData(*best);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 32);
+    EXPECT_TRUE(near(decoded->pixelAt(4, 4), Color::red(), 0.05));
+    EXPECT_TRUE(near(decoded->pixelAt(27, 27), Color::white(), 0.05));
+
+    // JPEG has no alpha: clear becomes black.
+    Canvas clear({8, 8});
+    auto black = Image::fromData(*clear.image()->jpegData(0.5));
+    ASSERT_TRUE(black);
+    EXPECT_TRUE(near(black->pixelAt(3, 3), Color::black(), 0.02));
+}
+
+TEST_F(ImageTest, BadBytesGiveNoImage) {
+    auto png = *quadrants(16, 16)->pngData();
+    auto jpeg = *quadrants(16, 16)->jpegData(0.8);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "not a picture at all"},
+        {"png signature only", png.substr(0, 8)},
+        {"png cut in half", png.substr(0, png.size() / 2)},
+        {"png with a damaged body", png.substr(0, 40) + std::string(png.size() - 40, 'x')},
+        {"jpeg cut in half", jpeg.substr(0, jpeg.size() / 2)},
+        {"jpeg start only", jpeg.substr(0, 3)},
+        {"jpeg with garbage after its header", jpeg.substr(0, 200) + std::string(400, '\x55')},
+        // Headers claiming more pixels than the cap are refused before anything is allocated.
+        {"png claiming 100000 x 100000", pngClaiming(100000, 100000)},
+        {"png claiming 4 billion columns", pngClaiming(0x7FFFFFFF, 1)},
+        {"jpeg claiming 65000 x 65000", jpegClaiming(jpeg, 65000, 65000)},
+        {"jpeg claiming 8000 x 8000", jpegClaiming(jpeg, 8000, 8000)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Image::fromData(c.bytes), nullptr) << c.what;
+    }
+    EXPECT_EQ(Image::fromFile(env.home() / "absent.png"), nullptr);
+}
+
+TEST_F(ImageTest, JpegOrientationIsAppliedSoThePictureStandsUpright) {
+    // Stored: red | green over blue | white, 32 x 16.
+    auto stored = *quadrants(32, 16)->jpegData(1.0);
+    struct Case {
+        int orientation;
+        int width, height;
+        Color topLeft, topRight, bottomLeft;
+    } cases[] = {
+        {1, 32, 16, Color::red(), Color::green(), Color::blue()},
+        {2, 32, 16, Color::green(), Color::red(), Color::white()},
+        {3, 32, 16, Color::white(), Color::blue(), Color::green()},
+        {4, 32, 16, Color::blue(), Color::white(), Color::red()},
+        {5, 16, 32, Color::red(), Color::blue(), Color::green()},
+        {6, 16, 32, Color::blue(), Color::red(), Color::white()},
+        {7, 16, 32, Color::white(), Color::green(), Color::blue()},
+        {8, 16, 32, Color::green(), Color::white(), Color::red()},
+    };
+    for (bool little : {true, false}) {
+        for (const Case& c : cases) {
+            auto image = Image::fromData(withOrientation(stored, c.orientation, little));
+            ASSERT_TRUE(image) << c.orientation;
+            EXPECT_EQ(image->pixelWidth(), c.width) << c.orientation;
+            EXPECT_EQ(image->pixelHeight(), c.height) << c.orientation;
+            int w = image->pixelWidth(), h = image->pixelHeight();
+            EXPECT_TRUE(near(image->pixelAt(2, 2), c.topLeft, 0.06)) << c.orientation;
+            EXPECT_TRUE(near(image->pixelAt(w - 3, 2), c.topRight, 0.06)) << c.orientation;
+            EXPECT_TRUE(near(image->pixelAt(2, h - 3), c.bottomLeft, 0.06)) << c.orientation;
+        }
+    }
+    // An EXIF segment that lies about its offsets is ignored, not followed.
+    std::string lying = withOrientation(stored, 6, true);
+    lying[4 + 2 + 6 + 4] = '\x7F';  // IFD offset far past the segment
+    auto image = Image::fromData(lying);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 32);
+}
+
+TEST_F(ImageTest, NamedImagesPreferRetinaFilesAndAreQuietlyAbsentOtherwise) {
+    auto dir = env.home() / "resources";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(quadrants(10, 10)->writePNG(dir / "icon.png"));
+    ASSERT_TRUE(quadrants(20, 20)->writePNG(dir / "icon@2x.png"));
+    ASSERT_TRUE(base::Files::writeAtomic(dir / "one.jpg", *quadrants(16, 8)->jpegData(0.9)));
+    ASSERT_TRUE(base::Files::writeAtomic(dir / "broken.png", "\x89PNG\r\n\x1a\nnope"));
+    Image::setResourceDirectory(dir);
+
+    auto icon = Image::named("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->size(), Size(10, 10));
+    EXPECT_EQ(Image::named("icon"), icon);  // loaded once
+    EXPECT_EQ(Image::named("icon.png")->scale(), 2);
+    ASSERT_TRUE(Image::named("one.jpg"));
+    EXPECT_EQ(Image::named("one.jpg")->size(), Size(16, 8));
+    EXPECT_EQ(Image::named("missing"), nullptr);
+    EXPECT_EQ(Image::named("broken.png"), nullptr);
+    EXPECT_EQ(Image::named(""), nullptr);
+    EXPECT_EQ(Image::named("../resources/icon"), nullptr);
+
+    auto fromFile = Image::fromFile(dir / "icon@2x.png");
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->scale(), 2);
+    Image::setResourceDirectory({});
+    EXPECT_NE(Image::resourceDirectory(), dir);
+}
+
+TEST_F(ImageTest, ScaledCopiesAndCapsShareTheSameSource) {
+    auto original = quadrants(100, 60);
+    auto small = original->scaledTo({30, 18});
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 30);
+    EXPECT_TRUE(near(small->pixelAt(3, 3), Color::red(), 0.05));
+    EXPECT_TRUE(near(small->pixelAt(27, 15), Color::white(), 0.05));
+    auto retina = original->scaledTo({30, 18}, 2);
+    EXPECT_EQ(retina->pixelWidth(), 60);
+    EXPECT_EQ(retina->size(), Size(30, 18));
+    EXPECT_EQ(original->scaledTo({0, 10}), nullptr);
+
+    auto bubble = original->stretchable(35, 5);
+    EXPECT_EQ(bubble->leftCapWidth(), 35);
+    EXPECT_EQ(bubble->topCapHeight(), 5);
+    EXPECT_EQ(bubble->capInsets(), EdgeInsets(5, 35, 54, 64));
+    EXPECT_EQ(bubble->data(), original->data());
+    EXPECT_FALSE(original->isStretchable());
+    auto bar = original->stretchable(0, 10);  // a zero cap stretches that whole direction
+    EXPECT_EQ(bar->capInsets(), EdgeInsets(10, 0, 49, 0));
+}
+
+TEST_F(ImageTest, ContentRectsFollowTheModes) {
+    Rect box(0, 0, 100, 50);
+    EXPECT_EQ(contentRect(ContentMode::AspectFit, {20, 20}, box), Rect(25, 0, 50, 50));
+    EXPECT_EQ(contentRect(ContentMode::AspectFill, {20, 20}, box), Rect(0, -25, 100, 100));
+    EXPECT_EQ(contentRect(ContentMode::Center, {20, 10}, box), Rect(40, 20, 20, 10));
+    EXPECT_EQ(contentRect(ContentMode::BottomRight, {20, 10}, box), Rect(80, 40, 20, 10));
+    EXPECT_EQ(contentRect(ContentMode::AspectFit, {0, 0}, box), box);
+}

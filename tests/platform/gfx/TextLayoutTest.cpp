@@ -1,0 +1,290 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "tests/platform/gfx/InkProbe.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using namespace gfx;
+using kovi::testing::inkBounds;
+
+namespace {
+
+const char* const kChat = "今天下午三点在798见面吧😀👍 带上那幅画";
+const char* const kLong =
+    "这幅作品的创作灵感来自江南水乡的清晨😀，画家用了三个月时间反复修改，最终呈现出你现在看到的样子。Thanks!";
+
+std::shared_ptr<Image> draw(const TextLayout& layout, Size canvas, Point at, double scale = 2) {
+    Canvas c(canvas, scale);
+    c.drawText(layout, at);
+    return c.image();
+}
+
+std::string measureLine(const char* text) {
+    TextLayout layout(text, Font::system(14), {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    layout.setMaxSize({200, 20000});
+    char line[128];
+    std::snprintf(line, sizeof line, "%.6f %.6f %d", layout.size().width, layout.size().height, layout.lineCount());
+    return line;
+}
+
+}  // namespace
+
+class TextLayoutTest : public kovi::testing::AppTest {};
+
+TEST_F(TextLayoutTest, ChineseAndEmojiMeasureTheSameEveryRunWhateverTheUsersFontSettings) {
+    // Run as a child below: report the measurement and stop.
+    if (const char* out = std::getenv("KOVI_GFX_MEASURE_OUT")) {
+        std::ofstream(out) << measureLine(kChat);
+        return;
+    }
+    std::string here = measureLine(kChat);
+    EXPECT_EQ(here, measureLine(kChat));
+
+    // A fresh process whose fontconfig prefers other faces for every family
+    // must still measure with the app's own fonts.
+    auto dir = env.home();
+    std::ofstream(dir / "hostile.conf") << R"(<?xml version="1.0"?><fontconfig>
+        <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+        <alias binding="strong"><family>Noto Sans CJK SC</family><prefer><family>DejaVu Serif</family></prefer></alias>
+        <alias binding="strong"><family>emoji</family><prefer><family>DejaVu Sans</family></prefer></alias>
+        <match target="font"><edit name="hintstyle" mode="assign"><const>hintfull</const></edit></match>
+        </fontconfig>)";
+    std::string out = (dir / "measure.txt").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("FONTCONFIG_FILE", (dir / "hostile.conf").c_str(), 1);
+        setenv("KOVI_GFX_MEASURE_OUT", out.c_str(), 1);
+        execl("/proc/self/exe", "tests_gfx",
+              "--gtest_filter=TextLayoutTest.ChineseAndEmojiMeasureTheSameEveryRunWhateverTheUsersFontSettings",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string there;
+    std::getline(std::ifstream(out), there);
+    EXPECT_EQ(there, here);
+}
+
+TEST_F(TextLayoutTest, WhatDrawsStaysInsideWhatWasMeasured) {
+    TextLayout layout(kChat, Font::system(14));
+    layout.setMaxSize({200, 20000});
+    Size size = layout.size();
+    ASSERT_GT(size.width, 100);
+    auto image = draw(layout, {260, 120}, {10, 10});
+    Rect ink = inkBounds(*image);
+    ASSERT_FALSE(ink.isNull());
+    Rect measured = Rect(Point(10, 10), size).shrunken(-0.5, -0.5);
+    EXPECT_TRUE(measured.contains(ink)) << ink.minX() << "," << ink.minY() << " " << ink.maxX() << "," << ink.maxY();
+    // ... and fills it: the ink reaches close to the measured width.
+    EXPECT_GT(ink.maxX(), 10 + size.width - 3);
+    EXPECT_LT(ink.minX(), 12);
+}
+
+TEST_F(TextLayoutTest, CharacterWrappedLinesAt200PointsMatchThePicture) {
+    TextLayout layout(kLong, Font::system(14), {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    layout.setMaxSize({200, 20000});
+    auto lines = layout.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(layout.lineCount(), int(lines.size()));
+
+    // The lines cover the text in order, each within the width.
+    std::size_t next = 0;
+    for (const TextLine& line : lines) {
+        EXPECT_EQ(line.range.location, next);
+        next = line.range.end();
+        EXPECT_LE(line.rect.width(), 200.0);
+    }
+    EXPECT_EQ(next, AttributedText(kLong).length());
+    EXPECT_NEAR(layout.size().height, lines.back().rect.maxY(), 1e-9);
+
+    // Each reported line has ink across its reported width, and nothing is drawn
+    // outside the lines.
+    auto image = draw(layout, {220, lines.back().rect.maxY() + 20}, {0, 0});
+    Rect all = Rect::null();
+    for (const TextLine& line : lines) {
+        Rect ink = inkBounds(*image, line.rect.shifted(0, 0.01));
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_NEAR(ink.maxX(), line.rect.maxX(), 3.0);
+        all.unite(line.rect);
+    }
+    EXPECT_TRUE(all.shrunken(-0.5, -0.5).contains(inkBounds(*image)));
+}
+
+TEST_F(TextLayoutTest, WrapModesBreakWhereThePlatformBreaks) {
+    const char* text = "alpha beta gamma delta epsilon";
+    TextLayout words(text, Font::system(14));
+    words.setMaxSize({80, 1000});
+    for (const TextLine& line : words.lines()) {
+        std::size_t end = line.range.end();
+        EXPECT_TRUE(end == 30 || text[end - 1] == ' ') << "word wrap broke inside a word at " << end;
+    }
+    TextLayout chars(text, Font::system(14), {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    chars.setMaxSize({80, 1000});
+    bool brokeInsideWord = false;
+    for (const TextLine& line : chars.lines()) {
+        std::size_t end = line.range.end();
+        if (end < 30 && text[end - 1] != ' ') brokeInsideWord = true;
+    }
+    EXPECT_TRUE(brokeInsideWord);
+
+    // A word longer than the width wraps between characters in both modes.
+    for (LineBreakMode mode : {LineBreakMode::WordWrap, LineBreakMode::CharWrap}) {
+        TextLayout word("https://example.com/a/very/long/address/without/any/spaces/at/all", Font::system(14),
+                        {0, mode, TextAlignment::Left});
+        word.setMaxSize({200, 1000});
+        EXPECT_GT(word.lineCount(), 1);
+        EXPECT_LE(word.size().width, 200.0);
+    }
+}
+
+TEST_F(TextLayoutTest, LineLimitsHeightsAndTruncationKeepTheRightLines) {
+    Font font = Font::system(14);
+    double lineHeight = TextLayout("中", font).size().height;
+
+    TextLayout two(kLong, font, {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    two.setMaxSize({200, 20000});
+    two.setMaximumNumberOfLines(2);
+    EXPECT_EQ(two.lineCount(), 2);
+    EXPECT_NEAR(two.size().height, 2 * lineHeight, 1e-6);
+
+    TextLayout shortBox(kLong, font, {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    shortBox.setMaxSize({200, lineHeight * 2.5});
+    EXPECT_EQ(shortBox.lineCount(), 2);
+    shortBox.setMaxSize({200, 3});  // the first line always stays
+    EXPECT_EQ(shortBox.lineCount(), 1);
+
+    TextLayout tail(kLong, font, {0, LineBreakMode::TruncateTail, TextAlignment::Left});
+    tail.setMaxSize({120, 20000});
+    tail.setMaximumNumberOfLines(1);
+    EXPECT_EQ(tail.lineCount(), 1);
+    EXPECT_LE(tail.size().width, 120.0);
+    EXPECT_GT(tail.size().width, 100.0);
+
+    // Several paragraphs still give one line when one is asked for.
+    TextLayout paragraphs("第一行\n第二行\n第三行", font, {0, LineBreakMode::TruncateTail, TextAlignment::Left});
+    paragraphs.setMaxSize({200, 20000});
+    paragraphs.setMaximumNumberOfLines(1);
+    EXPECT_EQ(paragraphs.lineCount(), 1);
+    EXPECT_NEAR(paragraphs.size().height, lineHeight, 1e-6);
+}
+
+TEST_F(TextLayoutTest, LineSpacingGoesBetweenLinesOnly) {
+    Font font = Font::system(15);
+    TextLayout plain("一\n二\n三", font);
+    TextLayout spaced("一\n二\n三", font, {2, LineBreakMode::WordWrap, TextAlignment::Left});
+    EXPECT_EQ(spaced.lineCount(), 3);
+    EXPECT_NEAR(spaced.size().height, plain.size().height + 2 * 2, 1e-6);
+}
+
+TEST_F(TextLayoutTest, BoundingRectsKeepFractionsWhileSizeWithFontRoundsUp) {
+    Font font = Font::system(14);
+    Rect exact = boundingRect(kChat, font, {200, 20000});
+    Size rounded = sizeWithFont(kChat, font, {200, 20000});
+    EXPECT_EQ(exact.origin, Point());
+    EXPECT_NE(exact.width(), std::floor(exact.width()));
+    EXPECT_EQ(rounded.width, std::ceil(exact.width()));
+    EXPECT_EQ(rounded.height, std::ceil(exact.height()));
+    EXPECT_EQ(sizeWithFont("", font), Size());
+    TextLayout empty("", font);
+    EXPECT_EQ(empty.lineCount(), 0);
+    EXPECT_FALSE(empty.characterIndexAt({0, 0}));
+}
+
+TEST_F(TextLayoutTest, PointsMapToTheCharacterDrawnThereInUtf16Units) {
+    TextLayout layout("ab中😀x", Font::system(20));
+    // UTF-16 indexes: a 0, b 1, 中 2, 😀 3-4, x 5.
+    const std::size_t starts[] = {0, 1, 2, 3, 5};
+    for (std::size_t index : starts) {
+        Rect box = layout.characterRect(index);
+        ASSERT_GT(box.width(), 0) << index;
+        for (double fx : {0.1, 0.5, 0.9}) {
+            Point p(box.minX() + box.width() * fx, box.midY());
+            EXPECT_EQ(layout.characterIndexAt(p), index) << index << " at " << fx;
+        }
+    }
+    Size size = layout.size();
+    EXPECT_EQ(layout.characterIndexAt({size.width, 5}), 5u);  // the right edge still counts
+    EXPECT_FALSE(layout.characterIndexAt({size.width + 1, 5}));
+    EXPECT_FALSE(layout.characterIndexAt({5, size.height + 1}));
+    EXPECT_FALSE(layout.characterIndexAt({-1, 5}));
+}
+
+TEST_F(TextLayoutTest, CharacterHitsFollowWrappedLines) {
+    TextLayout layout("第一行的文字\n第二行", Font::system(14));
+    auto lines = layout.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(layout.characterIndexAt({1, lines[1].rect.midY()}), 7u);
+    // Past the end of the short second line there is no character.
+    EXPECT_FALSE(layout.characterIndexAt({lines[1].rect.maxX() + 5, lines[1].rect.midY()}));
+}
+
+TEST_F(TextLayoutTest, AttributedRunsDrawInTheirOwnFontsColoursAndUnderlines) {
+    AttributedText text("红红红绿绿绿");
+    text.setColor(Color::red(), {0, 3});
+    text.setColor(Color::fromRGB(0, 160, 0), {3, 3});
+    text.setUnderline(true, {3, 3});
+    TextLayout layout(text, Font::system(20));
+    double half = layout.characterRect(3).minX();
+    auto image = draw(layout, {140, 40}, {0, 0});
+    auto reddish = [](const Color& c) { return c.alpha() > 0.5 && c.r() > 0.8 && c.g() < 0.2; };
+    auto greenish = [](const Color& c) { return c.alpha() > 0.5 && c.g() > 0.5 && c.r() < 0.2; };
+    Rect red = inkBounds(*image, Rect::null(), reddish);
+    Rect green = inkBounds(*image, Rect::null(), greenish);
+    ASSERT_FALSE(red.isNull());
+    ASSERT_FALSE(green.isNull());
+    EXPECT_LE(red.maxX(), half + 0.5);
+    EXPECT_GE(green.minX(), half - 0.5);
+    // The underline sits below the baseline, under the green run only.
+    double baseline = layout.lines()[0].baseline;
+    EXPECT_GT(green.maxY(), baseline + 0.5);
+    EXPECT_LT(red.maxY(), green.maxY());
+
+    AttributedText mixed("abc");
+    double plain = TextLayout(mixed, Font::system(14)).size().width;
+    mixed.setFont(Font::boldSystem(28), {1, 1});
+    EXPECT_GT(TextLayout(mixed, Font::system(14)).size().width, plain + 5);
+}
+
+TEST_F(TextLayoutTest, InvalidUtf8MeasuresAndDrawsAsReplacementCharacters) {
+    std::string broken = "ab\xff\xc3(cd\xe4\xb8";
+    TextLayout layout(broken, Font::system(14));
+    EXPECT_EQ(layout.text(), "ab\xEF\xBF\xBD\xEF\xBF\xBD(cd\xEF\xBF\xBD");
+    TextLayout replaced(layout.text(), Font::system(14));
+    EXPECT_EQ(layout.size(), replaced.size());
+    EXPECT_EQ(AttributedText(broken).length(), 8u);
+    auto image = draw(layout, {120, 30}, {0, 0});
+    EXPECT_FALSE(inkBounds(*image).isNull());
+}
+
+TEST_F(TextLayoutTest, MeasurementCacheAnswersAsTheLayoutDoesAndForgetsTheOldest) {
+    TextMeasurementCache cache(2);
+    Font font = Font::system(14);
+    Rect first = cache.boundingRect(kChat, font, {200, 20000});
+    EXPECT_EQ(first, boundingRect(kChat, font, {200, 20000}));
+    EXPECT_EQ(cache.boundingRect(kChat, font, {200, 20000}), first);
+    EXPECT_EQ(cache.count(), 1u);
+    // Another width, font or mode is another entry.
+    EXPECT_NE(cache.boundingRect(kChat, font, {100, 20000}), first);
+    EXPECT_EQ(cache.sizeWithFont(kChat, font, {200, 20000}), sizeWithFont(kChat, font, {200, 20000}));
+    EXPECT_EQ(cache.count(), 2u);
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0u);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesLinesWithinTheWidth) {
+    TextLayout layout("居中", Font::system(14), {0, LineBreakMode::WordWrap, TextAlignment::Center});
+    layout.setMaxSize({100, 100});
+    Rect line = layout.lines()[0].rect;
+    EXPECT_NEAR(line.midX(), 50, 0.01);
+    layout.setAlignment(TextAlignment::Right);
+    EXPECT_NEAR(layout.lines()[0].rect.maxX(), 100, 0.01);
+}

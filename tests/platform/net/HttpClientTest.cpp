@@ -1,0 +1,290 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "tests/support/FakeMarketServer.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using kovi::testing::AppTest;
+using kovi::testing::FakeMarketServer;
+using kovi::testing::Reply;
+using net::HttpErrorCode;
+
+namespace {
+
+// What one request ended with, and how many times it ended.
+struct Outcome {
+    int calls = 0;
+    bool onLoopThread = true;
+    std::optional<std::string> body;
+    std::optional<net::HttpError> error;
+};
+
+// A port on 127.0.0.1 that nothing listens on: bound, read, released.
+int unusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace
+
+class HttpClientTest : public AppTest {
+protected:
+    base::RunLoop& loop = base::RunLoop::main();
+    FakeMarketServer server;
+    // Declared after the server so that its connections close first.
+    net::HttpClient client;
+
+    net::HttpClient::Success onSuccess(Outcome& o) {
+        return [this, &o](std::string body) {
+            ++o.calls;
+            o.onLoopThread = o.onLoopThread && loop.isLoopThread();
+            o.body = std::move(body);
+        };
+    }
+    net::HttpClient::Failure onFailure(Outcome& o) {
+        return [this, &o](const net::HttpError& error) {
+            ++o.calls;
+            o.onLoopThread = o.onLoopThread && loop.isLoopThread();
+            o.error = error;
+        };
+    }
+
+    // Waits for the answer, then drains the loop so a second answer would show.
+    void finish(Outcome& o) {
+        ASSERT_TRUE(loop.runUntil([&] { return o.calls > 0; }, 30));
+        loop.runUntilIdle();
+        EXPECT_EQ(o.calls, 1);
+        EXPECT_TRUE(o.onLoopThread);
+    }
+
+    Outcome get(const std::string& url) {
+        Outcome o;
+        client.get(url, onSuccess(o), onFailure(o));
+        finish(o);
+        return o;
+    }
+};
+
+TEST_F(HttpClientTest, GetDeliversRawReplyBytesOnTheMainThread) {
+    server.on("goods", "goods_info", Reply::fixture("net/raw_reply.bin"));
+    Outcome o = get(server.apiUrl("goods", "goods_info"));
+    ASSERT_TRUE(o.body) << o.error->message;
+    EXPECT_EQ(*o.body, kovi::testing::readFixture("net/raw_reply.bin"));
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.path, "/mobile/index.php");
+}
+
+TEST_F(HttpClientTest, EncodedChineseAndDelimitersArriveAsUtf8InsideTheirValue) {
+    server.on("goods", "search", R"({"state":1,"datas":[]})");
+    const std::string keyword = "北京 油画&op=x+1#top";
+    Outcome o = get(server.apiUrl("goods", "search") + "&keyword=" + net::percentEncode(keyword) + "&page=2");
+    ASSERT_TRUE(o.body);
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.query, (net::FormFields{{"act", "goods"}, {"op", "search"}, {"keyword", keyword}, {"page", "2"}}));
+    EXPECT_NE(request.rawQuery.find("%E5%8C%97%E4%BA%AC"), std::string::npos) << request.rawQuery;
+}
+
+TEST_F(HttpClientTest, PostSendsFormFieldsThatArriveDecodedInOrder) {
+    server.on("member_cart", "cart_add", R"({"state":1,"datas":"1"})");
+    const net::FormFields fields{{"key", "a1b2"}, {"goods_id", "17"}, {"备注", "油画 & 水彩 = 100%"}, {"empty", ""}};
+    Outcome o;
+    client.post(server.apiUrl("member_cart", "cart_add"), fields, onSuccess(o), onFailure(o));
+    finish(o);
+    EXPECT_EQ(o.body, R"({"state":1,"datas":"1"})");
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.act(), "member_cart");
+    EXPECT_EQ(request.form, fields);
+}
+
+TEST_F(HttpClientTest, UploadSendsTextFieldsThenFilesInOrderWithNamesAndFileNames) {
+    server.on("member_index", "upload_img", R"({"state":1,"datas":"ok"})");
+    // Bytes that look like multipart syntax must pass through untouched.
+    std::string tricky("\0\r\n--boundary\r\n\xff", 17);
+    std::vector<net::FilePart> files{
+        {"img0", "img0.jpg", "", tricky},
+        {"img1", "img1.jpg", "image/jpeg", std::string(3000, 'x')},
+        {"empty", "empty.bin", "", ""},
+    };
+    Outcome o;
+    client.upload(server.apiUrl("member_index", "upload_img"), {{"key", "k1"}, {"标题", "山水"}}, files, nullptr,
+                  onSuccess(o), onFailure(o));
+    finish(o);
+    ASSERT_TRUE(o.body);
+    auto request = server.lastRequest();
+    ASSERT_EQ(request.parts.size(), 5u);
+    EXPECT_EQ(request.form, (net::FormFields{{"key", "k1"}, {"标题", "山水"}}));
+    EXPECT_EQ(request.parts[0].name, "key");
+    EXPECT_EQ(request.parts[1].name, "标题");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& part = request.parts[i + 2];
+        SCOPED_TRACE(files[i].name);
+        EXPECT_EQ(part.name, files[i].name);
+        EXPECT_EQ(part.fileName, files[i].fileName);
+        EXPECT_EQ(part.contentType, files[i].contentType);
+        EXPECT_EQ(part.bytes, files[i].bytes);
+    }
+}
+
+TEST_F(HttpClientTest, UploadWithoutFilesSendsOnlyTheTextFields) {
+    server.on("member_index", "edit", R"({"state":1})");
+    Outcome o;
+    client.upload(server.apiUrl("member_index", "edit"), {{"nick", "小王"}}, {}, nullptr, onSuccess(o),
+                  onFailure(o));
+    finish(o);
+    auto request = server.lastRequest();
+    ASSERT_EQ(request.parts.size(), 1u);
+    EXPECT_EQ(request.form, (net::FormFields{{"nick", "小王"}}));
+}
+
+TEST_F(HttpClientTest, UploadProgressRisesToOneOnTheNetworkThread) {
+    server.on("member_index", "upload_video", R"({"state":1})");
+    std::mutex mutex;
+    std::vector<float> fractions;
+    bool anyOnLoopThread = false;
+    Outcome o;
+    client.upload(
+        server.apiUrl("member_index", "upload_video"), {{"key", "k"}},
+        {{"video", "video.mp4", "", std::string(4 << 20, 'v')}},
+        [&](float fraction) {
+            std::lock_guard lock(mutex);
+            fractions.push_back(fraction);
+            anyOnLoopThread = anyOnLoopThread || loop.isLoopThread();
+        },
+        onSuccess(o), onFailure(o));
+    finish(o);
+    ASSERT_TRUE(o.body);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_FALSE(anyOnLoopThread);
+    EXPECT_GE(fractions.front(), 0.0f);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(fractions.back(), 1.0f);
+    EXPECT_GT(fractions.size(), 2u) << "a 4 MB body should be told in steps";
+}
+
+TEST_F(HttpClientTest, OnlyStatusesFrom200To299Succeed) {
+    struct Case {
+        int status;
+        bool succeeds;
+    };
+    for (auto [status, succeeds] : {Case{200, true}, Case{204, true}, Case{299, true}, Case{404, false},
+                                    Case{500, false}, Case{503, false}}) {
+        SCOPED_TRACE(status);
+        server.on("status", std::to_string(status), Reply::of(status == 204 ? "" : "body", status));
+        Outcome o = get(server.apiUrl("status", std::to_string(status)));
+        EXPECT_EQ(o.body.has_value(), succeeds);
+        if (!succeeds) {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->code, HttpErrorCode::BadServerResponse);
+            EXPECT_EQ(o.error->status, status);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, UnusableAddressFailsOnALaterPassWithoutTouchingTheNetwork) {
+    struct Case {
+        std::string url;
+        HttpErrorCode code;
+    };
+    const std::string port = std::to_string(server.port());
+    const Case cases[] = {
+        {"", HttpErrorCode::BadURL},
+        {"not an address", HttpErrorCode::BadURL},
+        {"127.0.0.1:" + port + "/mobile/index.php", HttpErrorCode::BadURL},
+        {"http://", HttpErrorCode::BadURL},
+        {"ftp://127.0.0.1:" + port + "/x", HttpErrorCode::UnsupportedURL},
+        {"file:///etc/passwd", HttpErrorCode::UnsupportedURL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Outcome o;
+        client.get(c.url, onSuccess(o), onFailure(o));
+        EXPECT_EQ(o.calls, 0) << "must not answer inside the call";
+        finish(o);
+        ASSERT_TRUE(o.error);
+        EXPECT_EQ(o.error->code, c.code);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, UnreachableHostFailsWithoutHanging) {
+    Outcome o = get("http://127.0.0.1:" + std::to_string(unusedPort()) + "/mobile/index.php?act=a&op=b");
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(o.error->code, HttpErrorCode::CannotConnectToHost);
+}
+
+TEST_F(HttpClientTest, ReplyCutOffMidBodyIsAFailure) {
+    for (std::size_t cut : {std::size_t{0}, std::size_t{100}}) {
+        SCOPED_TRACE(cut);
+        server.on("goods", "goods_list", Reply::of(std::string(5000, 'g')).cutOffAfter(cut));
+        Outcome o = get(server.apiUrl("goods", "goods_list"));
+        ASSERT_TRUE(o.error);
+        EXPECT_EQ(o.error->code, HttpErrorCode::NetworkConnectionLost);
+    }
+}
+
+TEST_F(HttpClientTest, TwoHundredRequestsInFlightAllComplete) {
+    server.on("goods", "goods_list", Reply::of(R"({"state":1})").after(0.005));
+    constexpr int kCount = 200;
+    std::vector<Outcome> outcomes(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        client.get(server.apiUrl("goods", "goods_list") + "&n=" + std::to_string(i), onSuccess(outcomes[i]),
+                   onFailure(outcomes[i]));
+    }
+    auto finished = [&] {
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.calls > 0; });
+    };
+    ASSERT_TRUE(loop.runUntil(finished, 60));
+    loop.runUntilIdle();
+    std::set<std::string> seen;
+    for (const auto& request : server.requests()) seen.insert(request.queryValue("n").value_or(""));
+    EXPECT_EQ(seen.size(), std::size_t{kCount});
+    for (const auto& o : outcomes) {
+        EXPECT_EQ(o.calls, 1);
+        EXPECT_TRUE(o.onLoopThread);
+        EXPECT_EQ(o.body, R"({"state":1})");
+    }
+}
+
+TEST_F(HttpClientTest, ClientStoppedWithARequestInFlightStillAnswersItOnce) {
+    server.on("goods", "slow", Reply::of("late").after(0.5));
+    Outcome o;
+    {
+        net::HttpClient shortLived;
+        shortLived.get(server.apiUrl("goods", "slow"), onSuccess(o), onFailure(o));
+        ASSERT_TRUE(server.waitForRequests(1));
+    }
+    finish(o);
+    ASSERT_TRUE(o.error);
+    EXPECT_EQ(o.error->code, HttpErrorCode::Cancelled);
+}
+
+TEST_F(HttpClientTest, CompletionsGoToTheLoopTheClientWasGiven) {
+    server.on("goods", "goods_info", "info");
+    base::RunLoop other;
+    Outcome o;
+    {
+        net::HttpClient own(other);
+        own.get(server.apiUrl("goods", "goods_info"), onSuccess(o), onFailure(o));
+        ASSERT_TRUE(other.runUntil([&] { return o.calls > 0; }, 30));
+    }
+    loop.runUntilIdle();
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_EQ(o.body, "info");
+}

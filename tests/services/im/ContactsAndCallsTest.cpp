@@ -1,0 +1,154 @@
+// Buddies, blacklists, robots, push options and calls.
+
+#include "tests/services/im/ImTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class ContactsAndCallsTest : public HubTest, public ::testing::WithParamInterface<Link> {};
+
+TEST_P(ContactsAndCallsTest, BuddiesAreRequestedAcceptedDeclinedRemovedAndBlocked) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    auto& carol = online(GetParam(), "carol");
+
+    EXPECT_FALSE(alice.client->contactManager().sendFriendRequest("bob", "加个好友"));
+    ASSERT_TRUE(waitFor([&] { return !bob.chat->friendRequests.empty(); }));
+    EXPECT_EQ(bob.chat->friendRequests[0], "alice");
+    EXPECT_FALSE(bob.client->contactManager().acceptFriendRequest("alice"));
+    ASSERT_TRUE(waitFor([&] { return alice.chat->has("accepted:bob"); }));
+    ASSERT_EQ(alice.client->contactManager().buddyList().size(), 1u);
+    EXPECT_EQ(alice.client->contactManager().buddyList()[0].username, "bob");
+    EXPECT_NE(alice.client->contactManager().buddyList()[0].followState, im::ImBuddyFollowState::None);
+    // Accepting a request that was never made fails.
+    EXPECT_TRUE(bob.client->contactManager().acceptFriendRequest("carol"));
+
+    EXPECT_FALSE(carol.client->contactManager().sendFriendRequest("alice", ""));
+    ASSERT_TRUE(waitFor([&] { return !alice.chat->friendRequests.empty(); }));
+    EXPECT_FALSE(alice.client->contactManager().rejectFriendRequest("carol", ""));
+    ASSERT_TRUE(waitFor([&] { return carol.chat->has("refused:alice"); }));
+
+    EXPECT_FALSE(bob.client->contactManager().removeBuddy("alice"));
+    ASSERT_TRUE(waitFor([&] { return alice.chat->has("removedMe:bob"); }));
+    EXPECT_TRUE(alice.client->contactManager().buddyList().empty());
+
+    bool blocked = false;
+    alice.client->contactManager().blockBuddy("carol", [&](const im::ImErrorOpt& e) {
+        EXPECT_FALSE(e);
+        blocked = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return blocked && alice.chat->has("blockedChanged"); }));
+    EXPECT_EQ(alice.client->contactManager().blockedList(), std::vector<std::string>{"carol"});
+    // Both directions: neither reaches the other.
+    for (auto* pair : {&carol, &alice}) {
+        auto& from = *pair;
+        from.chat->delivery.clear();
+        auto to = &from == &carol ? "alice" : "carol";
+        from.chatManager().sendMessage(
+            from.chatManager().buildMessage(to, {im::ImMessageBody::makeText("hi")}, im::ImMessageType::Chat, false, nullptr));
+        ASSERT_TRUE(waitFor([&] { return !from.chat->delivery.empty(); }));
+        EXPECT_EQ(from.chat->delivery[0].second->code, im::ImErrorCode::Blocked);
+    }
+    EXPECT_FALSE(alice.client->contactManager().unblockBuddy("carol"));
+    EXPECT_TRUE(alice.client->contactManager().blockedList().empty());
+}
+
+TEST_P(ContactsAndCallsTest, RobotsAnswerWithAMenu) {
+    hub->addRobot("robot-1", "小助手", "请选择", {"价格", "物流"});
+    auto& alice = online(GetParam(), "alice");
+    std::vector<im::ImRobot> robots;
+    alice.client->contactManager().fetchRobots([&](const auto& list, const im::ImErrorOpt&) { robots = list; });
+    ASSERT_TRUE(waitFor([&] { return !robots.empty(); }));
+    EXPECT_EQ(alice.client->contactManager().robotList(), robots);
+    EXPECT_EQ(robots[0].nickname, "小助手");
+    alice.chatManager().sendMessage(alice.chatManager().buildMessage(
+        "robot-1", {im::ImMessageBody::makeText("你好")}, im::ImMessageType::Chat, false, base::Value{{"em_robot_message", true}}));
+    ASSERT_TRUE(waitFor([&] { return !alice.chat->received.empty(); }));
+    const auto& ext = alice.chat->received[0]->ext;
+    EXPECT_EQ(ext["em_robot_message"], true);
+    EXPECT_EQ(ext["msgtype"]["choice"]["list"], base::Value({"价格", "物流"}));
+}
+
+TEST_P(ContactsAndCallsTest, PushOptionsShapeTheNoticesOfOfflineDevices) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    ASSERT_TRUE(alice.client->pushManager().setApnsNickname("小艾"));
+    auto options = bob.client->pushManager().pushOptions();
+    options.displayStyle = im::ImPushDisplayStyle::MessageSummary;
+    bool saved = false;
+    bob.client->pushManager().updatePushOptions(options, [&](const auto&, const im::ImErrorOpt&) { saved = true; });
+    ASSERT_TRUE(waitFor([&] { return saved; }));
+    EXPECT_EQ(bob.client->pushManager().pushOptions().displayStyle, im::ImPushDisplayStyle::MessageSummary);
+    bool off = false;
+    bob.chatManager().logoff(false, [&](const auto&, const im::ImErrorOpt&) { off = true; });
+    ASSERT_TRUE(waitFor([&] { return off; }));
+    alice.chatManager().sendMessage(
+        alice.chatManager().buildMessage("bob", {im::ImMessageBody::makeText("在吗")}, im::ImMessageType::Chat, false, nullptr));
+    ASSERT_TRUE(waitFor([&] { return !hub->pushOutbox().empty(); }));
+    EXPECT_EQ(hub->pushOutbox()[0].alert, "小艾:在吗");
+}
+
+TEST_P(ContactsAndCallsTest, ACallRingsConnectsAndEndsWithHangUp) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    auto call = alice.client->callManager().makeVoiceCall("bob", 50);
+    ASSERT_FALSE(call.error);
+    ASSERT_TRUE(waitFor([&] { return !bob.calls->changes.empty(); }));
+    auto incoming = bob.calls->changes[0].first;
+    EXPECT_EQ(static_cast<int>(incoming->status), 5);
+    EXPECT_EQ(incoming->sessionChatter, "alice");
+    EXPECT_EQ(incoming->sessionId, call.session->sessionId);
+
+    bob.client->callManager().answerCall(incoming->sessionId);
+    ASSERT_TRUE(waitFor([&] { return !alice.calls->changes.empty() && bob.calls->changes.size() >= 2; }));
+    EXPECT_EQ(alice.calls->statuses.back(), im::ImCallStatus::Accepted);
+    EXPECT_EQ(alice.calls->changes.back().first->connectType, im::ImCallConnectType::Direct);
+
+    EXPECT_FALSE(alice.client->callManager().endCall(call.session->sessionId, im::ImCallEndReason::Hangup));
+    ASSERT_TRUE(waitFor([&] { return bob.calls->statuses.back() == im::ImCallStatus::Disconnected; }));
+    EXPECT_EQ(static_cast<int>(bob.calls->changes.back().second), 3);
+    // The session is gone: ending it again fails at once.
+    EXPECT_TRUE(alice.client->callManager().endCall(call.session->sessionId, im::ImCallEndReason::Hangup));
+}
+
+TEST_P(ContactsAndCallsTest, AnUnansweredCallEndsAfterFiftySecondsOnTheTestClock) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    auto call = alice.client->callManager().makeVideoCall("bob", 50);
+    ASSERT_FALSE(call.error);
+    ASSERT_TRUE(waitFor([&] { return !bob.calls->changes.empty(); }));
+    EXPECT_EQ(bob.calls->changes[0].first->type, im::ImCallType::Video);
+    base::RunLoop::main().advance(49.0);
+    settle();
+    EXPECT_TRUE(alice.calls->changes.empty());
+    base::RunLoop::main().advance(1.0);
+    ASSERT_TRUE(waitFor([&] { return !alice.calls->changes.empty(); }));
+    EXPECT_EQ(alice.calls->statuses.back(), im::ImCallStatus::Disconnected);
+    EXPECT_EQ(alice.calls->changes.back().second, im::ImCallEndReason::NoResponse);
+}
+
+TEST_P(ContactsAndCallsTest, VideoFramesReachThePeersDisplay) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    auto call = alice.client->callManager().makeVideoCall("bob", 50);
+    ASSERT_TRUE(waitFor([&] { return !bob.calls->changes.empty(); }));
+    auto incoming = bob.calls->changes[0].first;
+    incoming->displayView = bob.client->callManager().createDisplayView(0, 0, 320, 240);
+    bob.client->callManager().answerCall(incoming->sessionId);
+    ASSERT_TRUE(waitFor([&] { return !alice.calls->changes.empty(); }));
+    std::string frame(4 * 2 * 3 / 2, '\x42');
+    EXPECT_TRUE(alice.client->callManager().processPreviewData(call.session->sessionId, "short", 4, 2));
+    EXPECT_FALSE(alice.client->callManager().processPreviewData(call.session->sessionId, frame, 4, 2));
+    ASSERT_TRUE(waitFor([&] { return incoming->displayView->framesShown() == 1; }));
+    EXPECT_EQ(incoming->displayView->latestFrame().i420, frame);
+    auto stats = bob.client->callManager().videoStats(incoming->sessionId);
+    EXPECT_EQ(stats.width, 4);
+    EXPECT_EQ(stats.height, 2);
+    EXPECT_EQ(stats.framerate, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ContactsAndCallsTest, ::testing::Values(Link::InProcess, Link::Loopback),
+                         linkName);
+
+}  // namespace
+}  // namespace kovi::testing
