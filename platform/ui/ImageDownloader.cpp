@@ -1,0 +1,303 @@
+#include "platform/ui/ImageDownloader.hpp"
+
+#include <cstdio>
+
+#include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
+#include "platform/base/WorkQueue.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace ui {
+
+namespace {
+
+std::unique_ptr<ImageDownloader>& instance() {
+    static std::unique_ptr<ImageDownloader> downloader;
+    return downloader;
+}
+
+// The cache file of an address: a stable 64-bit FNV-1a hash, so that the
+// name says nothing of the address and needs no escaping.
+std::string cacheFileName(std::string_view url) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : url) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx-%zu", static_cast<unsigned long long>(hash), url.size());
+    return name;
+}
+
+std::size_t costOf(const gfx::Image& image) {
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+base::Error failure(long code, const std::string& what) { return base::Error{"图片加载失败: " + what, code}; }
+
+}  // namespace
+
+// Lives as long as its downloader: callbacks from other threads and the
+// network hold it weakly to know whether their downloader is still there.
+struct ImageDownloader::Shared {};
+
+ImageDownloader& ImageDownloader::shared() {
+    auto& d = instance();
+    if (!d) d = std::make_unique<ImageDownloader>();
+    return *d;
+}
+
+void ImageDownloader::resetShared() { instance() = std::make_unique<ImageDownloader>(); }
+
+ImageDownloader::ImageDownloader() : shared_(std::make_shared<Shared>()) {}
+
+ImageDownloader::~ImageDownloader() = default;
+
+std::filesystem::path ImageDownloader::diskCacheDirectory() { return base::Files::caches() / "ImageCache"; }
+
+ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCompletion completion) {
+    std::string address(url);
+    if (auto image = imageFromMemoryCache(address)) {
+        if (completion) completion(image, std::nullopt, ImageCacheType::Memory, address);
+        return 0;
+    }
+    Token token = nextToken_++;
+    if (address.empty()) {
+        std::weak_ptr<Shared> alive = shared_;
+        base::RunLoop::main().post([this, alive, token, completion = std::move(completion)] {
+            if (alive.expired() || !completion) return;
+            (void)token;
+            completion(nullptr, failure(kErrorNoAddress, "no address"), ImageCacheType::None, "");
+        });
+        return token;
+    }
+    auto& waiters = waiting_[address];
+    waiters.push_back({token, std::move(completion)});
+    // Later waiters of the same address ride along with the first one's load.
+    if (waiters.size() == 1) startDiskLookup(address);
+    return token;
+}
+
+void ImageDownloader::cancel(Token token) {
+    if (token == 0) return;
+    for (auto& [url, waiters] : waiting_) {
+        for (auto& w : waiters) {
+            if (w.token == token) w.completion = nullptr;
+        }
+    }
+}
+
+void ImageDownloader::startDiskLookup(const std::string& url) {
+    std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
+    std::weak_ptr<Shared> alive = shared_;
+    base::WorkQueue::global().async([this, alive, url, file] {
+        std::shared_ptr<gfx::Image> image;
+        if (auto bytes = base::Files::read(file)) {
+            image = gfx::Image::fromData(*bytes);
+            // A damaged cache file is dropped and fetched again.
+            if (!image) base::Files::remove(file);
+        }
+        base::WorkQueue::main().async([this, alive, url, image] {
+            if (alive.expired()) return;
+            if (image) return decoded(url, image, ImageCacheType::Disk, std::nullopt);
+            startDownload(url);
+        });
+    });
+}
+
+void ImageDownloader::startDownload(const std::string& url) {
+    std::weak_ptr<Shared> alive = shared_;
+    std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
+    net::HttpClient::shared().get(
+        url,
+        [this, alive, url, file](std::string body) {
+            if (alive.expired()) return;
+            base::WorkQueue::global().async([this, alive, url, file, body = std::move(body)] {
+                auto image = gfx::Image::fromData(body);
+                if (image) {
+                    base::Files::makeDirectories(file.parent_path());
+                    if (!base::Files::writeAtomic(file, body)) base::logWarning("image cache: cannot write " + file.string());
+                }
+                base::WorkQueue::main().async([this, alive, url, image] {
+                    if (alive.expired()) return;
+                    std::optional<base::Error> error;
+                    if (!image) error = failure(kErrorNotAnImage, "not a picture");
+                    decoded(url, image, ImageCacheType::None, error);
+                });
+            });
+        },
+        [this, alive, url](const net::HttpError& error) {
+            if (alive.expired()) return;
+            decoded(url, nullptr, ImageCacheType::None,
+                    failure(static_cast<long>(error.code), error.message.empty() ? "network" : error.message));
+        });
+}
+
+void ImageDownloader::decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
+                              std::optional<base::Error> error) {
+    if (image) remember(url, image);
+    if (error) base::logWarning("image downloader: " + url + ": " + error->domain);
+    auto found = waiting_.find(url);
+    if (found == waiting_.end()) return;
+    auto waiters = std::move(found->second);
+    waiting_.erase(found);
+    for (auto& w : waiters) {
+        if (w.completion) w.completion(image, error, from, url);
+    }
+}
+
+// --- Memory cache ---
+
+std::shared_ptr<gfx::Image> ImageDownloader::imageFromMemoryCache(std::string_view url) const {
+    auto found = memoryIndex_.find(std::string(url));
+    if (found == memoryIndex_.end()) return nullptr;
+    // Recently used moves to the back, so the front goes first.
+    auto& self = const_cast<ImageDownloader&>(*this);
+    self.memory_.splice(self.memory_.end(), self.memory_, found->second);
+    return found->second->second;
+}
+
+void ImageDownloader::remember(const std::string& url, const std::shared_ptr<gfx::Image>& image) {
+    if (auto found = memoryIndex_.find(url); found != memoryIndex_.end()) {
+        memoryCost_ -= costOf(*found->second->second);
+        memory_.erase(found->second);
+        memoryIndex_.erase(found);
+    }
+    std::size_t cost = costOf(*image);
+    if (cost > memoryLimit_) return;
+    memory_.emplace_back(url, image);
+    memoryIndex_[url] = std::prev(memory_.end());
+    memoryCost_ += cost;
+    trimMemory();
+}
+
+void ImageDownloader::trimMemory() {
+    while (memoryCost_ > memoryLimit_ && !memory_.empty()) {
+        memoryCost_ -= costOf(*memory_.front().second);
+        memoryIndex_.erase(memory_.front().first);
+        memory_.pop_front();
+    }
+}
+
+void ImageDownloader::setMemoryLimit(std::size_t bytes) {
+    memoryLimit_ = bytes;
+    trimMemory();
+}
+
+void ImageDownloader::clearMemory() {
+    memory_.clear();
+    memoryIndex_.clear();
+    memoryCost_ = 0;
+}
+
+void ImageDownloader::clearDisk() {
+    std::error_code ec;
+    std::filesystem::remove_all(diskCacheDirectory(), ec);
+}
+
+// --- Views ---
+
+void ImageDownloader::setLoadForSlot(Slot slot, Token token) {
+    cancelLoadForSlot(slot);
+    if (token != 0) slotLoads_[slot] = token;
+}
+
+void ImageDownloader::cancelLoadForSlot(Slot slot) {
+    auto found = slotLoads_.find(slot);
+    if (found == slotLoads_.end()) return;
+    cancel(found->second);
+    slotLoads_.erase(found);
+}
+
+bool ImageDownloader::isCurrentLoadForSlot(Slot slot, Token token) const {
+    auto found = slotLoads_.find(slot);
+    return found != slotLoads_.end() && found->second == token;
+}
+
+namespace {
+
+// Loads for one slot of a view, setting the picture through `apply` when it comes.
+void loadForSlot(const std::shared_ptr<View>& view, int slotNumber, std::string_view url,
+                 std::function<void(const std::shared_ptr<gfx::Image>&)> apply, ImageCompletion completion) {
+    auto& downloader = ImageDownloader::shared();
+    ImageDownloader::Slot slot{view.get(), slotNumber};
+    downloader.cancelLoadForSlot(slot);
+    std::weak_ptr<View> weak = view;
+    // Set once the load is registered; a memory hit answers before that.
+    auto token = std::make_shared<ImageDownloader::Token>(0);
+    auto answered = std::make_shared<bool>(false);
+    ImageDownloader::Token t = downloader.loadImage(
+        url, [weak, slot, token, answered, apply, completion = std::move(completion)](
+                 const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>& error,
+                 ImageCacheType cacheType, const std::string& address) {
+            *answered = true;
+            auto& d = ImageDownloader::shared();
+            if (*token != 0) {
+                if (!d.isCurrentLoadForSlot(slot, *token)) return;
+                d.cancelLoadForSlot(slot);
+            }
+            auto v = weak.lock();
+            if (!v) return;
+            if (image) apply(image);
+            if (completion) completion(image, error, cacheType, address);
+        });
+    *token = t;
+    if (!*answered) downloader.setLoadForSlot(slot, t);
+}
+
+int buttonSlot(ControlState state, bool background) { return (background ? 1000 : 100) + static_cast<int>(state); }
+
+}  // namespace
+
+void setImageWithURL(const std::shared_ptr<ImageView>& view, std::string_view url,
+                     const std::shared_ptr<gfx::Image>& placeholder, ImageCompletion completion) {
+    if (!view) return;
+    view->setImage(placeholder);
+    std::weak_ptr<ImageView> weak = view;
+    loadForSlot(
+        view, 0, url,
+        [weak](const std::shared_ptr<gfx::Image>& image) {
+            if (auto v = weak.lock()) v->setImage(image);
+        },
+        std::move(completion));
+}
+
+void setImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,
+                     const std::shared_ptr<gfx::Image>& placeholder, ImageCompletion completion) {
+    if (!button) return;
+    button->setImage(placeholder, state);
+    std::weak_ptr<Button> weak = button;
+    loadForSlot(
+        button, buttonSlot(state, false), url,
+        [weak, state](const std::shared_ptr<gfx::Image>& image) {
+            if (auto b = weak.lock()) b->setImage(image, state);
+        },
+        std::move(completion));
+}
+
+void setBackgroundImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,
+                               const std::shared_ptr<gfx::Image>& placeholder, ImageCompletion completion) {
+    if (!button) return;
+    button->setBackgroundImage(placeholder, state);
+    std::weak_ptr<Button> weak = button;
+    loadForSlot(
+        button, buttonSlot(state, true), url,
+        [weak, state](const std::shared_ptr<gfx::Image>& image) {
+            if (auto b = weak.lock()) b->setBackgroundImage(image, state);
+        },
+        std::move(completion));
+}
+
+void cancelCurrentImageLoad(const View& view) {
+    auto& d = ImageDownloader::shared();
+    d.cancelLoadForSlot({&view, 0});
+    for (ControlState state : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled,
+                               ControlState::Selected}) {
+        d.cancelLoadForSlot({&view, buttonSlot(state, false)});
+        d.cancelLoadForSlot({&view, buttonSlot(state, true)});
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,114 @@
+#pragma once
+// Pictures from the web for image views and buttons: the placeholder shows at
+// once, the picture when it comes. Answers come from memory (a cache bounded
+// by bytes, before the call returns), else from the disk cache under
+// Library/Caches, else from one download shared by every waiter of the same
+// address. Reading and decoding run on a work queue; completions run on the
+// main loop. Only bytes that decode as a picture are ever cached.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/base/Error.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/ControlEvents.hpp"
+#include "platform/ui/Forward.hpp"
+
+namespace ui {
+
+enum class ImageCacheType { None, Disk, Memory };
+
+// The picture or the error (never both); where it came from; the address asked.
+using ImageCompletion = std::function<void(const std::shared_ptr<gfx::Image>& image,
+                                           const std::optional<base::Error>& error, ImageCacheType cacheType,
+                                           const std::string& url)>;
+
+class ImageDownloader {
+public:
+    using Token = std::uint64_t;
+
+    // Error codes besides the network's (net::HttpErrorCode).
+    static constexpr long kErrorNoAddress = -1000;
+    static constexpr long kErrorNotAnImage = -1100;
+    static constexpr std::size_t kDefaultMemoryLimit = 40u << 20;
+
+    static ImageDownloader& shared();
+    // A fresh downloader, as after a restart: memory cache and waiters are
+    // forgotten, the disk cache stays.
+    static void resetShared();
+
+    ImageDownloader();
+    ~ImageDownloader();
+    ImageDownloader(const ImageDownloader&) = delete;
+    ImageDownloader& operator=(const ImageDownloader&) = delete;
+
+    // A memory hit completes before this returns (and answers token 0).
+    Token loadImage(std::string_view url, ImageCompletion completion);
+    // The completion of that load will not run.
+    void cancel(Token token);
+
+    std::shared_ptr<gfx::Image> imageFromMemoryCache(std::string_view url) const;
+    std::size_t memoryLimit() const { return memoryLimit_; }
+    // Drops the least recently used pictures until the rest fit.
+    void setMemoryLimit(std::size_t bytes);
+    std::size_t memoryCost() const { return memoryCost_; }
+    void clearMemory();
+    void clearDisk();
+    // Library/Caches/ImageCache of the current home.
+    static std::filesystem::path diskCacheDirectory();
+
+    // For the view helpers below: one load per picture slot of a view (an
+    // image view's image, a button's image or background in one state), a
+    // newer one replacing it.
+    using Slot = std::pair<const View*, int>;
+    void setLoadForSlot(Slot slot, Token token);
+    void cancelLoadForSlot(Slot slot);
+    bool isCurrentLoadForSlot(Slot slot, Token token) const;
+
+private:
+    struct Shared;
+    struct Waiter {
+        Token token;
+        ImageCompletion completion;
+    };
+    void startDiskLookup(const std::string& url);
+    void startDownload(const std::string& url);
+    void decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
+                 std::optional<base::Error> error);
+    void remember(const std::string& url, const std::shared_ptr<gfx::Image>& image);
+    void trimMemory();
+
+    std::shared_ptr<Shared> shared_;
+    std::map<std::string, std::vector<Waiter>> waiting_;
+    // Least recently used first.
+    std::list<std::pair<std::string, std::shared_ptr<gfx::Image>>> memory_;
+    std::unordered_map<std::string, decltype(memory_)::iterator> memoryIndex_;
+    std::size_t memoryCost_ = 0;
+    std::size_t memoryLimit_ = kDefaultMemoryLimit;
+    std::map<Slot, Token> slotLoads_;
+    Token nextToken_ = 1;
+};
+
+// The placeholder shows at once (null clears the view); the picture replaces
+// it when it comes, unless a newer call for the same view came first. On
+// failure the placeholder stays. The completion runs in every case but the
+// replaced one.
+void setImageWithURL(const std::shared_ptr<ImageView>& view, std::string_view url,
+                     const std::shared_ptr<gfx::Image>& placeholder = nullptr, ImageCompletion completion = {});
+void setImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,
+                     const std::shared_ptr<gfx::Image>& placeholder = nullptr, ImageCompletion completion = {});
+void setBackgroundImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,
+                               const std::shared_ptr<gfx::Image>& placeholder = nullptr,
+                               ImageCompletion completion = {});
+void cancelCurrentImageLoad(const View& view);
+
+}  // namespace ui

@@ -1,0 +1,84 @@
+#include "platform/ui/ImageView.hpp"
+
+#include <cmath>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Canvas.hpp"
+
+namespace ui {
+
+ImageView::ImageView() { setUserInteractionEnabled(false); }
+
+void ImageView::initWithImage(const std::shared_ptr<gfx::Image>& image) {
+    initWithFrame(image ? gfx::Rect{{}, image->size()} : gfx::Rect{});
+    setImage(image);
+}
+
+void ImageView::setImage(const std::shared_ptr<gfx::Image>& image) {
+    image_ = image;
+    setNeedsDisplay();
+}
+
+void ImageView::setHighlightedImage(const std::shared_ptr<gfx::Image>& image) {
+    highlightedImage_ = image;
+    setNeedsDisplay();
+}
+
+void ImageView::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+}
+
+void ImageView::setAnimationImages(std::vector<std::shared_ptr<gfx::Image>> images) {
+    animationImages_ = std::move(images);
+    if (animationImages_.empty()) animationStart_.reset();
+    setNeedsDisplay();
+}
+
+double ImageView::cycleDuration() const {
+    return animationDuration_ > 0 ? animationDuration_ : static_cast<double>(animationImages_.size()) / 30.0;
+}
+
+void ImageView::startAnimating() {
+    if (animationImages_.empty()) return;
+    animationStart_ = base::RunLoop::main().now();
+    setNeedsDisplay();
+}
+
+void ImageView::stopAnimating() {
+    animationStart_.reset();
+    setNeedsDisplay();
+}
+
+bool ImageView::isAnimating() const {
+    if (!animationStart_ || animationImages_.empty()) return false;
+    if (animationRepeatCount_ <= 0) return true;
+    double elapsed = base::RunLoop::main().now() - *animationStart_;
+    return elapsed < cycleDuration() * animationRepeatCount_;
+}
+
+std::shared_ptr<gfx::Image> ImageView::displayedImage() const {
+    if (isAnimating()) {
+        double elapsed = base::RunLoop::main().now() - *animationStart_;
+        double cycle = cycleDuration();
+        double phase = cycle > 0 ? std::fmod(elapsed, cycle) / cycle : 0;
+        auto count = animationImages_.size();
+        auto index = std::min(count - 1, static_cast<std::size_t>(phase * static_cast<double>(count)));
+        return animationImages_[index];
+    }
+    if (highlighted_ && highlightedImage_) return highlightedImage_;
+    return image_;
+}
+
+gfx::Size ImageView::sizeThatFits(gfx::Size size) const {
+    (void)size;
+    auto shown = displayedImage();
+    return shown ? shown->size() : gfx::Size{};
+}
+
+void ImageView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
+    (void)rect;
+    if (auto shown = displayedImage()) canvas.drawImage(*shown, bounds(), contentMode());
+}
+
+}  // namespace ui

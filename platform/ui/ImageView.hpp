@@ -1,0 +1,57 @@
+#pragma once
+// Shows an image by the view's content mode, or cycles through a list of
+// images on the run loop's clock.
+
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/View.hpp"
+
+namespace ui {
+
+class ImageView : public View {
+public:
+    ImageView();
+
+    // A view the size of the image, at the origin.
+    void initWithImage(const std::shared_ptr<gfx::Image>& image);
+
+    const std::shared_ptr<gfx::Image>& image() const { return image_; }
+    void setImage(const std::shared_ptr<gfx::Image>& image);
+    const std::shared_ptr<gfx::Image>& highlightedImage() const { return highlightedImage_; }
+    void setHighlightedImage(const std::shared_ptr<gfx::Image>& image);
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
+
+    const std::vector<std::shared_ptr<gfx::Image>>& animationImages() const { return animationImages_; }
+    void setAnimationImages(std::vector<std::shared_ptr<gfx::Image>> images);
+    // 0 means one thirtieth of a second per image.
+    double animationDuration() const { return animationDuration_; }
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+    // 0 repeats for ever.
+    int animationRepeatCount() const { return animationRepeatCount_; }
+    void setAnimationRepeatCount(int count) { animationRepeatCount_ = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const;
+
+    // What shows now: the current animation frame, else the (highlighted) image.
+    std::shared_ptr<gfx::Image> displayedImage() const;
+
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
+
+private:
+    double cycleDuration() const;
+
+    std::shared_ptr<gfx::Image> image_;
+    std::shared_ptr<gfx::Image> highlightedImage_;
+    std::vector<std::shared_ptr<gfx::Image>> animationImages_;
+    double animationDuration_ = 0;
+    int animationRepeatCount_ = 0;
+    std::optional<double> animationStart_;  // on the run loop's clock
+    bool highlighted_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// The simulated system keyboard. It follows the first responder: it rises
+// when a text field or text view takes focus (and again, re-announced, when
+// focus moves between them) and falls when focus is gone, posting the
+// platform's keyboard notifications on the default centre with the frames
+// (screen coordinates), duration and curve in their user info.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Geometry.hpp"
+#include "platform/ui/AnimationOptions.hpp"
+#include "platform/ui/Forward.hpp"
+
+namespace ui {
+
+inline constexpr const char* KeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+inline constexpr const char* KeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* KeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+inline constexpr const char* KeyboardWillChangeFrameNotification = "UIKeyboardWillChangeFrameNotification";
+inline constexpr const char* KeyboardDidChangeFrameNotification = "UIKeyboardDidChangeFrameNotification";
+
+inline constexpr const char* KeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeginUserInfoKey";
+inline constexpr const char* KeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* KeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+inline constexpr const char* KeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
+
+// What a keyboard notification carries.
+struct KeyboardInfo {
+    gfx::Rect frameBegin;
+    gfx::Rect frameEnd;
+    double animationDuration = 0;
+    int animationCurve = 0;
+
+    // Absent when the user info lacks the frames (a notification posted by
+    // app code); a missing duration or curve reads as 0.
+    static std::optional<KeyboardInfo> fromUserInfo(const base::Value& userInfo);
+    static std::optional<KeyboardInfo> fromNotification(const base::Notification& notification) {
+        return fromUserInfo(notification.userInfo());
+    }
+    base::Value toUserInfo() const;
+    // The curve as block animation options (shifted left by 16).
+    AnimationOptions animationOptions() const { return static_cast<AnimationOptions>(animationCurve) << 16; }
+};
+
+base::Value rectToValue(const gfx::Rect& rect);
+std::optional<gfx::Rect> rectFromValue(const base::Value& value);
+
+class Keyboard {
+public:
+    static constexpr double kHeight = 216;
+    static constexpr double kAnimationDuration = 0.25;
+    static constexpr int kAnimationCurve = 7;
+
+    // Made on first use, and follows the first responder from then on.
+    static Keyboard& shared();
+
+    bool isVisible() const { return visible_; }
+    // In screen coordinates; below the screen while hidden.
+    gfx::Rect frame() const { return frame_; }
+    // Without the input accessory view.
+    double height() const { return height_; }
+    void setHeight(double height) { height_ = height; }
+
+    // Tests: hidden, at the default height, nothing pending, without posting.
+    void reset();
+
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+private:
+    Keyboard();
+    void firstResponderChanged(const std::shared_ptr<Responder>& now);
+    void rise(const std::shared_ptr<Responder>& input);
+    void fall();
+    void post(const char* will, const char* did, const KeyboardInfo& info);
+    gfx::Rect hiddenFrame(double height) const;
+    void showAccessory(const std::shared_ptr<View>& accessory);
+
+    bool visible_ = false;
+    gfx::Rect frame_;
+    double height_ = kHeight;
+    std::weak_ptr<View> accessory_;
+    base::TaskId pendingFall_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,167 @@
+#include "platform/ui/KeyboardManager.hpp"
+
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TapGestureRecognizer.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace ui {
+
+namespace {
+
+bool isTextInput(const View* view) {
+    return dynamic_cast<const TextField*>(view) || dynamic_cast<const TextView*>(view);
+}
+
+}  // namespace
+
+KeyboardManager& KeyboardManager::sharedManager() {
+    static KeyboardManager manager;
+    return manager;
+}
+
+void KeyboardManager::setEnable(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    auto& center = base::NotificationCenter::defaultCenter();
+    if (!enabled) {
+        center.removeObserver(this);
+        restore();
+        removeTapRecognizer();
+        return;
+    }
+    Keyboard::shared();  // the keyboard follows the focus from now on
+    center.addObserver(this, KeyboardWillShowNotification, [this](const base::Notification& n) {
+        if (auto info = KeyboardInfo::fromNotification(n)) keyboardWillShow(info->frameEnd);
+    });
+    center.addObserver(this, KeyboardWillHideNotification, [this](const base::Notification&) { keyboardWillHide(); });
+}
+
+void KeyboardManager::registerView(const std::shared_ptr<View>& view) {
+    if (!view) return;
+    unregisterView(*view);
+    registered_.push_back(view);
+}
+
+void KeyboardManager::unregisterView(const View& view) {
+    std::erase_if(registered_, [&](const std::weak_ptr<View>& w) {
+        auto v = w.lock();
+        return !v || v.get() == &view;
+    });
+}
+
+void KeyboardManager::reset() {
+    setEnable(false);
+    registered_.clear();
+    moved_.reset();
+    resignOnTouchOutside_ = true;
+    distance_ = 10;
+}
+
+std::shared_ptr<View> KeyboardManager::targetFor(const View& input) const {
+    std::shared_ptr<View> best;
+    for (const auto& weak : registered_) {
+        auto view = weak.lock();
+        if (!view || !input.isDescendantOfView(view.get())) continue;
+        // The innermost registered view wins.
+        if (!best || view->isDescendantOfView(best.get())) best = view;
+    }
+    if (best) return best;
+    for (auto v = input.superview(); v; v = v->superview()) {
+        if (dynamic_cast<ScrollView*>(v.get())) return v;
+    }
+    std::shared_ptr<View> top;
+    for (auto v = input.superview(); v && !dynamic_cast<Window*>(v.get()); v = v->superview()) top = v;
+    return top;
+}
+
+void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
+    auto input = std::dynamic_pointer_cast<View>(Responder::firstResponder());
+    if (!input || !input->window()) return;
+    auto target = targetFor(*input);
+    if (moved_.lock() != target) restore();
+    if (resignOnTouchOutside_) installTapRecognizer();
+    if (!target) return;
+    auto* scroll = dynamic_cast<ScrollView*>(target.get());
+    if (!moved_.lock()) {
+        moved_ = target;
+        movedIsScrollView_ = scroll != nullptr;
+        originalFrame_ = target->frame();
+        if (scroll) {
+            originalOffset_ = scroll->contentOffset();
+            originalInset_ = scroll->contentInset();
+        }
+    }
+    // Worked out from where the target stood before the keyboard came.
+    if (scroll) {
+        scroll->setContentInset(originalInset_);
+        scroll->setContentOffset(originalOffset_);
+    } else {
+        target->setFrame(originalFrame_);
+    }
+    gfx::Rect field = input->convertRect_toView(input->bounds(), nullptr);
+    double overlap = field.maxY() + distance_ - keyboardFrame.minY();
+    if (overlap <= 0) return;
+    // A tall input keeps its top on screen.
+    double room = field.minY() - Screen::kStatusBarHeight;
+    overlap = std::max(0.0, std::min(overlap, room));
+    if (scroll) {
+        gfx::EdgeInsets inset = originalInset_;
+        inset.bottom += keyboardFrame.height();
+        scroll->setContentInset(inset);
+        scroll->setContentOffset({originalOffset_.x, originalOffset_.y + overlap});
+    } else {
+        target->setFrame(originalFrame_.shifted(0, -overlap));
+    }
+}
+
+void KeyboardManager::keyboardWillHide() {
+    restore();
+    removeTapRecognizer();
+}
+
+void KeyboardManager::restore() {
+    auto target = moved_.lock();
+    moved_.reset();
+    if (!target) return;
+    if (auto* scroll = movedIsScrollView_ ? dynamic_cast<ScrollView*>(target.get()) : nullptr) {
+        scroll->setContentInset(originalInset_);
+        scroll->setContentOffset(originalOffset_);
+    } else {
+        target->setFrame(originalFrame_);
+    }
+}
+
+void KeyboardManager::installTapRecognizer() {
+    auto window = Window::keyWindow();
+    if (!window) return;
+    if (tap_ && tapWindow_.lock() == window) return;
+    removeTapRecognizer();
+    tap_ = std::make_shared<TapGestureRecognizer>();
+    tap_->setCancelsTouchesInView(false);
+    tap_->addAction([this](GestureRecognizer& recognizer) { tapped(recognizer); });
+    window->addGestureRecognizer(tap_);
+    tapWindow_ = window;
+}
+
+void KeyboardManager::removeTapRecognizer() {
+    if (!tap_) return;
+    if (auto window = tapWindow_.lock()) window->removeGestureRecognizer(tap_);
+    tap_.reset();
+    tapWindow_.reset();
+}
+
+void KeyboardManager::tapped(GestureRecognizer& recognizer) {
+    if (recognizer.state() != GestureRecognizer::Recognized) return;
+    auto window = tapWindow_.lock();
+    if (!window) return;
+    auto hit = window->hitTest(recognizer.locationInView(window.get()));
+    if (hit && isTextInput(hit.get())) return;
+    window->endEditing(true);
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+// The keyboard manager (published-package kind): while on, it keeps the
+// focused text input clear of the keyboard by moving the view that holds it
+// (changing its frame; a scroll view is scrolled instead) and puts it back
+// when the keyboard falls; a tap outside any text input resigns the focus.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/Geometry.hpp"
+#include "platform/ui/Forward.hpp"
+
+namespace ui {
+
+class ScrollView;
+
+class KeyboardManager {
+public:
+    static KeyboardManager& sharedManager();
+
+    bool isEnabled() const { return enabled_; }
+    void setEnable(bool enabled);
+    bool shouldResignOnTouchOutside() const { return resignOnTouchOutside_; }
+    void setShouldResignOnTouchOutside(bool on) { resignOnTouchOutside_ = on; }
+    // The gap kept between the input's bottom edge and the keyboard.
+    double keyboardDistanceFromTextField() const { return distance_; }
+    void setKeyboardDistanceFromTextField(double distance) { distance_ = distance; }
+
+    // The view moved for inputs inside it; otherwise the input's nearest
+    // scroll view, else the top view of its window, moves.
+    void registerView(const std::shared_ptr<View>& view);
+    void unregisterView(const View& view);
+
+    // Tests: off, nothing registered, nothing moved.
+    void reset();
+
+    KeyboardManager(const KeyboardManager&) = delete;
+    KeyboardManager& operator=(const KeyboardManager&) = delete;
+
+private:
+    KeyboardManager() = default;
+    void keyboardWillShow(const gfx::Rect& keyboardFrame);
+    void keyboardWillHide();
+    void restore();
+    std::shared_ptr<View> targetFor(const View& input) const;
+    void installTapRecognizer();
+    void removeTapRecognizer();
+    void tapped(GestureRecognizer& recognizer);
+
+    bool enabled_ = false;
+    bool resignOnTouchOutside_ = true;
+    double distance_ = 10;
+    std::vector<std::weak_ptr<View>> registered_;
+    // What was moved, and how it stood before.
+    std::weak_ptr<View> moved_;
+    gfx::Rect originalFrame_;
+    gfx::Point originalOffset_;
+    gfx::EdgeInsets originalInset_;
+    bool movedIsScrollView_ = false;
+    std::shared_ptr<TapGestureRecognizer> tap_;
+    std::weak_ptr<Window> tapWindow_;
+};
+
+}  // namespace ui

@@ -1,0 +1,98 @@
+#include "platform/ui/Label.hpp"
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/TextLayout.hpp"
+
+namespace ui {
+
+struct Label::LayoutCache {
+    gfx::Size maxSize;
+    gfx::TextLayout layout;
+};
+
+Label::Label() : font_(gfx::Font::system(17)) { setUserInteractionEnabled(false); }
+
+Label::~Label() = default;
+
+void Label::contentChanged() {
+    cache_.reset();
+    setNeedsDisplay();
+}
+
+void Label::setText(const std::string& text) {
+    std::string old = text_;
+    text_ = text;
+    attributedText_.reset();
+    contentChanged();
+    textObservers_.notify(old, text_);
+}
+
+void Label::setFont(const std::optional<gfx::Font>& font) {
+    font_ = font.value_or(gfx::Font::system(17));
+    contentChanged();
+}
+
+void Label::setTextColor(const std::optional<gfx::Color>& color) {
+    textColor_ = color.value_or(gfx::Color::black());
+    contentChanged();
+}
+
+void Label::setTextAlignment(gfx::TextAlignment alignment) {
+    alignment_ = alignment;
+    contentChanged();
+}
+
+void Label::setNumberOfLines(int lines) {
+    numberOfLines_ = std::max(0, lines);
+    contentChanged();
+}
+
+void Label::setLineBreakMode(gfx::LineBreakMode mode) {
+    lineBreakMode_ = mode;
+    contentChanged();
+}
+
+void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
+    std::string old = text_;
+    attributedText_ = text;
+    text_ = text ? text->string() : std::string();
+    contentChanged();
+    textObservers_.notify(old, text_);
+}
+
+gfx::TextLayout Label::makeLayout(gfx::Size maxSize) const {
+    auto layout = [&] {
+        if (!attributedText_) return gfx::TextLayout(text_, font_);
+        gfx::AttributedText attributed = *attributedText_;
+        attributed.setDefaults(font_, textColor_);
+        return gfx::TextLayout(attributed, font_);
+    }();
+    layout.setMaxSize(maxSize);
+    layout.setMaximumNumberOfLines(numberOfLines_);
+    // A paragraph style of the attributed text wins over the label's own.
+    bool ownStyle = !attributedText_ || !attributedText_->paragraphStyle();
+    if (ownStyle) {
+        layout.setLineBreakMode(lineBreakMode_);
+        layout.setAlignment(alignment_);
+    }
+    return layout;
+}
+
+gfx::Size Label::sizeThatFits(gfx::Size size) const {
+    if (text_.empty()) return {0, 0};
+    double width = numberOfLines_ != 1 && size.width > 0 ? size.width : gfx::Size::unlimited().width;
+    return makeLayout({width, gfx::Size::unlimited().height}).roundedSize();
+}
+
+void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
+    (void)rect;
+    if (text_.empty()) return;
+    gfx::Rect box = bounds();
+    if (!cache_ || cache_->maxSize != box.size) cache_ = std::make_unique<LayoutCache>(box.size, makeLayout(box.size));
+    const gfx::TextLayout& layout = cache_->layout;
+    // Labels centre their text vertically.
+    double y = box.minY() + (box.height() - layout.size().height) / 2;
+    canvas.drawText(layout, {box.minX(), y}, textColor_);
+}
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+// A read-only text: one font and colour, or an attributed text, laid out and
+// drawn by the same TextLayout that measures it.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/AttributedText.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/ui/View.hpp"
+
+namespace ui {
+
+class Label : public View {
+public:
+    Label();
+    ~Label() override;
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    // Absent restores the default, system 17.
+    const gfx::Font& font() const { return font_; }
+    void setFont(const std::optional<gfx::Font>& font);
+    const gfx::Color& textColor() const { return textColor_; }
+    void setTextColor(const std::optional<gfx::Color>& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    // 0 means as many lines as the text needs.
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines);
+    gfx::LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(gfx::LineBreakMode mode);
+    // Setting one of text and attributed text replaces the other.
+    const std::optional<gfx::AttributedText>& attributedText() const { return attributedText_; }
+    void setAttributedText(const std::optional<gfx::AttributedText>& text);
+
+    PropertyObservers<std::string>& textObservers() { return textObservers_; }
+
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
+
+private:
+    gfx::TextLayout makeLayout(gfx::Size maxSize) const;
+    void contentChanged();
+
+    std::string text_;
+    std::optional<gfx::AttributedText> attributedText_;
+    gfx::Font font_;
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+    int numberOfLines_ = 1;
+    gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::TruncateTail;
+    PropertyObservers<std::string> textObservers_;
+    // The layout last drawn, kept while nothing it depends on changes.
+    struct LayoutCache;
+    mutable std::unique_ptr<LayoutCache> cache_;
+};
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#include "platform/ui/Layer.hpp"
+
+#include "platform/ui/BasicAnimation.hpp"
+
+namespace ui {
+
+Layer::~Layer() {
+    base::RunLoop::main().cancelAll(this);
+}
+
+void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const std::string& key) {
+    if (!animation) return;
+    if (auto old = animations_.find(key); old != animations_.end()) {
+        auto running = old->second;
+        animations_.erase(old);
+        stop(running, false);
+    }
+    auto& loop = base::RunLoop::main();
+    std::weak_ptr<Layer*> alive = alive_;
+    loop.post(
+        [animation] {
+            if (auto delegate = animation->delegate().lock()) delegate->animationDidStart(*animation);
+        },
+        this);
+    Running running{animation, 0};
+    if (auto duration = animation->activeDuration()) {
+        running.stopTask = loop.postAfter(
+            *duration,
+            [alive, key, animation] {
+                auto layer = alive.lock();
+                if (!layer) return;
+                Layer& self = **layer;
+                auto it = self.animations_.find(key);
+                if (it == self.animations_.end() || it->second.animation != animation) return;
+                it->second.stopTask = 0;
+                if (animation->isRemovedOnCompletion()) self.animations_.erase(it);
+                if (auto delegate = animation->delegate().lock()) delegate->animationDidStop(*animation, true);
+            },
+            this);
+    }
+    animations_[key] = running;
+}
+
+std::shared_ptr<BasicAnimation> Layer::animationForKey(const std::string& key) const {
+    auto it = animations_.find(key);
+    return it == animations_.end() ? nullptr : it->second.animation;
+}
+
+std::vector<std::string> Layer::animationKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, running] : animations_) keys.push_back(key);
+    return keys;
+}
+
+void Layer::removeAnimationForKey(const std::string& key) {
+    auto it = animations_.find(key);
+    if (it == animations_.end()) return;
+    auto running = it->second;
+    animations_.erase(it);
+    stop(running, false);
+}
+
+void Layer::removeAllAnimations() {
+    auto all = std::move(animations_);
+    animations_.clear();
+    for (auto& [key, running] : all) stop(running, false);
+}
+
+void Layer::stop(Running running, bool finished) {
+    // A kept animation that already ran its course was told once.
+    if (running.stopTask == 0 && running.animation->activeDuration()) return;
+    base::RunLoop::main().cancel(running.stopTask);
+    auto animation = running.animation;
+    base::RunLoop::main().post([animation, finished] {
+        if (auto delegate = animation->delegate().lock()) delegate->animationDidStop(*animation, finished);
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#include "platform/ui/Render.hpp"
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/View.hpp"
+
+namespace ui {
+
+namespace {
+
+void drawContents(const View& view, gfx::Canvas& canvas);
+
+// Places a subview: into its superview's coordinates by center, transform and
+// bounds origin, then its alpha for it and its subviews together.
+void drawSubview(const View& view, gfx::Canvas& canvas) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    auto guard = canvas.save();
+    const gfx::Rect& b = view.bounds();
+    canvas.concat(gfx::AffineTransform::makeTranslation(-b.origin.x - b.size.width / 2,
+                                                        -b.origin.y - b.size.height / 2)
+                      .concatenated(view.transform())
+                      .concatenated(gfx::AffineTransform::makeTranslation(view.center().x, view.center().y)));
+    if (view.alpha() < 1) {
+        auto layer = canvas.transparencyLayer(view.alpha());
+        drawContents(view, canvas);
+    } else {
+        drawContents(view, canvas);
+    }
+}
+
+void drawContents(const View& view, gfx::Canvas& canvas) {
+    const gfx::Rect& b = view.bounds();
+    const Layer& layer = *view.layer();
+    double radius = std::min(layer.cornerRadius(), std::min(b.width(), b.height()) / 2);
+    if (const auto& color = view.backgroundColor(); color && !color->isClear()) {
+        if (radius > 0) {
+            canvas.fillRoundedRect(b, radius, *color);
+        } else {
+            canvas.fillRect(b, *color);
+        }
+    }
+    {
+        auto guard = canvas.save();
+        if (view.clipsToBounds()) {
+            if (radius > 0) {
+                canvas.clipToRoundedRect(b, radius);
+            } else {
+                canvas.clipToRect(b);
+            }
+        }
+        {
+            auto drawing = canvas.save();
+            view.drawRect(canvas, b);
+        }
+        for (const auto& child : view.subviews()) drawSubview(*child, canvas);
+    }
+    // The border lies over the content and the subviews, as a layer's does.
+    if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+        if (radius > 0) {
+            canvas.strokeRoundedRect(b, radius, layer.borderColor(), layer.borderWidth());
+        } else {
+            canvas.strokeRect(b, layer.borderColor(), layer.borderWidth());
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<gfx::Image> render(View& view, double scale) {
+    view.layoutAndDisplayIfNeeded();
+    gfx::Canvas canvas(view.bounds().size, scale);
+    if (!view.isHidden() && view.alpha() >= 0.01) {
+        auto guard = canvas.save();
+        canvas.translate(-view.bounds().origin.x, -view.bounds().origin.y);
+        if (view.alpha() < 1) {
+            auto layer = canvas.transparencyLayer(view.alpha());
+            drawContents(view, canvas);
+        } else {
+            drawContents(view, canvas);
+        }
+    }
+    return canvas.image();
+}
+
+bool writePNG(const gfx::Image& image, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return image.writePNG(path);
+}
+
+}  // namespace ui

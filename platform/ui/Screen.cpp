@@ -1,0 +1,22 @@
+#include "platform/ui/Screen.hpp"
+
+#include "platform/ui/Application.hpp"
+
+namespace ui {
+
+Screen& Screen::mainScreen() {
+    static Screen screen;
+    return screen;
+}
+
+gfx::Rect Screen::applicationFrame() const {
+    double top = Application::sharedApplication().statusBarFrame().height();
+    return {0, top, size_.width, size_.height - top};
+}
+
+void Screen::reset() {
+    size_ = {320, 568};
+    scale_ = 2;
+}
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#include "platform/ui/TabBarItem.hpp"
+
+namespace ui {
+
+void TabBarItem::initWithTitle(const std::string& title, std::shared_ptr<gfx::Image> image,
+                               std::shared_ptr<gfx::Image> selectedImage) {
+    title_ = title;
+    image_ = std::move(image);
+    selectedImage_ = std::move(selectedImage);
+    changed();
+}
+
+void TabBarItem::setTitle(const std::string& title) {
+    title_ = title;
+    changed();
+}
+
+void TabBarItem::setImage(std::shared_ptr<gfx::Image> image) {
+    image_ = std::move(image);
+    changed();
+}
+
+void TabBarItem::setSelectedImage(std::shared_ptr<gfx::Image> image) {
+    selectedImage_ = std::move(image);
+    changed();
+}
+
+void TabBarItem::setBadgeValue(std::optional<std::string> value) {
+    badgeValue_ = std::move(value);
+    changed();
+}
+
+void TabBarItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    changed();
+}
+
+void TabBarItem::setTitleColor(std::optional<gfx::Color> color, ControlState state) {
+    if (any(state & ControlState::Selected)) selectedTitleColor_ = color;
+    else normalTitleColor_ = color;
+    changed();
+}
+
+std::optional<gfx::Color> TabBarItem::titleColor(ControlState state) const {
+    return any(state & ControlState::Selected) ? selectedTitleColor_ : normalTitleColor_;
+}
+
+void TabBarItem::Appearance::setTitleColor(std::optional<gfx::Color> color, ControlState state) {
+    if (any(state & ControlState::Selected)) selectedTitleColor = color;
+    else normalTitleColor = color;
+}
+
+TabBarItem::Appearance& TabBarItem::appearance() {
+    static Appearance proxy;
+    return proxy;
+}
+
+void TabBarItem::resetAppearance() { appearance() = Appearance{}; }
+
+}  // namespace ui

@@ -1,0 +1,124 @@
+#pragma once
+// A one-line editable text. Every typed character is offered to the delegate
+// as a replacement of a UTF-16 range; setting the text in code tells nobody.
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Text.hpp"
+#include "platform/gfx/AttributedText.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/ui/Control.hpp"
+#include "platform/ui/TextInputTraits.hpp"
+
+namespace ui {
+
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+
+// Every answer defaults to yes; a delegate overrides only what it cares about.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField& field) { return (void)field, true; }
+    virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
+    virtual bool textFieldShouldEndEditing(TextField& field) { return (void)field, true; }
+    virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
+    virtual bool textField_shouldChangeCharactersInRange(TextField& field, base::text::Range range,
+                                                         const std::string& replacement) {
+        (void)field, (void)range, (void)replacement;
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField& field) { return (void)field, true; }
+    virtual bool textFieldShouldReturn(TextField& field) { return (void)field, true; }
+};
+
+class TextField : public Control {
+public:
+    TextField();
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(const std::string& placeholder);
+    // Absent restores the default, system 17.
+    const gfx::Font& font() const { return font_; }
+    void setFont(const std::optional<gfx::Font>& font);
+    const gfx::Color& textColor() const { return textColor_; }
+    void setTextColor(const std::optional<gfx::Color>& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    TextBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(TextBorderStyle style);
+
+    bool isSecureTextEntry() const { return secureTextEntry_; }
+    void setSecureTextEntry(bool secure);
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
+    void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }
+
+    TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(TextFieldViewMode mode);
+    // Shown when the mode says so, inside the left (right) edge.
+    const std::shared_ptr<View>& leftView() const { return leftView_; }
+    void setLeftView(const std::shared_ptr<View>& view);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    const std::shared_ptr<View>& rightView() const { return rightView_; }
+    void setRightView(const std::shared_ptr<View>& view);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode mode);
+
+    std::weak_ptr<TextFieldDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    bool isEditing() const { return editing_; }
+    // The clear button, while it shows; tapping it empties the field.
+    std::shared_ptr<Button> clearButton() const;
+    // Where the text goes, between the side views.
+    gfx::Rect textRectForBounds(const gfx::Rect& bounds) const;
+
+    bool canBecomeFirstResponder() const override;
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return !text_.empty(); }
+    void touchesEnded(const Touch& touch) override;
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
+
+protected:
+    bool willBecomeFirstResponder() override;
+    void didBecomeFirstResponder() override;
+    bool willResignFirstResponder(bool forced) override;
+    void didResignFirstResponder() override;
+    void layoutSubviews() override;
+
+private:
+    // Offers the change to the delegate and applies it when allowed.
+    bool replace(base::text::Range range, const std::string& replacement);
+    void clearText();
+    bool shows(TextFieldViewMode mode) const;
+
+    std::string text_;
+    std::string placeholder_;
+    gfx::Font font_;
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+    TextBorderStyle borderStyle_ = TextBorderStyle::None;
+    bool secureTextEntry_ = false;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool enablesReturnKeyAutomatically_ = false;
+    TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> leftView_;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<View> rightView_;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
+    std::shared_ptr<Button> clearButton_;
+    std::weak_ptr<TextFieldDelegate> delegate_;
+    bool editing_ = false;
+};
+
+}  // namespace ui

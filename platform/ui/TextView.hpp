@@ -1,0 +1,112 @@
+#pragma once
+// A multi-line editable text. Typed characters, the return key's "\n"
+// included, are offered to the delegate as replacements of UTF-16 ranges;
+// setting the text in code tells nobody.
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Text.hpp"
+#include "platform/gfx/AttributedText.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/ui/TextInputTraits.hpp"
+#include "platform/ui/View.hpp"
+
+namespace ui {
+
+inline constexpr const char* TextViewTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
+inline constexpr const char* TextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+inline constexpr const char* TextViewTextDidEndEditingNotification = "UITextViewTextDidEndEditingNotification";
+
+// Every answer defaults to yes; a delegate overrides only what it cares about.
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(TextView& view) { return (void)view, true; }
+    virtual void textViewDidBeginEditing(TextView& view) { (void)view; }
+    virtual bool textViewShouldEndEditing(TextView& view) { return (void)view, true; }
+    virtual void textViewDidEndEditing(TextView& view) { (void)view; }
+    virtual bool textView_shouldChangeTextInRange(TextView& view, base::text::Range range,
+                                                  const std::string& replacement) {
+        (void)view, (void)range, (void)replacement;
+        return true;
+    }
+    virtual void textViewDidChange(TextView& view) { (void)view; }
+};
+
+class TextView : public View {
+public:
+    TextView();
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    // Absent restores the default, system 12.
+    const gfx::Font& font() const { return font_; }
+    void setFont(const std::optional<gfx::Font>& font);
+    const gfx::Color& textColor() const { return textColor_; }
+    void setTextColor(const std::optional<gfx::Color>& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    const gfx::EdgeInsets& contentInset() const { return contentInset_; }
+    void setContentInset(const gfx::EdgeInsets& insets);
+    // Around the text inside the view; the platform's default is 8 above and below.
+    const gfx::EdgeInsets& textContainerInset() const { return textContainerInset_; }
+    void setTextContainerInset(const gfx::EdgeInsets& insets);
+
+    bool isSecureTextEntry() const { return secureTextEntry_; }
+    void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
+    void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }
+
+    std::weak_ptr<TextViewDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    bool isEditing() const { return editing_; }
+
+    // The width given, and the height the text needs at that width (rounded
+    // up), insets included: growing input bars size themselves by it.
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+
+    bool canBecomeFirstResponder() const override;
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return !text_.empty(); }
+    void touchesEnded(const Touch& touch) override;
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
+
+protected:
+    bool willBecomeFirstResponder() override;
+    void didBecomeFirstResponder() override;
+    bool willResignFirstResponder(bool forced) override;
+    void didResignFirstResponder() override;
+
+private:
+    // Between the line fragments' padding and the text container's inset.
+    static constexpr double kLinePadding = 5;
+    bool replace(base::text::Range range, const std::string& replacement);
+    void post(const char* name);
+
+    std::string text_;
+    gfx::Font font_;
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+    bool editable_ = true;
+    bool scrollEnabled_ = true;
+    gfx::EdgeInsets contentInset_;
+    gfx::EdgeInsets textContainerInset_{8, 0, 8, 0};
+    bool secureTextEntry_ = false;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool enablesReturnKeyAutomatically_ = false;
+    std::weak_ptr<TextViewDelegate> delegate_;
+    bool editing_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,131 @@
+#include "platform/ui/Window.hpp"
+
+#include <cmath>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+
+namespace ui {
+
+namespace {
+
+std::weak_ptr<Window>& key() {
+    static std::weak_ptr<Window> window;
+    return window;
+}
+
+constexpr double kMultiTapInterval = 0.35;
+constexpr double kMultiTapDistance = 40;
+
+}  // namespace
+
+Window::Window() = default;
+
+std::shared_ptr<Window> Window::keyWindow() { return key().lock(); }
+
+void Window::makeKeyWindow() { key() = std::static_pointer_cast<Window>(shared_from_this()); }
+
+void Window::makeKeyAndVisible() {
+    makeKeyWindow();
+    setHidden(false);
+}
+
+bool Window::isKeyWindow() const { return key().lock().get() == this; }
+
+Touch Window::makeTouch(TouchPhase phase, gfx::Point location) const {
+    Touch touch;
+    touch.phase = phase;
+    touch.locationInWindow = location;
+    touch.timestamp = base::RunLoop::main().now();
+    touch.tapCount = tapCount_;
+    touch.view = touchedView_;
+    return touch;
+}
+
+void Window::sendTouch(TouchPhase phase, gfx::Point location) {
+    auto self = shared_from_this();
+    if (phase == TouchPhase::Began) {
+        if (tracking_) sendTouch(TouchPhase::Cancelled, lastLocation_);
+        // Pending layout and viewWillDraw hooks run before anything is hit.
+        layoutAndDisplayIfNeeded();
+        auto hit = hitTest(convertPoint_fromView(location, nullptr));
+        if (!hit) return;
+        double now = base::RunLoop::main().now();
+        bool repeat = lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
+                      std::hypot(location.x - lastTapLocation_.x, location.y - lastTapLocation_.y) <= kMultiTapDistance;
+        tapCount_ = repeat ? tapCount_ + 1 : 1;
+        tracking_ = true;
+        viewTouchCancelled_ = false;
+        touchedView_ = hit;
+        recognizers_.clear();
+        for (auto v = hit; v; v = v->superview()) {
+            for (auto& recognizer : v->gestureRecognizers()) {
+                if (recognizer->isEnabled()) recognizers_.push_back(recognizer);
+            }
+        }
+        lastLocation_ = location;
+        Touch touch = makeTouch(phase, location);
+        auto window = std::static_pointer_cast<Window>(self);
+        for (auto& recognizer : recognizers_) {
+            recognizer->setWindow(window, {});
+            recognizer->touchBegan(touch, hit, {});
+        }
+        if (!viewTouchCancelled_) hit->touchesBegan(touch);
+        return;
+    }
+    if (!tracking_) return;
+    lastLocation_ = location;
+    Touch touch = makeTouch(phase, location);
+    auto hit = touchedView_.lock();
+    auto recognizers = recognizers_;
+    switch (phase) {
+        case TouchPhase::Moved:
+            for (auto& recognizer : recognizers) recognizer->touchMoved(touch, {});
+            if (hit && !viewTouchCancelled_) hit->touchesMoved(touch);
+            return;
+        case TouchPhase::Ended:
+            for (auto& recognizer : recognizers) recognizer->touchEnded(touch, {});
+            if (hit && !viewTouchCancelled_) hit->touchesEnded(touch);
+            lastTapTime_ = touch.timestamp;
+            lastTapLocation_ = location;
+            break;
+        case TouchPhase::Cancelled:
+            for (auto& recognizer : recognizers) recognizer->touchCancelled(touch, {});
+            if (hit && !viewTouchCancelled_) hit->touchesCancelled(touch);
+            lastTapTime_ = -1;
+            break;
+        case TouchPhase::Began:
+            break;
+    }
+    finishTouch();
+}
+
+void Window::finishTouch() {
+    tracking_ = false;
+    for (auto& recognizer : recognizers_) recognizer->setWindow(nullptr, {});
+    recognizers_.clear();
+    touchedView_.reset();
+}
+
+void Window::gestureRecognizerClaimedTouch(GestureRecognizer& recognizer, Passkey<GestureRecognizer>) {
+    (void)recognizer;
+    if (!tracking_ || viewTouchCancelled_) return;
+    cancelViewTouch(makeTouch(TouchPhase::Cancelled, lastLocation_));
+}
+
+void Window::cancelViewTouch(const Touch& touch) {
+    viewTouchCancelled_ = true;
+    if (auto hit = touchedView_.lock()) hit->touchesCancelled(touch);
+}
+
+void Window::sendText(const std::string& text) {
+    if (auto responder = Responder::firstResponder()) responder->insertText(text);
+}
+
+void Window::sendReturn() { sendText("\n"); }
+
+void Window::sendBackspace() {
+    if (auto responder = Responder::firstResponder()) responder->deleteBackward();
+}
+
+}  // namespace ui

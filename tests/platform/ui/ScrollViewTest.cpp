@@ -1,0 +1,121 @@
+#include "platform/ui/ScrollView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+namespace {
+
+struct Recorder : ui::ScrollViewDelegate {
+    std::vector<std::string> events;
+    void scrollViewDidScroll(ui::ScrollView&) override {
+        if (events.empty() || events.back() != "scroll") events.push_back("scroll");
+    }
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { events.push_back("willBeginDragging"); }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+        events.push_back(decelerate ? "didEndDragging+decelerate" : "didEndDragging");
+    }
+    void scrollViewWillBeginDecelerating(ui::ScrollView&) override { events.push_back("willBeginDecelerating"); }
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override { events.push_back("didEndDecelerating"); }
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override { events.push_back("didEndScrollingAnimation"); }
+};
+
+class ScrollViewTest : public kovi::testing::AppTest {
+protected:
+    ScrollViewTest() {
+        window = ui::makeView<ui::Window>({0, 0, 320, 568});
+        window->makeKeyAndVisible();
+        scroll = ui::makeView<ui::ScrollView>({0, 0, 320, 400});
+        scroll->setContentSize({320, 1000});
+        scroll->setDelegate(recorder);
+        window->addSubview(scroll);
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(ScrollViewTest, ADragPastTheTopBouncesBackAndTellsTheDelegateInOrder) {
+    ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {0, 80}));
+
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"willBeginDragging", "scroll", "didEndDragging+decelerate",
+                                                          "willBeginDecelerating", "scroll", "didEndDecelerating"}));
+    EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_FALSE(scroll->isDecelerating());
+}
+
+TEST_F(ScrollViewTest, ADragWithinTheContentStopsWhereTheFingerLifts) {
+    ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {0, -250}));
+    EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 250}));
+    EXPECT_EQ(recorder->events.back(), "didEndDragging");
+}
+
+TEST_F(ScrollViewTest, AFingerThroughTheWindowScrollsTheContent) {
+    ASSERT_TRUE(ui::testing::drag(*scroll, {100, 300}, {100, 100}));
+    EXPECT_EQ(scroll->contentOffset().y, 200);
+}
+
+TEST_F(ScrollViewTest, WithoutBouncingTheContentStaysWithinItsLimits) {
+    scroll->setBounces(false);
+    ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {0, 80}));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"willBeginDragging", "didEndDragging"}));
+    scroll->setScrollEnabled(false);
+    EXPECT_FALSE(ui::testing::dragScrollView(*scroll, {0, -80}));
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+TEST_F(ScrollViewTest, PagingTurnsOnePageAtATime) {
+    scroll->setContentSize({320 * 4, 400});
+    scroll->setPagingEnabled(true);
+
+    ASSERT_TRUE(ui::testing::flipPage(*scroll, 1));
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+    EXPECT_EQ(recorder->events.back(), "didEndDecelerating");
+    // A long fast swipe still turns one page.
+    ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {-600, 0}, {-2000, 0}));
+    EXPECT_EQ(scroll->contentOffset().x, 640);
+    ASSERT_TRUE(ui::testing::flipPage(*scroll, -1));
+    EXPECT_EQ(scroll->contentOffset().x / scroll->bounds().width(), 1);
+    // A short slow drag falls back.
+    ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {-100, 0}));
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+}
+
+TEST_F(ScrollViewTest, AnAnimatedOffsetIsTakenAtOnceAndItsEndToldLater) {
+    scroll->setContentOffset({0, 300}, true);
+    EXPECT_EQ(scroll->contentOffset().y, 300);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scroll"}));
+
+    base::RunLoop::main().advance(ui::ScrollView::kScrollAnimationDuration);
+    EXPECT_EQ(recorder->events.back(), "didEndScrollingAnimation");
+}
+
+TEST_F(ScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded) {
+    scroll->scrollRectToVisible({0, 500, 10, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 150);
+    scroll->scrollRectToVisible({0, 200, 10, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 150);
+    scroll->scrollRectToVisible({0, 100, 10, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 100);
+    // Never beyond the end of the content.
+    scroll->scrollRectToVisible({0, 1500, 10, 50}, false);
+    EXPECT_EQ(scroll->contentOffset().y, 600);
+}
+
+TEST_F(ScrollViewTest, ANarrowerInsetBringsARestingOffsetBackWithinTheLimits) {
+    scroll->setContentInset({64, 0, 0, 0});
+    scroll->setContentOffset({0, -64});
+    scroll->setContentInset({});
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+}  // namespace

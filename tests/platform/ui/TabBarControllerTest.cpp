@@ -1,0 +1,114 @@
+#include "platform/ui/TabBarController.hpp"
+
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarItem.hpp"
+#include "tests/platform/ui/ControllerTestSupport.hpp"
+
+using kovi::testing::ControllerTest;
+using kovi::testing::Journal;
+
+namespace {
+
+// A root that gates tab 1 behind a login presented modally, as the app's root does.
+class GatedTabs : public ui::TabBarController, public ui::TabBarControllerDelegate {
+public:
+    bool tabBarController_shouldSelectViewController(ui::TabBarController&,
+                                                     const std::shared_ptr<ui::ViewController>& chosen) override {
+        ++asked;
+        if (!loggedIn && chosen == viewControllers()[1]) {
+            auto login = std::make_shared<ui::ViewController>();
+            login->init();
+            login->setTitle("登录");
+            auto modal = std::make_shared<ui::NavigationController>();
+            modal->initWithRootViewController(login);
+            presentViewController(modal, true);
+            return false;
+        }
+        return true;
+    }
+    int asked = 0;
+    bool loggedIn = false;
+};
+
+class TabBarControllerTest : public ControllerTest {
+protected:
+    std::shared_ptr<GatedTabs> showTabs() {
+        auto tabs = std::make_shared<GatedTabs>();
+        tabs->init();
+        tabs->setDelegate(tabs);
+        std::vector<std::shared_ptr<ui::ViewController>> stacks;
+        for (const char* name : {"首页", "买卖", "私信"}) {
+            auto nav = std::make_shared<ui::NavigationController>();
+            nav->initWithRootViewController(make(name));
+            stacks.push_back(nav);
+        }
+        tabs->setViewControllers(stacks);
+        window->setRootViewController(tabs);
+        runLoop();
+        journal->clear();
+        return tabs;
+    }
+};
+
+TEST_F(TabBarControllerTest, ShouldSelectNoKeepsTheTabAndTheGatesLoginAppearsModally) {
+    auto tabs = showTabs();
+    ASSERT_TRUE(ui::testing::tapTab(1));
+    runLoop();
+    EXPECT_EQ(tabs->asked, 1);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    // Only the shown tab hears of the login covering it; the refused tab loads nothing.
+    EXPECT_EQ(*journal, (Journal{"首页 willDisappear", "首页 didDisappear"}));
+    auto top = ui::testing::topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->title(), "登录");
+    EXPECT_EQ(top->presentingViewController(), tabs);
+    // The covered tabs left the window; only the login shows.
+    EXPECT_EQ(ui::testing::visibleTabBarController(), nullptr);
+}
+
+TEST_F(TabBarControllerTest, SelectingInCodeDoesNotAskAndSwitchingSendsAppearanceCallbacks) {
+    auto tabs = showTabs();
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(tabs->asked, 0);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(*journal, (Journal{"买卖 viewDidLoad", "首页 willDisappear", "买卖 willAppear", "首页 didDisappear",
+                                 "买卖 didAppear"}));
+    journal->clear();
+    tabs->setSelectedIndex(7);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+
+    tabs->loggedIn = true;
+    ASSERT_TRUE(ui::testing::tapTab(2));
+    EXPECT_EQ(tabs->asked, 1);
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_EQ(ui::testing::topViewController()->title(), "私信");
+}
+
+TEST_F(TabBarControllerTest, TappingTheSelectedTabReturnsItsStackToTheFirstScreen) {
+    auto tabs = showTabs();
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
+    nav->pushViewController(make("详情"), false);
+    runLoop();
+    ASSERT_TRUE(ui::testing::tapTab(0));
+    runLoop();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(TabBarControllerTest, TabsShowTheFirstScreensItemsAndTheStacksBadge) {
+    auto tabs = showTabs();
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[2]);
+    nav->tabBarItem()->setBadgeValue("3");
+    auto item = std::make_shared<ui::TabBarItem>();
+    item->initWithTitle("私信", nullptr, nullptr);
+    nav->viewControllers().front()->setTabBarItem(item);
+    const auto& bar = tabs->tabBar();
+    EXPECT_EQ(bar->titleAt(0), "首页");
+    EXPECT_EQ(bar->titleAt(2), "私信");
+    EXPECT_EQ(bar->badgeAt(2), "3");
+    EXPECT_EQ(bar->badgeAt(0), std::nullopt);
+    nav->tabBarItem()->setBadgeValue(std::nullopt);
+    EXPECT_EQ(bar->badgeAt(2), std::nullopt);
+}
+
+}  // namespace
