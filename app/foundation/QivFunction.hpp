@@ -1,11 +1,13 @@
 #pragma once
-// Short messages, the server-fault alert and record-to-dictionary conversion.
+// Short messages, indicators, the server-fault alert, record-to-dictionary
+// conversion and frame helpers.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Value.hpp"
+#include "platform/ui/Forward.hpp"
 
 class BaseModel;
 
@@ -18,6 +20,18 @@ public:
     // The server-fault alert: titled "系统debug 请联系模型", the text as its
     // message, one button "确定".
     static void showDebugMsg(std::string_view msg);
+
+    // A dark spinner with the message, in the view until hidden.
+    static void showIndicatorInView(const std::shared_ptr<ui::View>& view, std::string_view msg);
+    // Hides every such spinner that is a direct subview of the view.
+    static void hideIndicatorInView(const std::shared_ptr<ui::View>& view);
+
+    // Frame adjustments that keep the rest of the frame.
+    static void setOriginYOfView(const std::shared_ptr<ui::View>& view, double originY);
+    static void setsizeHeightOfView(const std::shared_ptr<ui::View>& view, double height);
+    static void setsizeWidthOfView(const std::shared_ptr<ui::View>& view, double width);
+    // Puts `aview` 10 points below `bview`.
+    static void setAviewBelowBview(const std::shared_ptr<ui::View>& aview, const std::shared_ptr<ui::View>& bview);
 
     // The record's fields by name, in declaration order, as a property-list tree:
     // texts, numbers, lists, nested records as dictionaries; absent fields left out.
