@@ -38,7 +38,7 @@ struct Spec {
     char conversion = 0;
 };
 
-// Pads or cuts a text to the spec, counting characters rather than bytes.
+// Pads or cuts a text to the conversion's width and precision, counting characters rather than bytes.
 std::string fitText(std::string s, const Spec& spec) {
     if (spec.precision >= 0 && text::length(s) > static_cast<std::size_t>(spec.precision)) {
         s = text::substringTo(s, static_cast<std::size_t>(spec.precision));
