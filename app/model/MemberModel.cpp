@@ -28,6 +28,8 @@ KOVI_RECORD_FIELDS(MemberModel,
                    attention_me_count, member_groupid, member_live_url, member_rtmp_url, trace_info,
                    live_watch_number)
 
+// Push id upload; the account and profile operations live in MemberModel+Account.cpp
+// and MemberModel+Profile.cpp.
 void MemberModel::update_cidWithKey(const std::string& key, const std::string& member_cid,
                                     QivStartBlock startBlock, QivTextBlock successBlock,
                                     QivFaileBlock faileBlock) {

@@ -4,16 +4,26 @@
 // and live rooms describe them. A reply fills only some fields; the rest keep
 // their defaults.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
 #include "app/model/ModelForward.hpp"
 
+namespace gfx {
+class Image;
+}
+
 class MemberModel : public BaseModel {
 public:
+    // A text argument the caller may leave out; absent ones are not sent.
+    using OptionalText = std::optional<std::string>;
+
     int member_id = 0;
     std::string key;
     int member_ava_dorlo = 0;
@@ -100,9 +110,130 @@ public:
 
     KOVI_RECORD_CLASS(MemberModel)
 
+    // ---- account ----
+    // Every account operation is a POST; `client` is "ios". Failures carry -1
+    // with the server's text, or -999 "网络超时，请检查网络" when the request did
+    // not complete.
+
+    // Login with name and password (act login, op index). On success the member
+    // is stored as the session member and logged into the chat with its chat
+    // account; success gets it once the chat login succeeded. A reply without a
+    // usable member fails (-1) and leaves the session as it was; a refused chat
+    // login fails with -995 "通信登陆失败" and signs the member out again.
+    static void loginWithusername(const std::string& username, const std::string& password,
+                                  const std::string& client, QivStartBlock startBlock,
+                                  QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    // Login with a WeChat, QQ or Sina Weibo account; as loginWithusername. Absent
+    // account fields are left out of the request.
+    static void third_party_loginWithusername(const std::string& username, const std::string& password,
+                                              const std::string& client, const OptionalText& member_qqopenid,
+                                              const OptionalText& member_qqinfo,
+                                              const OptionalText& member_wx_openid,
+                                              const OptionalText& member_sinaopenid,
+                                              const OptionalText& member_sinainfo, QivStartBlock startBlock,
+                                              QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    // Registration. Type 2 hands on the server's text and stores nothing; any
+    // other type stores the member of the reply as the session member (without a
+    // chat login) and hands it on.
+    using RegisterResult = std::variant<std::string, MemberModelPtr>;
+    using RegisterBlock = std::function<void(const RegisterResult& result)>;
+    static void registerWithusername(const std::string& username, const std::string& captcha,
+                                     const std::string& password, const std::string& password_confirm,
+                                     const std::string& client, const OptionalText& member_qqopenid,
+                                     const OptionalText& member_qqinfo, const OptionalText& member_wx_openid,
+                                     const OptionalText& member_sinaopenid, const OptionalText& member_sinainfo,
+                                     int type, QivStartBlock startBlock, RegisterBlock successBlock,
+                                     QivFaileBlock faileBlock);
+    // SMS code for registration: "已获得验证码".
+    static void registidentifycodeWithusername(const std::string& username, QivStartBlock startBlock,
+                                               QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // SMS code for a forgotten password or the pay password: the server's text.
+    static void forgetidentifycodeWithusername(const std::string& username, QivStartBlock startBlock,
+                                               QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // "已获得验证码".
+    static void identifycodeWithusername(const std::string& username, QivStartBlock startBlock,
+                                         QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // "验证码正确".
+    static void checkIdentifyCodeWithusername(const std::string& username, const std::string& identify_code,
+                                              QivStartBlock startBlock, QivTextBlock successBlock,
+                                              QivFaileBlock faileBlock);
+    // Resets a forgotten password with an SMS code: "密码修改成功".
+    static void forget_pwdWithusername(const std::string& username, const std::string& captcha,
+                                       const std::string& password, const std::string& confirm_password,
+                                       QivStartBlock startBlock, QivTextBlock successBlock,
+                                       QivFaileBlock faileBlock);
+    // Asks for a reset mail: the server's text.
+    static void findPwdByMailWithmember_name(const std::string& member_name, QivStartBlock startBlock,
+                                             QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // Changes the password, `userpwd` being the old one: "密码修改成功".
+    static void modify_pwdWithkey(const std::string& key, const std::string& userpwd, const std::string& password,
+                                  const std::string& confirm_password, QivStartBlock startBlock,
+                                  QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // "设置支付密码成功".
+    static void set_paypwdWithkey(const std::string& key, const std::string& username, const std::string& captcha,
+                                  const std::string& paypwd, const std::string& confirm_paypwd,
+                                  QivStartBlock startBlock, QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // "true".
+    static void check_paypwdWithkey(const std::string& key, QivStartBlock startBlock, QivTextBlock successBlock,
+                                    QivFaileBlock faileBlock);
+    // Signs out: the server has no such operation, so nothing is sent. The member
+    // leaves the defaults and the credential store, then success gets "成功退出"
+    // on the main loop; failure is never called. The chat stays logged in: the
+    // callers log it off.
+    static void logoutWithusername(const std::string& username, const std::string& key, const std::string& client,
+                                   QivStartBlock startBlock, QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // The chat login that follows a login: empties the pending request list, then
+    // logs into the chat unless that account's session is already open, turns
+    // automatic login on and loads the chat's data. Failure: -995 "通信登陆失败".
+    static void HX_loginWithUsername(const std::string& username, const std::string& password,
+                                     const MemberModelPtr& memberModer, QivRecordBlock<MemberModel> success,
+                                     QivFaileBlock failBlock);
+
+    // ---- profile, wallet, gifts, lookups ----
+
+    // Reads the signed-in member; the reply replaces the session member, keeping
+    // the stored number, key and chat account where the reply leaves them out.
+    static void member_infoWithkey(const std::string& key, QivStartBlock startBlock,
+                                   QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    // Uploads the whole profile with the avatar ("img" / "img.jpg", JPEG 0.5); the
+    // reply replaces the session member as in member_infoWithkey. Failures carry
+    // the reply's state as the code.
+    static void member_info_addWithkey(const std::string& key, const std::shared_ptr<gfx::Image>& image,
+                                       const std::string& member_nick, const std::string& member_sex,
+                                       const std::string& member_career, int member_cityid,
+                                       const std::string& member_cityname, const std::string& member_profile,
+                                       const std::string& member_personal_resume, QivStartBlock startBlock,
+                                       QivProgressBlock uploadProgressBlock,
+                                       QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    // Asks to withdraw money: "成功".
+    static void pd_cash_addWithKey(const std::string& key, double pdc_amount, const std::string& pdc_zhifubao,
+                                   const std::string& pdc_weixin, int pdc_type, const std::string& pdc_bank_name,
+                                   const std::string& pdc_bank_no, const std::string& pdc_bank_user,
+                                   QivStartBlock startBlock, QivTextBlock successBlock, QivFaileBlock faileBlock);
+    // The member's bought videos.
+    static void member_buy_videosWithkey(const std::string& key, QivStartBlock startBlock,
+                                         QivListBlock<GoodsModel> successBlock, QivFaileBlock faileBlock);
+    // A member by number (GET).
+    static void getBuyerWithBuyer_id(int buyer_id, QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
+                                     QivFaileBlock faileBlock);
+    // The members with this chat account, for their nick and avatar (GET).
+    static void getHX_avatarWithHX_userName(const std::string& HX_userName, QivStartBlock startBlock,
+                                            QivListBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Tells the server this device's push client id (act member_index, op
     // update_cid); both parameters required. Success gets a fixed text.
     static void update_cidWithKey(const std::string& key, const std::string& member_cid,
                                   QivStartBlock startBlock, QivTextBlock successBlock,
                                   QivFaileBlock faileBlock);
+    // Withdraws received dorlo / exchanges dorlo. Success gets the session member
+    // with its three balances (received and spendable dorlo, account balance)
+    // taken from the reply and stored; nothing else of it changes.
+    static void dorlo_tixianWithKey(const std::string& key, int member_rec_dorlo, QivStartBlock startBlock,
+                                    QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    static void dorlo_exchangeWithKey(const std::string& key, int member_exchange_dorlo, QivStartBlock startBlock,
+                                      QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+    // Gives a gift of `dorlo_amount` dorlo to member `member_id` in a live room.
+    // Success gets the room answer; the session member's three balances are
+    // taken from its giving member and stored.
+    static void givingGiftWithKey(const std::string& key, int member_id, int dorlo_amount, QivStartBlock startBlock,
+                                  QivRecordBlock<LiveShowModel> successBlock, QivFaileBlock faileBlock);
 };

@@ -1,0 +1,176 @@
+// Profile, withdrawal, the dorlo wallet, gifts and member lookups, with the
+// session writes some of them make.
+
+#include "app/QivCore/QivApi.hpp"
+#include "app/foundation/DataStore.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/LiveShowModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "platform/base/Log.hpp"
+#include "platform/gfx/Image.hpp"
+
+namespace {
+
+// The reply's member becomes the session member. Where it leaves out the
+// member's number, key or chat account, the stored ones stay, so a short reply
+// cannot sign the member out. Nothing is stored when nobody is signed in any
+// more (a logout while the request ran) or when the reply is another member's.
+void replaceSessionMember(const MemberModelPtr& reply) {
+    auto stored = DataStore::getCurMember();
+    if (!stored || stored->member_id <= 0) return;
+    if (reply->member_id <= 0) reply->member_id = stored->member_id;
+    if (reply->member_id != stored->member_id) return;
+    if (reply->key.empty()) reply->key = stored->key;
+    if (reply->HX_userName.empty()) reply->HX_userName = stored->HX_userName;
+    if (reply->HX_userPwd.empty()) reply->HX_userPwd = stored->HX_userPwd;
+    DataStore::setCurMember(reply);
+}
+
+// Takes the three balances of `from` into the session member and stores it.
+// With nobody signed in, the server's view is handed on unstored.
+MemberModelPtr takeBalances(const MemberModelPtr& from) {
+    auto session = DataStore::getCurMember();
+    if (!session) return from;
+    session->member_rec_dorlo = from->member_rec_dorlo;
+    session->member_ava_dorlo = from->member_ava_dorlo;
+    session->available_predeposit = from->available_predeposit;
+    DataStore::setCurMember(session);
+    return session;
+}
+
+// The two dorlo operations: an amount in, the session member with its new
+// balances out.
+void dorloOperation(std::string_view op, const std::string& key, const char* amountName, int amount,
+                    QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
+                    QivFaileBlock faileBlock) {
+    base::Value paras = base::Value::object();
+    paras["key"] = key;
+    paras[amountName] = paramInt(amount);
+    auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
+        successBlock(takeBalances(makeRecord<MemberModel>(results.GetDatas())));
+    };
+    QivOperation::POST(QivApi::act::member_dorlo, op, paras, std::move(startBlock), std::move(onSuccess),
+                       std::move(faileBlock));
+}
+
+}  // namespace
+
+void MemberModel::member_infoWithkey(const std::string& key, QivStartBlock startBlock,
+                                     QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
+    auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
+        auto member = makeRecord<MemberModel>(results.GetDatas());
+        replaceSessionMember(member);
+        successBlock(member);
+    };
+    QivOperation::POST(QivApi::act::member_index, QivApi::op::member_info, {{"key", key}},
+                       std::move(startBlock), std::move(onSuccess), std::move(faileBlock));
+}
+
+void MemberModel::member_info_addWithkey(const std::string& key, const std::shared_ptr<gfx::Image>& image,
+                                         const std::string& member_nick, const std::string& member_sex,
+                                         const std::string& member_career, int member_cityid,
+                                         const std::string& member_cityname,
+                                         const std::string& member_profile,
+                                         const std::string& member_personal_resume, QivStartBlock startBlock,
+                                         QivProgressBlock uploadProgressBlock,
+                                         QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
+    base::Value paras = base::Value::object();
+    paras["key"] = key;
+    paras["member_nick"] = member_nick;
+    paras["member_sex"] = member_sex;
+    paras["member_career"] = member_career;
+    paras["member_cityid"] = paramInt(member_cityid);
+    paras["member_cityname"] = member_cityname;
+    paras["member_profile"] = member_profile;
+    paras["member_personal_resume"] = member_personal_resume;
+
+    auto files = std::make_shared<QivNetWorkerUpFiles>();
+    files->init();
+    if (auto jpeg = image ? image->jpegData(0.5) : std::nullopt) {
+        files->appendPartWithFileData(std::move(*jpeg), "img", "img.jpg");
+    } else {
+        // The profile fields still go; the server keeps the avatar it has.
+        base::logWarning("profile upload without an avatar: no image or it could not be encoded");
+    }
+
+    auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
+        auto member = makeRecord<MemberModel>(results.GetDatas());
+        if (auto stored = DataStore::getCurMember()) member->key = stored->key;
+        replaceSessionMember(member);
+        successBlock(member);
+    };
+    QivOperation::UpLoad(QivApi::act::member_index, QivApi::op::member_info_add, paras, files,
+                         std::move(startBlock), std::move(uploadProgressBlock), std::move(onSuccess),
+                         std::move(faileBlock), QivFailureCode::State);
+}
+
+void MemberModel::pd_cash_addWithKey(const std::string& key, double pdc_amount,
+                                     const std::string& pdc_zhifubao, const std::string& pdc_weixin,
+                                     int pdc_type, const std::string& pdc_bank_name,
+                                     const std::string& pdc_bank_no, const std::string& pdc_bank_user,
+                                     QivStartBlock startBlock, QivTextBlock successBlock,
+                                     QivFaileBlock faileBlock) {
+    base::Value paras = base::Value::object();
+    paras["key"] = key;
+    paras["pdc_amount"] = paramReal(pdc_amount);
+    paras["pdc_zhifubao"] = pdc_zhifubao;
+    paras["pdc_weixin"] = pdc_weixin;
+    paras["pdc_type"] = paramInt(pdc_type);
+    paras["pdc_bank_name"] = pdc_bank_name;
+    paras["pdc_bank_no"] = pdc_bank_no;
+    paras["pdc_bank_user"] = pdc_bank_user;
+    QivOperation::POST(QivApi::act::member_index, QivApi::op::pd_cash_add, paras, std::move(startBlock),
+                       QivOperation::fixedText("成功", std::move(successBlock)), std::move(faileBlock));
+}
+
+void MemberModel::member_buy_videosWithkey(const std::string& key, QivStartBlock startBlock,
+                                           QivListBlock<GoodsModel> successBlock, QivFaileBlock faileBlock) {
+    QivOperation::POST(QivApi::act::member_index, QivApi::op::member_buy_videos, {{"key", key}},
+                       std::move(startBlock), QivOperation::listOf<GoodsModel>(std::move(successBlock)),
+                       std::move(faileBlock));
+}
+
+void MemberModel::getBuyerWithBuyer_id(int buyer_id, QivStartBlock startBlock,
+                                       QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
+    QivOperation::GET(QivApi::act::goods, QivApi::op::getSellerInfo, {{"buyer_id", paramInt(buyer_id)}},
+                      std::move(startBlock), QivOperation::recordOf<MemberModel>(std::move(successBlock)),
+                      std::move(faileBlock));
+}
+
+void MemberModel::getHX_avatarWithHX_userName(const std::string& HX_userName, QivStartBlock startBlock,
+                                              QivListBlock<MemberModel> successBlock,
+                                              QivFaileBlock faileBlock) {
+    QivOperation::GET(QivApi::act::goods, QivApi::op::gethxavatar, {{"HX_userName", HX_userName}},
+                      std::move(startBlock), QivOperation::listOf<MemberModel>(std::move(successBlock)),
+                      std::move(faileBlock));
+}
+
+void MemberModel::dorlo_tixianWithKey(const std::string& key, int member_rec_dorlo, QivStartBlock startBlock,
+                                      QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
+    dorloOperation(QivApi::op::dorlo_tixian, key, "member_rec_dorlo", member_rec_dorlo, std::move(startBlock),
+                   std::move(successBlock), std::move(faileBlock));
+}
+
+void MemberModel::dorlo_exchangeWithKey(const std::string& key, int member_exchange_dorlo,
+                                        QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
+                                        QivFaileBlock faileBlock) {
+    dorloOperation(QivApi::op::dorlo_exchange, key, "member_exchange_dorlo", member_exchange_dorlo,
+                   std::move(startBlock), std::move(successBlock), std::move(faileBlock));
+}
+
+void MemberModel::givingGiftWithKey(const std::string& key, int member_id, int dorlo_amount,
+                                    QivStartBlock startBlock, QivRecordBlock<LiveShowModel> successBlock,
+                                    QivFaileBlock faileBlock) {
+    base::Value paras = base::Value::object();
+    paras["key"] = key;
+    paras["member_id"] = paramInt(member_id);
+    paras["dorlo_amount"] = paramInt(dorlo_amount);
+    auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
+        auto show = makeRecord<LiveShowModel>(results.GetDatas());
+        // Without the giver's record the reply says nothing of the balances.
+        if (show->member_info_give) takeBalances(show->member_info_give);
+        successBlock(show);
+    };
+    QivOperation::POST(QivApi::act::liveshow, QivApi::op::GivingGift, paras, std::move(startBlock),
+                       std::move(onSuccess), std::move(faileBlock));
+}
