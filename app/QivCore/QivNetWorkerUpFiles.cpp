@@ -7,15 +7,20 @@ void QivNetWorkerUpFiles::appendPartWithFileData(std::string data, std::string k
     datas_.push_back({std::move(data), std::move(key), std::move(fileName)});
 }
 
+bool QivNetWorkerUpFiles::appendJPEGImage(const std::shared_ptr<gfx::Image>& image, std::string key,
+                                          std::string fileName, double quality) {
+    std::optional<std::string> jpeg = image ? image->jpegData(quality) : std::nullopt;
+    if (!jpeg) return false;
+    appendPartWithFileData(std::move(*jpeg), std::move(key), std::move(fileName));
+    return true;
+}
+
 void QivNetWorkerUpFiles::appendJPEGImages(const std::vector<std::shared_ptr<gfx::Image>>& images,
                                            double quality) {
     for (std::size_t i = 0; i < images.size(); ++i) {
-        std::optional<std::string> jpeg = images[i] ? images[i]->jpegData(quality) : std::nullopt;
-        if (!jpeg) {
-            base::logWarning("upload image " + std::to_string(i) + " could not be encoded; left out");
-            continue;
-        }
         auto n = std::to_string(i);
-        appendPartWithFileData(std::move(*jpeg), "img" + n, "img" + n + ".jpg");
+        if (!appendJPEGImage(images[i], "img" + n, "img" + n + ".jpg", quality)) {
+            base::logWarning("upload image " + n + " could not be encoded; left out");
+        }
     }
 }

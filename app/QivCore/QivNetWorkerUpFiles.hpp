@@ -24,6 +24,11 @@ public:
     // "img0.jpg", "img1.jpg", ... in list order. An image that cannot be encoded
     // (absent) is skipped without shifting the numbers of the others.
     void appendJPEGImages(const std::vector<std::shared_ptr<gfx::Image>>& images, double quality = 0.5);
+    // One image as JPEG under `key` / `fileName`. False, with nothing appended,
+    // when there is no image or it cannot be encoded: the upload's text fields
+    // still go, so the caller only decides what to log.
+    bool appendJPEGImage(const std::shared_ptr<gfx::Image>& image, std::string key, std::string fileName,
+                         double quality = 0.5);
 
     const std::vector<Part>& datas() const { return datas_; }
     void setDatas(std::vector<Part> datas) { datas_ = std::move(datas); }

@@ -9,47 +9,9 @@
 #include "app/QivCore/RecordFields.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/foundation/QivFunction.hpp"
+#include "platform/base/Text.hpp"
 
 namespace {
-
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const auto n = s.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
 
 // Builds the tree like the library's own DOM parser but refuses nesting past the
 // cap, so a hostile reply cannot make later recursive walks run out of stack.
@@ -188,7 +150,7 @@ std::string ResultsModel::filterHTML(std::string_view text) {
 }
 
 std::optional<base::Value> ResultsModel::checkResponseData(std::string_view data) {
-    auto parsed = isValidUtf8(data) ? parseJson(data) : std::nullopt;
+    auto parsed = base::text::isValidUtf8(data) ? parseJson(data) : std::nullopt;
     if (!parsed || !parsed->is_structured()) return notJsonEnvelope();
     const base::Value& envelope = *parsed;
     auto state = envelope.is_object() ? envelope.find("state") : envelope.end();
@@ -210,8 +172,8 @@ std::optional<base::Value> ResultsModel::checkResponseData(std::string_view data
 
 void ResultsModel::initWithData(std::string_view data) {
     // Bytes that are not UTF-8 have no text to strip; they fail as not JSON below.
-    resultsString_ = isValidUtf8(data) ? filterHTML(data) : std::string();
-    mDict_ = isValidUtf8(data) ? checkResponseData(resultsString_) : notJsonEnvelope();
+    resultsString_ = base::text::isValidUtf8(data) ? filterHTML(data) : std::string();
+    mDict_ = base::text::isValidUtf8(data) ? checkResponseData(resultsString_) : notJsonEnvelope();
     datasString_ = GetResponseMsg();
 }
 

@@ -86,9 +86,7 @@ void MemberModel::member_info_addWithkey(const std::string& key, const std::shar
 
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->init();
-    if (auto jpeg = image ? image->jpegData(0.5) : std::nullopt) {
-        files->appendPartWithFileData(std::move(*jpeg), "img", "img.jpg");
-    } else {
+    if (!files->appendJPEGImage(image, "img", "img.jpg")) {
         // The profile fields still go; the server keeps the avatar it has.
         base::logWarning("profile upload without an avatar: no image or it could not be encoded");
     }

@@ -6,6 +6,7 @@
 #include "app/model/AddressModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/StoreModel.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/net/UrlEncoding.hpp"
 
 KOVI_RECORD_FIELDS(OrderModel, order_id, order_sn, pay_sn, store_id, store_name, buyer_id, buyer_name,
@@ -25,40 +26,6 @@ base::Value keyAndOrderId(const std::string& key, int order_id) {
     paras["key"] = key;
     paras["order_id"] = paramInt(order_id);
     return paras;
-}
-
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
-// code points past U+10FFFF.
-bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto b = static_cast<unsigned char>(s[i + k]);
-            if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -146,7 +113,7 @@ std::string OrderModel::trackingUrl(std::string_view shipping_code) {
 }
 
 std::optional<std::string> OrderModel::trackingPageAddress(std::string_view body) {
-    if (!isUtf8(body)) return std::nullopt;
+    if (!base::text::isValidUtf8(body)) return std::nullopt;
     while (!body.empty() && isAsciiBlank(body.front())) body.remove_prefix(1);
     while (!body.empty() && isAsciiBlank(body.back())) body.remove_suffix(1);
     std::size_t schemeEnd = startsWithNoCase(body, "https://")  ? 8

@@ -46,9 +46,7 @@ void StoreModel::EditStoreWithkey(const std::string& key, const std::shared_ptr<
     paras["store_address"] = store_address;
 
     auto files = std::make_shared<QivNetWorkerUpFiles>();
-    if (auto jpeg = store_avatar ? store_avatar->jpegData(kAvatarQuality) : std::nullopt) {
-        files->appendPartWithFileData(std::move(*jpeg), "store_avatar", "store_avatar.jpg");
-    } else {
+    if (!files->appendJPEGImage(store_avatar, "store_avatar", "store_avatar.jpg", kAvatarQuality)) {
         base::logWarning("store avatar could not be encoded; the store edit goes without it");
     }
     QivOperation::UpLoad(QivApi::act::member_index, QivApi::op::store_edit, paras, std::move(files),

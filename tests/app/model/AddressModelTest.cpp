@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/model/AddressModel.hpp"
-#include "tests/app/model/OperationTable.hpp"
+#include "tests/app/model/OperationCase.hpp"
 
 namespace {
 
-using kovi::testing::OperationRow;
-using kovi::testing::Outcome;
-using kovi::testing::Reply;
+using namespace kovi::testing;
 
 std::string showAddress(const AddressModel& a) {
     return std::to_string(a.address_id) + " " + a.true_name + " " + a.area_info + a.address + " " +
@@ -58,110 +56,116 @@ net::FormFields withAddressId(net::FormFields fields) {
     return fields;
 }
 
-class AddressModelTest : public kovi::testing::OperationTableTest {};
+class AddressModelTest : public OperationTableTest {};
 
 TEST_F(AddressModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
-    checkAll({
+    const std::string info = "33 李雨 浙江杭州市西湖区龙井路 1 号 13700002222";
+    runTable({
         {"address_list",
-         Reply::fixture("app/address_list.json"),
-         [](Outcome& o) {
-             AddressModel::address_listWithKey("k1", o.start(), o.list<AddressModel>(showAddress),
-                                               o.failure());
-         },
-         "POST",
          "member_address",
          "address_list",
+         Form::POST,
          {{"key", "k1"}},
-         "31 王小明 浙江杭州市西湖区文三路 90 号 2 幢 301 13900001111 默认 | "
-         "32 王小明 北京北京市朝阳区建国路 88 号 010-65001234"},
-        {"address_list refused",
-         Reply::of(R"({"state":0,"datas":"请登录"})"),
+         Reply::fixture("app/address_list.json"),
+         false,
          [](Outcome& o) {
-             AddressModel::address_listWithKey("", o.start(), o.list<AddressModel>(showAddress), o.failure());
+             AddressModel::address_listWithKey("k1", o.start(), o.listOf<AddressModel>(), o.fail());
          },
-         "POST",
+         listShows<AddressModel>(showAddress,
+                                 "31 王小明 浙江杭州市西湖区文三路 90 号 2 幢 301 13900001111 默认 | "
+                                 "32 王小明 北京北京市朝阳区建国路 88 号 010-65001234")},
+        {"address_list refused with state 0",
          "member_address",
          "address_list",
+         Form::POST,
          {{"key", ""}},
-         "失败 -1 请登录"},
-        {"address_add sends the typed fields, an empty fixed line included",
-         Reply::fixture("app/address_info.json"),
+         Reply::of(R"({"state":0,"datas":"请登录"})"),
+         false,
          [](Outcome& o) {
-             AddressModel::address_addWithkey("k1", typedAddress(), o.start(),
-                                              o.record<AddressModel>(showAddress), o.failure());
+             AddressModel::address_listWithKey("", o.start(), o.listOf<AddressModel>(), o.fail());
          },
-         "POST", "member_address", "address_add", kTypedFields,
-         "33 李雨 浙江杭州市西湖区龙井路 1 号 13700002222"},
-        {"address_edit sends the address id first", Reply::fixture("app/address_info.json"),
+         failsWith(-1, "请登录")},
+        {"address_add sends the typed fields, an empty fixed line included", "member_address", "address_add",
+         Form::POST, kTypedFields, Reply::fixture("app/address_info.json"), false,
          [](Outcome& o) {
-             AddressModel::editAddressWithkey("k1", typedAddress(), o.start(),
-                                              o.record<AddressModel>(showAddress), o.failure());
+             AddressModel::address_addWithkey("k1", typedAddress(), o.start(), o.recordOf<AddressModel>(),
+                                              o.fail());
          },
-         "POST", "member_address", "address_edit", withAddressId(kTypedFields),
-         "33 李雨 浙江杭州市西湖区龙井路 1 号 13700002222"},
+         recordShows<AddressModel>(showAddress, info)},
+        {"address_edit sends the address id first", "member_address", "address_edit", Form::POST,
+         withAddressId(kTypedFields), Reply::fixture("app/address_info.json"), false,
+         [](Outcome& o) {
+             AddressModel::editAddressWithkey("k1", typedAddress(), o.start(), o.recordOf<AddressModel>(),
+                                              o.fail());
+         },
+         recordShows<AddressModel>(showAddress, info)},
         {"address_del passes its own text",
-         Reply::of(R"({"state":1,"datas":"1"})"),
-         [](Outcome& o) { AddressModel::address_delWithKey("k1", 32, o.start(), o.text(), o.failure()); },
-         "POST",
          "member_address",
          "address_del",
+         Form::POST,
          {{"key", "k1"}, {"address_id", "32"}},
-         "删除成功"},
+         Reply::of(R"({"state":1,"datas":"1"})"),
+         false,
+         [](Outcome& o) { AddressModel::address_delWithKey("k1", 32, o.start(), o.texts(), o.fail()); },
+         textIs("删除成功")},
         {"address_info",
-         Reply::fixture("app/address_info.json"),
-         [](Outcome& o) {
-             AddressModel::address_infoWithKey("k1", 33, o.start(), o.record<AddressModel>(showAddress),
-                                               o.failure());
-         },
-         "POST",
          "member_address",
          "address_info",
+         Form::POST,
          {{"key", "k1"}, {"address_id", "33"}},
-         "33 李雨 浙江杭州市西湖区龙井路 1 号 13700002222"},
-        {"area_list of 0 gives the provinces",
-         Reply::fixture("app/address_area_list.json"),
+         Reply::fixture("app/address_info.json"),
+         false,
          [](Outcome& o) {
-             AddressModel::area_listWithkey("k1", 0, o.start(), o.list<AddressModel>(showRegion),
-                                            o.failure());
+             AddressModel::address_infoWithKey("k1", 33, o.start(), o.recordOf<AddressModel>(), o.fail());
          },
-         "POST",
+         recordShows<AddressModel>(showAddress, info)},
+        {"area_list of 0 gives the provinces",
          "member_address",
          "area_list",
+         Form::POST,
          {{"area_id", "0"}, {"key", "k1"}},
-         "1 北京 | 11 浙江 | 22 四川"},
-        {"modify_defaut_address",
-         Reply::of(R"({"state":1,"datas":{"address_id":"32","true_name":"王小明","is_default":"1"}})"),
+         Reply::fixture("app/address_area_list.json"),
+         false,
          [](Outcome& o) {
-             AddressModel::modify_defaut_addressWithKey("k1", 32, o.start(),
-                                                        o.record<AddressModel>(showAddress), o.failure());
+             AddressModel::area_listWithkey("k1", 0, o.start(), o.listOf<AddressModel>(), o.fail());
          },
-         "POST",
+         listShows<AddressModel>(showRegion, "1 北京 | 11 浙江 | 22 四川")},
+        {"modify_defaut_address",
          "member_address",
          "modify_defaut_address",
+         Form::POST,
          {{"key", "k1"}, {"address_id", "32"}},
-         "32 王小明   默认"},
+         Reply::of(R"({"state":1,"datas":{"address_id":"32","true_name":"王小明","is_default":"1"}})"),
+         false,
+         [](Outcome& o) {
+             AddressModel::modify_defaut_addressWithKey("k1", 32, o.start(), o.recordOf<AddressModel>(),
+                                                        o.fail());
+         },
+         recordShows<AddressModel>(showAddress, "32 王小明   默认")},
         {"member_default_address",
+         "member_address",
+         "member_default_address",
+         Form::POST,
+         {{"key", "k1"}},
          Reply::fixture("app/address_info.json"),
+         false,
          [](Outcome& o) {
-             AddressModel::member_default_addressWithKey("k1", o.start(), o.record<AddressModel>(showAddress),
-                                                         o.failure());
+             AddressModel::member_default_addressWithKey("k1", o.start(), o.recordOf<AddressModel>(),
+                                                         o.fail());
          },
-         "POST",
-         "member_address",
-         "member_default_address",
-         {{"key", "k1"}},
-         "33 李雨 浙江杭州市西湖区龙井路 1 号 13700002222"},
+         recordShows<AddressModel>(showAddress, info)},
         {"member_default_address unreachable",
-         Reply::of("", 404),
-         [](Outcome& o) {
-             AddressModel::member_default_addressWithKey("k1", o.start(), o.record<AddressModel>(showAddress),
-                                                         o.failure());
-         },
-         "POST",
          "member_address",
          "member_default_address",
+         Form::POST,
          {{"key", "k1"}},
-         "失败 -999 网络超时，请检查网络"},
+         Reply::of("", 404),
+         false,
+         [](Outcome& o) {
+             AddressModel::member_default_addressWithKey("k1", o.start(), o.recordOf<AddressModel>(),
+                                                         o.fail());
+         },
+         failsWith(QivOperation::networkError())},
     });
 }
 

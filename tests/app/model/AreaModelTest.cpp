@@ -2,13 +2,11 @@
 
 #include "app/model/AreaModel.hpp"
 #include "app/model/CapCitiesGroup.hpp"
-#include "tests/app/model/OperationTable.hpp"
+#include "tests/app/model/OperationCase.hpp"
 
 namespace {
 
-using kovi::testing::OperationRow;
-using kovi::testing::Outcome;
-using kovi::testing::Reply;
+using namespace kovi::testing;
 
 // "cap: city city ..." per group, as the city list's sections show them.
 std::string showGroup(const CapCitiesGroup& g) {
@@ -22,73 +20,77 @@ std::string showArea(const AreaModel& a) {
            std::to_string(a.area_deep);
 }
 
-class AreaModelTest : public kovi::testing::OperationTableTest {};
+class AreaModelTest : public OperationTableTest {};
 
 TEST_F(AreaModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
-    checkAll({
+    auto allCities = [](Outcome& o) {
+        AreaModel::getAllCities(o.start(), o.listOf<CapCitiesGroup>(), o.fail());
+    };
+    runTable({
         {"allcity puts the hot cities first, in the server's order",
+         "area",
+         "allcity",
+         Form::GET,
+         {},
          Reply::fixture("app/city_all.json"),
-         [](Outcome& o) {
-             AreaModel::getAllCities(o.start(), o.list<CapCitiesGroup>(showGroup), o.failure());
-         },
-         "GET",
-         "area",
-         "allcity",
-         {},
-         "热门城市: 北京市 杭州市 上海市 深圳市 | B: 北京市 保定市 | H: 杭州市 合肥市 | S: 上海市 深圳市 "
-         "苏州市"},
+         true,
+         allCities,
+         listShows<CapCitiesGroup>(
+             showGroup,
+             "热门城市: 北京市 杭州市 上海市 深圳市 | B: 北京市 保定市 | H: 杭州市 合肥市 | "
+             "S: 上海市 深圳市 苏州市")},
         {"allcity with no groups still has the hot-city group",
-         Reply::of(R"({"state":1,"datas":[]})"),
-         [](Outcome& o) {
-             AreaModel::getAllCities(o.start(), o.list<CapCitiesGroup>(showGroup), o.failure());
-         },
-         "GET",
          "area",
          "allcity",
+         Form::GET,
          {},
-         "热门城市:"},
+         Reply::of(R"({"state":1,"datas":[]})"),
+         true,
+         allCities,
+         listShows<CapCitiesGroup>(showGroup, "热门城市:")},
         {"a city listed twice is hot twice, in group order",
+         "area",
+         "allcity",
+         Form::GET,
+         {},
          Reply::of(
              R"({"state":1,"datas":[{"cap":"W","city":[{"area_name":"武汉市"},{"area_name":"北京市"}]},)"
              R"({"cap":"X","city":[{"area_name":"北京市"},{"area_name":"西安市"}]}]})"),
-         [](Outcome& o) {
-             AreaModel::getAllCities(o.start(), o.list<CapCitiesGroup>(showGroup), o.failure());
-         },
-         "GET",
-         "area",
-         "allcity",
-         {},
-         "热门城市: 武汉市 北京市 北京市 | W: 武汉市 北京市 | X: 北京市 西安市"},
+         true,
+         allCities,
+         listShows<CapCitiesGroup>(showGroup,
+                                   "热门城市: 武汉市 北京市 北京市 | W: 武汉市 北京市 | X: 北京市 西安市")},
         {"allcity refused carries the state, 0 included",
-         Reply::of(R"({"state":0,"datas":"城市数据维护中"})"),
-         [](Outcome& o) {
-             AreaModel::getAllCities(o.start(), o.list<CapCitiesGroup>(showGroup), o.failure());
-         },
-         "GET",
          "area",
          "allcity",
+         Form::GET,
          {},
-         "失败 0 城市数据维护中"},
+         Reply::of(R"({"state":0,"datas":"城市数据维护中"})"),
+         true,
+         allCities,
+         failsWith(0, "城市数据维护中")},
         {"child regions",
-         Reply::fixture("app/area_list.json"),
-         [](Outcome& o) {
-             AreaModel::getChildAreasWithAreaID(175, o.start(), o.list<AreaModel>(showArea), o.failure());
-         },
-         "GET",
          "area",
          "area_list",
+         Form::GET,
          {{"cityid", "175"}},
-         "2816 上城区 <175 级3 | 2818 西湖区 <175 级3"},
-        {"child regions refused carries the state",
-         Reply::of(R"({"state":4,"datas":"地区不存在"})"),
+         Reply::fixture("app/area_list.json"),
+         true,
          [](Outcome& o) {
-             AreaModel::getChildAreasWithAreaID(0, o.start(), o.list<AreaModel>(showArea), o.failure());
+             AreaModel::getChildAreasWithAreaID(175, o.start(), o.listOf<AreaModel>(), o.fail());
          },
-         "GET",
+         listShows<AreaModel>(showArea, "2816 上城区 <175 级3 | 2818 西湖区 <175 级3")},
+        {"child regions refused carries the state",
          "area",
          "area_list",
+         Form::GET,
          {{"cityid", "0"}},
-         "失败 4 地区不存在"},
+         Reply::of(R"({"state":4,"datas":"地区不存在"})"),
+         true,
+         [](Outcome& o) {
+             AreaModel::getChildAreasWithAreaID(0, o.start(), o.listOf<AreaModel>(), o.fail());
+         },
+         failsWith(4, "地区不存在")},
     });
 }
 

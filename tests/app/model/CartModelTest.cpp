@@ -9,14 +9,11 @@
 #include "app/model/SellerModel.hpp"
 #include "app/model/SpecModel.hpp"
 #include "app/model/StoreModel.hpp"
-#include "tests/app/model/OperationTable.hpp"
+#include "tests/app/model/OperationCase.hpp"
 
 namespace {
 
-using kovi::testing::money;
-using kovi::testing::OperationRow;
-using kovi::testing::Outcome;
-using kovi::testing::Reply;
+using namespace kovi::testing;
 
 // "store: line×quantity, ..." for each store group of a cart or preview.
 std::string showStore(const StoreModel& s) {
@@ -38,7 +35,7 @@ std::string showPreview(const OrderModel& o) {
 
 std::string showPlaced(const OrderModel& o) { return o.pay_sn + " 待付 " + money(o.api_pay_amount); }
 
-class CartModelTest : public kovi::testing::OperationTableTest {
+class CartModelTest : public OperationTableTest {
   protected:
     StoreModelList fetchCart() {
         server.on("member_cart", "cart_list", Reply::fixture("app/cart_list.json"));
@@ -52,94 +49,92 @@ class CartModelTest : public kovi::testing::OperationTableTest {
 };
 
 TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
-    checkAll({
+    runTable({
         {"cart_add passes its own text, not the server's",
-         Reply::of(R"({"state":1,"datas":"已加入"})"),
-         [](Outcome& o) { CartModel::cart_addWithKey("k1", 101, 2, o.start(), o.text(), o.failure()); },
-         "POST",
          "member_cart",
          "cart_add",
+         Form::POST,
          {{"key", "k1"}, {"goods_id", "101"}, {"quantity", "2"}},
-         "成功添加购物车"},
-        {"cart_add refused",
-         Reply::of(R"({"state":0,"datas":"商品已下架"})"),
-         [](Outcome& o) { CartModel::cart_addWithKey("k1", 101, 1, o.start(), o.text(), o.failure()); },
-         "POST",
+         Reply::of(R"({"state":1,"datas":"已加入"})"),
+         false,
+         [](Outcome& o) { CartModel::cart_addWithKey("k1", 101, 2, o.start(), o.texts(), o.fail()); },
+         textIs("成功添加购物车")},
+        {"cart_add refused with state 0",
          "member_cart",
          "cart_add",
+         Form::POST,
          {{"key", "k1"}, {"goods_id", "101"}, {"quantity", "1"}},
-         "失败 -1 商品已下架"},
+         Reply::of(R"({"state":0,"datas":"商品已下架"})"),
+         false,
+         [](Outcome& o) { CartModel::cart_addWithKey("k1", 101, 1, o.start(), o.texts(), o.fail()); },
+         failsWith(-1, "商品已下架")},
         {"cart_del sends the selected lines' text unchanged",
-         Reply::of(R"({"state":1,"datas":["12","15"]})"),
-         [](Outcome& o) { CartModel::cart_delWithKey("k1", "12|1,15|2", o.start(), o.text(), o.failure()); },
-         "POST",
          "member_cart",
          "cart_del",
+         Form::POST,
          {{"key", "k1"}, {"cart_id", "12|1,15|2"}},
-         "删除成功"},
+         Reply::of(R"({"state":1,"datas":["12","15"]})"),
+         false,
+         [](Outcome& o) { CartModel::cart_delWithKey("k1", "12|1,15|2", o.start(), o.texts(), o.fail()); },
+         textIs("删除成功")},
         {"cart_edit_quantity",
-         Reply::of(R"({"state":1,"datas":"1"})"),
-         [](Outcome& o) {
-             CartModel::cart_edit_quantityWithKey("k1", 12, 3, 101, o.start(), o.text(), o.failure());
-         },
-         "POST",
          "member_cart",
          "cart_edit_quantity",
+         Form::POST,
          {{"key", "k1"}, {"cart_id", "12"}, {"quantity", "3"}, {"goods_id", "101"}},
-         "修改购买数量成功"},
+         Reply::of(R"({"state":1,"datas":"1"})"),
+         false,
+         [](Outcome& o) {
+             CartModel::cart_edit_quantityWithKey("k1", 12, 3, 101, o.start(), o.texts(), o.fail());
+         },
+         textIs("修改购买数量成功")},
         {"cart_list gives the store groups with their lines",
+         "member_cart",
+         "cart_list",
+         Form::POST,
+         {{"key", "k1"}},
          Reply::fixture("app/cart_list.json"),
-         [](Outcome& o) {
-             CartModel::cart_listWithKey("k1", o.start(), o.list<StoreModel>(showStore), o.failure());
-         },
-         "POST",
-         "member_cart",
-         "cart_list",
-         {{"key", "k1"}},
-         "墨香画廊: 12 春山图×1 15 四季小品套装×2 | 青衣工作室: 20 手绘真丝长裙×1"},
+         false,
+         [](Outcome& o) { CartModel::cart_listWithKey("k1", o.start(), o.listOf<StoreModel>(), o.fail()); },
+         listShows<StoreModel>(showStore,
+                               "墨香画廊: 12 春山图×1 15 四季小品套装×2 | 青衣工作室: 20 手绘真丝长裙×1")},
         {"cart_list of an empty cart is an empty list, still a success",
-         Reply::of(R"({"state":1,"datas":[]})"),
-         [](Outcome& o) {
-             CartModel::cart_listWithKey("k1", o.start(), o.list<StoreModel>(showStore), o.failure());
-         },
-         "POST",
          "member_cart",
          "cart_list",
+         Form::POST,
          {{"key", "k1"}},
-         "[]"},
+         Reply::of(R"({"state":1,"datas":[]})"),
+         false,
+         [](Outcome& o) { CartModel::cart_listWithKey("k1", o.start(), o.listOf<StoreModel>(), o.fail()); },
+         listShows<StoreModel>(showStore, "[]")},
         {"buy_step1 from the cart previews the order",
-         Reply::fixture("app/cart_buy_step1.json"),
-         [](Outcome& o) {
-             CartModel::buy_step1WithKey("k1", 1, "12|1,20|1", o.start(), o.record<OrderModel>(showPreview),
-                                         o.failure());
-         },
-         "POST",
          "member_buy",
          "buy_step1",
+         Form::POST,
          {{"key", "k1"}, {"ifcart", "1"}, {"cart_id", "12|1,20|1"}},
-         "2 店 [墨香画廊: 12 春山图×1] [青衣工作室: 20 手绘真丝长裙×1] 地址 31 "
-         "hash c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8 余额 88.50"},
-        {"buy_step1 refused",
-         Reply::of(R"({"state":0,"datas":"请选择商品"})"),
+         Reply::fixture("app/cart_buy_step1.json"),
+         false,
          [](Outcome& o) {
-             CartModel::buy_step1WithKey("k1", 1, "", o.start(), o.record<OrderModel>(showPreview),
-                                         o.failure());
+             CartModel::buy_step1WithKey("k1", 1, "12|1,20|1", o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         "POST",
+         recordShows<OrderModel>(showPreview,
+                                 "2 店 [墨香画廊: 12 春山图×1] [青衣工作室: 20 手绘真丝长裙×1] 地址 31 "
+                                 "hash c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8 余额 88.50")},
+        {"buy_step1 refused with state 0",
          "member_buy",
          "buy_step1",
+         Form::POST,
          {{"key", "k1"}, {"ifcart", "1"}, {"cart_id", ""}},
-         "失败 -1 请选择商品"},
-        {"buy_step2 with balance and a 20-yuan voucher",
-         Reply::fixture("app/cart_buy_step2.json"),
+         Reply::of(R"({"state":0,"datas":"请选择商品"})"),
+         false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 1, "12|1,20|1", 31, "online", 1, 12.5, "pay-secret",
-                                         CartModel::voucherText(20), 0, o.start(),
-                                         o.record<OrderModel>(showPlaced), o.failure());
+             CartModel::buy_step1WithKey("k1", 1, "", o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         "POST",
+         failsWith(-1, "请选择商品")},
+        {"buy_step2 with balance and a 20-yuan voucher",
          "member_buy",
          "buy_step2",
+         Form::POST,
          {{"key", "k1"},
           {"ifcart", "1"},
           {"cart_id", "12|1,20|1"},
@@ -150,17 +145,18 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
           {"member_paypwd", "pay-secret"},
           {"voucher", "0|0|20"},
           {"is_video", "0"}},
-         "820512345678901021 待付 150179.50"},
-        {"buy_step2 of a video without balance or voucher sends no voucher at all",
-         Reply::of(R"({"state":1,"datas":{"pay_sn":"820599","api_pay_amount":0}})"),
+         Reply::fixture("app/cart_buy_step2.json"),
+         false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 0, CartModel::cartIdPair(230, 1), 0, "online", 0, 0, "",
-                                         std::nullopt, 1, o.start(), o.record<OrderModel>(showPlaced),
-                                         o.failure());
+             CartModel::buy_step2WithKey("k1", 1, "12|1,20|1", 31, "online", 1, 12.5, "pay-secret",
+                                         CartModel::voucherText(20), 0, o.start(), o.recordOf<OrderModel>(),
+                                         o.fail());
          },
-         "POST",
+         recordShows<OrderModel>(showPlaced, "820512345678901021 待付 150179.50")},
+        {"buy_step2 of a video without balance or voucher sends no voucher at all",
          "member_buy",
          "buy_step2",
+         Form::POST,
          {{"key", "k1"},
           {"ifcart", "0"},
           {"cart_id", "230|1"},
@@ -170,16 +166,17 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
           {"pd_amount", "0.000000"},
           {"member_paypwd", ""},
           {"is_video", "1"}},
-         "820599 待付 0.00"},
-        {"buy_step2 over a broken connection",
-         Reply::of("<html>502 Bad Gateway</html>", 502),
+         Reply::of(R"({"state":1,"datas":{"pay_sn":"820599","api_pay_amount":0}})"),
+         false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 1, "12|1", 31, "online", 0, 0, "", std::nullopt, 0, o.start(),
-                                         o.record<OrderModel>(showPlaced), o.failure());
+             CartModel::buy_step2WithKey("k1", 0, CartModel::cartIdPair(230, 1), 0, "online", 0, 0, "",
+                                         std::nullopt, 1, o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         "POST",
+         recordShows<OrderModel>(showPlaced, "820599 待付 0.00")},
+        {"buy_step2 over a broken connection",
          "member_buy",
          "buy_step2",
+         Form::POST,
          {{"key", "k1"},
           {"ifcart", "1"},
           {"cart_id", "12|1"},
@@ -189,7 +186,13 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
           {"pd_amount", "0.000000"},
           {"member_paypwd", ""},
           {"is_video", "0"}},
-         "失败 -999 网络超时，请检查网络"},
+         Reply::of("<html>502 Bad Gateway</html>", 502),
+         false,
+         [](Outcome& o) {
+             CartModel::buy_step2WithKey("k1", 1, "12|1", 31, "online", 0, 0, "", std::nullopt, 0, o.start(),
+                                         o.recordOf<OrderModel>(), o.fail());
+         },
+         failsWith(QivOperation::networkError())},
     });
 }
 

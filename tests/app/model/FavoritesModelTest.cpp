@@ -7,7 +7,7 @@ namespace {
 
 using namespace kovi::testing;
 
-class FavoritesModelTest : public SocialOperationTest {};
+class FavoritesModelTest : public OperationTableTest {};
 
 TEST_F(FavoritesModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
     runTable({

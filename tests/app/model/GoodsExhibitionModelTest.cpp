@@ -7,6 +7,7 @@
 
 namespace {
 
+using kovi::testing::failsWith;
 using kovi::testing::Form;
 using kovi::testing::OperationCase;
 using kovi::testing::Outcome;
@@ -61,6 +62,17 @@ TEST_F(GoodsExhibitionModelTest, EveryOperationSendsItsRequestAndReportsARefusal
              EXPECT_EQ(shows[1]->activity_state, 1);
              EXPECT_EQ(shows[1]->activity_deurl, "") << "no preface page given";
          }},
+        {"a refusal with state 0 carries code 0",
+         "exhibition",
+         "exhibition_list",
+         Form::GET,
+         {{"type", "1"}},
+         Reply::of(R"({"state":0,"datas":"暂无展览"})"),
+         true,
+         [](Outcome& o) {
+             GoodsExhibitionModel::exhibition_listWithtype(1, o.start(), o.listOf<ActivityModel>(), o.fail());
+         },
+         failsWith(0, "暂无展览")},
         {"paintings of a class",
          "paintings",
          "paintings_list",
@@ -90,14 +102,6 @@ TEST_F(GoodsExhibitionModelTest, EveryOperationSendsItsRequestAndReportsARefusal
              EXPECT_EQ(goods[0]->gc_id_1, 2);
          }},
     });
-}
-
-TEST_F(GoodsExhibitionModelTest, RefusalWithStateZeroCarriesCodeZero) {
-    server.on("exhibition", "exhibition_list", R"({"state":0,"datas":"暂无展览"})");
-    Outcome o;
-    GoodsExhibitionModel::exhibition_listWithtype(1, o.start(), o.listOf<ActivityModel>(), o.fail());
-    ASSERT_TRUE(runUntil([&] { return o.finishes > 0; }));
-    expectError(o, {"暂无展览", 0});
 }
 
 }  // namespace

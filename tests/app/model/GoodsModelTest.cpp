@@ -18,12 +18,9 @@ using kovi::testing::Form;
 using kovi::testing::OperationCase;
 using kovi::testing::Outcome;
 using kovi::testing::Reply;
+using kovi::testing::textIs;
 
 Reply datasText(const std::string& text) { return Reply::of(R"({"state":1,"datas":")" + text + R"("})"); }
-
-std::function<void(const Outcome&)> textIs(std::string expected) {
-    return [expected](const Outcome& o) { EXPECT_EQ(o.text, expected); };
-}
 
 // The three paintings of goods_list.json, in order.
 void expectPaintings(const Outcome& o) {
@@ -296,7 +293,7 @@ TEST_F(GoodsModelTest, EveryOperationSendsItsRequestAndHandsBackItsResultOrTheRi
         {"publish a painting",
          "member_onsell",
          "member_paintings_add",
-         Form::Upload,
+         Form::UploadWithRecord,
          {{"key", key},
           {"gc_id", "1058"},
           {"goods_name", "江南春雨"},
@@ -315,7 +312,7 @@ TEST_F(GoodsModelTest, EveryOperationSendsItsRequestAndHandsBackItsResultOrTheRi
         {"publish a video",
          "member_onsell",
          "member_videos_add",
-         Form::Upload,
+         Form::UploadWithRecord,
          {{"key", key},
           {"gc_id", "1058"},
           {"goods_name", "江南春雨"},
@@ -332,7 +329,7 @@ TEST_F(GoodsModelTest, EveryOperationSendsItsRequestAndHandsBackItsResultOrTheRi
         {"publish an original",
          "member_onsell",
          "member_clothes_add",
-         Form::Upload,
+         Form::UploadWithRecord,
          {{"key", key},
           {"gc_id", "1058"},
           {"goods_name", "江南春雨"},

@@ -8,7 +8,7 @@ namespace {
 
 using namespace kovi::testing;
 
-class LiveShowModelTest : public SocialOperationTest {
+class LiveShowModelTest : public OperationTableTest {
   protected:
     static void signIn() {
         DataStore::setCurMember(makeRecord<MemberModel>(

@@ -4,14 +4,11 @@
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/StoreModel.hpp"
-#include "tests/app/model/OperationTable.hpp"
+#include "tests/app/model/OperationCase.hpp"
 
 namespace {
 
-using kovi::testing::money;
-using kovi::testing::OperationRow;
-using kovi::testing::Outcome;
-using kovi::testing::Reply;
+using namespace kovi::testing;
 
 std::string showOrder(const OrderModel& o) {
     std::string out = std::to_string(o.order_id) + " " + o.store_name + " " + o.state_desc + " ¥" +
@@ -28,7 +25,7 @@ std::string showFreight(const StoreModel& s) {
     return out;
 }
 
-class OrderModelTest : public kovi::testing::OperationTableTest {
+class OrderModelTest : public OperationTableTest {
   protected:
     OrderModelTest() {
         QivConfig config = QivConfig::shared();
@@ -39,133 +36,138 @@ class OrderModelTest : public kovi::testing::OperationTableTest {
 
     // The text or failure a parcel query delivers when the service answers `reply`.
     std::string track(const std::string& shipping_code, Reply reply) {
-        server.clearRequests();
         server.onPath("/applyurl", std::move(reply));
-        Outcome o;
-        OrderModel::kuaidiWithshipping_code(shipping_code, o.start(), o.text(), o.failure());
-        EXPECT_EQ(o.starts, 1);
-        EXPECT_TRUE(runUntil([&] { return o.done(); }));
-        base::RunLoop::main().runUntilIdle();
-        EXPECT_EQ(o.calls, 1);
-        return o.seen;
+        Outcome o = play([&](Outcome& call) {
+            OrderModel::kuaidiWithshipping_code(shipping_code, call.start(), call.texts(), call.fail());
+        });
+        return shown(o);
     }
 };
 
 TEST_F(OrderModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
-    checkAll({
+    runTable({
         {"order_list gives one page of orders",
-         Reply::fixture("app/order_list.json"),
-         [](Outcome& o) {
-             OrderModel::order_listWithkey("k1", 30, 1, o.start(), o.list<OrderModel>(showOrder),
-                                           o.failure());
-         },
-         "POST",
          "member_order",
          "order_list",
+         Form::POST,
          {{"key", "k1"}, {"order_state", "30"}, {"curpage", "1"}},
-         "501 墨香画廊 待收货 ¥212.49 商品 春山图 收货人 王小明 13900001111 | "
-         "502 青衣工作室 待付款 ¥150000.01 商品 手绘真丝长裙 收货人 无"},
-        {"order_list past the last page",
-         Reply::of(R"({"state":1,"datas":[]})"),
+         Reply::fixture("app/order_list.json"),
+         false,
          [](Outcome& o) {
-             OrderModel::order_listWithkey("k1", 10, 4, o.start(), o.list<OrderModel>(showOrder),
-                                           o.failure());
+             OrderModel::order_listWithkey("k1", 30, 1, o.start(), o.listOf<OrderModel>(), o.fail());
          },
-         "POST",
+         listShows<OrderModel>(showOrder,
+                               "501 墨香画廊 待收货 ¥212.49 商品 春山图 收货人 王小明 13900001111 | "
+                               "502 青衣工作室 待付款 ¥150000.01 商品 手绘真丝长裙 收货人 无")},
+        {"order_list past the last page",
          "member_order",
          "order_list",
+         Form::POST,
          {{"key", "k1"}, {"order_state", "10"}, {"curpage", "4"}},
-         "[]"},
+         Reply::of(R"({"state":1,"datas":[]})"),
+         false,
+         [](Outcome& o) {
+             OrderModel::order_listWithkey("k1", 10, 4, o.start(), o.listOf<OrderModel>(), o.fail());
+         },
+         listShows<OrderModel>(showOrder, "[]")},
         {"member_order_info; the receiver without a mobile shows the fixed line",
-         Reply::fixture("app/order_info.json"),
-         [](Outcome& o) {
-             OrderModel::member_order_infoWithkey("k1", 501, o.start(), o.record<OrderModel>(showOrder),
-                                                  o.failure());
-         },
-         "POST",
          "member_order",
          "member_order_info",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "501"}},
-         "501 墨香画廊 待收货 ¥212.49 商品 春山图 收货人 王小明 0571-88886666"},
-        {"member_order_info refused",
-         Reply::of(R"({"state":0,"datas":"订单不存在"})"),
+         Reply::fixture("app/order_info.json"),
+         false,
          [](Outcome& o) {
-             OrderModel::member_order_infoWithkey("k1", 9, o.start(), o.record<OrderModel>(showOrder),
-                                                  o.failure());
+             OrderModel::member_order_infoWithkey("k1", 501, o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         "POST",
+         recordShows<OrderModel>(showOrder,
+                                 "501 墨香画廊 待收货 ¥212.49 商品 春山图 收货人 王小明 0571-88886666")},
+        {"member_order_info refused with state 0",
          "member_order",
          "member_order_info",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "9"}},
-         "失败 -1 订单不存在"},
+         Reply::of(R"({"state":0,"datas":"订单不存在"})"),
+         false,
+         [](Outcome& o) {
+             OrderModel::member_order_infoWithkey("k1", 9, o.start(), o.recordOf<OrderModel>(), o.fail());
+         },
+         failsWith(-1, "订单不存在")},
         {"order_cancel hands back the server's text",
+         "member_order",
+         "order_cancel",
+         Form::POST,
+         {{"key", "k1"}, {"order_id", "502"}},
          Reply::of(R"({"state":1,"datas":"订单已取消"})"),
-         [](Outcome& o) { OrderModel::order_cancelWithkey("k1", 502, o.start(), o.text(), o.failure()); },
-         "POST",
-         "member_order",
-         "order_cancel",
-         {{"key", "k1"}, {"order_id", "502"}},
-         "订单已取消"},
+         false,
+         [](Outcome& o) { OrderModel::order_cancelWithkey("k1", 502, o.start(), o.texts(), o.fail()); },
+         textIs("订单已取消")},
         {"order_cancel whose datas is not a text hands back the empty text",
-         Reply::of(R"({"state":1,"datas":[1]})"),
-         [](Outcome& o) { OrderModel::order_cancelWithkey("k1", 502, o.start(), o.text(), o.failure()); },
-         "POST",
          "member_order",
          "order_cancel",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "502"}},
-         ""},
+         Reply::of(R"({"state":1,"datas":[1]})"),
+         false,
+         [](Outcome& o) { OrderModel::order_cancelWithkey("k1", 502, o.start(), o.texts(), o.fail()); },
+         textIs("")},
         {"order_receive",
-         Reply::of(R"({"state":1,"datas":"确认收货成功"})"),
-         [](Outcome& o) { OrderModel::order_receiveWithkey("k1", 501, o.start(), o.text(), o.failure()); },
-         "POST",
          "member_order",
          "order_receive",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "501"}},
-         "确认收货成功"},
+         Reply::of(R"({"state":1,"datas":"确认收货成功"})"),
+         false,
+         [](Outcome& o) { OrderModel::order_receiveWithkey("k1", 501, o.start(), o.texts(), o.fail()); },
+         textIs("确认收货成功")},
         {"member_delete",
-         Reply::of(R"({"state":1,"datas":"删除成功"})"),
-         [](Outcome& o) { OrderModel::member_deleteWithkey("k1", 501, o.start(), o.text(), o.failure()); },
-         "POST",
          "member_order",
          "member_delete",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "501"}},
-         "删除成功"},
+         Reply::of(R"({"state":1,"datas":"删除成功"})"),
+         false,
+         [](Outcome& o) { OrderModel::member_deleteWithkey("k1", 501, o.start(), o.texts(), o.fail()); },
+         textIs("删除成功")},
         {"member_evaluation_add keeps a typed & = # inside the comment",
-         Reply::of(R"({"state":1,"datas":"评价成功"})"),
-         [](Outcome& o) {
-             OrderModel::member_evaluation_addWithkey("k1", 501, "画很美 & 包装=好 #推荐", o.start(),
-                                                      o.text(), o.failure());
-         },
-         "POST",
          "member_order",
          "member_evaluation_add",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "501"}, {"comment", "画很美 & 包装=好 #推荐"}},
-         "评价成功"},
-        {"change_address prices each store's freight",
-         Reply::fixture("app/order_change_address.json"),
+         Reply::of(R"({"state":1,"datas":"评价成功"})"),
+         false,
          [](Outcome& o) {
-             OrderModel::change_addressWithKey("k1", "c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8", 36, 37, o.start(),
-                                               o.record<StoreModel>(showFreight), o.failure());
+             OrderModel::member_evaluation_addWithkey("k1", 501, "画很美 & 包装=好 #推荐", o.start(),
+                                                      o.texts(), o.fail());
          },
-         "POST",
+         textIs("评价成功")},
+        {"change_address prices each store's freight",
          "member_buy",
          "change_address",
+         Form::POST,
          {{"key", "k1"},
           {"city_id", "36"},
           {"freight_hash", "c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8"},
           {"area_id", "37"}},
-         "运费 8:12.50 9:0.1"},
-        {"change_address over a failed request",
-         Reply::of("Internal Server Error", 500),
+         Reply::fixture("app/order_change_address.json"),
+         false,
          [](Outcome& o) {
-             OrderModel::change_addressWithKey("k1", "h", 36, 37, o.start(),
-                                               o.record<StoreModel>(showFreight), o.failure());
+             OrderModel::change_addressWithKey("k1", "c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8", 36, 37, o.start(),
+                                               o.recordOf<StoreModel>(), o.fail());
          },
-         "POST",
+         recordShows<StoreModel>(showFreight, "运费 8:12.50 9:0.1")},
+        {"change_address over a failed request",
          "member_buy",
          "change_address",
+         Form::POST,
          {{"key", "k1"}, {"city_id", "36"}, {"freight_hash", "h"}, {"area_id", "37"}},
-         "失败 -999 网络超时，请检查网络"},
+         Reply::of("Internal Server Error", 500),
+         false,
+         [](Outcome& o) {
+             OrderModel::change_addressWithKey("k1", "h", 36, 37, o.start(), o.recordOf<StoreModel>(),
+                                               o.fail());
+         },
+         failsWith(QivOperation::networkError())},
     });
 }
 

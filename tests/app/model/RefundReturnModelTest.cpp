@@ -1,17 +1,13 @@
-#include "app/model/RefundReturnModel.hpp"
-
 #include <gtest/gtest.h>
 
 #include "app/model/GoodsModel.hpp"
+#include "app/model/RefundReturnModel.hpp"
 #include "app/model/SpecModel.hpp"
-#include "tests/app/model/OperationTable.hpp"
+#include "tests/app/model/OperationCase.hpp"
 
 namespace {
 
-using kovi::testing::money;
-using kovi::testing::OperationRow;
-using kovi::testing::Outcome;
-using kovi::testing::Reply;
+using namespace kovi::testing;
 
 std::string showRefund(const RefundReturnModel& r) {
     std::string out = std::to_string(r.refund_id) + " " + r.order_sn + " " + r.goods_name + " ￥" +
@@ -21,77 +17,100 @@ std::string showRefund(const RefundReturnModel& r) {
     return out + " goods=" + std::to_string(r.extend_order_goods.size());
 }
 
-// The same call refused by the server: its text with code -1, never the state.
-OperationRow refused(OperationRow row) {
-    row.what = "refused";
-    row.reply = Reply::of(R"({"state":2,"datas":"该订单不能申请退款"})");
-    row.expected = "失败 -1 该订单不能申请退款";
-    return row;
-}
-
-class RefundReturnModelTest : public kovi::testing::OperationTableTest {};
+class RefundReturnModelTest : public OperationTableTest {};
 
 TEST_F(RefundReturnModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
-    std::vector<OperationRow> rows = {
+    runTable({
         {"refund of a whole order, yuan with six decimals",
-         Reply::of(R"({"state":1,"datas":"退款申请已提交"})"),
-         [](Outcome& o) {
-             RefundReturnModel::add_refund_allWithkey("k1", 501, 99.9, "不想要了", o.start(), o.text(), o.failure());
-         },
-         "POST", "member_order", "add_refund_all",
+         "member_order",
+         "add_refund_all",
+         Form::POST,
          {{"key", "k1"}, {"order_id", "501"}, {"refund_amount", "99.900000"}, {"reason_info", "不想要了"}},
-         "退款申请已提交"},
-        {"return of goods sends goods_num even when 0",
-         Reply::of(R"({"state":1,"datas":"退货申请已提交"})"),
+         Reply::of(R"({"state":1,"datas":"退款申请已提交"})"),
+         false,
          [](Outcome& o) {
-             RefundReturnModel::add_refund_goodsWithkey("k1", 502, 0, 150000.01, "画框破损 & 划痕", o.start(),
-                                                        o.text(), o.failure());
+             RefundReturnModel::add_refund_allWithkey("k1", 501, 99.9, "不想要了", o.start(), o.texts(),
+                                                      o.fail());
          },
-         "POST", "member_order", "add_refund_goods",
+         textIs("退款申请已提交")},
+        {"return of goods sends goods_num even when 0",
+         "member_order",
+         "add_refund_goods",
+         Form::POST,
          {{"key", "k1"},
           {"order_id", "502"},
           {"goods_num", "0"},
           {"refund_amount", "150000.010000"},
           {"reason_info", "画框破损 & 划痕"}},
-         "退货申请已提交"},
-        {"cancel", Reply::of(R"({"state":1,"datas":"已取消"})"),
-         [](Outcome& o) { RefundReturnModel::member_refund_cancelWithkey("k1", 31, o.start(), o.text(), o.failure()); },
-         "POST", "member_order", "member_refund_cancel", {{"key", "k1"}, {"refund_id", "31"}}, "已取消"},
-        {"waybill of the returned goods", Reply::of(R"({"state":1,"datas":"提交成功"})"),
+         Reply::of(R"({"state":1,"datas":"退货申请已提交"})"),
+         false,
          [](Outcome& o) {
-             RefundReturnModel::member_refund_returngoodsWithkey("k1", 31, "SF1029384756", o.start(), o.text(),
-                                                                 o.failure());
+             RefundReturnModel::add_refund_goodsWithkey("k1", 502, 0, 150000.01, "画框破损 & 划痕", o.start(),
+                                                        o.texts(), o.fail());
          },
-         "POST", "member_order", "member_refund_returngoods",
-         {{"key", "k1"}, {"refund_id", "31"}, {"invoice_no", "SF1029384756"}}, "提交成功"},
-        {"delete; a datas that is not a text gives the empty text", Reply::of(R"({"state":1,"datas":{"ok":1}})"),
-         [](Outcome& o) { RefundReturnModel::member_refund_delWithkey("k1", 32, o.start(), o.text(), o.failure()); },
-         "POST", "member_order", "member_refund_del", {{"key", "k1"}, {"refund_id", "32"}}, ""},
+         textIs("退货申请已提交")},
+        {"cancel",
+         "member_order",
+         "member_refund_cancel",
+         Form::POST,
+         {{"key", "k1"}, {"refund_id", "31"}},
+         Reply::of(R"({"state":1,"datas":"已取消"})"),
+         false,
+         [](Outcome& o) {
+             RefundReturnModel::member_refund_cancelWithkey("k1", 31, o.start(), o.texts(), o.fail());
+         },
+         textIs("已取消")},
+        {"waybill of the returned goods",
+         "member_order",
+         "member_refund_returngoods",
+         Form::POST,
+         {{"key", "k1"}, {"refund_id", "31"}, {"invoice_no", "SF1029384756"}},
+         Reply::of(R"({"state":1,"datas":"提交成功"})"),
+         false,
+         [](Outcome& o) {
+             RefundReturnModel::member_refund_returngoodsWithkey("k1", 31, "SF1029384756", o.start(),
+                                                                 o.texts(), o.fail());
+         },
+         textIs("提交成功")},
+        {"delete; a datas that is not a text gives the empty text",
+         "member_order",
+         "member_refund_del",
+         Form::POST,
+         {{"key", "k1"}, {"refund_id", "32"}},
+         Reply::of(R"({"state":1,"datas":{"ok":1}})"),
+         false,
+         [](Outcome& o) {
+             RefundReturnModel::member_refund_delWithkey("k1", 32, o.start(), o.texts(), o.fail());
+         },
+         textIs("")},
         {"list, in the server's order; missing nested records stay absent or empty",
+         "member_order",
+         "member_refund_list",
+         Form::POST,
+         {{"key", "k1"}, {"curpage", "1"}},
          Reply::fixture("app/refund_list.json"),
+         false,
          [](Outcome& o) {
-             RefundReturnModel::member_refund_listWithkey("k1", 1, o.start(), o.list<RefundReturnModel>(showRefund),
-                                                          o.failure());
+             RefundReturnModel::member_refund_listWithkey("k1", 1, o.start(), o.listOf<RefundReturnModel>(),
+                                                          o.fail());
          },
-         "POST", "member_order", "member_refund_list", {{"key", "k1"}, {"curpage", "1"}},
-         "31 8000000000050101 春山图 ￥199.99 type2 seller1 spec=60x90cm goods=1 | "
-         "32 8000000000050201 手绘真丝长裙 ￥150000.01 type1 seller2 spec=none goods=0"},
-        {"list past the last page", Reply::of(R"({"state":1,"datas":[]})"),
+         listShows<RefundReturnModel>(
+             showRefund,
+             "31 8000000000050101 春山图 ￥199.99 type2 seller1 spec=60x90cm goods=1 | "
+             "32 8000000000050201 手绘真丝长裙 ￥150000.01 type1 seller2 spec=none goods=0")},
+        {"list past the last page",
+         "member_order",
+         "member_refund_list",
+         Form::POST,
+         {{"key", "k1"}, {"curpage", "9"}},
+         Reply::of(R"({"state":1,"datas":[]})"),
+         false,
          [](Outcome& o) {
-             RefundReturnModel::member_refund_listWithkey("k1", 9, o.start(), o.list<RefundReturnModel>(showRefund),
-                                                          o.failure());
+             RefundReturnModel::member_refund_listWithkey("k1", 9, o.start(), o.listOf<RefundReturnModel>(),
+                                                          o.fail());
          },
-         "POST", "member_order", "member_refund_list", {{"key", "k1"}, {"curpage", "9"}}, "[]"},
-    };
-    checkAll(rows);
-    for (const auto& row : rows) check(refused(row));
-}
-
-TEST_F(RefundReturnModelTest, TransportFailureIsTheNetworkMessage) {
-    check({"server error page", Reply::of("<html>502 Bad Gateway</html>", 502),
-           [](Outcome& o) { RefundReturnModel::member_refund_cancelWithkey("k1", 31, o.start(), o.text(), o.failure()); },
-           "POST", "member_order", "member_refund_cancel", {{"key", "k1"}, {"refund_id", "31"}},
-           "失败 -999 网络超时，请检查网络"});
+         listShows<RefundReturnModel>(showRefund, "[]")},
+    });
 }
 
 TEST_F(RefundReturnModelTest, ReadsTheServersLooseTypesIntoEveryField) {

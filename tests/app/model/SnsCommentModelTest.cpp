@@ -8,7 +8,7 @@ namespace {
 
 using namespace kovi::testing;
 
-class SnsCommentModelTest : public SocialOperationTest {
+class SnsCommentModelTest : public OperationTableTest {
   protected:
     SnsCommentModelList fetchNewComments() {
         server.on("member_index", "member_new_comments", Reply::fixture("app/comment_list.json"));

@@ -7,7 +7,7 @@ namespace {
 
 using namespace kovi::testing;
 
-class SnsFriendModelTest : public SocialOperationTest {};
+class SnsFriendModelTest : public OperationTableTest {};
 
 TEST_F(SnsFriendModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
     const auto friends = listShows<SnsFriendModel>(

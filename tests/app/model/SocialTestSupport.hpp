@@ -1,8 +1,8 @@
 #pragma once
 // Support for the tests of the social records (follows, posts, comments, live
 // shows, favorites): one-line renderings of the records, so a table row states
-// in one text what a reply decoded into, nested records included; checks of
-// picture uploads; and a fixture that plays a single answer of an operation.
+// in one text what a reply decoded into, nested records included, and checks
+// of picture uploads.
 
 #include <gtest/gtest.h>
 
@@ -80,36 +80,6 @@ inline std::string showLiveShow(const LiveShowModel& l) {
     return "群" + l.group_id + " 动态" + num(l.trace_id) + " 流" + (l.streamJson.empty() ? "-" : "有");
 }
 
-using Check = std::function<void(const Outcome&)>;
-
-// Success delivered a list whose elements render, joined by " | ", as `expected`
-// ("[]" for an empty list).
-template <class X>
-Check listShows(std::string (*show)(const X&), std::string expected) {
-    return [show, expected](const Outcome& o) {
-        ASSERT_TRUE(o.list) << "expected a list";
-        std::string out;
-        for (const auto& r : o.records<X>()) {
-            if (!out.empty()) out += " | ";
-            out += r ? show(*r) : "<null>";
-        }
-        EXPECT_EQ(out.empty() ? "[]" : out, expected);
-    };
-}
-
-template <class X>
-Check recordShows(std::string (*show)(const X&), std::string expected) {
-    return [show, expected](const Outcome& o) {
-        auto r = o.as<X>();
-        ASSERT_TRUE(r) << "expected a record";
-        EXPECT_EQ(show(*r), expected);
-    };
-}
-
-inline Check textIs(std::string expected) {
-    return [expected](const Outcome& o) { EXPECT_EQ(o.text, std::optional<std::string>(expected)); };
-}
-
 // Small pictures of different sizes, so each encodes to different bytes.
 inline std::vector<std::shared_ptr<gfx::Image>> somePictures(int count) {
     std::vector<std::shared_ptr<gfx::Image>> images;
@@ -161,21 +131,6 @@ class ProgressLog {
         std::vector<float> fractions;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
-class SocialOperationTest : public OperationTableTest {
-  protected:
-    // One answer only: the row's reply, its request, and its check.
-    void playOnce(const OperationCase& row) {
-        SCOPED_TRACE(row.name);
-        server.on(row.act, row.op, row.reply);
-        Outcome o = play(row);
-        expectRequest(row);
-        row.verify(o);
-    }
-    void playOnce(const std::vector<OperationCase>& rows) {
-        for (const auto& row : rows) playOnce(row);
-    }
 };
 
 }  // namespace kovi::testing

@@ -41,6 +41,25 @@ TEST(TextTest, InvalidUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(text::trim("  \xFF  "), "\xEF\xBF\xBD");
 }
 
+TEST(TextTest, ValidUtf8RefusesEveryMalformedSequence) {
+    struct Case {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"春山图 19.99 😀", true},
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF, the last code point
+        {"a\x80", false},                    // stray continuation byte
+        {"\xE4\xB8", false},                // truncated at the end
+        {"\xC0\xAF", false},                // overlong "/"
+        {"\xE0\x80\xAF", false},            // overlong three-byte form
+        {"\xED\xA0\x80", false},            // a surrogate half
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+}
+
 TEST(TextTest, SubstringsAndReplacementsNeverSplitASurrogatePair) {
     struct Case {
         Range range;
