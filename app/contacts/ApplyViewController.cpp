@@ -1,5 +1,7 @@
 #include "app/contacts/ApplyViewController.hpp"
 
+#include "app/model/MemberModel.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/TableView.hpp"
 
 namespace {
@@ -16,6 +18,12 @@ std::shared_ptr<ApplyViewController> ApplyViewController::shareController() {
     if (!instance) {
         instance = std::make_shared<ApplyViewController>();
         instance->initWithStyle(ui::TableViewStyle::Plain);
+        // Before the list exists there is nothing to drop, so observing from here on is enough.
+        std::weak_ptr<ApplyViewController> weak = instance;
+        base::NotificationCenter::defaultCenter().addObserver(
+            instance, std::string(MemberModel::kChatLoginWillStartNotification), [weak](const base::Notification&) {
+                if (auto list = weak.lock()) list->clear();
+            });
     }
     return instance;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The screen of pending friend requests and group invitations. Its one shared
-// instance is also where those requests are kept in memory while the app runs,
-// so the chat login can drop a previous account's requests before the next
-// account signs in.
+// instance is also where those requests are kept in memory while the app runs;
+// it drops a previous account's requests whenever a chat login starts.
 
 #include <memory>
 #include <vector>
@@ -12,7 +11,8 @@
 
 class ApplyViewController : public ui::TableViewController {
   public:
-    // The one instance, made on first use with the plain table style.
+    // The one instance, made on first use with the plain table style; it empties
+    // itself on MemberModel::kChatLoginWillStartNotification.
     static std::shared_ptr<ApplyViewController> shareController();
     // Drops the shared instance so the next use starts empty (tests).
     static void resetShared();

@@ -2,9 +2,9 @@
 // follows a sign-in.
 
 #include "app/QivCore/QivApi.hpp"
-#include "app/contacts/ApplyViewController.hpp"
 #include "app/foundation/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/GroupManager.hpp"
@@ -263,7 +263,7 @@ void MemberModel::HX_loginWithUsername(const std::string& username, const std::s
                                        const MemberModelPtr& memberModer, QivRecordBlock<MemberModel> success,
                                        QivFaileBlock failBlock) {
     // Requests of a previous account are not shown to the next one.
-    ApplyViewController::shareController()->clear();
+    base::NotificationCenter::defaultCenter().post(std::string(kChatLoginWillStartNotification));
 
     auto& chat = im::ImClient::shared().chatManager();
     auto loginInfo = chat.loginInfo();

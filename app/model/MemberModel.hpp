@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -182,7 +183,10 @@ public:
     // callers log it off.
     static void logoutWithusername(const std::string& username, const std::string& key, const std::string& client,
                                    QivStartBlock startBlock, QivTextBlock successBlock, QivFaileBlock faileBlock);
-    // The chat login that follows a login: empties the pending request list, then
+    // Posted right before every chat login, so the pending request list (a screen
+    // above this layer) can drop a previous account's requests.
+    static constexpr std::string_view kChatLoginWillStartNotification = "ChatLoginWillStart";
+    // The chat login that follows a login: posts kChatLoginWillStartNotification, then
     // logs into the chat unless that account's session is already open, turns
     // automatic login on and loads the chat's data. Failure: -995 "通信登陆失败".
     static void HX_loginWithUsername(const std::string& username, const std::string& password,
