@@ -1,4 +1,4 @@
-// The request road as the member feels it: decoding and mapping a goods list,
+// The request road as the member feels it: decoding and mapping a goods list into goods records,
 // the same list wrapped in markup, and whole GET operations on loopback, each
 // next to its bare counterpart so the overhead reads as a ratio.
 
@@ -10,31 +10,13 @@
 #include "app/QivCore/QivOperation.hpp"
 #include "app/QivCore/ResultsModel.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 
 namespace {
-
-// A goods-shaped record: the fields a goods list carries, a nested seller.
-class BenchGoods : public BaseModel {
-public:
-    int goods_id = 0;
-    std::string goods_name, goods_jingle, gc_name, store_name, goods_image, goods_body, goods_addtime;
-    std::string goods_material, goods_year, goods_video_url, member_nick, goods_size;
-    int gc_id = 0, store_id = 0, goods_storage = 0, goods_salenum = 0, goods_click = 0, goods_state = 0;
-    int evaluation_count = 0, is_virtual = 0, member_id = 0;
-    double goods_price = 0, goods_marketprice = 0, evaluation_good_star = 0;
-    std::vector<base::Value> goods_image_list;
-    MemberModelPtr seller_info;
-    KOVI_RECORD_CLASS(BenchGoods)
-};
-KOVI_RECORD_FIELDS(BenchGoods, goods_id, goods_name, goods_jingle, gc_name, store_name, goods_image, goods_body,
-                   goods_addtime, goods_material, goods_year, goods_video_url, member_nick, goods_size, gc_id,
-                   store_id, goods_storage, goods_salenum, goods_click, goods_state, evaluation_count,
-                   is_virtual, member_id, goods_price, goods_marketprice, evaluation_good_star,
-                   goods_image_list, seller_info)
 
 // About 1 MB: 1,000 goods. With `tagged`, each record's texts carry markup
 // whose tags differ from record to record (1,000 distinct tags).
@@ -65,9 +47,9 @@ std::string goodsListReply(bool tagged) {
 std::size_t decodeAndMap(const std::string& bytes) {
     ResultsModel results;
     results.initWithData(bytes);
-    std::vector<std::shared_ptr<BenchGoods>> list;
+    GoodsModelList list;
     for (const auto& e : results.GetDatas()) {
-        if (e.is_object()) list.push_back(makeRecord<BenchGoods>(e));
+        if (e.is_object()) list.push_back(makeRecord<GoodsModel>(e));
     }
     return list.size();
 }
