@@ -1,5 +1,7 @@
 #pragma once
-// Errors travel as values: a text to show (the domain) and a code that tells the kind.
+// Errors travel as values: a text to show and a code that tells the kind. The
+// text sits in `domain` for the record operations' sake; screens read it
+// through message().
 
 #include <optional>
 #include <string>
@@ -11,6 +13,9 @@ namespace base {
 struct Error {
     std::string domain;
     long code = 0;
+
+    // The text to show the member.
+    const std::string& message() const { return domain; }
 
     bool operator==(const Error&) const = default;
 };

@@ -13,6 +13,7 @@
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/base/TimeZone.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -40,6 +41,7 @@ TestEnvironment::TestEnvironment() {
     base::NotificationCenter::defaultCenter().reset();
     base::Bundle::main().setResourcesDirectory(base::Bundle::defaultResourcesDirectory());
     base::LocalizedStrings::shared().reset();
+    base::runTestResets();
 }
 
 TestEnvironment::~TestEnvironment() {
