@@ -161,10 +161,25 @@ ImMessage messageFromWire(const Value& json) {
     m.groupSenderName = str(json, "gsender");
     m.messageType = enumIn(json, "type", ImMessageType::Chat, 0, 2);
     if (json.is_object() && json.contains("bodies")) m.messageBodies = bodiesFromJson(json["bodies"]);
+    for (auto& body : m.messageBodies) {
+        for (ImAttachment* a : {&body.attachment, &body.thumbnail}) {
+            a->localPath.clear();
+            a->downloadState = ImDownloadState::NotStarted;
+        }
+    }
     if (json.is_object() && json.contains("ext")) m.ext = json["ext"];
     m.timestamp = num(json, "ts");
     m.requireEncryption = flag(json, "enc");
     return m;
+}
+
+bool isAttachmentAddress(std::string_view address, std::string_view base) {
+    if (base.empty() || !address.starts_with(base) || address.size() == base.size()) return false;
+    for (char c : address.substr(base.size())) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!plain) return false;
+    }
+    return true;
 }
 
 Value toJson(const ImGroup& g) {
