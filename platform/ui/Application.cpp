@@ -215,6 +215,26 @@ void Application::receiveRemoteNotification(const base::Value& userInfo,
     keep->application_didReceiveRemoteNotification(*this, userInfo, std::move(completion));
 }
 
+void Application::receiveRemoteNotificationInState(ApplicationState state, const base::Value& userInfo,
+                                                   std::function<void(BackgroundFetchResult)> completion) {
+    switch (state) {
+        case ApplicationState::Active:
+            enterForeground();
+            break;
+        case ApplicationState::Background:
+            enterBackground();
+            break;
+        case ApplicationState::Inactive:
+            enterBackground();
+            state_ = ApplicationState::Inactive;
+            if (auto keep = delegate_) keep->applicationWillEnterForeground(*this);
+            postNotification(kWillEnterForegroundNotification);
+            break;
+    }
+    receiveRemoteNotification(userInfo, std::move(completion));
+    if (state == ApplicationState::Inactive) enterForeground();
+}
+
 void Application::openLocalNotification(const LocalNotification& notification) {
     if (auto keep = delegate_) keep->application_didReceiveLocalNotification(*this, notification);
 }

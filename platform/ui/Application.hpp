@@ -47,6 +47,7 @@ struct LocalNotification {
     std::string alertBody;
     std::string alertAction;
     std::string soundName;
+    std::string timeZone;  // zone the fire date is read in ("Asia/Shanghai"); empty: an absolute time
     int applicationIconBadgeNumber = 0;
     base::Value userInfo;
 };
@@ -148,6 +149,11 @@ public:
     bool receiveURL(const std::string& url, const std::string& sourceApplication = {});
     void receiveRemoteNotification(const base::Value& userInfo,
                                    std::function<void(BackgroundFetchResult)> completion = {});
+    // A remote notification reaching the app in `state`, which the app is
+    // brought to first. Inactive is the member tapping it while the app was
+    // away: the app comes forward, hears it while inactive, then becomes active.
+    void receiveRemoteNotificationInState(ApplicationState state, const base::Value& userInfo,
+                                          std::function<void(BackgroundFetchResult)> completion = {});
     void openLocalNotification(const LocalNotification& notification);
     void performBackgroundFetch(std::function<void(BackgroundFetchResult)> completion = {});
 
