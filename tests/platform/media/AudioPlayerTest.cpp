@@ -93,6 +93,19 @@ TEST_F(AudioPlayerTest, AFileCutShortPlaysWhatItHoldsThenReportsADecodeError) {
               (std::vector<std::string>{"decode error " + std::to_string(media::kAudioPlayerErrorDataMissing)}));
 }
 
+TEST_F(AudioPlayerTest, PlaysThroughTheSoundCardWhereThereIsOneAndKeepsTimeWithoutOne) {
+    // Silence, so a machine with speakers hears nothing either way.
+    auto quiet = voicePath("quiet.wav");
+    writeWav(quiet, std::vector<std::int16_t>(800));
+    media::AudioOutput::setMode(media::AudioOutput::Mode::Automatic);
+    auto player = open(quiet);
+    player->play();
+    loop().advance(0.1);
+    EXPECT_EQ(watcher->events, (std::vector<std::string>{"finished"}));
+    player.reset();  // the output's thread ends with it
+    media::AudioOutput::setMode(media::AudioOutput::Mode::Silent);
+}
+
 TEST_F(AudioPlayerTest, ADroppedPlayerNeverReports) {
     auto player = open(twoSeconds);
     player->play();

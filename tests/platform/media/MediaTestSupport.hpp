@@ -13,6 +13,10 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/AudioOutput.hpp"
 #include "platform/media/Wav.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
 namespace kovi::testing {
@@ -54,6 +58,30 @@ protected:
         auto size = std::filesystem::file_size(path, ec);
         return ec ? 0 : size;
     }
+};
+
+// A root screen in the key window to present pickers and players from.
+class MediaScreenTest : public MediaTest {
+protected:
+    MediaScreenTest() {
+        ui::testing::resetControllerState();
+        root = std::make_shared<ui::ViewController>();
+        root->init();
+        window->setRootViewController(root);
+        runLoop();
+    }
+    ~MediaScreenTest() override { ui::testing::resetControllerState(); }
+
+    void present(const std::shared_ptr<ui::ViewController>& screen) {
+        root->presentViewController(screen, true);
+        runLoop();
+    }
+    // Writes the screen for people to look at under snapshots/media/.
+    static void snapshot(const std::string& name) {
+        EXPECT_TRUE(ui::testing::writeScreenPNG(snapshotPath("media/" + name)));
+    }
+
+    std::shared_ptr<ui::ViewController> root;
 };
 
 }  // namespace kovi::testing
