@@ -12,7 +12,7 @@
 namespace media {
 
 // The one album's grid with "取消" and "完成".
-class AssetGridScreen : public ui::ViewController {
+class AssetGridScreen : public detail::AlbumScreen {
 public:
     explicit AssetGridScreen(std::weak_ptr<ui::ViewController> picker) : picker_(std::move(picker)) {}
 
@@ -49,22 +49,10 @@ public:
         navigationItem()->setRightBarButtonItem(done_);
     }
 
-    void viewWillAppear(bool animated) override {
-        ViewController::viewWillAppear(animated);
-        reload();
-        auto& library = PhotoLibrary::shared();
-        if (library.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
-        std::weak_ptr<ViewController> weak = sharedController();
-        library.requestAuthorization([weak](AuthorizationStatus) {
-            if (auto self = weak.lock()) static_cast<AssetGridScreen&>(*self).reload();
-        });
-    }
-
-    void reload() {
+    void reload() override {
         auto p = picker();
         if (!p) return;
-        grid_->setEmptyText(isAccessRefused(PhotoLibrary::shared().authorizationStatus()) ? "没有访问照片的权限"
-                                                                                            : "没有照片");
+        grid_->setEmptyText(emptyText("没有照片"));
         grid_->setAssets(PhotoLibrary::shared().assets(p->assetsFilter()), p->selectionFilter());
         showSelection();
     }

@@ -1,7 +1,7 @@
 #include "platform/media/AudioSession.hpp"
 
 #include "platform/base/RunLoop.hpp"
-#include "platform/base/TestResets.hpp"
+#include "platform/media/detail/Shared.hpp"
 
 namespace media {
 
@@ -18,10 +18,7 @@ std::string_view categoryName(AudioSessionCategory category) {
 
 AudioSession& AudioSession::sharedInstance() {
     static AudioSession session;
-    static const bool registered =
-        (base::registerTestReset("media::AudioSession", [] { session.reset(); }), true);
-    (void)registered;
-    return session;
+    return detail::withTestReset(session, "media::AudioSession");
 }
 
 AudioSession::AudioSession() : input_(AudioSource::silence()) {}

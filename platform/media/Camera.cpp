@@ -1,7 +1,7 @@
 #include "platform/media/Camera.hpp"
 
 #include "platform/base/RunLoop.hpp"
-#include "platform/base/TestResets.hpp"
+#include "platform/media/detail/Shared.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/media/AudioSession.hpp"
 
@@ -27,9 +27,7 @@ void CaptureDevice::requestAccessForMediaType(MediaType type, base::Callback<voi
 
 Camera& Camera::shared() {
     static Camera camera;
-    static const bool registered = (base::registerTestReset("media::Camera", [] { camera.reset(); }), true);
-    (void)registered;
-    return camera;
+    return detail::withTestReset(camera, "media::Camera");
 }
 
 void Camera::requestAccess(base::Callback<void(bool)> handler) {

@@ -39,6 +39,9 @@ public:
     bool isAvailable() const { return available_; }
     void setAvailable(bool available) { available_ = available; }
 
+    // There and allowed: the lens shows a picture.
+    bool canCapture() const { return available_ && status_ == AuthorizationStatus::Authorized; }
+
     AuthorizationStatus authorizationStatus() const { return status_; }
     void setAuthorizationStatus(AuthorizationStatus status) { status_ = status; }
     // What the member answers when asked.

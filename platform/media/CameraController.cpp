@@ -88,19 +88,16 @@ void CameraController::loadView() {
 
 void CameraController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    auto& camera = Camera::shared();
-    if (camera.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
     std::weak_ptr<ViewController> weak = sharedController();
-    camera.requestAccess([weak](bool) {
+    detail::askForCameraOnce([weak] {
         if (auto self = controllerOf(weak)) self->refresh();
     });
 }
 
 void CameraController::refresh() {
     if (!preview_) return;
-    auto& camera = Camera::shared();
-    bool live = camera.isAvailable() && camera.authorizationStatus() == AuthorizationStatus::Authorized;
-    preview_->setImage(live ? camera.scene() : nullptr);
+    bool live = Camera::shared().canCapture();
+    preview_->setImage(live ? Camera::shared().scene() : nullptr);
     shutter_->setEnabled(live && shots_.size() < maximumCount_);
     shutter_->setAlpha(shutter_->isEnabled() ? 1.0 : 0.4);
     done_->setEnabled(!shots_.empty());
@@ -120,12 +117,8 @@ void CameraController::refresh() {
 }
 
 void CameraController::takePicture() {
-    auto& camera = Camera::shared();
-    if (!camera.isAvailable() || camera.authorizationStatus() != AuthorizationStatus::Authorized ||
-        shots_.size() >= maximumCount_) {
-        return;
-    }
-    shots_.push_back(camera.scene());
+    if (!Camera::shared().canCapture() || shots_.size() >= maximumCount_) return;
+    shots_.push_back(Camera::shared().scene());
     refresh();
 }
 

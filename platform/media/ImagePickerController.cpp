@@ -73,19 +73,16 @@ public:
 
     void viewDidAppear(bool animated) override {
         ViewController::viewDidAppear(animated);
-        auto& camera = Camera::shared();
-        if (camera.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
         std::weak_ptr<ViewController> weak = sharedController();
-        camera.requestAccess([weak](bool) {
+        detail::askForCameraOnce([weak] {
             if (auto self = weak.lock()) static_cast<CameraScreen&>(*self).refresh();
         });
     }
 
     // The lens shows only with the camera allowed; the shutter follows it.
     void refresh() {
-        auto& camera = Camera::shared();
-        bool live = camera.isAvailable() && camera.authorizationStatus() == AuthorizationStatus::Authorized;
-        preview_->setImage(live ? camera.scene() : nullptr);
+        bool live = Camera::shared().canCapture();
+        preview_->setImage(live ? Camera::shared().scene() : nullptr);
         shutter_->setEnabled(live);
         shutter_->setAlpha(live ? 1.0 : 0.4);
     }
@@ -98,7 +95,7 @@ private:
 };
 
 // The album, one tap picks.
-class LibraryScreen : public ui::ViewController {
+class LibraryScreen : public detail::AlbumScreen {
 public:
     explicit LibraryScreen(std::weak_ptr<ui::ViewController> picker) : picker_(std::move(picker)) {}
 
@@ -123,26 +120,14 @@ public:
         navigationItem()->setRightBarButtonItem(cancel);
     }
 
-    void viewWillAppear(bool animated) override {
-        ViewController::viewWillAppear(animated);
-        reload();
-        auto& library = PhotoLibrary::shared();
-        if (library.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
-        std::weak_ptr<ViewController> weak = sharedController();
-        library.requestAuthorization([weak](AuthorizationStatus) {
-            if (auto self = weak.lock()) static_cast<LibraryScreen&>(*self).reload();
-        });
-    }
-
-    void reload() {
+    void reload() override {
         auto p = pickerOf(picker_);
         if (!p) return;
-        auto& library = PhotoLibrary::shared();
-        grid_->setEmptyText(isAccessRefused(library.authorizationStatus()) ? "没有访问照片的权限" : "没有照片或视频");
+        grid_->setEmptyText(emptyText("没有照片或视频"));
         AssetsFilter filter = p->wants(kMediaTypeMovie)
                                   ? (p->wants(kMediaTypeImage) ? AssetsFilter::AllAssets : AssetsFilter::AllVideos)
                                   : AssetsFilter::AllPhotos;
-        grid_->setAssets(library.assets(filter));
+        grid_->setAssets(PhotoLibrary::shared().assets(filter));
     }
 
 private:
@@ -194,17 +179,11 @@ PickedMediaInfo ImagePickerController::pictureInfo(std::shared_ptr<gfx::Image> i
 }
 
 void ImagePickerController::takePicture() {
-    auto& camera = Camera::shared();
-    if (!camera.isAvailable() || camera.authorizationStatus() != AuthorizationStatus::Authorized) return;
-    finish(pictureInfo(camera.scene()));
+    if (Camera::shared().canCapture()) finish(pictureInfo(Camera::shared().scene()));
 }
 
 bool ImagePickerController::startVideoCapture() {
-    auto& camera = Camera::shared();
-    if (capturing_ || !wants(kMediaTypeMovie) || !camera.isAvailable() ||
-        camera.authorizationStatus() != AuthorizationStatus::Authorized) {
-        return false;
-    }
+    if (capturing_ || !wants(kMediaTypeMovie) || !Camera::shared().canCapture()) return false;
     capturing_ = true;
     return true;
 }
@@ -217,30 +196,26 @@ void ImagePickerController::stopVideoCapture() {
         base::logWarning("ImagePickerController: the camera has no clip to give");
         return;
     }
-    auto copy = detail::copyToFreshName(*clip, base::Files::tmp(), "capture");
+    finishWithMovie(*clip, "capture", {});
+}
+
+void ImagePickerController::finishWithMovie(const std::filesystem::path& movie, std::string_view prefix,
+                                            std::string referenceURL) {
+    auto copy = detail::copyToFreshName(movie, base::Files::tmp(), prefix);
     if (copy.empty()) {
-        base::logWarning("ImagePickerController: the captured movie could not be stored");
+        base::logWarning("ImagePickerController: the movie could not be stored under tmp/");
         return;
     }
     PickedMediaInfo info;
     info.mediaType = kMediaTypeMovie;
     info.mediaURL = copy;
+    info.referenceURL = std::move(referenceURL);
     finish(info);
 }
 
 void ImagePickerController::pickAsset(const Asset& asset) {
     if (asset.type == AssetType::Video) {
-        if (!wants(kMediaTypeMovie)) return;
-        auto copy = detail::copyToFreshName(asset.path, base::Files::tmp(), "picked");
-        if (copy.empty()) {
-            base::logWarning("ImagePickerController: the picked movie could not be stored");
-            return;
-        }
-        PickedMediaInfo info;
-        info.mediaType = kMediaTypeMovie;
-        info.mediaURL = copy;
-        info.referenceURL = asset.url();
-        finish(info);
+        if (wants(kMediaTypeMovie)) finishWithMovie(asset.path, "picked", asset.url());
         return;
     }
     if (!wants(kMediaTypeImage)) return;

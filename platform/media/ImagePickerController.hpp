@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Image.hpp"
@@ -81,6 +82,8 @@ public:
 
 private:
     void finish(const PickedMediaInfo& info);
+    // Hands over a copy of the movie under tmp/.
+    void finishWithMovie(const std::filesystem::path& movie, std::string_view prefix, std::string referenceURL);
     PickedMediaInfo pictureInfo(std::shared_ptr<gfx::Image> image) const;
 
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/base/RunLoop.hpp"
-#include "platform/base/TestResets.hpp"
+#include "platform/media/detail/Shared.hpp"
 
 namespace media {
 namespace {
@@ -43,10 +43,7 @@ double distanceBetween(const Coordinate& a, const Coordinate& b) {
 
 LocationServices& LocationServices::shared() {
     static LocationServices services;
-    static const bool registered =
-        (base::registerTestReset("media::LocationServices", [] { services.reset(); }), true);
-    (void)registered;
-    return services;
+    return detail::withTestReset(services, "media::LocationServices");
 }
 
 bool LocationServices::isAuthorized() const {

@@ -9,7 +9,7 @@
 
 #include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
-#include "platform/base/TestResets.hpp"
+#include "platform/media/detail/Shared.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/media/MovieAsset.hpp"
@@ -103,10 +103,7 @@ std::shared_ptr<gfx::Image> Asset::thumbnail(double points) const {
 
 PhotoLibrary& PhotoLibrary::shared() {
     static PhotoLibrary library;
-    static const bool registered =
-        (base::registerTestReset("media::PhotoLibrary", [] { library.reset(); }), true);
-    (void)registered;
-    return library;
+    return detail::withTestReset(library, "media::PhotoLibrary");
 }
 
 fs::path PhotoLibrary::folder() const { return base::Files::home() / "Media" / "DCIM" / "100APPLE"; }

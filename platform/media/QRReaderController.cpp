@@ -50,17 +50,12 @@ void QRReaderController::loadView() {
 
 void QRReaderController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    auto& camera = Camera::shared();
-    if (!camera.isAvailable() || delivered_) return;
-    if (camera.authorizationStatus() == AuthorizationStatus::NotDetermined) {
-        std::weak_ptr<ViewController> weak = sharedController();
-        camera.requestAccess([weak](bool granted) {
-            auto self = std::static_pointer_cast<QRReaderController>(weak.lock());
-            if (self && granted && self->isVisible()) self->startScanning();
-        });
-        return;
-    }
-    if (camera.authorizationStatus() == AuthorizationStatus::Authorized) startScanning();
+    std::weak_ptr<ViewController> weak = sharedController();
+    detail::askForCameraOnce([weak] {
+        auto self = std::static_pointer_cast<QRReaderController>(weak.lock());
+        if (self && self->isVisible()) self->startScanning();
+    });
+    startScanning();
 }
 
 void QRReaderController::viewWillDisappear(bool animated) {
@@ -69,7 +64,7 @@ void QRReaderController::viewWillDisappear(bool animated) {
 }
 
 void QRReaderController::startScanning() {
-    if (timer_.isValid() || delivered_) return;
+    if (timer_.isValid() || delivered_ || !Camera::shared().canCapture()) return;
     std::weak_ptr<ViewController> weak = sharedController();
     timer_ = base::Timer::scheduled(kScanInterval, true, [weak] {
         if (auto self = std::static_pointer_cast<QRReaderController>(weak.lock())) self->scanFrame();

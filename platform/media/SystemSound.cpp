@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/base/RunLoop.hpp"
-#include "platform/base/TestResets.hpp"
+#include "platform/media/detail/Shared.hpp"
 
 namespace media {
 namespace {
@@ -29,9 +29,7 @@ struct Sounds {
 
 Sounds& sounds() {
     static Sounds s;
-    static const bool registered = (base::registerTestReset("media::SystemSound", [] { s.reset(); }), true);
-    (void)registered;
-    return s;
+    return detail::withTestReset(s, "media::SystemSound");
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ void CaptureSession::setFrameHandler(FrameHandler handler, std::shared_ptr<base:
 }
 
 bool CaptureSession::startRunning() {
-    auto& camera = Camera::shared();
-    if (!camera.isAvailable() || camera.authorizationStatus() != AuthorizationStatus::Authorized) return false;
+    if (!Camera::shared().canCapture()) return false;
     if (timer_.isValid()) return true;
     for (const auto& p : kPresets) {
         if (preset_ == p.name) source_ = std::make_shared<TestPatternSource>(p.width, p.height);

@@ -82,6 +82,21 @@ void AssetGrid::setAssets(std::vector<Asset> assets, Selectable selectable) {
     }
 }
 
+void AlbumScreen::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    reload();
+    auto& library = PhotoLibrary::shared();
+    if (library.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
+    std::weak_ptr<ViewController> weak = sharedController();
+    library.requestAuthorization([weak](AuthorizationStatus) {
+        if (auto self = weak.lock()) static_cast<AlbumScreen&>(*self).reload();
+    });
+}
+
+std::string AlbumScreen::emptyText(const std::string& normal) {
+    return isAccessRefused(PhotoLibrary::shared().authorizationStatus()) ? "没有访问照片的权限" : normal;
+}
+
 void AssetGrid::setChecked(std::size_t index, bool checked) {
     if (index < checks_.size()) checks_[index]->setHidden(!checked);
 }

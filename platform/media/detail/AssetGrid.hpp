@@ -9,6 +9,7 @@
 
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/ViewController.hpp"
 
 namespace media::detail {
 
@@ -31,6 +32,18 @@ private:
     std::vector<std::shared_ptr<ui::View>> checks_;
     std::function<void(std::size_t)> onTap_;
     std::string emptyText_;
+};
+
+// A screen of the album: it fills itself when it appears and, the first
+// time, asks the member for the album and fills itself again on the answer.
+class AlbumScreen : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override;
+    virtual void reload() = 0;
+
+protected:
+    // `normal` while the album may be read, else why it shows nothing.
+    static std::string emptyText(const std::string& normal);
 };
 
 // "0:07" for a video's length.

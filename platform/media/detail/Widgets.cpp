@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/media/Camera.hpp"
 #include "platform/ui/Label.hpp"
 
 namespace media::detail {
@@ -27,6 +28,12 @@ std::shared_ptr<ui::Button> shutterButton(gfx::Point center) {
     button->layer()->setBorderWidth(5);
     button->layer()->setBorderColor(gfx::Color::fromWhite(0.75));
     return button;
+}
+
+void askForCameraOnce(std::function<void()> answered) {
+    auto& camera = Camera::shared();
+    if (camera.authorizationStatus() != AuthorizationStatus::NotDetermined) return;
+    camera.requestAccess([answered = std::move(answered)](bool) { answered(); });
 }
 
 std::shared_ptr<gfx::Image> centredSquare(const gfx::Image& image) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the media screens share.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ std::shared_ptr<ui::Button> textButton(const gfx::Rect& frame, const std::string
 
 // The round shutter button of the camera screens.
 std::shared_ptr<ui::Button> shutterButton(gfx::Point center);
+
+// Asks the member for the camera when not yet asked; `answered` runs after the answer.
+void askForCameraOnce(std::function<void()> answered);
 
 // The centred square of an image (what an editing picker hands back).
 std::shared_ptr<gfx::Image> centredSquare(const gfx::Image& image);
