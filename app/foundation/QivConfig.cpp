@@ -16,7 +16,7 @@ constexpr std::string_view kKnownNames[] = {
     "share_app_key",     "wechat_app_id",   "wechat_app_secret", "qq_app_id",
     "qq_app_key",        "weibo_redirect_url", "im_app_key",   "im_apns_cert_name",
     "alipay_partner",    "alipay_seller",   "logistics_key",
-    "alipay_public_key", "alipay_private_key", "payment_script",
+    "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
@@ -28,6 +28,7 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"qq_app_id", "100000000"},
         {"qq_app_key", "kovi-sandbox"},
         {"weibo_redirect_url", "http://127.0.0.1:8600/weibo/callback"},
+        {"share_url", "http://127.0.0.1:8600/social"},
         {"im_app_key", "kovi#sandbox"},
         {"im_apns_cert_name", "kovi_sandbox"},
         {"alipay_partner", "kovi-sandbox"},
