@@ -5,6 +5,7 @@
 #include "platform/base/Log.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -73,6 +74,8 @@ Application::Application() : tokenBytes_(defaultTokenBytes()) {}
 
 Application& Application::sharedApplication() {
     static Application app;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Application", [] { app.reset(); }), true);
     return app;
 }
 

@@ -55,12 +55,12 @@ struct LocalNotification {
 class ApplicationDelegate : public Responder {
 public:
     virtual bool application_didFinishLaunchingWithOptions(Application& app, const base::Value& options);
-    virtual void applicationDidBecomeActive(Application& app) { (void)app; }
-    virtual void applicationWillResignActive(Application& app) { (void)app; }
-    virtual void applicationDidEnterBackground(Application& app) { (void)app; }
-    virtual void applicationWillEnterForeground(Application& app) { (void)app; }
-    virtual void applicationWillTerminate(Application& app) { (void)app; }
-    virtual void applicationDidReceiveMemoryWarning(Application& app) { (void)app; }
+    virtual void applicationDidBecomeActive(Application&) {}
+    virtual void applicationWillResignActive(Application&) {}
+    virtual void applicationDidEnterBackground(Application&) {}
+    virtual void applicationWillEnterForeground(Application&) {}
+    virtual void applicationWillTerminate(Application&) {}
+    virtual void applicationDidReceiveMemoryWarning(Application&) {}
     virtual bool application_openURL(Application& app, const std::string& url, const std::string& sourceApplication,
                                      const base::Value& annotation);
     virtual bool application_handleOpenURL(Application& app, const std::string& url);

@@ -84,8 +84,7 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     return makeLayout({width, gfx::Size::unlimited().height}).roundedSize();
 }
 
-void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (text_.empty()) return;
     gfx::Rect box = bounds();
     if (!cache_ || cache_->maxSize != box.size) {
