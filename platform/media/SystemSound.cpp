@@ -70,6 +70,13 @@ void playSystemSound(SystemSoundID id) {
     }
 }
 
+bool ReminderThrottle::allow() {
+    double now = base::RunLoop::main().now();
+    if (last_ && now - *last_ < interval_) return false;
+    last_ = now;
+    return true;
+}
+
 namespace testing {
 
 std::vector<PlayedSound> playedSounds() {

@@ -28,6 +28,22 @@ void removeSystemSoundCompletion(SystemSoundID id);
 // a created id plays until disposed of.
 void playSystemSound(SystemSoundID id);
 
+// The new-message reminder (a sound and the vibration) plays at most once in
+// three seconds: allow() answers whether one may play now and, if so, notes
+// the time. It counts on the main loop's steady clock, so setting the wall
+// clock back cannot silence the reminders.
+class ReminderThrottle {
+public:
+    static constexpr double kMinimumInterval = 3.0;
+
+    explicit ReminderThrottle(double minimumInterval = kMinimumInterval) : interval_(minimumInterval) {}
+    bool allow();
+
+private:
+    double interval_;
+    std::optional<double> last_;
+};
+
 struct PlayedSound {
     SystemSoundID id = 0;
     std::filesystem::path file;  // empty for built-in sounds and the vibration

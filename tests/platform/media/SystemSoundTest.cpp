@@ -59,4 +59,19 @@ TEST_F(SystemSoundTest, RunsTheCompletionOnTheMainLoopAfterEachPlay) {
     EXPECT_EQ(completed.size(), 1u);
 }
 
+TEST_F(SystemSoundTest, RemindersPlayAtMostOnceInThreeSeconds) {
+    // Messages at 0, 1, 2.99, 3.0 and 5.9 s after the first; a reminder
+    // plays for the first, and for any message three seconds after the last one played.
+    struct Case {
+        double at;
+        bool plays;
+    };
+    media::ReminderThrottle throttle;
+    double start = loop().now();
+    for (Case c : {Case{0, true}, Case{1, false}, Case{2.99, false}, Case{3.0, true}, Case{5.9, false}, Case{6.0, true}}) {
+        loop().advance(start + c.at - loop().now());
+        EXPECT_EQ(throttle.allow(), c.plays) << c.at;
+    }
+}
+
 }  // namespace
