@@ -96,9 +96,13 @@ TEST(LogTest, MegabyteLinesAreMaskedAndCutWithoutCrashing) {
 TEST(LogTest, ACutLineNeitherSplitsACharacterNorKeepsASecretItCut) {
     std::vector<std::string> logged;
     base::setLogSink([&](base::LogLevel, const std::string& line) { logged.push_back(line); });
-    base::logError(std::string(base::kMaxLogLineBytes - 80, 'x') + R"({"password":"hunter2hunter2"} )" +
-                   std::string(base::kMaxLogLineBytes, 'y'));
-    base::logError(std::string(base::kMaxLogLineBytes - 65, 'x') + "画画画" + std::string(100, 'y'));
+    // Built by append: GCC 12 warns falsely on long chains of + over temporaries.
+    std::string secretAtTheCut(base::kMaxLogLineBytes - 80, 'x');
+    secretAtTheCut.append(R"({"password":"hunter2hunter2"} )").append(base::kMaxLogLineBytes, 'y');
+    base::logError(secretAtTheCut);
+    std::string hanAtTheCut(base::kMaxLogLineBytes - 65, 'x');
+    hanAtTheCut.append("画画画").append(100, 'y');
+    base::logError(hanAtTheCut);
     base::setLogSink(nullptr);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].find("hunter"), std::string::npos);

@@ -122,7 +122,9 @@ TEST_P(ChatManagerTest, ReceivedFilesOfEveryKindGoWhereTheClientNamesThemNeverWh
         SCOPED_TRACE(m->messageId);
         for (const auto& body : m->messageBodies) {
             for (const auto* a : {&body.attachment, &body.thumbnail}) {
-                if (!a->localPath.empty()) EXPECT_TRUE(isOwnPath(a->localPath)) << a->localPath;
+                if (!a->localPath.empty()) {
+                    EXPECT_TRUE(isOwnPath(a->localPath)) << a->localPath;
+                }
             }
         }
     }
@@ -140,7 +142,9 @@ TEST_P(ChatManagerTest, ReceivedFilesOfEveryKindGoWhereTheClientNamesThemNeverWh
                       ->loadMessagesBefore(20, 0);
     for (const auto& m : stored) {
         for (const auto& body : m->messageBodies) {
-            if (!body.thumbnail.localPath.empty()) EXPECT_TRUE(isOwnPath(body.thumbnail.localPath));
+            if (!body.thumbnail.localPath.empty()) {
+                EXPECT_TRUE(isOwnPath(body.thumbnail.localPath));
+            }
         }
     }
 }
