@@ -66,7 +66,7 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
     Token token = nextToken_++;
     if (address.empty()) {
         std::weak_ptr<Shared> alive = shared_;
-        base::RunLoop::main().post([this, alive, token, completion = std::move(completion)] {
+        base::RunLoop::main().post([alive, token, completion = std::move(completion)] {
             if (alive.expired() || !completion) return;
             (void)token;
             completion(nullptr, failure(kErrorNoAddress, "no address"), ImageCacheType::None, "");
