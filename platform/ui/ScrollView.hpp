@@ -179,7 +179,6 @@ private:
     bool swiping_ = false;
     // The settle after a drag, and the end of an animated offset change.
     std::optional<gfx::Point> settleTarget_;
-    bool settleDecelerates_ = false;
     std::uint64_t settleTask_ = 0;
     std::uint64_t animationTask_ = 0;
     // Touch tracking.

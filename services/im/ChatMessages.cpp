@@ -371,7 +371,7 @@ void ChatManager::download(const ImMessagePtr& message, bool thumbnail, MessageD
     target.localPath = c.attachmentPath(attachmentKey(*message, index), it->kind, thumbnail).string();
     target.downloadState = ImDownloadState::Downloading;
     if (!c.transport) return fail(ImError{ImErrorCode::ServerUnreachable, "no transport"});
-    c.transport->fetch(target.remotePath, [this, weak = std::weak_ptr<ClientCore>(core_), message, index, thumbnail,
+    c.transport->fetch(target.remotePath, [weak = std::weak_ptr<ClientCore>(core_), message, index, thumbnail,
                                            done](base::Result<std::string> bytes) {
         auto core = weak.lock();
         if (!core) return;

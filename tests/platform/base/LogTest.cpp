@@ -75,10 +75,10 @@ TEST(LogTest, MegabyteLinesAreMaskedAndCutWithoutCrashing) {
     };
     for (const auto& line : lines) {
         auto masked = base::maskSecrets(line);
-        EXPECT_EQ(masked.find("aaaa&"), std::string::npos);
         EXPECT_EQ(masked.find("t0"), std::string::npos);
     }
-    EXPECT_EQ(base::maskSecrets("password=" + megabyte), "password=***");
+    EXPECT_EQ(base::maskSecrets(lines[0]), "password=***");
+    EXPECT_EQ(base::maskSecrets(lines[1]), R"({"key":"***"})");
 
     std::vector<std::string> logged;
     base::setLogSink([&](base::LogLevel, const std::string& line) { logged.push_back(line); });
@@ -96,13 +96,12 @@ TEST(LogTest, MegabyteLinesAreMaskedAndCutWithoutCrashing) {
 TEST(LogTest, ACutLineNeitherSplitsACharacterNorKeepsASecretItCut) {
     std::vector<std::string> logged;
     base::setLogSink([&](base::LogLevel, const std::string& line) { logged.push_back(line); });
-    // Built by append: GCC 12 warns falsely on long chains of + over temporaries.
     std::string secretAtTheCut(base::kMaxLogLineBytes - 80, 'x');
     secretAtTheCut.append(R"({"password":"hunter2hunter2"} )").append(base::kMaxLogLineBytes, 'y');
     base::logError(secretAtTheCut);
-    std::string hanAtTheCut(base::kMaxLogLineBytes - 65, 'x');
-    hanAtTheCut.append("画画画").append(100, 'y');
-    base::logError(hanAtTheCut);
+    std::string characterAtTheCut(base::kMaxLogLineBytes - 65, 'x');
+    characterAtTheCut.append("画画画").append(100, 'y');
+    base::logError(characterAtTheCut);
     base::setLogSink(nullptr);
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].find("hunter"), std::string::npos);
