@@ -1,5 +1,6 @@
 #include "platform/base/RunLoop.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -55,7 +56,7 @@ TaskId RunLoop::post(Task task, Owner owner) {
         id = nextId_++;
         ready_.push_back(Entry{id, owner, std::move(task)});
     }
-    wake_.notify_all();
+    notifyWaiters();
     return id;
 }
 
@@ -68,7 +69,7 @@ TaskId RunLoop::postAfter(double seconds, Task task, Owner owner) {
         double due = (manual_ ? manualNow_ : realNow()) + seconds;
         delayed_.emplace(DueKey{due, id}, Entry{id, owner, std::move(task)});
     }
-    wake_.notify_all();
+    notifyWaiters();
     return id;
 }
 
@@ -182,6 +183,10 @@ void RunLoop::run() {
         std::lock_guard lock(mutex_);
         quit_ = false;
     }
+    if (eventSource_.load()) {
+        runWithEventSource();
+        return;
+    }
     for (;;) {
         runOnce();
         std::unique_lock lock(mutex_);
@@ -204,7 +209,35 @@ void RunLoop::quit() {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
+    notifyWaiters();
+}
+
+void RunLoop::setEventSource(EventSource* source) { eventSource_.store(source); }
+
+void RunLoop::notifyWaiters() {
     wake_.notify_all();
+    if (auto* source = eventSource_.load()) source->wake();
+}
+
+void RunLoop::runWithEventSource() {
+    auto* source = eventSource_.load();
+    for (;;) {
+        runOnce();
+        double wait = std::numeric_limits<double>::infinity();
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_) break;
+            if (hasReadyLocked()) {
+                wait = 0;
+            } else if (!manual_ && !delayed_.empty()) {
+                wait = std::clamp(delayed_.begin()->first.first - realNow(), 0.0, kLongestWait);
+            }
+        }
+        // Outside the lock: the source's events post and run tasks of their own.
+        source->waitAndDispatch(wait);
+        std::lock_guard lock(mutex_);
+        if (quit_) break;
+    }
 }
 
 bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == loopThread_; }
