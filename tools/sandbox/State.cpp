@@ -111,7 +111,9 @@ bool State::seed(std::string& error) {
         return false;
     }
     std::sort(files.begin(), files.end());
+    base::Value chatPasswords = root_.value("chat_passwords", base::Value::object());
     root_ = base::Value::object();
+    root_["chat_passwords"] = std::move(chatPasswords);
     for (const auto& path : files) {
         auto part = readJson(path, error);
         if (!part) return false;
@@ -120,7 +122,7 @@ bool State::seed(std::string& error) {
     root_.erase("sample_password");
     for (auto& member : list("members")) {
         setPassword(member, samplePassword_);
-        if (text(member.value("HX_userPwd", base::Value(""))).empty()) member["HX_userPwd"] = randomHex(8);
+        member["HX_userPwd"] = chatPassword(text(member.value("HX_userName", base::Value(""))));
     }
     return save();
 }
@@ -193,6 +195,13 @@ bool State::checkPassword(const base::Value& member, const std::string& password
     std::string expected = text(stored.value("hash", base::Value("")));
     std::string actual = pbkdf2(password, text(stored.value("salt", base::Value(""))), iterations);
     return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
+}
+
+std::string State::chatPassword(const std::string& user) {
+    auto& known = root_["chat_passwords"];
+    if (!known.is_object()) known = base::Value::object();
+    if (!known.contains(user)) known[user] = randomHex(8);
+    return text(known[user]);
 }
 
 long long State::nextNumber(const std::string& counter, long long floor) {

@@ -49,6 +49,9 @@ public:
     std::string signIn(const base::Value& member);
     void setPassword(base::Value& member, const std::string& password);
     bool checkPassword(const base::Value& member, const std::string& password) const;
+    // The chat account's password at the messaging hub. Kept apart from the
+    // members and through resets: the hub keeps its accounts while it runs.
+    std::string chatPassword(const std::string& user);
     // The next number of a counter kept in the state, starting after `floor`.
     long long nextNumber(const std::string& counter, long long floor);
 

@@ -96,7 +96,7 @@ Reply registerMember(Context& c) {
                           {"member_rec_dorlo", "0"},
                           {"member_is_vip", "0"},
                           {"HX_userName", "kovi_" + id},
-                          {"HX_userPwd", c.state().randomHex(8)}};
+                          {"HX_userPwd", c.state().chatPassword("kovi_" + id)}};
     for (const char* social : {"member_qqopenid", "member_qqinfo", "member_wx_openid", "member_sinaopenid",
                                "member_sinainfo"}) {
         if (!r.param(social).empty()) member[social] = r.param(social);
