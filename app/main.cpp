@@ -1,8 +1,6 @@
 // Kovi's entry point: boots the platform and runs the main run loop, showing
 // the key window on the desktop, until the process is asked to stop.
-#include <iostream>
 #include <memory>
-#include <string>
 
 #include "app/foundation/QivUiPresenter.hpp"
 #include "platform/base/Log.hpp"
@@ -23,12 +21,8 @@ int runOnDesktop(const desktop::ShellOptions& options) {
 
 int main(int argc, char** argv) {
     desktop::takeStopSignals();
-    std::string problem;
-    auto options = desktop::parseShellOptions(argc, argv, problem);
-    if (!options) {
-        std::cerr << "kovi: " << problem << "\nusage: kovi " << desktop::kShellUsage << std::endl;
-        return 2;
-    }
+    auto options = desktop::readShellOptions(argc, argv, "kovi");
+    if (!options) return 2;
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     return runOnDesktop(*options);

@@ -1,15 +1,12 @@
 #include "platform/desktop/Shell.hpp"
 
-#include <pthread.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/StopSignals.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
@@ -17,15 +14,7 @@
 namespace desktop {
 
 void takeStopSignals() {
-    static sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::thread([] {
-        int signal = 0;
-        while (sigwait(&stopSignals, &signal) == 0) base::RunLoop::main().quit();
-    }).detach();
+    base::onStopSignals([] { base::RunLoop::main().quit(); });
 }
 
 std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv, std::string& problem) {
@@ -62,6 +51,16 @@ std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv,
     if (afterGiven && !options.screenshot) {
         problem = "--after goes with --screenshot";
         return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, const std::string& program) {
+    std::string problem;
+    auto options = parseShellOptions(argc, argv, problem);
+    if (!options) {
+        std::cerr << program << ": " << problem << "\nusage: " << program << " [--screenshot FILE [--after SECONDS]]"
+                  << std::endl;
     }
     return options;
 }

@@ -18,11 +18,11 @@ struct ShellOptions {
 
 // Nothing, with `problem` set to a line for the user, when the command line is not understood.
 std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv, std::string& problem);
-inline constexpr const char* kShellUsage = "[--screenshot FILE [--after SECONDS]]";
+// The same, telling the user on stderr what `program` did not understand and how to call it.
+std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, const std::string& program);
 
-// SIGINT and SIGTERM quit the main run loop. They are taken by one thread with
-// sigwait, never by a handler that could run inside a lock, so call this first
-// in main, before any other thread starts: threads inherit the mask.
+// SIGINT and SIGTERM quit the main run loop (base::onStopSignals): call it
+// first in main, before any other thread starts.
 void takeStopSignals();
 
 // Runs the main run loop until it is quit: the window is closed, a stop signal

@@ -63,12 +63,8 @@ std::shared_ptr<ui::ViewController> page(const std::string& title, const gfx::Co
 
 int main(int argc, char** argv) {
     desktop::takeStopSignals();
-    std::string problem;
-    auto options = desktop::parseShellOptions(argc, argv, problem);
-    if (!options) {
-        std::cerr << "probe: " << problem << std::endl;
-        return 2;
-    }
+    auto options = desktop::readShellOptions(argc, argv, "kovi_desktop_probe");
+    if (!options) return 2;
     auto first = page("第一页", gfx::Color::fromRGB(250, 240, 220));
     auto field = ui::makeView<Field>({20, 130, 280, 36});
     field->setBorderStyle(ui::TextBorderStyle::RoundedRect);

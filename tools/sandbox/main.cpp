@@ -10,15 +10,13 @@
 // members' password when the state is seeded.
 
 #include <httplib.h>
-#include <pthread.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/StopSignals.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/transport/TcpTransport.hpp"
 #include "tools/sandbox/Fixtures.hpp"
@@ -77,11 +75,8 @@ std::string originOf(const httplib::Request& req, int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    httplib::Server server;
+    base::onStopSignals([&server] { server.stop(); });
 
     int port = kDefaultPort;
     std::filesystem::path data = std::filesystem::canonical("/proc/self/exe").parent_path() / "data";
@@ -160,7 +155,6 @@ int main(int argc, char** argv) {
 
     std::mutex mutex;  // one request at a time touches the state
     sandbox::Pictures pictures;
-    httplib::Server server;
     int boundPort = 0;
     auto api = [&](const httplib::Request& req, httplib::Response& res) {
         sandbox::Request request;
@@ -208,11 +202,6 @@ int main(int argc, char** argv) {
               << "sandbox: state in " << options.file->string() << " (--reset starts it again from the seed)\n"
               << "sandbox: sample account " << sandbox::text(state->root().value("sample_login", base::Value("")))
               << ", password " << state->samplePassword() << std::endl;
-    std::thread([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    }).detach();
     bool stopped = server.listen_after_bind();
     return stopped ? 0 : 1;
 }
