@@ -1,10 +1,13 @@
-# Two commands: `make run` starts Kovi, `make test` runs the test suite.
-# Both install what is missing and build first. Two more check the code with
-# clang 14's instrumentation, each in its own build folder: `make sanitize`
-# runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# `make fuzz SECONDS=N` runs each fuzz target for N seconds.
+# Two commands: `make run` starts Kovi (with the sandbox marketplace and a
+# messaging hub), `make test` runs the test suite. Both install what is missing
+# and build first. `make run ARGS="--screenshot kovi.png --after 2"` passes
+# arguments to Kovi. Two more check the code with clang 14's instrumentation,
+# each in its own build folder: `make sanitize` runs the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz SECONDS=N` runs
+# each fuzz target for N seconds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+ARGS ?=
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
 
 SANITIZE_BUILD ?= build-sanitize
@@ -21,7 +24,7 @@ FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames
 .PHONY: run test build deps sanitize fuzz clang-deps
 
 run: build
-	$(BUILD)/app/kovi
+	scripts/run-kovi $(BUILD) -- $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -1,30 +1,29 @@
-// Kovi's entry point: boots the platform and runs the main run loop until
-// the process is asked to stop.
-#include <csignal>
+// Kovi's entry point: boots the platform and runs the main run loop, showing
+// the key window on the desktop, until the process is asked to stop.
 #include <memory>
 
 #include "app/foundation/QivUiPresenter.hpp"
 #include "platform/base/Log.hpp"
-#include "platform/base/RunLoop.hpp"
+#include "platform/desktop/Shell.hpp"
 
 namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void onStopSignal(int) { stopRequested = 1; }
+
+// The desktop side of the process: the window (or headless), `--screenshot`,
+// and the stop signals. Start-up code goes before the call to it.
+int runOnDesktop(const desktop::ShellOptions& options) {
+    base::logInfo("Kovi started; close the window or press Ctrl-C to stop");
+    int status = desktop::runShell(options);
+    base::logInfo("Kovi stopped");
+    return status;
+}
+
 }  // namespace
 
-int main() {
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-    auto& loop = base::RunLoop::main();
+int main(int argc, char** argv) {
+    desktop::takeStopSignals();
+    auto options = desktop::readShellOptions(argc, argv, "kovi");
+    if (!options) return 2;
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
-    base::logInfo("Kovi started; press Ctrl-C to stop");
-    // A signal handler may not touch the loop, so a light poll notices it.
-    base::Timer poll = base::Timer::scheduled(0.2, true, [&loop] {
-        if (stopRequested) loop.quit();
-    });
-    loop.run();
-    poll.invalidate();
-    base::logInfo("Kovi stopped");
-    return 0;
+    return runOnDesktop(*options);
 }

@@ -76,7 +76,7 @@ TaskId RunLoop::enqueue(double seconds, Task task, Key key) {
             delayed_.emplace(DueKey{due, id}, Entry{id, std::move(key), std::move(task)});
         }
     }
-    wake_.notify_all();
+    notifyWaiters();
     return id;
 }
 
@@ -203,6 +203,10 @@ void RunLoop::run() {
         std::lock_guard lock(mutex_);
         quit_ = false;
     }
+    if (eventSource_.load()) {
+        runWithEventSource();
+        return;
+    }
     for (;;) {
         runOnce();
         std::unique_lock lock(mutex_);
@@ -225,7 +229,35 @@ void RunLoop::quit() {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
+    notifyWaiters();
+}
+
+void RunLoop::setEventSource(EventSource* source) { eventSource_.store(source); }
+
+void RunLoop::notifyWaiters() {
     wake_.notify_all();
+    if (auto* source = eventSource_.load()) source->wake();
+}
+
+void RunLoop::runWithEventSource() {
+    auto* source = eventSource_.load();
+    for (;;) {
+        runOnce();
+        double wait = std::numeric_limits<double>::infinity();
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_) break;
+            if (hasReadyLocked()) {
+                wait = 0;
+            } else if (!manual_ && !delayed_.empty()) {
+                wait = std::clamp(delayed_.begin()->first.first - realNow(), 0.0, kLongestWait);
+            }
+        }
+        // Outside the lock: the source's events post and run tasks of their own.
+        source->waitAndDispatch(wait);
+        std::lock_guard lock(mutex_);
+        if (quit_) break;
+    }
 }
 
 bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == loopThread_; }

@@ -2,6 +2,7 @@
 // The main run loop: one FIFO queue of tasks run on the main thread, delayed
 // tasks on a clock that is real in the app and manual in tests.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -102,6 +103,23 @@ public:
     void reset();
     std::size_t pendingCount() const;
 
+    // An outside queue of events the loop also waits on (a desktop window's).
+    // While one is set, run() does its waiting inside the source instead of on
+    // its own condition, so timers, posts and outside events all end the wait.
+    class EventSource {
+    public:
+        virtual ~EventSource() = default;
+        // On the loop thread: waits until the source has events, wake() is
+        // called or `seconds` pass (infinity: no limit), then handles what
+        // came in. Zero means: handle what is there, do not wait.
+        virtual void waitAndDispatch(double seconds) = 0;
+        // From any thread: ends the current wait, or the next one when none is
+        // under way (a wake is never lost between two waits).
+        virtual void wake() = 0;
+    };
+    // Not owned; null removes it. Set on the loop thread while run() is not running.
+    void setEventSource(EventSource* source);
+
 private:
     // Who a task belongs to: an address, or a shared object held weakly.
     struct Key {
@@ -130,6 +148,9 @@ private:
     template <typename Pred>
     std::size_t cancelIf(Pred pred);
     void moveDueLocked(double time);
+    // Wakes run() wherever it waits: on the condition or in the event source.
+    void notifyWaiters();
+    void runWithEventSource();
     double realNow() const;
     bool hasReadyLocked() const { return !ready_.empty(); }
 
@@ -143,6 +164,7 @@ private:
     bool quit_ = false;
     std::thread::id loopThread_;
     std::chrono::steady_clock::time_point origin_;
+    std::atomic<EventSource*> eventSource_{nullptr};
 };
 
 // A timer on the main run loop. While valid it keeps its callback (and what the

@@ -2,15 +2,12 @@
 // HTTP on --http-port) until interrupted. Accounts are registered by clients or
 // given with --account user:password.
 
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/StopSignals.hpp"
 #include "services/im/hub/ImHub.hpp"
 #include "services/im/transport/HubServer.hpp"
 
@@ -23,14 +20,8 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Interrupts are taken by one thread with sigwait, never by a handler that
-    // could run inside a lock; every thread started later inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     auto& loop = base::RunLoop::main();
+    base::onStopSignals([&loop] { loop.quit(); });
     auto hub = std::make_shared<im::ImHub>(loop);
     int port = 0;
     int httpPort = 0;
@@ -71,14 +62,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "imd listening on 127.0.0.1:" << server.port() << " (attachments on " << server.httpPort() << ")"
               << std::endl;
-    std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        loop.quit();
-    });
     // The hub's timers (call time-outs, delayed deliveries) run here.
     loop.run();
     server.stop();
-    waiter.join();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
@@ -141,24 +142,9 @@ bool tapBack() {
 }
 
 std::shared_ptr<gfx::Image> renderScreen() {
-    auto window = Window::keyWindow();
-    if (!window) return nullptr;
-    double scale = Screen::mainScreen().scale();
-    auto picture = render(*window, scale);
-    if (!picture) return nullptr;
-    auto& app = Application::sharedApplication();
-    if (app.isStatusBarHidden()) return picture;
-    gfx::Canvas canvas(picture->size(), scale);
-    canvas.drawImage(*picture, gfx::Point{0, 0});
-    gfx::Color ink = app.statusBarStyle() == StatusBarStyle::LightContent ? gfx::Color::white() : gfx::Color::black();
-    double width = picture->size().width;
-    gfx::TextLayout time("9:41", gfx::Font::boldSystem(12));
-    canvas.drawText(time, {(width - time.size().width) / 2, (20 - time.size().height) / 2}, ink);
-    gfx::TextLayout carrier("Kovi", gfx::Font::system(12));
-    canvas.drawText(carrier, {6, (20 - carrier.size().height) / 2}, ink);
-    canvas.strokeRect({width - 31, 6, 24, 9}, ink, 1);
-    canvas.fillRect({width - 29, 8, 18, 5}, ink);
-    return canvas.image();
+    if (!Window::keyWindow()) return nullptr;
+    // A fixed time keeps screenshots comparable from run to run.
+    return ui::renderScreen(Screen::mainScreen().scale(), "9:41");
 }
 
 bool writeScreenPNG(const std::filesystem::path& path) {

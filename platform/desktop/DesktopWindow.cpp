@@ -1,0 +1,330 @@
+#include "platform/desktop/DesktopWindow.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/Responder.hpp"
+#include "platform/ui/ScreenImage.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace desktop {
+
+namespace {
+
+// At most this many pictures a second, however busy the loop is.
+constexpr double kFrameSeconds = 1.0 / 60;
+// Points one notch of the wheel scrolls.
+constexpr double kWheelStep = 40;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The event the run loop's wake() pushes. Kept outside any window so that a
+// thread waking the loop while a window goes away touches nothing freed.
+std::atomic<Uint32> wakeEventType{static_cast<Uint32>(-1)};
+std::atomic<bool> wakePending{false};
+
+// The loop's event source for the life of the process; it forwards the waits
+// to the open window.
+class Pump final : public base::RunLoop::EventSource {
+public:
+    static Pump& shared() {
+        static Pump pump;
+        return pump;
+    }
+    void waitAndDispatch(double seconds) override;
+    void wake() override {
+        Uint32 type = wakeEventType.load();
+        if (type == static_cast<Uint32>(-1) || wakePending.exchange(true)) return;
+        SDL_Event event{};
+        event.type = type;
+        // Thread-safe, and harmless once the event queue is gone.
+        if (SDL_PushEvent(&event) != 1) wakePending = false;
+    }
+    DesktopWindow::Impl* window = nullptr;
+};
+
+std::shared_ptr<ui::View> viewOf(const std::shared_ptr<ui::Responder>& responder) {
+    return std::dynamic_pointer_cast<ui::View>(responder);
+}
+
+}  // namespace
+
+struct DesktopWindow::Impl {
+    double scale = 2;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> shown;  // the picture on screen, to skip unchanged ones
+    double lastRender = -1;
+    bool pressed = false;
+    bool textInput = false;
+    std::string composition;
+    SDL_Rect inputRect{};
+    base::Timer clock;
+
+    ~Impl() {
+        clock.invalidate();
+        if (textInput) SDL_StopTextInput();
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    gfx::Point pointAt(int x, int y) const { return {x / scale, y / scale}; }
+
+    void dispatch(double seconds) {
+        followFirstResponder();
+        double now = steadySeconds();
+        if (now - lastRender >= kFrameSeconds) {
+            lastRender = now;
+            draw();
+        } else {
+            // Something ran too soon after the last picture: draw once the frame is over.
+            seconds = std::min(seconds, kFrameSeconds - (now - lastRender));
+        }
+        SDL_Event event;
+        int ms = std::isinf(seconds) ? -1 : static_cast<int>(std::ceil(seconds * 1000));
+        if (!SDL_WaitEventTimeout(&event, ms)) return;
+        handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void handle(const SDL_Event& event) {
+        if (event.type == wakeEventType.load()) {
+            wakePending = false;
+            return;
+        }
+        auto key = ui::Window::keyWindow();
+        switch (event.type) {
+            case SDL_QUIT:
+                base::RunLoop::main().quit();
+                return;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed) {
+                    pressed = false;
+                    if (key) key->sendTouch(ui::TouchPhase::Cancelled, {});
+                }
+                return;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID || !key) return;
+                pressed = true;
+                key->sendTouch(ui::TouchPhase::Began, pointAt(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (!pressed || !key) return;
+                key->sendTouch(ui::TouchPhase::Moved, pointAt(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT || !pressed) return;
+                pressed = false;
+                if (key) key->sendTouch(ui::TouchPhase::Ended, pointAt(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                scroll(event.wheel);
+                break;
+            case SDL_TEXTINPUT:
+                composition.clear();
+                if (key) key->sendText(event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                composition = event.edit.text;
+                break;
+            case SDL_TEXTEDITING_EXT:
+                composition = event.editExt.text ? event.editExt.text : "";
+                SDL_free(event.editExt.text);
+                break;
+            case SDL_KEYDOWN:
+                // While composing, these keys belong to the input method.
+                if (!composition.empty() || !key) return;
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                    key->sendReturn();
+                } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    key->sendBackspace();
+                }
+                break;
+            default:
+                return;
+        }
+    }
+
+    // The wheel moves the nearest scroll view under the pointer that can still
+    // move that way; one that cannot passes it on to the one around it.
+    void scroll(const SDL_MouseWheelEvent& wheel) {
+        auto key = ui::Window::keyWindow();
+        if (!key) return;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        key->layoutAndDisplayIfNeeded();
+        double flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        gfx::Point delta{-wheel.preciseX * flip * kWheelStep, -wheel.preciseY * flip * kWheelStep};
+        for (auto view = key->hitTest(pointAt(x, y)); view; view = view->superview()) {
+            auto scrollView = std::dynamic_pointer_cast<ui::ScrollView>(view);
+            if (!scrollView || !scrollView->isScrollEnabled()) continue;
+            gfx::Point from = scrollView->contentOffset();
+            gfx::Point low = scrollView->minimumContentOffset();
+            gfx::Point high = scrollView->maximumContentOffset();
+            gfx::Point to{std::clamp(from.x + delta.x, low.x, std::max(low.x, high.x)),
+                          std::clamp(from.y + delta.y, low.y, std::max(low.y, high.y))};
+            if (to.x == from.x && to.y == from.y) continue;
+            scrollView->setContentOffset(to);
+            return;
+        }
+    }
+
+    // Text input is on while something is first responder, and the input
+    // method's window opens beside it.
+    void followFirstResponder() {
+        auto view = viewOf(ui::Responder::firstResponder());
+        if (!view || !view->window()) {
+            if (textInput) SDL_StopTextInput();
+            textInput = false;
+            composition.clear();
+            return;
+        }
+        gfx::Rect frame = view->convertRect_toView(view->bounds(), nullptr);
+        SDL_Rect rect{static_cast<int>(frame.minX() * scale), static_cast<int>(frame.minY() * scale),
+                      static_cast<int>(frame.width() * scale), static_cast<int>(frame.height() * scale)};
+        if (textInput && SDL_RectEquals(&rect, &inputRect)) return;
+        inputRect = rect;
+        SDL_SetTextInputRect(&rect);
+        if (!textInput) SDL_StartTextInput();
+        textInput = true;
+    }
+
+    // The text being composed, under the first responder, as the phone's
+    // keyboard shows marked text.
+    void drawComposition(gfx::Canvas& canvas) {
+        auto view = viewOf(ui::Responder::firstResponder());
+        if (composition.empty() || !view || !view->window()) return;
+        gfx::Rect frame = view->convertRect_toView(view->bounds(), nullptr);
+        gfx::TextLayout layout(composition, gfx::Font::system(15));
+        auto size = layout.size();
+        double width = std::min(size.width + 12, ui::Screen::mainScreen().bounds().width());
+        double x = std::clamp(frame.minX(), 0.0, ui::Screen::mainScreen().bounds().width() - width);
+        gfx::Rect box{x, frame.maxY() + 2, width, size.height + 8};
+        canvas.fillRoundedRect(box, 4, gfx::Color::white());
+        canvas.strokeRoundedRect(box, 4, gfx::Color::fromWhite(0.6), 1);
+        canvas.drawText(layout, {box.minX() + 6, box.minY() + 4}, gfx::Color::black());
+        canvas.strokeLine({box.minX() + 6, box.maxY() - 3}, {box.minX() + 6 + size.width, box.maxY() - 3},
+                          gfx::Color::black(), 1);
+    }
+
+    void draw() {
+        auto picture = ui::renderScreen(scale);
+        if (!composition.empty()) {
+            gfx::Canvas canvas(picture->size(), scale);
+            canvas.drawImage(*picture, gfx::Point{0, 0});
+            drawComposition(canvas);
+            picture = canvas.image();
+        }
+        const auto* bytes = picture->data();
+        std::size_t count = static_cast<std::size_t>(picture->stride()) * picture->pixelHeight();
+        if (shown.size() == count && std::memcmp(shown.data(), bytes, count) == 0) return;
+        shown.assign(bytes, bytes + count);
+        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
+        SDL_UpdateTexture(texture, nullptr, bytes, picture->stride());
+        present();
+    }
+
+    void present() {
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    // The status bar's clock turns at each full minute.
+    void tickAtNextMinute() {
+        double now = base::Date::now().timeIntervalSince1970();
+        double next = (std::floor(now / 60) + 1) * 60 - now;
+        clock = base::Timer::scheduled(next + 0.01, false, [this] { tickAtNextMinute(); });
+    }
+};
+
+void Pump::waitAndDispatch(double seconds) {
+    if (window) window->dispatch(seconds);
+}
+
+bool DesktopWindow::displayAvailable() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::optional<double> DesktopWindow::scaleSetting(std::string& problem) {
+    const char* value = std::getenv("KOVI_SCALE");
+    if (!value || !*value) return 2.0;
+    std::string text = value;
+    if (text == "1") return 1.0;
+    if (text == "2") return 2.0;
+    problem = "KOVI_SCALE must be 1 or 2, not \"" + text + "\"";
+    return std::nullopt;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std::string& error) {
+    auto& pump = Pump::shared();
+    if (pump.window) {
+        error = "a desktop window is already open";
+        return nullptr;
+    }
+    // Interrupts are the application's to handle; input methods draw their own
+    // candidate window, and long compositions arrive whole.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->scale = settings.scale;
+    auto size = ui::Screen::mainScreen().bounds().size;
+    int width = static_cast<int>(std::lround(size.width * settings.scale));
+    int height = static_cast<int>(std::lround(size.height * settings.scale));
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_SHOWN);
+    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    if (impl->renderer) {
+        impl->texture =
+            SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!impl->texture) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // Typing starts when something becomes first responder.
+    SDL_StopTextInput();
+    if (wakeEventType.load() == static_cast<Uint32>(-1)) wakeEventType = SDL_RegisterEvents(1);
+    impl->tickAtNextMinute();
+    pump.window = impl.get();
+    base::RunLoop::main().setEventSource(&pump);
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(impl)));
+}
+
+DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+DesktopWindow::~DesktopWindow() {
+    base::RunLoop::main().setEventSource(nullptr);
+    Pump::shared().window = nullptr;
+}
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+#pragma once
+// Shows the phone's screen on the desktop (SDL2), in a window of 320 x 568
+// points at the chosen scale, and turns the desktop's input into the phone's:
+// mouse press, drag and release are one finger's touches through the key
+// window's door, the wheel scrolls the scroll view under the pointer, and
+// typed or input-method text goes to the first responder, with return and
+// backspace. It is the main run loop's event source: the loop waits on its own
+// timers and the desktop's events together, and the picture is drawn again only
+// after something ran, and shown only when it changed.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/RunLoop.hpp"
+
+namespace desktop {
+
+class DesktopWindow {
+public:
+    struct Settings {
+        // Pixels per point: 2 like the phone, 1 for small displays.
+        double scale = 2;
+        std::string title = "Kovi";
+    };
+
+    // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).
+    static bool displayAvailable();
+    // KOVI_SCALE: "1" or "2"; unset gives 2. Anything else sets `problem` and gives nothing.
+    static std::optional<double> scaleSetting(std::string& problem);
+
+    // Opens the window and becomes the main run loop's event source; null with
+    // `error` set when the desktop refuses. One at a time.
+    static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    struct Impl;
+
+private:
+    explicit DesktopWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace desktop

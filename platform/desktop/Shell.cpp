@@ -1,0 +1,102 @@
+#include "platform/desktop/Shell.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/base/StopSignals.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/ScreenImage.hpp"
+
+namespace desktop {
+
+void takeStopSignals() {
+    base::onStopSignals([] { base::RunLoop::main().quit(); });
+}
+
+std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv, std::string& problem) {
+    ShellOptions options;
+    bool afterGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            problem = arg == "--screenshot" || arg == "--after" ? arg + " needs a value" : "unknown argument " + arg;
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        if (arg == "--screenshot") {
+            if (value.empty()) {
+                problem = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = value;
+        } else if (arg == "--after") {
+            char* end = nullptr;
+            errno = 0;
+            double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0) {
+                problem = "--after needs a number of seconds, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.screenshotAfter = seconds;
+            afterGiven = true;
+        } else {
+            problem = "unknown argument " + arg;
+            return std::nullopt;
+        }
+    }
+    if (afterGiven && !options.screenshot) {
+        problem = "--after goes with --screenshot";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, const std::string& program) {
+    std::string problem;
+    auto options = parseShellOptions(argc, argv, problem);
+    if (!options) {
+        std::cerr << program << ": " << problem << "\nusage: " << program << " [--screenshot FILE [--after SECONDS]]"
+                  << std::endl;
+    }
+    return options;
+}
+
+int runShell(const ShellOptions& options) {
+    auto& loop = base::RunLoop::main();
+    std::string problem;
+    auto scale = DesktopWindow::scaleSetting(problem);
+    if (!scale) {
+        std::cerr << "kovi: " << problem << std::endl;
+        return 2;
+    }
+    std::unique_ptr<DesktopWindow> window;
+    if (!DesktopWindow::displayAvailable()) {
+        std::cerr << "kovi: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless" << std::endl;
+    } else {
+        std::string error;
+        window = DesktopWindow::open({*scale, "Kovi"}, error);
+        if (!window) std::cerr << "kovi: cannot open a window (" << error << "), running headless" << std::endl;
+    }
+    int status = 0;
+    if (options.screenshot) {
+        loop.postAfter(options.screenshotAfter, [&] {
+            auto picture = ui::renderScreen(*scale);
+            if (ui::writePNG(*picture, *options.screenshot)) {
+                std::cout << "kovi: screenshot written to " << options.screenshot->string() << std::endl;
+            } else {
+                std::cerr << "kovi: cannot write " << options.screenshot->string() << std::endl;
+                status = 1;
+            }
+            loop.quit();
+        });
+    }
+    loop.run();
+    window.reset();
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,32 @@
+#pragma once
+// How a program shows its key window on the desktop: the command line's
+// `--screenshot FILE [--after SECONDS]`, and the main run loop in a desktop
+// window when there is a display, headless (with one line saying so) when not.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+struct ShellOptions {
+    // Draw the screen to this PNG after start-up, then stop.
+    std::optional<std::filesystem::path> screenshot;
+    // Seconds on the run loop after start-up before the screenshot is drawn.
+    double screenshotAfter = 0;
+};
+
+// Nothing, with `problem` set to a line for the user, when the command line is not understood.
+std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv, std::string& problem);
+// The same, telling the user on stderr what `program` did not understand and how to call it.
+std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, const std::string& program);
+
+// SIGINT and SIGTERM quit the main run loop (base::onStopSignals): call it
+// first in main, before any other thread starts.
+void takeStopSignals();
+
+// Runs the main run loop until it is quit: the window is closed, a stop signal
+// arrives, or the screenshot has been written. Answers the process's exit code.
+int runShell(const ShellOptions& options);
+
+}  // namespace desktop

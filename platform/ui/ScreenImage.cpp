@@ -1,0 +1,85 @@
+#include "platform/ui/ScreenImage.hpp"
+
+#include "platform/base/DateFormatter.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace ui {
+
+namespace {
+
+constexpr double kMargin = 6;
+constexpr double kBatteryWidth = 24;
+constexpr double kBatteryHeight = 10.5;
+
+void drawText(gfx::Canvas& canvas, const std::string& text, const gfx::Font& font, double x, bool rightAligned,
+              const gfx::Color& color) {
+    gfx::TextLayout layout(text, font);
+    auto size = layout.size();
+    double left = rightAligned ? x - size.width : x;
+    canvas.drawText(layout, {left, (Screen::kStatusBarHeight - size.height) / 2}, color);
+}
+
+gfx::Rect inset(const gfx::Rect& r, double by) {
+    return {r.minX() + by, r.minY() + by, r.width() - 2 * by, r.height() - 2 * by};
+}
+
+// Five dots of signal, all full.
+double drawSignal(gfx::Canvas& canvas, const gfx::Color& color) {
+    double x = kMargin;
+    constexpr double dot = 5.5;
+    for (int i = 0; i < 5; ++i) {
+        canvas.fillEllipse({x, (Screen::kStatusBarHeight - dot) / 2, dot, dot}, color);
+        x += dot + 1;
+    }
+    return x + 3;
+}
+
+// A full battery with its cap and the percentage before it.
+void drawBattery(gfx::Canvas& canvas, double width, const gfx::Font& font, const gfx::Color& color) {
+    double right = width - kMargin;
+    double top = (Screen::kStatusBarHeight - kBatteryHeight) / 2;
+    canvas.fillRect({right - 1.5, top + 3, 1.5, kBatteryHeight - 6}, color);
+    gfx::Rect body{right - 1.5 - kBatteryWidth, top, kBatteryWidth, kBatteryHeight};
+    canvas.strokeRoundedRect(inset(body, 0.5), 2.5, color, 1);
+    canvas.fillRoundedRect(inset(body, 2), 1.5, color);
+    drawText(canvas, "100%", font, body.minX() - 3, true, color);
+}
+
+}  // namespace
+
+std::string statusBarTime(base::Date now) {
+    // The device's own zone and locale, 24-hour like the phone's default.
+    static const base::DateFormatter clock("HH:mm");
+    return clock.format(now);
+}
+
+void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& clock, StatusBarStyle style) {
+    const gfx::Color color = style == StatusBarStyle::LightContent ? gfx::Color::white() : gfx::Color::black();
+    const gfx::Font font = gfx::Font::system(12);
+    double x = drawSignal(canvas, color);
+    drawText(canvas, "Kovi", font, x, false, color);
+    gfx::TextLayout time(clock, gfx::Font::boldSystem(12));
+    auto size = time.size();
+    canvas.drawText(time, {(width - size.width) / 2, (Screen::kStatusBarHeight - size.height) / 2}, color);
+    drawBattery(canvas, width, font, color);
+}
+
+std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {
+    const gfx::Rect bounds = Screen::mainScreen().bounds();
+    gfx::Canvas canvas(bounds.size, scale);
+    canvas.fillRect(bounds, gfx::Color::white());
+    if (auto window = Window::keyWindow(); window && !window->isHidden()) {
+        auto picture = render(*window, scale);
+        canvas.drawImage(*picture, window->frame().origin);
+    }
+    auto& app = Application::sharedApplication();
+    if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
+    return canvas.image();
+}
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+// The phone's screen as a person sees it: the key window over the screen's
+// white, and the system's status bar on top (carrier, the time, the battery)
+// while the application shows it. The desktop window shows this picture and
+// `--screenshot` writes it.
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Date.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/Application.hpp"
+
+namespace gfx {
+class Canvas;
+}
+
+namespace ui {
+
+// The clock as the status bar shows it: the device's local time, "HH:mm".
+std::string statusBarTime(base::Date now = base::Date::now());
+
+// The main screen at `scale` pixels per point, the status bar showing `time`.
+std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time = statusBarTime());
+
+// The status bar's contents in the top Screen::kStatusBarHeight points of a
+// canvas as wide as the screen: dark for the default style, white for light content.
+void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& time, StatusBarStyle style);
+
+}  // namespace ui

@@ -1,0 +1,140 @@
+// The desktop window under a real X server (Xvfb), driven through it with
+// xdotool as a person with a mouse and keyboard would; and Kovi's own
+// `--screenshot` with and without a display.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/gfx/Image.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+namespace kovi::testing {
+namespace {
+
+// A private X server on a display number it picks itself.
+class XServer {
+public:
+    XServer() : process_({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "800x700x24", "-nolisten", "tcp"}) {
+        auto number = process_.waitFor(std::regex(R"(^(\d+)$)"), 30);
+        if (number) display_ = ":" + (*number)[1].str();
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    ChildProcess process_;
+    std::string display_;
+};
+
+// xdotool against `display`; its output lines.
+std::vector<std::string> xdotool(const std::string& display, std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    ChildProcess run(args, {{"DISPLAY", display}});
+    EXPECT_EQ(run.wait(30), 0) << "xdotool " << args[1];
+    while (run.readLine(0.1)) {
+    }
+    return run.lines();
+}
+
+bool near(const gfx::Color& c, int r, int g, int b) {
+    auto close = [](double v, int want) { return std::abs(v * 255 - want) <= 3; };
+    return close(c.r(), r) && close(c.g(), g) && close(c.b(), b);
+}
+
+class DesktopWindowTest : public AppTest {
+protected:
+    std::filesystem::path shot = env.home() / "screen.png";
+};
+
+TEST_F(DesktopWindowTest, MouseWheelAndKeysThroughTheXServerReachTheScreenAndTheScreenshotShowsIt) {
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    // The screenshot comes well after the clicks below, however slow the machine.
+    ChildProcess probe({KOVI_DESKTOP_PROBE, "--screenshot", shot.string(), "--after", "20"},
+                       {{"DISPLAY", x.display()}, {"WAYLAND_DISPLAY", ""}, {"KOVI_SCALE", "1"}});
+    ASSERT_TRUE(probe.waitFor(std::regex("probe: ready"), 30));
+    auto windows = xdotool(x.display(), {"search", "--sync", "--onlyvisible", "--name", "^Kovi$"});
+    ASSERT_FALSE(windows.empty());
+    const std::string window = windows.front();
+
+    // The list in the middle of the first tab scrolls a notch down. The window
+    // may take a moment after it shows before it takes input.
+    bool scrolled = false;
+    for (int attempt = 0; attempt < 10 && !scrolled; ++attempt) {
+        xdotool(x.display(), {"mousemove", "--window", window, "160", "300", "click", "5"});
+        scrolled = probe.waitFor(std::regex(R"(probe: scrolled to \d+)"), 2).has_value();
+    }
+    ASSERT_TRUE(scrolled) << "the wheel did not reach the list";
+    // A click in the field focuses it; typing goes to it key by key.
+    xdotool(x.display(), {"mousemove", "--window", window, "160", "148", "click", "1"});
+    xdotool(x.display(), {"type", "--window", window, "kovi"});
+    EXPECT_TRUE(probe.waitFor(std::regex("probe: text kovi"), 10));
+    // A click on the second tab at the bottom right.
+    xdotool(x.display(), {"mousemove", "--window", window, "240", "543", "click", "1"});
+    EXPECT_TRUE(probe.waitFor(std::regex("probe: tab 1"), 10)) << "the click did not reach the tab bar";
+
+    EXPECT_TRUE(probe.waitFor(std::regex("screenshot written"), 60));
+    EXPECT_EQ(probe.wait(30), 0);
+    // Waiting for the screenshot was idle time: the window drew only when something changed.
+    EXPECT_LT(probe.cpuSeconds(), 5.0);
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
+    EXPECT_EQ(picture->pixelHeight(), 568);
+    EXPECT_TRUE(near(picture->pixelAt(10, 300), 210, 230, 250)) << "the second tab's page shows";
+}
+
+TEST_F(DesktopWindowTest, KoviDrawsItsScreenWithoutADisplayAndSaysItRunsHeadless) {
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string()},
+                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KOVI_HOME", env.home().string()}});
+    EXPECT_TRUE(kovi.waitFor(std::regex("no display .* running headless"), 30));
+    EXPECT_EQ(kovi.wait(30), 0);
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 640);
+    EXPECT_EQ(picture->pixelHeight(), 1136);
+    // The status bar's clock is dark ink at the top centre; below it the screen is white.
+    bool ink = false;
+    for (int x = 280; x < 360 && !ink; ++x) {
+        for (int y = 8; y < 32 && !ink; ++y) ink = picture->pixelAt(x, y).r() < 0.5;
+    }
+    EXPECT_TRUE(ink);
+    EXPECT_TRUE(near(picture->pixelAt(320, 600), 255, 255, 255));
+}
+
+TEST_F(DesktopWindowTest, KoviOpensItsWindowOnADisplayAndDrawsTheSameScreenAtScaleOne) {
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "0.5"},
+                      {{"DISPLAY", x.display()}, {"KOVI_SCALE", "1"}, {"KOVI_HOME", env.home().string()}});
+    EXPECT_EQ(kovi.wait(60), 0);
+    for (const auto& line : kovi.lines()) EXPECT_EQ(line.find("headless"), std::string::npos) << line;
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
+}
+
+TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--after", "2"}, "--after goes with --screenshot"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", "a.png", "--after", "soon"}, "--after needs a number of seconds"},
+        {{"--fullscreen", "1"}, "unknown argument --fullscreen"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {KOVI_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ChildProcess kovi(argv, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_TRUE(kovi.waitFor(std::regex(c.says), 10)) << c.says;
+        EXPECT_EQ(kovi.wait(10), 2);
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing

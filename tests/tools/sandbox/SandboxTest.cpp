@@ -1,0 +1,326 @@
+// The sandbox marketplace as the app meets it: the sandbox runs as its own
+// process on 127.0.0.1, opens chat accounts at a hub this test serves, and the
+// app's record operations reach it through the real request road.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/GoodsClassModel.hpp"
+#include "app/model/GoodsExhibitionModel.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "services/im/transport/HubServer.hpp"
+#include "tests/app/model/MemberTestFixture.hpp"
+#include "tests/support/ChildProcess.hpp"
+
+namespace kovi::testing {
+namespace {
+
+constexpr const char* kSampleLogin = "linmo";
+constexpr const char* kSamplePassword = "kovi2016";
+
+std::string names(const std::vector<GoodsModelPtr>& goods) {
+    std::string out;
+    for (const auto& g : goods) out += (out.empty() ? "" : " | ") + g->goods_name;
+    return out;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class SandboxTest : public MemberTest {
+  protected:
+    SandboxTest() {
+        hubServer.start();
+        dataDir = env.home() / "sandbox";
+    }
+
+    // Starts the sandbox on a free port and points the app at it.
+    std::unique_ptr<ChildProcess> startSandbox(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", dataDir.string(), "--imd",
+                                         "127.0.0.1:" + std::to_string(hubServer.port())};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        auto sandbox = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
+        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
+        EXPECT_TRUE(listening) << "the sandbox did not start";
+        if (listening) {
+            origin = (*listening)[1].str();
+            QivConfig config;
+            config.set("api_base", origin);
+            config.set("web_host", origin);
+            QivConfig::setShared(std::move(config));
+        }
+        return sandbox;
+    }
+
+    template <class R>
+    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
+        MemberOutcome<R> outcome;
+        call(outcome);
+        wait(outcome);
+        return outcome;
+    }
+
+    MemberOutcome<MemberModelPtr> login(const std::string& name, const std::string& password) {
+        return play<MemberModelPtr>([&](auto& o) {
+            MemberModel::loginWithusername(name, password, "ios", o.start(), o.success(), o.failure());
+        });
+    }
+
+    // Asks for a registration code and reads it where the sandbox "sends" it.
+    std::string registrationCode(ChildProcess& sandbox, const std::string& mobile) {
+        auto sent = play<std::string>([&](auto& o) {
+            MemberModel::registidentifycodeWithusername(mobile, o.start(), o.success(), o.failure());
+        });
+        EXPECT_EQ(sent.result, std::optional<std::string>("已获得验证码"));
+        auto line = sandbox.waitFor(std::regex("SMS code for " + mobile + ": (\\d{6})"));
+        return line ? (*line)[1].str() : std::string();
+    }
+
+    MemberOutcome<MemberModel::RegisterResult> registerMobile(const std::string& mobile, const std::string& code,
+                                                             const std::string& password) {
+        return play<MemberModel::RegisterResult>([&](auto& o) {
+            MemberModel::registerWithusername(mobile, code, password, password, "ios", {}, {}, {}, {}, {}, 0,
+                                              o.start(), o.success(), o.failure());
+        });
+    }
+
+    im::HubServer hubServer{hub};
+    std::filesystem::path dataDir;
+    std::string origin;
+};
+
+TEST_F(SandboxTest, EveryRecordOperationItServesEndsInSuccessWithDecodedRecords) {
+    auto sandbox = startSandbox();
+    ASSERT_FALSE(origin.empty());
+
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result) << (signedIn.error ? signedIn.error->domain : "");
+    const auto& member = **signedIn.result;
+    EXPECT_EQ(member.member_id, 15);
+    EXPECT_EQ(member.member_nick, "林墨");
+    EXPECT_EQ(member.key.size(), 32u);
+    EXPECT_EQ(member.member_passwd, "") << "no password, hashed or not, leaves the sandbox";
+    EXPECT_EQ(chatUser(), "kovi_15") << "the chat account the sandbox opened at the hub works";
+
+    auto info = play<MemberModelPtr>(
+        [&](auto& o) { MemberModel::member_infoWithkey(member.key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(info.result);
+    EXPECT_EQ((*info.result)->member_career, "国画画家");
+    EXPECT_EQ((*info.result)->key, member.key) << "member info replaces the session member, key included";
+
+    using Goods = std::vector<GoodsModelPtr>;
+    struct ListCase {
+        std::string name;
+        std::function<void(MemberOutcome<Goods>&)> call;
+        std::string expected;
+    };
+    const std::vector<ListCase> lists = {
+        {"paintings, newest first",
+         [](auto& o) { GoodsExhibitionModel::paintings_listWithgc_id(0, 1, 1, o.start(), o.success(), o.failure()); },
+         "江南春雨 | 荷塘清趣 | 雪夜归舟 | 海港晨光 | 秋山图"},
+        {"paintings of one class, cheapest first",
+         [](auto& o) { GoodsExhibitionModel::paintings_listWithgc_id(1052, 2, 1, o.start(), o.success(), o.failure()); },
+         "荷塘清趣 | 江南春雨 | 秋山图"},
+        {"a page past the end",
+         [](auto& o) { GoodsExhibitionModel::paintings_listWithgc_id(0, 1, 2, o.start(), o.success(), o.failure()); },
+         ""},
+        {"videos",
+         [](auto& o) { GoodsExhibitionModel::videos_listWithgc_id(0, 1, 1, o.start(), o.success(), o.failure()); },
+         "写意山水入门 | 工笔花鸟技法十讲"},
+        {"originals",
+         [](auto& o) { GoodsModel::art_clothes_listWithgc_id(3001, 4, 1, o.start(), o.success(), o.failure()); },
+         "手绘T恤·山月 | 手绘T恤·锦鲤"},
+    };
+    for (const auto& row : lists) {
+        SCOPED_TRACE(row.name);
+        auto o = play<Goods>(row.call);
+        ASSERT_TRUE(o.result) << (o.error ? o.error->domain : "");
+        EXPECT_EQ(names(*o.result), row.expected);
+        for (const auto& g : *o.result) {
+            EXPECT_TRUE(g->seller_info && !g->seller_info->member_nick.empty()) << g->goods_name;
+            EXPECT_GT(g->goods_image_width, 0) << g->goods_name;
+        }
+    }
+
+    struct DetailCase {
+        std::string name;
+        std::function<void(MemberOutcome<GoodsModelPtr>&)> call;
+        std::string goods;
+        std::string seller;
+    };
+    const std::vector<DetailCase> details = {
+        {"painting",
+         [](auto& o) { GoodsModel::paintings_infoWithgoods_id(20511, 15, o.start(), o.success(), o.failure()); },
+         "江南春雨", "林墨"},
+        {"video", [](auto& o) { GoodsModel::videos_infoWithgoods_id(30102, 15, o.start(), o.success(), o.failure()); },
+         "工笔花鸟技法十讲", "周若溪"},
+        {"original",
+         [](auto& o) { GoodsModel::art_clothes_infoWithgoods_id(40201, 15, o.start(), o.success(), o.failure()); },
+         "手绘T恤·山月", "小满"},
+    };
+    for (const auto& row : details) {
+        SCOPED_TRACE(row.name);
+        auto o = play<GoodsModelPtr>(row.call);
+        ASSERT_TRUE(o.result) << (o.error ? o.error->domain : "");
+        EXPECT_EQ((*o.result)->goods_name, row.goods);
+        ASSERT_TRUE((*o.result)->seller_info);
+        EXPECT_EQ((*o.result)->seller_info->member_nick, row.seller);
+        EXPECT_FALSE((*o.result)->images.empty());
+    }
+
+    auto tree = play<GoodsClassModelPtr>(
+        [](auto& o) { GoodsClassModel::getGoodsClass(o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(tree.result);
+    std::string top;
+    for (const auto& gc : (*tree.result)->gc1) top += gc->gc_name + " ";
+    EXPECT_EQ(top, "书画 视频 原创 展览 ");
+    ASSERT_FALSE((*tree.result)->gc1.front()->gc2.empty());
+    EXPECT_EQ((*tree.result)->gc1.front()->gc2.front()->gc3.size(), 2u);
+
+    auto children = play<std::vector<GoodsClassModelPtr>>(
+        [](auto& o) { GoodsClassModel::get_goods_classWithgc_id(1, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(children.result);
+    ASSERT_EQ(children.result->size(), 2u);
+    EXPECT_EQ((*children.result)[1]->gc_name, "油画");
+
+    std::string code = registrationCode(*sandbox, "13912345678");
+    auto registered = registerMobile("13912345678", code, "secret-27");
+    ASSERT_TRUE(registered.result) << (registered.error ? registered.error->domain : "");
+    const auto* newMember = std::get_if<MemberModelPtr>(&*registered.result);
+    ASSERT_TRUE(newMember && *newMember);
+    EXPECT_EQ((*newMember)->member_mobile, "13912345678");
+    EXPECT_EQ(DataStore::getCurMember()->member_id, (*newMember)->member_id);
+}
+
+TEST_F(SandboxTest, RefusesWhatTheRealServerRefusesWithItsTexts) {
+    auto sandbox = startSandbox();
+    struct Case {
+        std::string name;
+        std::function<base::Error()> call;
+        base::Error expected;
+    };
+    auto loginError = [this](const std::string& name, const std::string& password) {
+        auto o = login(name, password);
+        return o.error.value_or(base::Error{"no failure", 0});
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", [&] { return loginError(kSampleLogin, "kovi2017"); }, {"用户名或密码错误", -1}},
+        {"unknown member", [&] { return loginError("nobody", kSamplePassword); }, {"用户名或密码错误", -1}},
+        {"a key it never gave out",
+         [&] {
+             auto o = play<MemberModelPtr>(
+                 [](auto& o) { MemberModel::member_infoWithkey("forged-key", o.start(), o.success(), o.failure()); });
+             return o.error.value_or(base::Error{"no failure", 0});
+         },
+         {"请登录", -1}},
+        {"unknown goods",
+         [&] {
+             auto o = play<GoodsModelPtr>(
+                 [](auto& o) { GoodsModel::paintings_infoWithgoods_id(30102, 0, o.start(), o.success(), o.failure()); });
+             return o.error.value_or(base::Error{"no failure", 0});
+         },
+         {"该商品不存在", -1}},
+        {"a wrong registration code",
+         [&] {
+             registrationCode(*sandbox, "13900000001");
+             auto o = registerMobile("13900000001", "000000x", "secret-01");
+             return o.error.value_or(base::Error{"no failure", 0});
+         },
+         {"验证码错误", -1}},
+        {"a taken mobile number",
+         [&] {
+             auto o = play<std::string>([](auto& o) {
+                 MemberModel::registidentifycodeWithusername("13800000000", o.start(), o.success(), o.failure());
+             });
+             return o.error.value_or(base::Error{"no failure", 0});
+         },
+         {"该手机号已注册", -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.expected);
+    }
+    EXPECT_FALSE(DataStore::isLogin());
+}
+
+TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {
+    {
+        auto sandbox = startSandbox();
+        std::string code = registrationCode(*sandbox, "13912345678");
+        auto registered = registerMobile("13912345678", code, "secret-27");
+        ASSERT_TRUE(registered.result) << (registered.error ? registered.error->domain : "");
+    }
+    {
+        auto sandbox = startSandbox();
+        auto again = login("13912345678", "secret-27");
+        EXPECT_TRUE(again.result) << (again.error ? again.error->domain : "");
+    }
+    auto json = readFile(dataDir / "state.json");
+    EXPECT_EQ(json.find("secret-27"), std::string::npos) << "passwords are kept hashed";
+    {
+        auto sandbox = startSandbox({"--reset"});
+        auto gone = login("13912345678", "secret-27");
+        EXPECT_EQ(gone.error, (base::Error{"用户名或密码错误", -1}));
+        auto sample = login(kSampleLogin, kSamplePassword);
+        EXPECT_TRUE(sample.result) << (sample.error ? sample.error->domain : "");
+    }
+}
+
+TEST_F(SandboxTest, DrawsEachPictureAtTheSizeItsRecordGives) {
+    auto sandbox = startSandbox();
+    auto o = play<GoodsModelPtr>(
+        [](auto& o) { GoodsModel::paintings_infoWithgoods_id(20511, 0, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(o.result);
+    const auto& goods = **o.result;
+    std::string avatar = goods.seller_info ? goods.seller_info->member_avatar : "";
+    for (const auto& [url, width, height] : {std::tuple{goods.goods_image_url, goods.goods_image_width, goods.goods_image_height},
+                                             std::tuple{avatar, 160.0, 160.0}}) {
+        SCOPED_TRACE(url);
+        std::optional<std::string> body;
+        bool failed = false;
+        net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); }, [&](const net::HttpError&) { failed = true; });
+        ASSERT_TRUE(runUntil([&] { return body || failed; }));
+        ASSERT_TRUE(body);
+        auto image = gfx::Image::fromData(*body);
+        ASSERT_TRUE(image) << "a JPEG the app decodes";
+        EXPECT_EQ(image->pixelWidth(), width);
+        EXPECT_EQ(image->pixelHeight(), height);
+    }
+    bool failed = false;
+    net::HttpClient::shared().get(origin + "/pictures/goods/1.jpg", [](std::string) {},
+                                  [&](const net::HttpError& e) { failed = e.status == 404; });
+    EXPECT_TRUE(runUntil([&] { return failed; })) << "no picture for goods that do not exist";
+}
+
+// The fixtures under tests/fixtures/app/sandbox are what the sandbox answers
+// from its seed; a change to either shows here until they are written again.
+TEST_F(SandboxTest, FixturesAreWhatTheSandboxAnswers) {
+    auto out = env.home() / "fixtures";
+    ChildProcess writer({KOVI_SANDBOX_PROGRAM, "--write-fixtures", out.string()});
+    ASSERT_EQ(writer.wait(60), 0);
+    const std::filesystem::path checkedIn = std::filesystem::path(KOVI_FIXTURES_DIR) / "app" / "sandbox";
+    std::set<std::string> written;
+    std::set<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(out)) written.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(checkedIn)) kept.insert(e.path().filename().string());
+    EXPECT_EQ(written, kept);
+    for (const auto& name : written) {
+        EXPECT_EQ(readFile(out / name), readFile(checkedIn / name))
+            << name << " differs from the sandbox's answer; write them again with: build/tools/sandbox/sandbox "
+               "--write-fixtures tests/fixtures/app/sandbox";
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,204 @@
+#include "tools/sandbox/Pictures.hpp"
+
+#include <cmath>
+#include <regex>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+
+namespace sandbox {
+
+namespace {
+
+using gfx::Color;
+using gfx::Rect;
+
+// The largest side a drawn picture gets; sizes are kept in proportion.
+constexpr double kMaxSide = 1400;
+constexpr double kSmallWidth = 240;
+
+// A small deterministic generator: every address draws the same picture.
+struct Dice {
+    std::uint64_t s;
+    explicit Dice(const std::string& seed) : s(1469598103934665603ull) {
+        for (unsigned char c : seed) s = (s ^ c) * 1099511628211ull;
+    }
+    double next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<double>(s % 10000) / 10000.0;
+    }
+    double between(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
+
+Color mix(const Color& a, const Color& b, double t) {
+    return {a.r() + (b.r() - a.r()) * t, a.g() + (b.g() - a.g()) * t,
+            a.b() + (b.b() - a.b()) * t, 1};
+}
+
+Color hsv(double h, double s, double v) {
+    h = std::fmod(h, 1.0) * 6;
+    int i = static_cast<int>(h);
+    double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+
+// Fills the triangle (a, b, c) with horizontal strokes.
+void fillTriangle(gfx::Canvas& canvas, gfx::Point a, gfx::Point b, gfx::Point c, const Color& color) {
+    double top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+    for (double y = top; y <= bottom; y += 0.5) {
+        double lo = 1e9, hi = -1e9;
+        for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+            if ((y < std::min(p.y, q.y)) || (y > std::max(p.y, q.y)) || p.y == q.y) continue;
+            double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        if (lo <= hi) canvas.strokeLine({lo, y}, {hi, y}, color, 0.8);
+    }
+}
+
+// A landscape in ink or oil: sky, a sun or moon, ridges fading into the
+// distance and water with the light on it.
+void drawLandscape(gfx::Canvas& canvas, Rect area, Dice& dice, bool night) {
+    auto guard = canvas.save();
+    canvas.clipToRect(area);
+    double hue = dice.next();
+    Color skyTop = night ? hsv(hue, 0.5, 0.18) : hsv(hue, 0.25, 0.95);
+    Color skyLow = night ? hsv(hue + 0.05, 0.35, 0.35) : hsv(hue + 0.08, 0.12, 1.0);
+    int bands = 48;
+    for (int i = 0; i < bands; ++i) {
+        double y = area.minY() + area.height() * 0.62 * i / bands;
+        canvas.fillRect({area.minX(), y, area.width(), area.height() * 0.62 / bands + 1}, mix(skyTop, skyLow, 1.0 * i / bands));
+    }
+    double r = area.width() * dice.between(0.06, 0.11);
+    canvas.fillEllipse({area.minX() + area.width() * dice.between(0.15, 0.8), area.minY() + area.height() * dice.between(0.08, 0.3), r * 2, r * 2},
+                       night ? Color{0.95, 0.93, 0.82, 1} : hsv(0.05 + dice.next() * 0.06, 0.7, 0.95));
+    Color ink = hsv(hue + 0.5, dice.between(0.2, 0.5), dice.between(0.15, 0.35));
+    for (int ridge = 0; ridge < 4; ++ridge) {
+        double t = (3 - ridge) / 4.0;
+        Color c = mix(ink, skyLow, t * 0.8);
+        double base = area.minY() + area.height() * (0.45 + 0.06 * ridge);
+        int hills = 3 + ridge;
+        for (int h = 0; h < hills; ++h) {
+            double w = area.width() * dice.between(0.45, 0.9);
+            double height = area.height() * dice.between(0.12, 0.3) * (1 - 0.15 * ridge);
+            double x = area.minX() + area.width() * dice.between(-0.3, 1.0) - w / 2;
+            fillTriangle(canvas, {x, base + height * 0.3}, {x + w / 2, base - height}, {x + w, base + height * 0.3}, c);
+        }
+        canvas.fillRect({area.minX(), base + area.height() * 0.05, area.width(), area.height()}, c);
+    }
+    double water = area.minY() + area.height() * 0.72;
+    canvas.fillRect({area.minX(), water, area.width(), area.maxY() - water}, mix(skyLow, ink, 0.35));
+    for (int i = 0; i < 18; ++i) {
+        double y = water + (area.maxY() - water) * dice.next();
+        double x = area.minX() + area.width() * dice.next();
+        canvas.strokeLine({x, y}, {x + area.width() * dice.between(0.05, 0.2), y}, mix(skyLow, Color::white(), 0.5), 1);
+    }
+    // A boat.
+    double bx = area.minX() + area.width() * dice.between(0.2, 0.7), by = water + (area.maxY() - water) * 0.4;
+    double bw = area.width() * 0.08;
+    fillTriangle(canvas, {bx, by}, {bx + bw, by}, {bx + bw * 0.8, by + bw * 0.18}, ink);
+    fillTriangle(canvas, {bx, by}, {bx + bw * 0.2, by + bw * 0.18}, {bx + bw * 0.8, by + bw * 0.18}, ink);
+    canvas.strokeLine({bx + bw * 0.5, by}, {bx + bw * 0.5, by - bw * 0.6}, ink, 1.2);
+}
+
+void drawPainting(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
+    Color paper{0.96, 0.94, 0.88, 1};
+    canvas.fillRect({0, 0, size.width, size.height}, paper);
+    double margin = std::min(size.width, size.height) * 0.05;
+    drawLandscape(canvas, {margin, margin, size.width - 2 * margin, size.height - 2 * margin}, dice, dice.next() < 0.3);
+    // The artist's seal.
+    double seal = margin * 0.9;
+    canvas.fillRect({size.width - margin * 1.6 - seal, size.height - margin * 1.6 - seal, seal, seal}, {0.75, 0.12, 0.1, 1});
+}
+
+void drawVideo(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
+    canvas.fillRect({0, 0, size.width, size.height}, Color::black());
+    drawLandscape(canvas, {0, 0, size.width, size.height}, dice, false);
+    canvas.fillRect({0, 0, size.width, size.height}, {0, 0, 0, 0.25});
+    double r = std::min(size.width, size.height) * 0.16;
+    gfx::Point c{size.width / 2, size.height / 2};
+    canvas.fillEllipse({c.x - r, c.y - r, 2 * r, 2 * r}, {1, 1, 1, 0.85});
+    fillTriangle(canvas, {c.x - r * 0.35, c.y - r * 0.5}, {c.x - r * 0.35, c.y + r * 0.5}, {c.x + r * 0.55, c.y}, {0.1, 0.1, 0.1, 1});
+}
+
+void drawShirt(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
+    canvas.fillRect({0, 0, size.width, size.height}, {0.93, 0.93, 0.92, 1});
+    double w = size.width, h = size.height;
+    Color cloth = hsv(dice.next(), dice.between(0.1, 0.45), dice.between(0.55, 0.95));
+    fillTriangle(canvas, {w * 0.3, h * 0.15}, {w * 0.08, h * 0.38}, {w * 0.3, h * 0.42}, cloth);
+    fillTriangle(canvas, {w * 0.7, h * 0.15}, {w * 0.92, h * 0.38}, {w * 0.7, h * 0.42}, cloth);
+    canvas.fillRoundedRect({w * 0.28, h * 0.15, w * 0.44, h * 0.75}, w * 0.03, cloth);
+    canvas.fillEllipse({w * 0.42, h * 0.1, w * 0.16, h * 0.1}, {0.93, 0.93, 0.92, 1});
+    drawLandscape(canvas, {w * 0.36, h * 0.32, w * 0.28, h * 0.28}, dice, true);
+}
+
+void drawAvatar(gfx::Canvas& canvas, gfx::Size size, const base::Value& member) {
+    Color back = Color::fromHex(text(member.value("avatar_colour", base::Value("")))).value_or(Color{0.35, 0.42, 0.48, 1});
+    canvas.fillRect({0, 0, size.width, size.height}, back);
+    std::string nick = text(member.value("member_nick", base::Value("")));
+    std::size_t first = nick.empty() ? 0 : 1;
+    while (first < nick.size() && (static_cast<unsigned char>(nick[first]) & 0xC0) == 0x80) ++first;
+    gfx::TextLayout letter(nick.substr(0, first), gfx::Font::boldSystem(size.height * 0.5));
+    auto s = letter.size();
+    canvas.drawText(letter, {(size.width - s.width) / 2, (size.height - s.height) / 2}, Color::white());
+}
+
+gfx::Size fitted(double width, double height) {
+    if (width <= 0 || height <= 0) return {600, 600};
+    double k = std::min(1.0, kMaxSide / std::max(width, height));
+    return {std::round(width * k), std::round(height * k)};
+}
+
+}  // namespace
+
+std::optional<std::string> Pictures::jpeg(State& state, const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = drawn_.find(path); it != drawn_.end()) return it->second;
+    }
+    static const std::regex goodsPicture(R"(goods/(\d+)(_small|_(\d+))?\.jpg)");
+    static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
+    std::smatch m;
+    std::shared_ptr<gfx::Image> image;
+    if (std::regex_match(path, m, goodsPicture)) {
+        auto* goods = state.find("goods", "goods_id", m[1].str());
+        if (!goods) return std::nullopt;
+        gfx::Size size = fitted(number(goods->value("goods_image_width", base::Value(0))),
+                                number(goods->value("goods_image_height", base::Value(0))));
+        if (m[2].str() == "_small") size = {kSmallWidth, std::round(size.height * kSmallWidth / size.width)};
+        Dice dice(m[1].str() + m[3].str());
+        gfx::Canvas canvas(size);
+        switch (number(goods->value("gc_id_1", base::Value(1)))) {
+            case 2: drawVideo(canvas, size, dice); break;
+            case 3: drawShirt(canvas, size, dice); break;
+            default: drawPainting(canvas, size, dice);
+        }
+        image = canvas.image();
+    } else if (std::regex_match(path, m, avatarPicture)) {
+        auto* member = state.find("members", "member_id", m[1].str());
+        if (!member) return std::nullopt;
+        gfx::Canvas canvas({160, 160});
+        drawAvatar(canvas, {160, 160}, *member);
+        image = canvas.image();
+    } else {
+        return std::nullopt;
+    }
+    auto bytes = image ? image->jpegData(0.85) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    drawn_[path] = *bytes;
+    return bytes;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,10 @@
+#include "tools/sandbox/operations/Operations.hpp"
+
+namespace sandbox {
+
+void addAllOperations(Registry& registry) {
+    addMemberOperations(registry);
+    addGoodsOperations(registry);
+}
+
+}  // namespace sandbox

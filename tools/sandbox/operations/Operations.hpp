@@ -1,0 +1,14 @@
+#pragma once
+// Every operation the sandbox serves. A screen's operations are one function
+// in a file of their own; Operations.cpp calls each.
+
+#include "tools/sandbox/Registry.hpp"
+
+namespace sandbox {
+
+void addMemberOperations(Registry& registry);
+void addGoodsOperations(Registry& registry);
+
+void addAllOperations(Registry& registry);
+
+}  // namespace sandbox

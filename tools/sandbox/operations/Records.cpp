@@ -1,0 +1,82 @@
+#include "tools/sandbox/operations/Records.hpp"
+
+#include <algorithm>
+
+namespace sandbox {
+
+namespace {
+
+// Kept for the sandbox's own use, never sent.
+bool privateField(const std::string& name) { return name == "password" || name == "avatar_colour"; }
+
+void copyFields(base::Value& to, const base::Value& from, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (from.contains(name)) to[name] = from[name];
+    }
+}
+
+std::string memberId(const base::Value& member) { return text(member.value("member_id", base::Value(""))); }
+
+}  // namespace
+
+std::string pictureUrl(const Request& request, const std::string& path) {
+    return request.origin + "/pictures/" + path;
+}
+
+base::Value publicMember(const base::Value& member, const Request& request) {
+    base::Value out = base::Value::object();
+    copyFields(out, member, {"member_id", "member_nick", "member_sex", "member_is_vip", "member_career",
+                             "member_cityname", "member_profile", "HX_userName"});
+    out["member_avatar"] = pictureUrl(request, "avatar/" + memberId(member) + ".jpg");
+    return out;
+}
+
+base::Value ownMember(const base::Value& member, const Request& request, const std::string& key) {
+    base::Value out = base::Value::object();
+    out["member_id"] = memberId(member);
+    out["key"] = key;
+    for (const auto& [name, value] : member.items()) {
+        if (!privateField(name) && name != "member_id") out[name] = value;
+    }
+    out["member_avatar"] = pictureUrl(request, "avatar/" + memberId(member) + ".jpg");
+    out["share_url"] = request.origin + "/wap/member.html?member_id=" + memberId(member);
+    return out;
+}
+
+int goodsKind(const base::Value& goods) { return static_cast<int>(number(goods.value("gc_id_1", base::Value(0)))); }
+
+base::Value goodsSummary(State& state, const base::Value& goods, const Request& request) {
+    base::Value out = base::Value::object();
+    copyFields(out, goods, {"goods_id", "goods_name", "goods_jingle", "gc_id", "gc_id_1", "goods_price",
+                            "goods_marketprice", "goods_salenum", "goods_addtime", "goods_video_time",
+                            "goods_image_width", "goods_image_height", "goods_praise_num"});
+    std::string id = text(goods.value("goods_id", base::Value("")));
+    out["goods_image_url"] = pictureUrl(request, "goods/" + id + ".jpg");
+    out["goods_image"] = pictureUrl(request, "goods/" + id + "_small.jpg");
+    if (auto* seller = state.find("members", "member_id", text(goods.value("seller_id", base::Value(""))))) {
+        out["member_nick"] = (*seller)["member_nick"];
+        out["seller_info"] = publicMember(*seller, request);
+    }
+    return out;
+}
+
+base::Value goodsDetail(State& state, const base::Value& goods, const Request& request) {
+    base::Value out = goodsSummary(state, goods, request);
+    for (const auto& [name, value] : goods.items()) {
+        if (name != "seller_id" && name != "picture_count" && !out.contains(name)) out[name] = value;
+    }
+    std::string id = text(goods.value("goods_id", base::Value("")));
+    base::Value images = base::Value::array();
+    long long pictures = std::max(1LL, number(goods.value("picture_count", base::Value(1))));
+    for (long long n = 1; n <= pictures; ++n) images.push_back(pictureUrl(request, "goods/" + id + "_" + std::to_string(n) + ".jpg"));
+    out["images"] = images;
+    out["share_goods"] = request.origin + "/wap/tmpl/product_detail.html?goods_id=" + id;
+    out["evaluations"] = base::Value::array();
+    out["evaluation_count"] = "0";
+    out["is_buy"] = "0";
+    out["is_favorites"] = "0";
+    out["praise_state"] = "0";
+    return out;
+}
+
+}  // namespace sandbox

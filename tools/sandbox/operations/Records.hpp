@@ -1,0 +1,25 @@
+#pragma once
+// The records as replies carry them, built from what the state keeps: a
+// member as others see it and as the member sees itself, a goods item in a
+// list and in full. Picture addresses point back at the sandbox.
+
+#include <string>
+
+#include "platform/base/Value.hpp"
+#include "tools/sandbox/Registry.hpp"
+
+namespace sandbox {
+
+std::string pictureUrl(const Request& request, const std::string& path);
+
+// Nickname, avatar, sex, city, career, profile, VIP flag and chat account.
+base::Value publicMember(const base::Value& member, const Request& request);
+// Everything but the password, with the session key and the chat password.
+base::Value ownMember(const base::Value& member, const Request& request, const std::string& key);
+
+// 1 painting, 2 video, 3 original.
+int goodsKind(const base::Value& goods);
+base::Value goodsSummary(State& state, const base::Value& goods, const Request& request);
+base::Value goodsDetail(State& state, const base::Value& goods, const Request& request);
+
+}  // namespace sandbox
