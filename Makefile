@@ -1,10 +1,24 @@
 # Two commands: `make run` starts Kovi, `make test` runs the test suite.
-# Both install what is missing and build first.
+# Both install what is missing and build first. Two more check the code with
+# clang 14's instrumentation, each in its own build folder: `make sanitize`
+# runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# `make fuzz SECONDS=N` runs each fuzz target for N seconds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
 
-.PHONY: run test build deps
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
+CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DKOVI_BUILD_BENCH=OFF $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
+# The leak in fontconfig's own caches is the system library's, not ours.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames
+
+.PHONY: run test build deps sanitize fuzz clang-deps
 
 run: build
 	$(BUILD)/app/kovi
@@ -18,3 +32,24 @@ build: deps
 
 deps:
 	@scripts/install-deps
+
+clang-deps:
+	@scripts/install-deps --clang
+
+sanitize: clang-deps
+	cmake -S . -B $(SANITIZE_BUILD) $(CLANG_FLAGS) -DKOVI_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
+
+# New inputs a run finds go to the build folder; crash inputs go to
+# tools/<target>/crashes, which `make test` replays until they are fixed.
+fuzz: clang-deps
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DKOVI_FUZZ=ON -DKOVI_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(FUZZ_TARGETS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tools/$$t/crashes; \
+	  echo "fuzz: $$t for $(SECONDS) s"; \
+	  $(SANITIZE_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -max_len=1048576 -print_final_stats=1 -artifact_prefix=tools/$$t/crashes/ \
+	    $(FUZZ_BUILD)/corpus/$$t tools/$$t/corpus; \
+	done

@@ -30,3 +30,22 @@ function(kovi_tests name)
                        PROPERTIES TIMEOUT 120
                        ENVIRONMENT "KOVI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# A fuzz target in tools/<name>/: its entry function (<name>.cpp, declared in
+# tools/fuzz_support/FuzzEntries.hpp) is always built into <name>_entry, which
+# the test suite links to replay tools/<name>/corpus and tools/<name>/crashes
+# with the ordinary compiler. With KOVI_FUZZ a libFuzzer program <name> calls it.
+function(kovi_fuzz_target name)
+  cmake_parse_arguments(K "" "ENTRY" "DEPS" ${ARGN})
+  add_library(${name}_entry STATIC ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_include_directories(${name}_entry PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}_entry PUBLIC ${K_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KOVI_FUZZ_ENTRIES ${name}_entry)
+  if(KOVI_FUZZ)
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/tools/fuzz_support/LibFuzzerMain.cpp)
+    target_compile_definitions(${name} PRIVATE KOVI_FUZZ_ENTRY=${K_ENTRY})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${name}_entry)
+    set_property(GLOBAL APPEND PROPERTY KOVI_FUZZ_PROGRAMS ${name})
+  endif()
+endfunction()

@@ -42,15 +42,21 @@ long long leadingInteger(std::string_view s) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    long long value = 0;
-    constexpr long long limit = std::numeric_limits<long long>::max() / 10;
+    // The magnitude is gathered unsigned, where the most negative value fits too;
+    // a digit that would pass the bound saturates before anything overflows.
+    constexpr auto max = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    const unsigned long long bound = negative ? max + 1 : max;
+    unsigned long long magnitude = 0;
     for (char c : s) {
         if (c < '0' || c > '9') break;
-        if (value > limit) return negative ? std::numeric_limits<long long>::min()
-                                           : std::numeric_limits<long long>::max();
-        value = value * 10 + (c - '0');
+        auto digit = static_cast<unsigned long long>(c - '0');
+        if (magnitude > (bound - digit) / 10) {
+            return negative ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        }
+        magnitude = magnitude * 10 + digit;
     }
-    return negative ? -value : value;
+    if (!negative) return static_cast<long long>(magnitude);
+    return magnitude == max + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
 }
 
 // The leading decimal number of a text ("12.5abc" -> 12.5); 0 when there is none.

@@ -5,6 +5,9 @@
 
 namespace {
 
+// No real reply comes near it: past it the reply is a fault, not something to read whole.
+constexpr net::RequestOptions kReplyLimit{.maxReplyBytes = 16 * 1024 * 1024};
+
 net::HttpClient::Success deliver(QivNetWorker::SuccessBlock success) {
     return [success = std::move(success)](std::string body) { success(body); };
 }
@@ -35,7 +38,7 @@ void QivNetWorker::GET(std::string_view url, StartBlock startBlock, SuccessBlock
     startBlock();
     base::logDebug("GET " + std::string(url));
     net::HttpClient::shared().get(url, deliver(std::move(successBlock)),
-                                  report(std::string(url), std::move(faileBlock)));
+                                  report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }
 
 void QivNetWorker::POST(std::string_view url, const base::Value& parames, StartBlock startBlock,
@@ -44,7 +47,7 @@ void QivNetWorker::POST(std::string_view url, const base::Value& parames, StartB
     auto fields = formFields(parames);
     base::logDebug("POST " + std::string(url) + " " + net::formEncode(fields));
     net::HttpClient::shared().post(url, fields, deliver(std::move(successBlock)),
-                                   report(std::string(url), std::move(faileBlock)));
+                                   report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }
 
 void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
@@ -63,5 +66,5 @@ void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
     if (!uploadProgressBlock) uploadProgressBlock = [](float) {};
     net::HttpClient::shared().upload(url, fields, std::move(parts), std::move(uploadProgressBlock),
                                      deliver(std::move(successBlock)),
-                                     report(std::string(url), std::move(faileBlock)));
+                                     report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }

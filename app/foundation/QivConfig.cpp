@@ -16,6 +16,7 @@ constexpr std::string_view kKnownNames[] = {
     "share_app_key",     "wechat_app_id",   "wechat_app_secret", "qq_app_id",
     "qq_app_key",        "weibo_redirect_url", "im_app_key",   "im_apns_cert_name",
     "alipay_partner",    "alipay_seller",   "logistics_key",
+    "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
@@ -27,11 +28,18 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"qq_app_id", "100000000"},
         {"qq_app_key", "kovi-sandbox"},
         {"weibo_redirect_url", "http://127.0.0.1:8600/weibo/callback"},
+        {"share_url", "http://127.0.0.1:8600/social"},
         {"im_app_key", "kovi#sandbox"},
         {"im_apns_cert_name", "kovi_sandbox"},
         {"alipay_partner", "kovi-sandbox"},
         {"alipay_seller", "kovi-sandbox"},
         {"logistics_key", "kovi-sandbox"},
+        // The sandbox's own key pair (tests/fixtures/pay): the sandbox server signs
+        // orders with its private half, which is never built in.
+        {"alipay_public_key",
+         "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQDpKa1txW9V3wDW34g9kyKe3nbmsZcz68tGO4s4/pZ2ewT3pHDahrnChTbJewfR55VB"
+         "Usq18owmpPAUZqIYUvxFkNpseFLGpIHnJLkG18w1W5cQUJRRq6ku9jGgru8zsRyKCPPkt7LDPvQhdWKotPKzhdih/GviFQtxpn/uNpwN"
+         "GwIDAQAB"},
     };
     return defaults;
 }

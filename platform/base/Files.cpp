@@ -1,6 +1,7 @@
 #include "platform/base/Files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,13 +82,38 @@ std::optional<std::string> read(const fs::path& path) {
     return std::move(out).str();
 }
 
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp.";
+
+// The permission bits a rewrite of `path` may have: owner-only when asked, else
+// those of the file it replaces, else the usual ones (the umask narrows them).
+mode_t modeFor(const fs::path& path, bool ownerOnly) {
+    if (ownerOnly) return 0600;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 0777;
+    return 0644;
+}
+
+bool processIsAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
 bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     static std::atomic<unsigned> counter{0};
-    fs::path temp = path;
-    temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    const mode_t mode = modeFor(path, ownerOnly);
+    fs::path temp;
+    int fd = -1;
+    // A fresh name every time: never write through a file (or a link) someone
+    // left at the name, and never widen the mode of one that was there.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = path;
+        temp += std::string(kTempMarker) + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
@@ -102,12 +128,29 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && ownerOnly) ok = ::fchmod(fd, 0600) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) fs::remove(temp, ec);
     return ok;
+}
+
+std::size_t removeStaleTemps(const fs::path& path) {
+    std::error_code ec;
+    const std::string prefix = path.filename().string() + std::string(kTempMarker);
+    std::size_t removed = 0;
+    for (fs::directory_iterator it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        // <file>.tmp.<pid>.<n>: another live process may be writing its copy.
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        long pid = std::strtol(std::string(rest.substr(0, rest.find('.'))).c_str(), nullptr, 10);
+        if (pid != ::getpid() && processIsAlive(pid)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace base::Files

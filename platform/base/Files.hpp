@@ -1,6 +1,7 @@
 #pragma once
 // The application's home (its sandbox) and small file helpers.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +25,12 @@ bool makeDirectories(const fs::path& path);
 bool remove(const fs::path& path);
 std::optional<std::string> read(const fs::path& path);
 // Writes a sibling temporary file, then renames it over `path`: readers see the
-// old bytes or the new ones, never half. `ownerOnly` gives mode 0600.
+// old bytes or the new ones, never half. `ownerOnly` gives mode 0600; otherwise
+// the file gets no wider a mode than the one it replaces. The temporary file is
+// created with that mode, so it is never readable more widely than the file.
 bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly = false);
+// Removes the temporary files of `path` that a write interrupted by a crash left
+// behind (those of processes still running excepted); how many went.
+std::size_t removeStaleTemps(const fs::path& path);
 
 }  // namespace base::Files

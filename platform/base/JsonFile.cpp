@@ -7,6 +7,9 @@
 namespace base::JsonFile {
 
 std::optional<Value> readObject(const std::filesystem::path& file, std::string_view what) {
+    // Each holds an old copy of the store (credentials too): opening the store
+    // is the moment to clear what a crash in the middle of a write left.
+    Files::removeStaleTemps(file);
     auto bytes = Files::read(file);
     if (!bytes) return std::nullopt;
     Value parsed = Value::parse(*bytes, nullptr, /*allow_exceptions=*/false);

@@ -11,7 +11,8 @@ namespace base::JsonFile {
 
 // The object in `file`; absent when the file does not exist, or when it is
 // damaged (cut off, garbage, not an object), which is logged as a warning
-// naming `what`.
+// naming `what`. Temporary files that interrupted writes of `file` left behind
+// are removed first: stores call this when they open.
 std::optional<Value> readObject(const std::filesystem::path& file, std::string_view what);
 // Replaces the file atomically; texts that are not UTF-8 are written with
 // replacement characters rather than failing. Logs a warning on failure.

@@ -1,7 +1,9 @@
 #pragma once
-// Logging to standard error. Every line passes through maskSecrets first, so a
-// password or key that slips into a message never reaches the log.
+// Logging to standard error. Every line is cut to kMaxLogLineBytes and passes
+// through maskSecrets, so a password or key that slips into a message never
+// reaches the log, and no message is too long to log.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,9 @@
 namespace base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+
+// Longer messages are cut, saying how many bytes were left out.
+inline constexpr std::size_t kMaxLogLineBytes = 16 * 1024;
 
 void log(LogLevel level, std::string_view message);
 inline void logDebug(std::string_view m) { log(LogLevel::Debug, m); }
@@ -21,9 +26,11 @@ void setLogLevel(LogLevel level);
 // Tests capture lines here instead of standard error; null restores it.
 void setLogSink(std::function<void(LogLevel, const std::string&)> sink);
 
-// Replaces the values of secret-bearing names (key, password, passwd, paypwd,
-// pwd, token, secret, HX_userPwd ...) in query strings, form bodies and JSON
-// texts with "***".
+// Replaces with "***" the values of secret-bearing names in query strings, form
+// bodies and JSON texts: names holding a secret word anywhere (key, password,
+// passwd, pwd, token, secret, captcha, identify or SMS codes, app keys ...), so
+// password_confirm and HX_userPwd are masked, keyword and monkey are not.
+// Linear in the text's length, without recursion.
 std::string maskSecrets(std::string_view text);
 
 }  // namespace base

@@ -31,7 +31,7 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 
 void NotificationCenter::pruneLocked(std::vector<std::shared_ptr<Entry>>& gone) {
     std::erase_if(entries_, [&](std::shared_ptr<Entry>& e) {
-        if (!e->weaklyOwned || !e->owner.expired()) return false;
+        if (!e->gone()) return false;
         gone.push_back(std::move(e));
         return true;
     });
@@ -62,7 +62,9 @@ NotificationCenter::ObserverId NotificationCenter::addObserver(const void* owner
     entry->name = std::move(name);
     entry->object = object;
     entry->handler = std::make_shared<Handler>(std::move(handler));
+    std::vector<std::shared_ptr<Entry>> gone;  // destroyed outside the lock
     std::lock_guard lock(mutex_);
+    pruneLocked(gone);
     entry->id = nextId_++;
     entries_.push_back(entry);
     return entry->id;
@@ -89,7 +91,7 @@ void NotificationCenter::post(const Notification& notification) {
             if (e->weaklyOwned) owner = e->owner.lock();
         }
         if (!handler || (e->weaklyOwned && !owner)) continue;
-        (*handler)(notification);
+        (*handler)(notification);  // a bound handler whose owner went does nothing
     }
 }
 
@@ -124,7 +126,7 @@ void NotificationCenter::removeObserver(ObserverId id) {
 std::size_t NotificationCenter::observerCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->weaklyOwned || !e->owner.expired(); }));
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->gone(); }));
 }
 
 void NotificationCenter::reset() {

@@ -6,6 +6,9 @@
 // centre holds owners weakly: once an owner is gone its observers are skipped
 // and forgotten, so an observer that was never removed is harmless. While a
 // handler runs, the centre holds its owner, so the handler may use it freely.
+// A handler bound to an owner of its own (base::bind) stops with that owner too:
+//
+//   center.addObserver(self, "loginStateChange", base::bind(self, &Screen::loginChanged));
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/Value.hpp"
 
 namespace base {
@@ -58,7 +62,7 @@ private:
 
 class NotificationCenter {
 public:
-    using Handler = std::function<void(const Notification&)>;
+    using Handler = Callback<void(const Notification&)>;
     using ObserverId = std::uint64_t;
 
     static NotificationCenter& defaultCenter();
@@ -74,7 +78,8 @@ public:
         return add(std::weak_ptr<const void>(owner), owner.get(), std::move(name), std::move(handler), object);
     }
     // For owners that are not shared (singletons, the application): they must
-    // remove their observers themselves before they go.
+    // remove their observers themselves before they go (a bound handler still
+    // stops with the owner it is bound to).
     ObserverId addObserver(const void* owner, std::string name, Handler handler, const void* object = nullptr);
 
     void post(const Notification& notification);
@@ -103,6 +108,9 @@ private:
         std::string name;
         const void* object = nullptr;
         std::shared_ptr<Handler> handler;  // null once removed, so a post in progress skips it
+
+        // Its owner, or the owner its handler is bound to, has gone.
+        bool gone() const { return (weaklyOwned && owner.expired()) || (handler && handler->expired()); }
     };
 
     ObserverId add(std::weak_ptr<const void> owner, const void* key, std::string name, Handler handler,

@@ -1,5 +1,6 @@
 #include "platform/base/RunLoop.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -48,53 +49,68 @@ bool RunLoop::hasManualClock() const {
     return manual_;
 }
 
-TaskId RunLoop::post(Task task, Owner owner) {
+TaskId RunLoop::enqueue(double seconds, Task task, Key key) {
+    // A task that can never run is not queued: its owner is already gone, or
+    // it is empty or bound to an owner that is gone.
+    bool dropped = key.gone() || !task;
+    std::vector<Entry> expired;  // destroyed outside the lock: captures may post
     TaskId id;
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
-        ready_.push_back(Entry{id, owner, std::move(task)});
+        if (dropped) return id;
+        if (!(seconds > 0.0)) {
+            ready_.push_back(Entry{id, std::move(key), std::move(task)});
+        } else {
+            // Delayed tasks of owners that have gone would wait for their due
+            // time holding what they captured; the list is short, so sweep it.
+            for (auto it = delayed_.begin(); it != delayed_.end();) {
+                if (it->second.key.gone()) {
+                    expired.push_back(std::move(it->second));
+                    it = delayed_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            double due = (manual_ ? manualNow_ : realNow()) + seconds;
+            delayed_.emplace(DueKey{due, id}, Entry{id, std::move(key), std::move(task)});
+        }
     }
     wake_.notify_all();
     return id;
 }
 
-TaskId RunLoop::postAfter(double seconds, Task task, Owner owner) {
-    if (!(seconds > 0.0)) return post(std::move(task), owner);
-    TaskId id;
+template <typename Pred>
+std::size_t RunLoop::cancelIf(Pred pred) {
+    std::vector<Entry> cancelled;  // destroyed outside the lock: captures may post
     {
         std::lock_guard lock(mutex_);
-        id = nextId_++;
-        double due = (manual_ ? manualNow_ : realNow()) + seconds;
-        delayed_.emplace(DueKey{due, id}, Entry{id, owner, std::move(task)});
+        std::erase_if(ready_, [&](Entry& e) {
+            if (!pred(e)) return false;
+            cancelled.push_back(std::move(e));
+            return true;
+        });
+        std::erase_if(delayed_, [&](auto& kv) {
+            if (!pred(kv.second)) return false;
+            cancelled.push_back(std::move(kv.second));
+            return true;
+        });
     }
-    wake_.notify_all();
-    return id;
+    return cancelled.size();
 }
 
 bool RunLoop::cancel(TaskId id) {
-    std::lock_guard lock(mutex_);
-    for (auto it = ready_.begin(); it != ready_.end(); ++it) {
-        if (it->id == id) {
-            ready_.erase(it);
-            return true;
-        }
-    }
-    for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
-        if (it->second.id == id) {
-            delayed_.erase(it);
-            return true;
-        }
-    }
-    return false;
+    if (id == 0) return false;
+    return cancelIf([id](const Entry& e) { return e.id == id; }) > 0;
 }
 
 std::size_t RunLoop::cancelAll(Owner owner) {
     if (!owner) return 0;
-    std::lock_guard lock(mutex_);
-    std::size_t count = std::erase_if(ready_, [owner](const Entry& e) { return e.owner == owner; });
-    count += std::erase_if(delayed_, [owner](const auto& kv) { return kv.second.owner == owner; });
-    return count;
+    return cancelIf([owner](const Entry& e) { return !e.key.weak && e.key.address == owner; });
+}
+
+std::size_t RunLoop::cancelOwned(const std::weak_ptr<const void>& owner) {
+    return cancelIf([&owner](const Entry& e) { return e.key.sameShared(owner); });
 }
 
 void RunLoop::moveDueLocked(double time) {
@@ -105,17 +121,22 @@ void RunLoop::moveDueLocked(double time) {
 }
 
 bool RunLoop::runOnce() {
-    std::vector<Task> batch;
+    std::vector<Entry> batch;
     {
         std::lock_guard lock(mutex_);
         moveDueLocked(manual_ ? manualNow_ : realNow());
         batch.reserve(ready_.size());
         // Only what is ready now: tasks posted by this pass wait for the next.
-        for (auto& entry : ready_) batch.push_back(std::move(entry.task));
+        for (auto& entry : ready_) batch.push_back(std::move(entry));
         ready_.clear();
     }
-    for (auto& task : batch) {
-        if (task) task();
+    for (auto& entry : batch) {
+        if (!entry.key.weak) {
+            entry.task();
+            continue;
+        }
+        // Held while the task runs; a task whose owner went is dropped.
+        if (auto owner = entry.key.shared.lock()) entry.task();
     }
     return !batch.empty();
 }
@@ -223,7 +244,10 @@ void RunLoop::reset() {
 
 std::size_t RunLoop::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return ready_.size() + delayed_.size();
+    auto live = [](const Entry& e) { return !e.key.gone(); };
+    return static_cast<std::size_t>(std::count_if(ready_.begin(), ready_.end(), live) +
+                                    std::count_if(delayed_.begin(), delayed_.end(),
+                                                  [&](const auto& kv) { return live(kv.second); }));
 }
 
 // ---------------------------------------------------------------------------
@@ -235,7 +259,7 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
     bool valid = true;
     double fireDate = 0;
     TaskId pending = 0;
-    std::function<void()> fire;
+    Callback<void()> fire;
 
     void schedule(double at) {
         if (pending) loop->cancel(pending);
@@ -252,17 +276,33 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
         pending = 0;
         if (!valid) return;
         auto keep = shared_from_this();
+        if (fire.expired()) {
+            // Bound to an owner that has gone: nothing left to tell.
+            stop();
+            return;
+        }
         if (repeats) {
             schedule(std::max(fireDate, loop->now()) + interval);
         } else {
             valid = false;
         }
-        if (fire) fire();
+        // Copied: the callback may invalidate this timer, dropping its own.
+        auto callback = fire;
+        callback();
         if (!valid) fire = nullptr;
+    }
+
+    void stop() {
+        valid = false;
+        if (pending) loop->cancel(pending);
+        pending = 0;
+        // Taken out before it goes: what it holds may invalidate this timer again.
+        auto released = std::move(fire);
+        fire = nullptr;
     }
 };
 
-Timer Timer::scheduled(double interval, bool repeats, std::function<void()> fire, RunLoop& loop) {
+Timer Timer::scheduled(double interval, bool repeats, Callback<void()> fire, RunLoop& loop) {
     auto state = std::make_shared<State>();
     state->loop = &loop;
     // A repeating timer of zero interval would starve the loop.
@@ -274,15 +314,15 @@ Timer Timer::scheduled(double interval, bool repeats, std::function<void()> fire
 }
 
 void Timer::invalidate() {
-    if (!state_ || !state_->valid) return;
-    state_->valid = false;
-    if (state_->pending) state_->loop->cancel(state_->pending);
-    state_->pending = 0;
-    auto fire = std::move(state_->fire);
-    state_->fire = nullptr;
+    if (state_ && state_->valid) state_->stop();
 }
 
-bool Timer::isValid() const { return state_ && state_->valid; }
+bool Timer::isValid() const {
+    if (!state_ || !state_->valid) return false;
+    if (!state_->fire.expired()) return true;
+    state_->stop();
+    return false;
+}
 
 void Timer::pause() { setFireDate(std::numeric_limits<double>::infinity()); }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/Date.hpp"
 
 namespace base {
@@ -20,9 +21,12 @@ using TaskId = std::uint64_t;
 
 class RunLoop {
 public:
-    using Task = std::function<void()>;
-    // Tasks may name an owner so that all of its pending calls can be cancelled
-    // together; the pointer is only compared, never followed.
+    // An empty task does nothing; a bound one (base::bind) does nothing once
+    // its owner is gone.
+    using Task = Callback<void()>;
+    // An owner that is not shared (a singleton, the application): its tasks
+    // are only grouped by its address for cancelAll, never followed, so it
+    // must cancel them itself before it goes.
     using Owner = const void*;
 
     static RunLoop& main();
@@ -33,12 +37,44 @@ public:
     ~RunLoop();
 
     // Safe from any thread. The task runs on a later pass than the caller's.
-    TaskId post(Task task, Owner owner = nullptr);
+    TaskId post(Task task, Owner owner = nullptr) { return enqueue(0.0, std::move(task), Key{owner, {}}); }
+    // A task owned by a shared object, held weakly: once the owner is gone the
+    // task is dropped, never run; while it runs the owner is held.
+    template <typename T>
+    TaskId post(Task task, const std::weak_ptr<T>& owner) {
+        return enqueue(0.0, std::move(task), Key::of(owner));
+    }
+    template <typename T>
+    TaskId post(Task task, const std::shared_ptr<T>& owner) {
+        return post(std::move(task), std::weak_ptr<T>(owner));
+    }
     // Safe from any thread. Runs once `seconds` have passed on this loop's clock,
-    // never earlier; zero means the next pass.
-    TaskId postAfter(double seconds, Task task, Owner owner = nullptr);
+    // never earlier; zero means the next pass. Owners as for post.
+    TaskId postAfter(double seconds, Task task, Owner owner = nullptr) {
+        return enqueue(seconds, std::move(task), Key{owner, {}});
+    }
+    template <typename T>
+    TaskId postAfter(double seconds, Task task, const std::weak_ptr<T>& owner) {
+        return enqueue(seconds, std::move(task), Key::of(owner));
+    }
+    template <typename T>
+    TaskId postAfter(double seconds, Task task, const std::shared_ptr<T>& owner) {
+        return postAfter(seconds, std::move(task), std::weak_ptr<T>(owner));
+    }
     bool cancel(TaskId id);
+    // Cancels the pending tasks of an address-only owner.
     std::size_t cancelAll(Owner owner);
+    // Cancels the pending tasks of a shared owner, matched by identity (not
+    // address), so a base-class pointer or an already expired weak pointer of
+    // the same object (as in its destructor) finds them too.
+    template <typename T>
+    std::size_t cancelAll(const std::weak_ptr<T>& owner) {
+        return cancelOwned(std::weak_ptr<const void>(owner));
+    }
+    template <typename T>
+    std::size_t cancelAll(const std::shared_ptr<T>& owner) {
+        return cancelAll(std::weak_ptr<T>(owner));
+    }
 
     // Clock. Seconds since an arbitrary origin.
     double now() const;
@@ -67,13 +103,32 @@ public:
     std::size_t pendingCount() const;
 
 private:
+    // Who a task belongs to: an address, or a shared object held weakly.
+    struct Key {
+        Owner address = nullptr;
+        std::weak_ptr<const void> shared;
+        bool weak = false;
+
+        template <typename T>
+        static Key of(const std::weak_ptr<T>& owner) {
+            return Key{nullptr, std::weak_ptr<const void>(owner), true};
+        }
+        bool gone() const { return weak && shared.expired(); }
+        bool sameShared(const std::weak_ptr<const void>& other) const {
+            return weak && !shared.owner_before(other) && !other.owner_before(shared);
+        }
+    };
     struct Entry {
         TaskId id;
-        Owner owner;
+        Key key;
         Task task;
     };
     using DueKey = std::pair<double, TaskId>;
 
+    TaskId enqueue(double seconds, Task task, Key key);
+    std::size_t cancelOwned(const std::weak_ptr<const void>& owner);
+    template <typename Pred>
+    std::size_t cancelIf(Pred pred);
     void moveDueLocked(double time);
     double realNow() const;
     bool hasReadyLocked() const { return !ready_.empty(); }
@@ -91,14 +146,17 @@ private:
 };
 
 // A timer on the main run loop. While valid it keeps its callback (and what the
-// callback holds) alive, like the platform's timers keep their targets.
+// callback holds) alive, like the platform's timers keep their targets. A
+// callback bound to an owner (base::bind) holds that owner weakly: once the
+// owner is gone the timer invalidates itself and lets go of its callback.
 class Timer {
 public:
     Timer() = default;
-    static Timer scheduled(double interval, bool repeats, std::function<void()> fire,
+    static Timer scheduled(double interval, bool repeats, Callback<void()> fire,
                            RunLoop& loop = RunLoop::main());
 
     void invalidate();
+    // False once invalidated, fired (one-shot) or its callback's owner is gone.
     bool isValid() const;
     // Pauses (fire date in the distant future) or resumes the timer: a resumed
     // timer fires `afterSeconds` from now, then keeps its interval.

@@ -105,11 +105,6 @@ struct PartSource {
     }
 };
 
-size_t appendReply(char* data, size_t size, size_t count, void* arg) {
-    static_cast<std::string*>(arg)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -122,15 +117,33 @@ struct HttpClient::Transfer {
     std::vector<FilePart> files;
     std::deque<PartSource> sources;
     std::string reply;
+    std::size_t maxReplyBytes = 0;  // 0: no limit
+    bool replyTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
     Progress progress;
     float lastFraction = -1.0f;
     Success success;
     Failure failure;
 
-    Transfer(std::string_view address, Success onSuccess, Failure onFailure)
-        : url(address), success(std::move(onSuccess)), failure(std::move(onFailure)) {
+    Transfer(std::string_view address, Success onSuccess, Failure onFailure, const RequestOptions& options)
+        : url(address),
+          maxReplyBytes(options.maxReplyBytes),
+          success(std::move(onSuccess)),
+          failure(std::move(onFailure)) {
         if (easy) configure();
+    }
+
+    // Stops reading, before memory grows, once the body passes the caller's
+    // limit; libcurl then ends the transfer with a write error.
+    static size_t onReply(char* data, size_t size, size_t count, void* arg) {
+        auto* self = static_cast<Transfer*>(arg);
+        std::size_t n = size * count;
+        if (self->maxReplyBytes && n > self->maxReplyBytes - self->reply.size()) {
+            self->replyTooLarge = true;
+            return 0;
+        }
+        self->reply.append(data, n);
+        return n;
     }
 
     static int onProgress(void* arg, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow) {
@@ -160,8 +173,10 @@ struct HttpClient::Transfer {
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendReply);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onReply);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        // A declared length past the limit is refused before the body comes.
+        if (maxReplyBytes) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
         // A server that answers "100 Continue" late would stall every upload.
         curl::appendHeader(headers, "Expect:");
     }
@@ -224,6 +239,11 @@ struct HttpClient::Impl {
     }
 
     void complete(Transfer& t, CURLcode code) {
+        if (t.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            fail(t, HttpError{HttpErrorCode::DataLengthExceedsMaximum, 0,
+                              "reply longer than " + std::to_string(t.maxReplyBytes) + " bytes"});
+            return;
+        }
         if (code != CURLE_OK) {
             fail(t, errorFromCurl(code, t.errorText));
             return;
@@ -330,14 +350,15 @@ void HttpClient::start(std::unique_ptr<Transfer> transfer) {
     impl_->submit(std::move(transfer));
 }
 
-void HttpClient::get(std::string_view url, Success success, Failure failure) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+void HttpClient::get(std::string_view url, Success success, Failure failure, const RequestOptions& options) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
     if (t->easy) curl_easy_setopt(t->easy.get(), CURLOPT_HTTPGET, 1L);
     start(std::move(t));
 }
 
-void HttpClient::post(std::string_view url, const FormFields& fields, Success success, Failure failure) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+void HttpClient::post(std::string_view url, const FormFields& fields, Success success, Failure failure,
+                      const RequestOptions& options) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
     if (CURL* h = t->easy.get()) {
         t->formBody = formEncode(fields);
         curl_easy_setopt(h, CURLOPT_POST, 1L);
@@ -349,8 +370,8 @@ void HttpClient::post(std::string_view url, const FormFields& fields, Success su
 }
 
 void HttpClient::upload(std::string_view url, const FormFields& fields, std::vector<FilePart> files,
-                        Progress progress, Success success, Failure failure) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure));
+                        Progress progress, Success success, Failure failure, const RequestOptions& options) {
+    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
     t->progress = std::move(progress);
     t->files = std::move(files);
     if (CURL* h = t->easy.get()) {

@@ -4,6 +4,7 @@
 // its success or failure callbacks, posted to the client's run loop; upload
 // progress is told on the network thread.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ enum class HttpErrorCode : long {
     NetworkConnectionLost = -1005,
     TooManyRedirects = -1007,
     BadServerResponse = -1011,
+    DataLengthExceedsMaximum = -1103,
     SecureConnectionFailed = -1200,
 };
 
@@ -37,6 +39,13 @@ struct HttpError {
     long status = 0;
     // For logs; screens show their own texts.
     std::string message;
+};
+
+// What a caller asks of one request beyond its address and body.
+struct RequestOptions {
+    // A reply body longer than this many bytes (after any content decoding)
+    // fails as DataLengthExceedsMaximum instead of being read whole; 0 reads any.
+    std::size_t maxReplyBytes = 0;
 };
 
 // One file of a multipart upload. An empty content type is sent as such.
@@ -66,12 +75,13 @@ public:
     // Each call returns at once. An empty or unusable address (no http/https
     // scheme, no host) fails without touching the network, still on a later pass
     // of the loop.
-    void get(std::string_view url, Success success, Failure failure);
-    void post(std::string_view url, const FormFields& fields, Success success, Failure failure);
+    void get(std::string_view url, Success success, Failure failure, const RequestOptions& options = {});
+    void post(std::string_view url, const FormFields& fields, Success success, Failure failure,
+              const RequestOptions& options = {});
     // multipart/form-data: the text fields first, then the files, each in order.
     // The body is streamed from the parts, never assembled in one piece.
     void upload(std::string_view url, const FormFields& fields, std::vector<FilePart> files,
-                Progress progress, Success success, Failure failure);
+                Progress progress, Success success, Failure failure, const RequestOptions& options = {});
 
     // Blocks until every request started so far has had its outcome posted to
     // the loop; false when `timeoutSeconds` pass first. Tests call it before they

@@ -53,8 +53,7 @@ void ActionSheet::clickButton(int index) {
     dismissWithClickedButtonIndex(index, true);
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
-    (void)animated;
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool) {
     if (!isShown()) return;
     auto keep = shared_from_this();
     if (auto d = delegate()) d->actionSheet_willDismissWithButtonIndex(*this, index);

@@ -2,12 +2,12 @@
 // The system action sheet: buttons rising from the bottom of a view's window.
 // The destructive button is index 0, the others follow, cancel comes last.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
 
 namespace ui {
@@ -19,25 +19,16 @@ enum class ActionSheetStyle { Automatic, Default, BlackTranslucent, BlackOpaque 
 class ActionSheetDelegate {
 public:
     virtual ~ActionSheetDelegate() = default;
-    virtual void actionSheet_clickedButtonAtIndex(ActionSheet& sheet, int index) {
-        (void)sheet;
-        (void)index;
-    }
-    virtual void actionSheet_willDismissWithButtonIndex(ActionSheet& sheet, int index) {
-        (void)sheet;
-        (void)index;
-    }
-    virtual void actionSheet_didDismissWithButtonIndex(ActionSheet& sheet, int index) {
-        (void)sheet;
-        (void)index;
-    }
+    virtual void actionSheet_clickedButtonAtIndex(ActionSheet&, int) {}
+    virtual void actionSheet_willDismissWithButtonIndex(ActionSheet&, int) {}
+    virtual void actionSheet_didDismissWithButtonIndex(ActionSheet&, int) {}
     // The sheet was closed by the system rather than a tap.
-    virtual void actionSheetCancel(ActionSheet& sheet) { (void)sheet; }
+    virtual void actionSheetCancel(ActionSheet&) {}
 };
 
 class ActionSheet : public detail::AlertPresentation {
 public:
-    using Handler = std::function<void(int index, ActionSheet& sheet)>;
+    using Handler = base::Callback<void(int index, ActionSheet& sheet)>;
 
     ActionSheet();
     ~ActionSheet() override;

@@ -48,14 +48,12 @@ void ActivityIndicator::stopAnimating() {
     if (hidesWhenStopped_) setHidden(true);
 }
 
-gfx::Size ActivityIndicator::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size ActivityIndicator::sizeThatFits(gfx::Size) const {
     double side = style_ == ActivityIndicatorStyle::WhiteLarge ? 37 : 20;
     return {side, side};
 }
 
-void ActivityIndicator::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void ActivityIndicator::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Point c = bounds().center();
     double outer = std::min(bounds().width(), bounds().height()) / 2;
     double inner = outer * 0.45;

@@ -80,8 +80,7 @@ void AlertView::clickButton(int index) {
     dismissWithClickedButtonIndex(index, true);
 }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
-    (void)animated;
+void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     if (!isShown()) return;
     auto keep = shared_from_this();
     if (auto d = delegate()) d->alertView_willDismissWithButtonIndex(*this, index);

@@ -4,12 +4,12 @@
 // A tap tells the delegate (held weakly; none just closes) and the handler,
 // then the alert goes. Several may be shown; the newest is on top.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
 
 namespace ui {
@@ -21,23 +21,14 @@ enum class AlertViewStyle { Default, SecureTextInput, PlainTextInput, LoginAndPa
 class AlertViewDelegate {
 public:
     virtual ~AlertViewDelegate() = default;
-    virtual void alertView_clickedButtonAtIndex(AlertView& alert, int index) {
-        (void)alert;
-        (void)index;
-    }
-    virtual void alertView_willDismissWithButtonIndex(AlertView& alert, int index) {
-        (void)alert;
-        (void)index;
-    }
-    virtual void alertView_didDismissWithButtonIndex(AlertView& alert, int index) {
-        (void)alert;
-        (void)index;
-    }
+    virtual void alertView_clickedButtonAtIndex(AlertView&, int) {}
+    virtual void alertView_willDismissWithButtonIndex(AlertView&, int) {}
+    virtual void alertView_didDismissWithButtonIndex(AlertView&, int) {}
 };
 
 class AlertView : public detail::AlertPresentation {
 public:
-    using Handler = std::function<void(int index, AlertView& alert)>;
+    using Handler = base::Callback<void(int index, AlertView& alert)>;
 
     AlertView();
     ~AlertView() override;

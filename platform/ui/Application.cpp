@@ -5,6 +5,7 @@
 #include "platform/base/Log.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -73,6 +74,8 @@ Application::Application() : tokenBytes_(defaultTokenBytes()) {}
 
 Application& Application::sharedApplication() {
     static Application app;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Application", [] { app.reset(); }), true);
     return app;
 }
 
@@ -213,6 +216,26 @@ void Application::receiveRemoteNotification(const base::Value& userInfo,
         return;
     }
     keep->application_didReceiveRemoteNotification(*this, userInfo, std::move(completion));
+}
+
+void Application::receiveRemoteNotificationInState(ApplicationState state, const base::Value& userInfo,
+                                                   std::function<void(BackgroundFetchResult)> completion) {
+    switch (state) {
+        case ApplicationState::Active:
+            enterForeground();
+            break;
+        case ApplicationState::Background:
+            enterBackground();
+            break;
+        case ApplicationState::Inactive:
+            enterBackground();
+            state_ = ApplicationState::Inactive;
+            if (auto keep = delegate_) keep->applicationWillEnterForeground(*this);
+            postNotification(kWillEnterForegroundNotification);
+            break;
+    }
+    receiveRemoteNotification(userInfo, std::move(completion));
+    if (state == ApplicationState::Inactive) enterForeground();
 }
 
 void Application::openLocalNotification(const LocalNotification& notification) {

@@ -47,6 +47,7 @@ struct LocalNotification {
     std::string alertBody;
     std::string alertAction;
     std::string soundName;
+    std::string timeZone;  // zone the fire date is read in ("Asia/Shanghai"); empty: an absolute time
     int applicationIconBadgeNumber = 0;
     base::Value userInfo;
 };
@@ -54,12 +55,12 @@ struct LocalNotification {
 class ApplicationDelegate : public Responder {
 public:
     virtual bool application_didFinishLaunchingWithOptions(Application& app, const base::Value& options);
-    virtual void applicationDidBecomeActive(Application& app) { (void)app; }
-    virtual void applicationWillResignActive(Application& app) { (void)app; }
-    virtual void applicationDidEnterBackground(Application& app) { (void)app; }
-    virtual void applicationWillEnterForeground(Application& app) { (void)app; }
-    virtual void applicationWillTerminate(Application& app) { (void)app; }
-    virtual void applicationDidReceiveMemoryWarning(Application& app) { (void)app; }
+    virtual void applicationDidBecomeActive(Application&) {}
+    virtual void applicationWillResignActive(Application&) {}
+    virtual void applicationDidEnterBackground(Application&) {}
+    virtual void applicationWillEnterForeground(Application&) {}
+    virtual void applicationWillTerminate(Application&) {}
+    virtual void applicationDidReceiveMemoryWarning(Application&) {}
     virtual bool application_openURL(Application& app, const std::string& url, const std::string& sourceApplication,
                                      const base::Value& annotation);
     virtual bool application_handleOpenURL(Application& app, const std::string& url);
@@ -148,6 +149,11 @@ public:
     bool receiveURL(const std::string& url, const std::string& sourceApplication = {});
     void receiveRemoteNotification(const base::Value& userInfo,
                                    std::function<void(BackgroundFetchResult)> completion = {});
+    // A remote notification reaching the app in `state`, which the app is
+    // brought to first. Inactive is the member tapping it while the app was
+    // away: the app comes forward, hears it while inactive, then becomes active.
+    void receiveRemoteNotificationInState(ApplicationState state, const base::Value& userInfo,
+                                          std::function<void(BackgroundFetchResult)> completion = {});
     void openLocalNotification(const LocalNotification& notification);
     void performBackgroundFetch(std::function<void(BackgroundFetchResult)> completion = {});
 

@@ -3,13 +3,13 @@
 // space, with a target-action sent when the bar's button for it is tapped.
 // A custom view answers its own taps.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Forward.hpp"
+#include "platform/ui/Action.hpp"
 #include "platform/ui/Forward.hpp"
 #include "platform/ui/PropertyObservers.hpp"
 
@@ -20,7 +20,8 @@ enum class BarButtonSystemItem { Done, Cancel, Edit, Save, Add, FlexibleSpace, F
 
 class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
-    using Action = std::function<void(BarButtonItem&)>;
+    // Takes the item or nothing: base::bind(self, &Screen::save) fits.
+    using Action = ui::Action<BarButtonItem>;
 
     BarButtonItem();
     ~BarButtonItem();

@@ -15,11 +15,8 @@ namespace ui {
 class AnimationDelegate {
 public:
     virtual ~AnimationDelegate() = default;
-    virtual void animationDidStart(BasicAnimation& animation) { (void)animation; }
-    virtual void animationDidStop(BasicAnimation& animation, bool finished) {
-        (void)animation;
-        (void)finished;
-    }
+    virtual void animationDidStart(BasicAnimation&) {}
+    virtual void animationDidStop(BasicAnimation&, bool) {}
 };
 
 class BasicAnimation {

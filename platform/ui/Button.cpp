@@ -145,8 +145,7 @@ void Button::updateContent() {
     setNeedsDisplay();
 }
 
-gfx::Size Button::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size Button::sizeThatFits(gfx::Size) const {
     gfx::Size image = currentImage() ? currentImage()->size() : gfx::Size{};
     gfx::Size title = titleLabel_ && !titleLabel_->text().empty() ? titleLabel_->sizeThatFits(gfx::Size::unlimited())
                                                                   : gfx::Size{};
@@ -202,8 +201,7 @@ void Button::layoutSubviews() {
     }
 }
 
-void Button::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void Button::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (auto background = currentBackgroundImage()) canvas.drawImage(*background, bounds(), ContentMode::ScaleToFill);
 }
 

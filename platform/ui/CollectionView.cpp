@@ -175,17 +175,21 @@ void CollectionView::registerCell(CellFactory factory, const std::string& identi
     }
 }
 
+std::shared_ptr<CollectionViewCell> CollectionView::takeCell(const std::string& identifier) {
+    if (auto cell = pool_.dequeue(identifier)) return cell;
+    auto factory = factories_.find(identifier);
+    if (factory == factories_.end()) return nullptr;
+    auto cell = factory->second();
+    if (cell) cell->setReuseIdentifier(identifier, {});
+    return cell;
+}
+
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
     const std::string& identifier, const IndexPath& indexPath) {
-    if (auto cell = pool_.dequeue(identifier)) return cell;
-    std::shared_ptr<CollectionViewCell> cell;
-    auto factory = factories_.find(identifier);
-    if (factory != factories_.end()) cell = factory->second();
-    if (!cell) {
-        base::logError("collection view: no cell class registered for \"" + identifier + "\" (item " +
-                       indexPath.description() + "); using a plain cell");
-        cell = makeView<CollectionViewCell>();
-    }
+    if (auto cell = takeCell(identifier)) return cell;
+    base::logError("collection view: no cell class registered for \"" + identifier + "\" (item " +
+                   indexPath.description() + "); using a plain cell");
+    auto cell = makeView<CollectionViewCell>();
     cell->setReuseIdentifier(identifier, {});
     return cell;
 }
@@ -250,8 +254,7 @@ void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool anim
     if (position != CollectionViewScrollPosition::None) scrollToItemAtIndexPath(indexPath, position, animated);
 }
 
-void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool animated) {
-    (void)animated;
+void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool) {
     selected_.erase(indexPath);
     if (auto cell = cellForItemAtIndexPath(indexPath)) cell->setSelected(false);
 }

@@ -24,7 +24,7 @@ enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom,
 class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
-    virtual int numberOfSectionsInCollectionView(CollectionView& collectionView) { return (void)collectionView, 1; }
+    virtual int numberOfSectionsInCollectionView(CollectionView&) { return 1; }
     virtual int collectionView_numberOfItemsInSection(CollectionView& collectionView, int section) = 0;
     virtual std::shared_ptr<CollectionViewCell> collectionView_cellForItemAtIndexPath(CollectionView& collectionView,
                                                                                      const IndexPath& indexPath) = 0;
@@ -32,16 +32,9 @@ public:
 
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
-    virtual void collectionView_didSelectItemAtIndexPath(CollectionView& collectionView, const IndexPath& indexPath) {
-        (void)collectionView, (void)indexPath;
-    }
-    virtual void collectionView_didDeselectItemAtIndexPath(CollectionView& collectionView, const IndexPath& indexPath) {
-        (void)collectionView, (void)indexPath;
-    }
-    virtual void collectionView_willDisplayCell(CollectionView& collectionView, CollectionViewCell& cell,
-                                                const IndexPath& indexPath) {
-        (void)collectionView, (void)cell, (void)indexPath;
-    }
+    virtual void collectionView_didSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+    virtual void collectionView_didDeselectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+    virtual void collectionView_willDisplayCell(CollectionView&, CollectionViewCell&, const IndexPath&) {}
 };
 
 class CollectionView : public ScrollView {
@@ -76,6 +69,14 @@ public:
     // Always a cell: a free one, a registered one, or (logged) a plain one.
     std::shared_ptr<CollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
                                                                               const IndexPath& indexPath);
+    // A cell of the class registered for `identifier`, typed: a free one, else a
+    // new one. Asking for a class the identifier's cells are not (nor derive
+    // from), or for an identifier with no class registered, is a programming
+    // error: it throws std::logic_error naming the identifier and the classes.
+    template <typename T>
+    std::shared_ptr<T> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath) {
+        return detail::checkedCell<T>(takeCell(identifier), "collection view", identifier, indexPath);
+    }
 
     std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(const IndexPath& indexPath) const;
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
@@ -107,6 +108,8 @@ protected:
     void tapEnded(const Touch& touch) override;
 
 private:
+    // A free cell of that identifier, else a registered one, else null.
+    std::shared_ptr<CollectionViewCell> takeCell(const std::string& identifier);
     bool isValid(const IndexPath& indexPath) const;
     void loadData();
     void prepareLayout();

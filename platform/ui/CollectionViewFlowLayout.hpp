@@ -19,22 +19,22 @@ enum class CollectionViewScrollDirection { Vertical, Horizontal };
 class CollectionViewDelegateFlowLayout {
 public:
     virtual ~CollectionViewDelegateFlowLayout() = default;
-    virtual std::optional<gfx::Size> collectionView_layout_sizeForItemAtIndexPath(CollectionView& collectionView,
-                                                                                 CollectionViewLayout& layout,
-                                                                                 const IndexPath& indexPath) {
-        return (void)collectionView, (void)layout, (void)indexPath, std::nullopt;
+    virtual std::optional<gfx::Size> collectionView_layout_sizeForItemAtIndexPath(CollectionView&,
+                                                                                 CollectionViewLayout&,
+                                                                                 const IndexPath&) {
+        return std::nullopt;
     }
     virtual std::optional<gfx::EdgeInsets> collectionView_layout_insetForSectionAtIndex(
-        CollectionView& collectionView, CollectionViewLayout& layout, int section) {
-        return (void)collectionView, (void)layout, (void)section, std::nullopt;
+        CollectionView&, CollectionViewLayout&, int) {
+        return std::nullopt;
     }
     virtual std::optional<double> collectionView_layout_minimumLineSpacingForSectionAtIndex(
-        CollectionView& collectionView, CollectionViewLayout& layout, int section) {
-        return (void)collectionView, (void)layout, (void)section, std::nullopt;
+        CollectionView&, CollectionViewLayout&, int) {
+        return std::nullopt;
     }
     virtual std::optional<double> collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
-        CollectionView& collectionView, CollectionViewLayout& layout, int section) {
-        return (void)collectionView, (void)layout, (void)section, std::nullopt;
+        CollectionView&, CollectionViewLayout&, int) {
+        return std::nullopt;
     }
 };
 

@@ -45,7 +45,8 @@ void Control::setContentVerticalAlignment(ContentVerticalAlignment alignment) {
     setNeedsLayout();
 }
 
-void Control::addEntry(const void* target, ControlEvents events, std::function<void(Control&)> action) {
+void Control::addEntry(const void* target, ControlEvents events, Action<Control> action) {
+    if (!action) return;
     entries_.push_back({target, events, std::move(action)});
 }
 
@@ -62,6 +63,8 @@ void Control::removeTarget(const void* target, ControlEvents events) {
 
 void Control::sendActions(ControlEvents events) {
     auto self = shared_from_this();  // an action may remove this control
+    // Actions bound to owners that have gone are forgotten.
+    std::erase_if(entries_, [](const Entry& e) { return e.action.expired(); });
     auto entries = entries_;
     for (auto& entry : entries) {
         if (any(entry.events & events)) entry.action(*this);
@@ -103,8 +106,7 @@ void Control::touchesEnded(const Touch& touch) {
     sendActions(inside ? ControlEvents::TouchUpInside : ControlEvents::TouchUpOutside);
 }
 
-void Control::touchesCancelled(const Touch& touch) {
-    (void)touch;
+void Control::touchesCancelled(const Touch&) {
     if (!tracking_) return;
     tracking_ = false;
     touchInside_ = false;

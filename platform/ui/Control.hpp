@@ -2,10 +2,10 @@
 // A view that tracks touches itself and answers with target-actions by control
 // event, so that nobody needs to subclass a button to hear a tap.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Action.hpp"
 #include "platform/ui/ControlEvents.hpp"
 #include "platform/ui/View.hpp"
 
@@ -51,8 +51,9 @@ public:
             if (auto t = weak.lock()) ((*t).*action)();
         });
     }
-    // A block action; it should hold what it needs weakly.
-    void addAction(std::function<void(Control&)> action, ControlEvents events) {
+    // A block action, taking the sender or nothing; bind it to its screen
+    // (base::bind) and it stops with the screen.
+    void addAction(Action<Control> action, ControlEvents events) {
         addEntry(nullptr, events, std::move(action));
     }
     // A null target removes every action for those events.
@@ -73,19 +74,16 @@ protected:
     virtual void stateDidChange() {}
     // A touch lifted, before the touch-up actions go out: the place for a
     // control to change its value.
-    virtual void endTracking(const Touch& touch, bool inside) {
-        (void)touch;
-        (void)inside;
-    }
+    virtual void endTracking(const Touch&, bool) {}
 
 private:
-    void addEntry(const void* target, ControlEvents events, std::function<void(Control&)> action);
+    void addEntry(const void* target, ControlEvents events, Action<Control> action);
     bool isInsideForTracking(const Touch& touch) const;
 
     struct Entry {
         const void* target;
         ControlEvents events;
-        std::function<void(Control&)> action;
+        Action<Control> action;
     };
     std::vector<Entry> entries_;
     PropertyObservers<bool> selectedObservers_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/base/TestResets.hpp"
 
 namespace ui {
 
@@ -31,6 +32,8 @@ std::vector<long> components(std::string_view version) {
 
 Device& Device::currentDevice() {
     static Device device;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Device", [] { device.reset(); }), true);
     return device;
 }
 

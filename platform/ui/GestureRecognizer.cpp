@@ -10,7 +10,8 @@ namespace ui {
 
 GestureRecognizer::~GestureRecognizer() { base::RunLoop::main().cancelAll(timerOwner()); }
 
-void GestureRecognizer::addEntry(const void* target, std::function<void(GestureRecognizer&)> action) {
+void GestureRecognizer::addEntry(const void* target, Action<GestureRecognizer> action) {
+    if (!action) return;
     entries_.push_back({target, std::move(action)});
 }
 
@@ -73,8 +74,7 @@ void GestureRecognizer::touchCancelled(const Touch& touch, Passkey<Window>) {
     resetIfFinished();
 }
 
-void GestureRecognizer::handleCancelled(const Touch& touch) {
-    (void)touch;
+void GestureRecognizer::handleCancelled(const Touch&) {
     if (state_ == State::Began || state_ == State::Changed) {
         setState(State::Cancelled);
     } else if (state_ == State::Possible) {
@@ -104,6 +104,8 @@ void GestureRecognizer::setState(State state) {
             if (auto window = window_.lock()) window->gestureRecognizerClaimedTouch(*this, {});
         }
     }
+    // Actions bound to owners that have gone are forgotten.
+    std::erase_if(entries_, [](const Entry& e) { return e.action.expired(); });
     auto entries = entries_;
     for (auto& entry : entries) entry.action(*this);
 }

@@ -2,12 +2,12 @@
 // Gesture recognizers watch the touches of the view they are attached to (and
 // its subviews) and answer with target-actions when they recognise.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/gfx/Geometry.hpp"
+#include "platform/ui/Action.hpp"
 #include "platform/ui/Forward.hpp"
 #include "platform/ui/Passkey.hpp"
 #include "platform/ui/Touch.hpp"
@@ -42,8 +42,9 @@ public:
             if (auto t = weak.lock()) ((*t).*action)();
         });
     }
-    // A block action; it should hold what it needs weakly.
-    void addAction(std::function<void(GestureRecognizer&)> action) { addEntry(nullptr, std::move(action)); }
+    // A block action, taking the recognizer or nothing; bind it to its screen
+    // (base::bind) and it stops with the screen.
+    void addAction(Action<GestureRecognizer> action) { addEntry(nullptr, std::move(action)); }
     void removeTarget(const void* target);
 
     State state() const { return state_; }
@@ -81,15 +82,16 @@ protected:
     // Called at the end of a touch sequence or when an attempt times out.
     void resetIfFinished();
     const std::optional<Touch>& currentTouch() const { return touch_; }
-    // The owner of this recognizer's delayed tasks on the run loop.
-    const void* timerOwner() const { return static_cast<const GestureRecognizer*>(this); }
+    // The owner of this recognizer's delayed tasks on the run loop: they are
+    // dropped once the recognizer is gone.
+    std::weak_ptr<GestureRecognizer> timerOwner() { return weak_from_this(); }
 
 private:
-    void addEntry(const void* target, std::function<void(GestureRecognizer&)> action);
+    void addEntry(const void* target, Action<GestureRecognizer> action);
 
     struct Entry {
         const void* target;
-        std::function<void(GestureRecognizer&)> action;
+        Action<GestureRecognizer> action;
     };
     std::vector<Entry> entries_;
     std::weak_ptr<View> view_;

@@ -1,9 +1,12 @@
 #include "platform/ui/ImageDownloader.hpp"
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
@@ -15,6 +18,9 @@ namespace {
 
 std::unique_ptr<ImageDownloader>& instance() {
     static std::unique_ptr<ImageDownloader> downloader;
+    // Tests start from a fresh downloader, as after a restart.
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::ImageDownloader", [] { downloader.reset(); }), true);
     return downloader;
 }
 
@@ -59,18 +65,14 @@ std::filesystem::path ImageDownloader::diskCacheDirectory() { return base::Files
 
 ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCompletion completion) {
     std::string address(url);
-    if (auto image = imageFromMemoryCache(address)) {
-        if (completion) completion(image, std::nullopt, ImageCacheType::Memory, address);
-        return 0;
-    }
     Token token = nextToken_++;
+    if (auto image = imageFromMemoryCache(address)) {
+        answerLater(token, std::move(completion), image, std::nullopt, ImageCacheType::Memory, address);
+        return token;
+    }
     if (address.empty()) {
-        std::weak_ptr<Shared> alive = shared_;
-        base::RunLoop::main().post([this, alive, token, completion = std::move(completion)] {
-            if (alive.expired() || !completion) return;
-            (void)token;
-            completion(nullptr, failure(kErrorNoAddress, "no address"), ImageCacheType::None, "");
-        });
+        answerLater(token, std::move(completion), nullptr, failure(kErrorNoAddress, "no address"),
+                    ImageCacheType::None, "");
         return token;
     }
     auto& waiters = waiting_[address];
@@ -80,8 +82,25 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
     return token;
 }
 
+void ImageDownloader::answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
+                                  std::optional<base::Error> error, ImageCacheType from, const std::string& url) {
+    if (!completion) return;
+    answering_[token] = std::move(completion);
+    // Owned by this downloader's life: a reset downloader answers nothing.
+    base::RunLoop::main().post(
+        [this, token, image = std::move(image), error = std::move(error), from, url] {
+            auto found = answering_.find(token);
+            if (found == answering_.end()) return;  // cancelled
+            auto completion = std::move(found->second);
+            answering_.erase(found);
+            completion(image, error, from, url);
+        },
+        shared_);
+}
+
 void ImageDownloader::cancel(Token token) {
     if (token == 0) return;
+    answering_.erase(token);
     for (auto& [url, waiters] : waiting_) {
         for (auto& w : waiters) {
             if (w.token == token) w.completion = nullptr;
@@ -99,11 +118,13 @@ void ImageDownloader::startDiskLookup(const std::string& url) {
             // A damaged cache file is dropped and fetched again.
             if (!image) base::Files::remove(file);
         }
-        base::WorkQueue::main().async([this, alive, url, image] {
-            if (alive.expired()) return;
-            if (image) return decoded(url, image, ImageCacheType::Disk, std::nullopt);
-            startDownload(url);
-        });
+        // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
+        base::RunLoop::main().post(
+            [this, url, image] {
+                if (image) return decoded(url, image, ImageCacheType::Disk, std::nullopt);
+                startDownload(url);
+            },
+            alive);
     });
 }
 
@@ -120,12 +141,13 @@ void ImageDownloader::startDownload(const std::string& url) {
                     base::Files::makeDirectories(file.parent_path());
                     if (!base::Files::writeAtomic(file, body)) base::logWarning("image cache: cannot write " + file.string());
                 }
-                base::WorkQueue::main().async([this, alive, url, image] {
-                    if (alive.expired()) return;
-                    std::optional<base::Error> error;
-                    if (!image) error = failure(kErrorNotAnImage, "not a picture");
-                    decoded(url, image, ImageCacheType::None, error);
-                });
+                base::RunLoop::main().post(
+                    [this, url, image] {
+                        std::optional<base::Error> error;
+                        if (!image) error = failure(kErrorNotAnImage, "not a picture");
+                        decoded(url, image, ImageCacheType::None, error);
+                    },
+                    alive);
             });
         },
         [this, alive, url](const net::HttpError& error) {
@@ -224,27 +246,23 @@ void loadForSlot(const std::shared_ptr<View>& view, int slotNumber, std::string_
     auto& downloader = ImageDownloader::shared();
     ImageDownloader::Slot slot{view.get(), slotNumber};
     downloader.cancelLoadForSlot(slot);
-    std::weak_ptr<View> weak = view;
-    // Set once the load is registered; a memory hit answers before that.
+    // A picture the memory cache holds shows at once, so that a reused cell
+    // never flashes its placeholder; the completion still comes later.
+    if (auto image = downloader.imageFromMemoryCache(url)) apply(image);
+    // Known once loadImage answers, which is always before the completion runs.
     auto token = std::make_shared<ImageDownloader::Token>(0);
-    auto answered = std::make_shared<bool>(false);
     ImageDownloader::Token t = downloader.loadImage(
-        url, [weak, slot, token, answered, apply, completion = std::move(completion)](
-                 const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>& error,
-                 ImageCacheType cacheType, const std::string& address) {
-            *answered = true;
+        url, base::bind(view, [slot, token, apply, completion = std::move(completion)](
+                                  const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>& error,
+                                  ImageCacheType cacheType, const std::string& address) {
             auto& d = ImageDownloader::shared();
-            if (*token != 0) {
-                if (!d.isCurrentLoadForSlot(slot, *token)) return;
-                d.cancelLoadForSlot(slot);
-            }
-            auto v = weak.lock();
-            if (!v) return;
+            if (!d.isCurrentLoadForSlot(slot, *token)) return;
+            d.cancelLoadForSlot(slot);
             if (image) apply(image);
-            if (completion) completion(image, error, cacheType, address);
-        });
+            completion(image, error, cacheType, address);
+        }));
     *token = t;
-    if (!*answered) downloader.setLoadForSlot(slot, t);
+    downloader.setLoadForSlot(slot, t);
 }
 
 int buttonSlot(ControlState state, bool background) { return (background ? 1000 : 100) + static_cast<int>(state); }

@@ -1,15 +1,15 @@
 #pragma once
 // Pictures from the web for image views and buttons: the placeholder shows at
 // once, the picture when it comes. Answers come from memory (a cache bounded
-// by bytes, before the call returns), else from the disk cache under
-// Library/Caches, else from one download shared by every waiter of the same
-// address. Reading and decoding run on a work queue; completions run on the
-// main loop. Only bytes that decode as a picture are ever cached.
+// by bytes), else from the disk cache under Library/Caches, else from one
+// download shared by every waiter of the same address. Reading and decoding run
+// on a work queue. Every load that is not cancelled completes exactly once,
+// later, on the main loop, memory hits included. Only bytes that decode as a
+// picture are ever cached.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ControlEvents.hpp"
@@ -28,9 +29,10 @@ namespace ui {
 enum class ImageCacheType { None, Disk, Memory };
 
 // The picture or the error (never both); where it came from; the address asked.
-using ImageCompletion = std::function<void(const std::shared_ptr<gfx::Image>& image,
-                                           const std::optional<base::Error>& error, ImageCacheType cacheType,
-                                           const std::string& url)>;
+// Bound to a screen (base::bind), it does not run once the screen is gone.
+using ImageCompletion = base::Callback<void(const std::shared_ptr<gfx::Image>& image,
+                                            const std::optional<base::Error>& error, ImageCacheType cacheType,
+                                            const std::string& url)>;
 
 class ImageDownloader {
 public:
@@ -51,7 +53,7 @@ public:
     ImageDownloader(const ImageDownloader&) = delete;
     ImageDownloader& operator=(const ImageDownloader&) = delete;
 
-    // A memory hit completes before this returns (and answers token 0).
+    // Completes on a later pass of the main loop, even from memory.
     Token loadImage(std::string_view url, ImageCompletion completion);
     // The completion of that load will not run.
     void cancel(Token token);
@@ -80,6 +82,9 @@ private:
         Token token;
         ImageCompletion completion;
     };
+    // A known answer (a memory hit, no address), given on the next pass.
+    void answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
+                     std::optional<base::Error> error, ImageCacheType from, const std::string& url);
     void startDiskLookup(const std::string& url);
     void startDownload(const std::string& url);
     void decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
@@ -89,6 +94,8 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::map<std::string, std::vector<Waiter>> waiting_;
+    // Known answers waiting for their pass, by token (cancel drops them).
+    std::map<Token, ImageCompletion> answering_;
     // Least recently used first.
     std::list<std::pair<std::string, std::shared_ptr<gfx::Image>>> memory_;
     std::unordered_map<std::string, decltype(memory_)::iterator> memoryIndex_;
@@ -98,10 +105,11 @@ private:
     Token nextToken_ = 1;
 };
 
-// The placeholder shows at once (null clears the view); the picture replaces
-// it when it comes, unless a newer call for the same view came first. On
-// failure the placeholder stays. The completion runs in every case but the
-// replaced one.
+// The placeholder shows at once (null clears the view), or the picture itself
+// when the memory cache has it; otherwise the picture replaces the placeholder
+// when it comes, unless a newer call for the same view came first. On failure
+// the placeholder stays. The completion runs later, once, in every case but
+// the replaced one and a view that has gone.
 void setImageWithURL(const std::shared_ptr<ImageView>& view, std::string_view url,
                      const std::shared_ptr<gfx::Image>& placeholder = nullptr, ImageCompletion completion = {});
 void setImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,

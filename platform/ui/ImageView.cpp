@@ -70,14 +70,12 @@ std::shared_ptr<gfx::Image> ImageView::displayedImage() const {
     return image_;
 }
 
-gfx::Size ImageView::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size ImageView::sizeThatFits(gfx::Size) const {
     auto shown = displayedImage();
     return shown ? shown->size() : gfx::Size{};
 }
 
-void ImageView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void ImageView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (auto shown = displayedImage()) canvas.drawImage(*shown, bounds(), contentMode());
 }
 

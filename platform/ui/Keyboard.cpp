@@ -1,5 +1,6 @@
 #include "platform/ui/Keyboard.hpp"
 
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
@@ -57,6 +58,8 @@ base::Value KeyboardInfo::toUserInfo() const {
 
 Keyboard& Keyboard::shared() {
     static Keyboard keyboard;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Keyboard", [] { keyboard.reset(); }), true);
     return keyboard;
 }
 

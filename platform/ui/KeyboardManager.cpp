@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardManager.hpp"
 
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -21,6 +22,8 @@ bool isTextInput(const View* view) {
 
 KeyboardManager& KeyboardManager::sharedManager() {
     static KeyboardManager manager;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::KeyboardManager", [] { manager.reset(); }), true);
     return manager;
 }
 

@@ -84,11 +84,12 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     return makeLayout({width, gfx::Size::unlimited().height}).roundedSize();
 }
 
-void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (text_.empty()) return;
     gfx::Rect box = bounds();
-    if (!cache_ || cache_->maxSize != box.size) cache_ = std::make_unique<LayoutCache>(box.size, makeLayout(box.size));
+    if (!cache_ || cache_->maxSize != box.size) {
+        cache_ = std::make_unique<LayoutCache>(LayoutCache{box.size, makeLayout(box.size)});
+    }
     const gfx::TextLayout& layout = cache_->layout;
     // Labels centre their text vertically.
     double y = box.minY() + (box.height() - layout.size().height) / 2;

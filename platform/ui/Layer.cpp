@@ -4,9 +4,7 @@
 
 namespace ui {
 
-Layer::~Layer() {
-    base::RunLoop::main().cancelAll(this);
-}
+Layer::~Layer() { base::RunLoop::main().cancelAll(alive_); }
 
 void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const std::string& key) {
     if (!animation) return;
@@ -16,27 +14,23 @@ void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const
         stop(running, false);
     }
     auto& loop = base::RunLoop::main();
-    std::weak_ptr<Layer*> alive = alive_;
     loop.post(
         [animation] {
             if (auto delegate = animation->delegate().lock()) delegate->animationDidStart(*animation);
         },
-        this);
+        alive_);
     Running running{animation, 0};
     if (auto duration = animation->activeDuration()) {
         running.stopTask = loop.postAfter(
             *duration,
-            [alive, key, animation] {
-                auto layer = alive.lock();
-                if (!layer) return;
-                Layer& self = **layer;
-                auto it = self.animations_.find(key);
-                if (it == self.animations_.end() || it->second.animation != animation) return;
+            [this, key, animation] {
+                auto it = animations_.find(key);
+                if (it == animations_.end() || it->second.animation != animation) return;
                 it->second.stopTask = 0;
-                if (animation->isRemovedOnCompletion()) self.animations_.erase(it);
+                if (animation->isRemovedOnCompletion()) animations_.erase(it);
                 if (auto delegate = animation->delegate().lock()) delegate->animationDidStop(*animation, true);
             },
-            this);
+            alive_);
     }
     animations_[key] = running;
 }

@@ -52,7 +52,7 @@ private:
     gfx::Color borderColor_ = gfx::Color::black();
     bool masksToBounds_ = false;
     std::map<std::string, Running> animations_;
-    // Lets posted stops find out that the layer is gone.
+    // Owns the layer's tasks on the run loop: they are dropped once the layer is gone.
     std::shared_ptr<Layer*> alive_ = std::make_shared<Layer*>(this);
 };
 

@@ -28,8 +28,7 @@ void LongPressGestureRecognizer::handleMoved(const Touch& touch) {
     setState(State::Changed);
 }
 
-void LongPressGestureRecognizer::handleEnded(const Touch& touch) {
-    (void)touch;
+void LongPressGestureRecognizer::handleEnded(const Touch&) {
     base::RunLoop::main().cancelAll(timerOwner());
     setState(state() == State::Possible ? State::Failed : State::Ended);
 }

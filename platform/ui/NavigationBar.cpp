@@ -275,8 +275,7 @@ std::string NavigationBar::backButtonTitle() const {
 
 // --- Drawing ---
 
-void NavigationBar::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void NavigationBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     const auto& b = bounds();
     gfx::Rect area{0, -statusBarExtension_, b.width(), b.height() + statusBarExtension_};
     if (backgroundImage_ && !backgroundImage_->size().isEmpty()) {

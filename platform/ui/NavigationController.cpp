@@ -173,13 +173,12 @@ void NavigationController::changeStack(Controllers next, bool animated) {
     if (oldTop) oldTop->beginAppearanceTransition(false, animated);
     newTop->beginAppearanceTransition(true, animated);
     pending_ = Transition{oldTop, newTop, std::move(removed), std::move(added)};
-    std::weak_ptr<NavigationController> weak = std::static_pointer_cast<NavigationController>(self);
-    pendingTask_ = base::RunLoop::main().post([weak] {
-        if (auto nav = weak.lock()) {
-            nav->pendingTask_ = 0;
-            nav->finishTransition();
-        }
-    });
+    pendingTask_ = base::RunLoop::main().post(
+        [this] {
+            pendingTask_ = 0;
+            finishTransition();
+        },
+        self);
 }
 
 void NavigationController::finishTransition() {
@@ -221,8 +220,7 @@ void NavigationController::syncBarItems() {
 
 bool NavigationController::isNavigationBarHidden() const { return bar_->isHidden(); }
 
-void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
-    (void)animated;
+void NavigationController::setNavigationBarHidden(bool hidden, bool) {
     bar_->setHidden(hidden);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Nib.hpp"
 
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 
 namespace ui {
 
@@ -8,6 +9,8 @@ namespace {
 
 std::map<std::string, Nib::Builder>& registry() {
     static std::map<std::string, Nib::Builder> builders;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Nib", [] { builders.clear(); }), true);
     return builders;
 }
 

@@ -35,8 +35,7 @@ gfx::Size PageControl::sizeForNumberOfPages(int pages) const {
     return {pages * kDotSize + (pages - 1) * kDotSpacing, 37};
 }
 
-gfx::Size PageControl::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size PageControl::sizeThatFits(gfx::Size) const {
     return sizeForNumberOfPages(numberOfPages_);
 }
 
@@ -50,8 +49,7 @@ void PageControl::endTracking(const Touch& touch, bool inside) {
     sendActions(ControlEvents::ValueChanged);
 }
 
-void PageControl::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void PageControl::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (numberOfPages_ == 0 || (hidesForSinglePage_ && numberOfPages_ == 1)) return;
     gfx::Size row = sizeForNumberOfPages(numberOfPages_);
     double x = bounds().midX() - row.width / 2;

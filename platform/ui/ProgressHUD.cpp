@@ -20,7 +20,7 @@ constexpr double kPadding = 4;
 
 ProgressHUD::ProgressHUD() = default;
 
-ProgressHUD::~ProgressHUD() { base::RunLoop::main().cancelAll(this); }
+ProgressHUD::~ProgressHUD() { base::RunLoop::main().cancelAll(weak_from_this()); }
 
 void ProgressHUD::initWithView(const std::shared_ptr<View>& view) {
     View::initWithFrame(view ? view->bounds() : gfx::Rect{});
@@ -160,15 +160,13 @@ void ProgressHUD::setYOffset(double offset) {
     arrange();
 }
 
-void ProgressHUD::show(bool animated) {
-    (void)animated;
+void ProgressHUD::show(bool) {
     showing_ = true;
     setHidden(false);
     setAlpha(1);
 }
 
-void ProgressHUD::hide(bool animated) {
-    (void)animated;
+void ProgressHUD::hide(bool) {
     auto keep = std::static_pointer_cast<ProgressHUD>(sharedView());
     bool wasShowing = showing_;
     showing_ = false;
@@ -178,13 +176,8 @@ void ProgressHUD::hide(bool animated) {
 }
 
 void ProgressHUD::hide(bool animated, double afterDelay) {
-    std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(sharedView());
-    base::RunLoop::main().postAfter(
-        afterDelay,
-        [weak, animated] {
-            if (auto hud = weak.lock()) hud->hide(animated);
-        },
-        this);
+    // Owned by the HUD: a HUD that has gone is not hidden again.
+    base::RunLoop::main().postAfter(afterDelay, [this, animated] { hide(animated); }, weak_from_this());
 }
 
 void ProgressHUD::layoutSubviews() { arrange(); }
@@ -227,8 +220,7 @@ void ProgressHUD::arrange() {
     setNeedsDisplay();
 }
 
-void ProgressHUD::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void ProgressHUD::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (dimBackground_) canvas.fillRect(bounds(), gfx::Color(0, 0, 0, 0.3));
     gfx::Color box = color_.value_or(gfx::Color(0, 0, 0, opacity_));
     canvas.fillRoundedRect(box_, 10, box);

@@ -4,12 +4,12 @@
 // line. Hiding after a delay runs on the run loop's clock; a hidden HUD set to
 // be removed leaves its view.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/View.hpp"
@@ -67,7 +67,7 @@ public:
     bool removeFromSuperViewOnHide() const { return removeOnHide_; }
     void setRemoveFromSuperViewOnHide(bool remove) { removeOnHide_ = remove; }
     // Runs after each hide.
-    void setCompletionBlock(std::function<void()> block) { completion_ = std::move(block); }
+    void setCompletionBlock(base::Callback<void()> block) { completion_ = std::move(block); }
 
     void show(bool animated);
     // The platform fades it out; here it goes at once, so what a test sees
@@ -99,7 +99,7 @@ private:
     double yOffset_ = 0;
     bool removeOnHide_ = false;
     bool showing_ = false;
-    std::function<void()> completion_;
+    base::Callback<void()> completion_;
     gfx::Rect box_;
 };
 

@@ -10,8 +10,7 @@ ProgressView::ProgressView() { setUserInteractionEnabled(false); }
 
 void ProgressView::setProgress(float progress) { setProgress(progress, false); }
 
-void ProgressView::setProgress(float progress, bool animated) {
-    (void)animated;
+void ProgressView::setProgress(float progress, bool) {
     float old = progress_;
     progress_ = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
     setNeedsDisplay();
@@ -28,13 +27,11 @@ void ProgressView::setTrackTintColor(const std::optional<gfx::Color>& color) {
     setNeedsDisplay();
 }
 
-gfx::Size ProgressView::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size ProgressView::sizeThatFits(gfx::Size) const {
     return {bounds().width(), kHeight};
 }
 
-void ProgressView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void ProgressView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect b = bounds();
     canvas.fillRect(b, trackTintColor_);
     canvas.fillRect({b.minX(), b.minY(), b.width() * progress_, b.height()}, progressTintColor_);

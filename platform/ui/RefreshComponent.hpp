@@ -4,10 +4,10 @@
 // action when pulled past its own height and released, and holds itself open
 // (by widening the content inset) until told to end.
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Passkey.hpp"
 #include "platform/ui/View.hpp"
 
@@ -19,7 +19,9 @@ enum class RefreshState { Idle, Pulling, Refreshing, NoMoreData };
 
 class RefreshComponent : public View {
 public:
-    using Action = std::function<void()>;
+    // Bound to its screen (base::bind(self, &Screen::reload)), a pull after
+    // the screen has gone runs nothing.
+    using Action = base::Callback<void()>;
 
     ~RefreshComponent() override;
 
@@ -49,17 +51,14 @@ protected:
     // How far past its start the offset is pulled (positive towards the strip).
     virtual double pullDistance(const ScrollView& scrollView) const = 0;
     // How much this strip widens the inset while open, and the edge it widens.
-    virtual double openAmount(const ScrollView& scrollView) const { return (void)scrollView, bounds().height(); }
+    virtual double openAmount(const ScrollView&) const { return bounds().height(); }
     virtual void addInset(ScrollView& scrollView, double amount) = 0;
     // Shows the open strip after the inset widened.
     virtual void revealOpenStrip(ScrollView& scrollView) = 0;
     virtual void placeInScrollView(ScrollView& scrollView) = 0;
     virtual std::string textForState(RefreshState state) const = 0;
     // Whether a pull may start now (the footer waits for content).
-    virtual bool canPull(const ScrollView& scrollView) const {
-        (void)scrollView;
-        return true;
-    }
+    virtual bool canPull(const ScrollView&) const { return true; }
     void setState(RefreshState state);
     // Gives the inset back and moves to `next`.
     void closeStrip(RefreshState next);

@@ -81,8 +81,7 @@ void RefreshDropView::endRefresh() {
     setHidden(true);
 }
 
-void RefreshDropView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void RefreshDropView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     const gfx::Rect& b = bounds();
     double radius = 12;
     double cx = b.midX();

@@ -1,5 +1,9 @@
 #include "platform/ui/Responder.hpp"
 
+#include <stdexcept>
+
+#include "platform/base/TestResets.hpp"
+#include "platform/base/TypeName.hpp"
 #include "platform/ui/Touch.hpp"
 
 namespace ui {
@@ -8,6 +12,8 @@ namespace {
 
 std::weak_ptr<Responder>& current() {
     static std::weak_ptr<Responder> responder;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Responder::firstResponder", [] { responder.reset(); }), true);
     return responder;
 }
 
@@ -21,6 +27,15 @@ PropertyObservers<std::shared_ptr<Responder>>& Responder::firstResponderObserver
 }
 
 void Responder::resetFirstResponder() { current().reset(); }
+
+std::shared_ptr<const Responder> Responder::checkedSelf(const std::type_info& asked, bool fits) const {
+    auto self = fits ? weak_from_this().lock() : nullptr;
+    if (self) return self;
+    std::string wanted = base::typeName(asked);
+    std::string head = "sharedSelf<" + wanted + ">() asked of a " + base::typeName(typeid(*this));
+    if (!fits) throw std::logic_error(head + ", which is not a " + wanted);
+    throw std::logic_error(head + " that no shared_ptr owns (not made by make_shared, or not built yet)");
+}
 
 bool Responder::isFirstResponder() const { return current().lock().get() == this; }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/base/Value.hpp"
 #include "platform/ui/PropertyObservers.hpp"
@@ -16,6 +17,30 @@ public:
     virtual ~Responder() = default;
     Responder(const Responder&) = delete;
     Responder& operator=(const Responder&) = delete;
+
+    // This object as a T (its own class, a base, or an interface it
+    // implements), for handing out or for callbacks that must not outlive it:
+    //
+    //   loadList(base::bind(weakSelf<GoodsListScreen>(), &GoodsListScreen::didLoad));
+    //   table->setDataSource(weakSelf<ui::TableViewDataSource>());
+    //
+    // Asking for a class this object is not, or asking an object that no
+    // shared_ptr owns (in its constructor, or not made by make_shared), is a
+    // programming error: it throws std::logic_error naming both classes.
+    template <typename T>
+    std::shared_ptr<T> sharedSelf() {
+        T* typed = dynamic_cast<T*>(this);
+        return std::shared_ptr<T>(checkedSelf(typeid(T), typed != nullptr), typed);
+    }
+    template <typename T>
+    std::shared_ptr<const T> sharedSelf() const {
+        const T* typed = dynamic_cast<const T*>(this);
+        return std::shared_ptr<const T>(checkedSelf(typeid(T), typed != nullptr), typed);
+    }
+    template <typename T>
+    std::weak_ptr<T> weakSelf() { return sharedSelf<T>(); }
+    template <typename T>
+    std::weak_ptr<const T> weakSelf() const { return sharedSelf<T>(); }
 
     // Views answer their superview, a controller's root view its controller.
     virtual std::shared_ptr<Responder> nextResponder() const { return nullptr; }
@@ -39,7 +64,7 @@ public:
     virtual void touchesCancelled(const Touch& touch);
 
     // Keyboard input for the first responder. Return arrives as "\n".
-    virtual void insertText(const std::string& text) { (void)text; }
+    virtual void insertText(const std::string&) {}
     virtual void deleteBackward() {}
     virtual bool hasText() const { return false; }
 
@@ -58,7 +83,7 @@ protected:
     // answer from willBecome/willResign refuses the change.
     virtual bool willBecomeFirstResponder() { return true; }
     virtual void didBecomeFirstResponder() {}
-    virtual bool willResignFirstResponder(bool forced) { (void)forced; return true; }
+    virtual bool willResignFirstResponder(bool) { return true; }
     virtual void didResignFirstResponder() {}
 
     // Resigns even when the responder would refuse (endEditing with force).
@@ -66,6 +91,9 @@ protected:
     friend class View;
 
 private:
+    // The owning pointer of this object, once `fits` says it is the class asked for.
+    std::shared_ptr<const Responder> checkedSelf(const std::type_info& asked, bool fits) const;
+
     std::shared_ptr<View> inputAccessoryView_;
 };
 

@@ -1,11 +1,14 @@
 #include "platform/ui/Screen.hpp"
 
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/Application.hpp"
 
 namespace ui {
 
 Screen& Screen::mainScreen() {
     static Screen screen;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Screen", [] { screen.reset(); }), true);
     return screen;
 }
 

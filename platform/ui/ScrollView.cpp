@@ -20,10 +20,7 @@ constexpr double kMomentumSeconds = 0.35;
 
 ScrollView::ScrollView() { setClipsToBounds(true); }
 
-ScrollView::~ScrollView() {
-    auto& loop = base::RunLoop::main();
-    loop.cancelAll(this);
-}
+ScrollView::~ScrollView() { base::RunLoop::main().cancelAll(weak_from_this()); }
 
 // --- Content ---
 
@@ -48,16 +45,14 @@ void ScrollView::animateTo(gfx::Point offset, std::function<void(ScrollViewDeleg
     auto& loop = base::RunLoop::main();
     if (animationTask_ != 0) loop.cancel(animationTask_);
     setContentOffset(offset);
-    std::weak_ptr<View> weak = sharedView();
+    // Owned by this view: dropped once it is gone, and it is held while the task runs.
     animationTask_ = loop.postAfter(
         kScrollAnimationDuration,
-        [this, weak, ending = std::move(ending)] {
-            auto self = weak.lock();
-            if (!self) return;
+        [this, ending = std::move(ending)] {
             animationTask_ = 0;
             if (auto d = delegate()) ending(*d);
         },
-        this);
+        weak_from_this());
 }
 
 void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
@@ -227,15 +222,12 @@ void ScrollView::startSettle(gfx::Point target, bool decelerate) {
     if (decelerate) {
         if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
     }
-    std::weak_ptr<View> weak = sharedView();
     settleTask_ = loop.post(
-        [this, weak] {
-            if (auto self = weak.lock()) {
-                settleTask_ = 0;
-                endSettle();
-            }
+        [this] {
+            settleTask_ = 0;
+            endSettle();
         },
-        this);
+        weak_from_this());
 }
 
 void ScrollView::finishDeceleration() { endSettle(); }
@@ -311,13 +303,12 @@ void ScrollView::touchesEnded(const Touch& touch) {
     resetTouch();
 }
 
-void ScrollView::touchesCancelled(const Touch& touch) {
-    (void)touch;
+void ScrollView::touchesCancelled(const Touch&) {
     if (dragging_) endDragging();
     tracking_ = false;
     resetTouch();
 }
 
-void ScrollView::tapEnded(const Touch& touch) { (void)touch; }
+void ScrollView::tapEnded(const Touch&) {}
 
 }  // namespace ui

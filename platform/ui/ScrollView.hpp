@@ -28,17 +28,15 @@ class RefreshFooter;
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView& scrollView) { (void)scrollView; }
-    virtual void scrollViewWillBeginDragging(ScrollView& scrollView) { (void)scrollView; }
-    virtual void scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate) {
-        (void)scrollView, (void)willDecelerate;
-    }
-    virtual void scrollViewWillBeginDecelerating(ScrollView& scrollView) { (void)scrollView; }
-    virtual void scrollViewDidEndDecelerating(ScrollView& scrollView) { (void)scrollView; }
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     // After an animated setContentOffset or scrollRectToVisible.
-    virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) { (void)scrollView; }
-    virtual bool scrollViewShouldScrollToTop(ScrollView& scrollView) { return (void)scrollView, true; }
-    virtual void scrollViewDidScrollToTop(ScrollView& scrollView) { (void)scrollView; }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
+    virtual void scrollViewDidScrollToTop(ScrollView&) {}
 };
 
 class ScrollView : public View {
@@ -144,11 +142,8 @@ protected:
     virtual void tapEnded(const Touch& touch);
     // A drag that begins mostly sideways; answering true keeps it from
     // scrolling (tables use it for swipe-to-delete).
-    virtual bool sidewaysSwipe(const Touch& began, gfx::Point translation) {
-        (void)began, (void)translation;
-        return false;
-    }
-    virtual void sidewaysSwipeEnded(gfx::Point translation) { (void)translation; }
+    virtual bool sidewaysSwipe(const Touch&, gfx::Point) { return false; }
+    virtual void sidewaysSwipeEnded(gfx::Point) {}
 
 private:
     bool canScrollVertically() const;
@@ -184,7 +179,6 @@ private:
     bool swiping_ = false;
     // The settle after a drag, and the end of an animated offset change.
     std::optional<gfx::Point> settleTarget_;
-    bool settleDecelerates_ = false;
     std::uint64_t settleTask_ = 0;
     std::uint64_t animationTask_ = 0;
     // Touch tracking.

@@ -79,8 +79,7 @@ int SegmentedControl::segmentAtPoint(gfx::Point point) const {
     return NoSegment;
 }
 
-gfx::Size SegmentedControl::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size SegmentedControl::sizeThatFits(gfx::Size) const {
     double widest = 0;
     for (const auto& title : titles_) widest = std::max(widest, gfx::sizeWithFont(title, font_).width);
     return {std::ceil((widest + 20) * numberOfSegments()), 29};
@@ -95,8 +94,7 @@ void SegmentedControl::endTracking(const Touch& touch, bool inside) {
     sendActions(ControlEvents::ValueChanged);
 }
 
-void SegmentedControl::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void SegmentedControl::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect b = bounds();
     constexpr double kRadius = 4;
     {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
@@ -13,6 +14,8 @@ namespace {
 // The initial controller sits under the empty identifier.
 std::map<std::pair<std::string, std::string>, Storyboard::Factory>& registry() {
     static std::map<std::pair<std::string, std::string>, Storyboard::Factory> factories;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::Storyboard", [] { factories.clear(); }), true);
     return factories;
 }
 

@@ -8,8 +8,7 @@ void Switch::initWithFrame(const gfx::Rect& frame) { Control::initWithFrame({fra
 
 void Switch::setOn(bool on) { setOn(on, false); }
 
-void Switch::setOn(bool on, bool animated) {
-    (void)animated;
+void Switch::setOn(bool on, bool) {
     on_ = on;
     setNeedsDisplay();
 }
@@ -19,20 +18,17 @@ void Switch::setOnTintColor(const gfx::Color& color) {
     setNeedsDisplay();
 }
 
-gfx::Size Switch::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size Switch::sizeThatFits(gfx::Size) const {
     return kSize;
 }
 
-void Switch::endTracking(const Touch& touch, bool inside) {
-    (void)touch;
+void Switch::endTracking(const Touch&, bool inside) {
     if (!inside) return;
     setOn(!on_, true);
     sendActions(ControlEvents::ValueChanged);
 }
 
-void Switch::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void Switch::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect track{bounds().minX(), bounds().minY(), kSize.width, kSize.height};
     double radius = kSize.height / 2;
     if (on_) {

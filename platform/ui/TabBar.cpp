@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/TestResets.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -89,6 +90,8 @@ void TabBar::initWithFrame(const gfx::Rect& frame) {
 
 TabBar::Appearance& TabBar::appearance() {
     static Appearance proxy;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::TabBar::appearance", [] { proxy = Appearance{}; }), true);
     return proxy;
 }
 
@@ -228,9 +231,8 @@ int TabBar::indexAt(gfx::Point point) const {
 
 // A tab is chosen when the finger lifts on the slot it went down on.
 void TabBar::touchesBegan(const Touch& touch) { touchIndex_ = indexAt(touch.locationInView(this)); }
-void TabBar::touchesMoved(const Touch& touch) { (void)touch; }
-void TabBar::touchesCancelled(const Touch& touch) {
-    (void)touch;
+void TabBar::touchesMoved(const Touch&) {}
+void TabBar::touchesCancelled(const Touch&) {
     touchIndex_ = -1;
 }
 void TabBar::touchesEnded(const Touch& touch) {
@@ -242,8 +244,7 @@ void TabBar::touchesEnded(const Touch& touch) {
     if (auto action = selectAction_) action(index);
 }
 
-void TabBar::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void TabBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     const auto& b = bounds();
     if (backgroundImage_) {
         canvas.drawImage(*backgroundImage_, b);

@@ -49,8 +49,7 @@ void TabBarController::loadView() {
     layoutChildren();
 }
 
-void TabBarController::setViewControllers(Controllers controllers, bool animated) {
-    (void)animated;
+void TabBarController::setViewControllers(Controllers controllers, bool) {
     auto self = sharedController();
     auto old = selectedViewController();
     bool visible = isVisible();

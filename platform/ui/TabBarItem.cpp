@@ -1,5 +1,7 @@
 #include "platform/ui/TabBarItem.hpp"
 
+#include "platform/base/TestResets.hpp"
+
 namespace ui {
 
 void TabBarItem::initWithTitle(const std::string& title, std::shared_ptr<gfx::Image> image,
@@ -52,6 +54,8 @@ void TabBarItem::Appearance::setTitleColor(std::optional<gfx::Color> color, Cont
 
 TabBarItem::Appearance& TabBarItem::appearance() {
     static Appearance proxy;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::TabBarItem::appearance", [] { proxy = Appearance{}; }), true);
     return proxy;
 }
 

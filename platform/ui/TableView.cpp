@@ -39,11 +39,10 @@ public:
 
     void touchesBegan(const Touch& touch) override { choose(touch); }
     void touchesMoved(const Touch& touch) override { choose(touch); }
-    void touchesEnded(const Touch& touch) override { (void)touch; }
-    void touchesCancelled(const Touch& touch) override { (void)touch; }
+    void touchesEnded(const Touch&) override {}
+    void touchesCancelled(const Touch&) override {}
 
-    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override {
-        (void)rect;
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
         if (titles_.empty()) return;
         const gfx::Font font = gfx::Font::boldSystem(11);
         double step = entryHeight();
@@ -621,8 +620,7 @@ void TableView::selectSectionIndexEntry(int index) {
     scrollToSection(section, false);
 }
 
-void TableView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void TableView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     // A plain table without footer lines the empty space below its last row.
     if (style_ != TableViewStyle::Plain || separatorStyle_ == TableViewCellSeparatorStyle::None || tableFooterView_ ||
         rowHeight_ <= 0) {
@@ -783,8 +781,7 @@ void TableView::endUpdates() {
     applyUpdates(updates);
 }
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
-    (void)animation;
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
     if (updateDepth_ > 0) {
         pending_.inserted.insert(pending_.inserted.end(), indexPaths.begin(), indexPaths.end());
         return;
@@ -792,8 +789,7 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
     applyUpdates({indexPaths, {}, {}});
 }
 
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
-    (void)animation;
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
     if (updateDepth_ > 0) {
         pending_.deleted.insert(pending_.deleted.end(), indexPaths.begin(), indexPaths.end());
         return;
@@ -801,8 +797,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
     applyUpdates({{}, indexPaths, {}});
 }
 
-void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation) {
-    (void)animation;
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
     if (updateDepth_ > 0) {
         pending_.reloaded.insert(pending_.reloaded.end(), indexPaths.begin(), indexPaths.end());
         return;

@@ -32,71 +32,49 @@ enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle,
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
-    virtual int numberOfSectionsInTableView(TableView& tableView) { return (void)tableView, 1; }
+    virtual int numberOfSectionsInTableView(TableView&) { return 1; }
     virtual int tableView_numberOfRowsInSection(TableView& tableView, int section) = 0;
     virtual std::shared_ptr<TableViewCell> tableView_cellForRowAtIndexPath(TableView& tableView,
                                                                            const IndexPath& indexPath) = 0;
-    virtual std::optional<std::string> tableView_titleForHeaderInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, std::nullopt;
+    virtual std::optional<std::string> tableView_titleForHeaderInSection(TableView&, int) {
+        return std::nullopt;
     }
-    virtual std::optional<std::string> tableView_titleForFooterInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, std::nullopt;
+    virtual std::optional<std::string> tableView_titleForFooterInSection(TableView&, int) {
+        return std::nullopt;
     }
     // The letters down the right edge; choosing one scrolls to the section
     // the next call names (by default the section of the same position).
-    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView& tableView) {
-        return (void)tableView, std::vector<std::string>{};
+    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) {
+        return std::vector<std::string>{};
     }
-    virtual int tableView_sectionForSectionIndexTitle(TableView& tableView, const std::string& title, int index) {
-        return (void)tableView, (void)title, index;
+    virtual int tableView_sectionForSectionIndexTitle(TableView&, const std::string&, int index) {
+        return index;
     }
     // Rows answer no unless the data source says otherwise; an editable row
     // offers swipe-to-delete and the editing controls.
-    virtual bool tableView_canEditRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-        return (void)tableView, (void)indexPath, false;
-    }
-    virtual void tableView_commitEditingStyle(TableView& tableView, TableViewCellEditingStyle style,
-                                              const IndexPath& indexPath) {
-        (void)tableView, (void)style, (void)indexPath;
-    }
+    virtual bool tableView_canEditRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    virtual void tableView_commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
 };
 
 // Heights answer nothing to take the table's own (rowHeight, the section
 // header and footer heights).
 class TableViewDelegate : public ScrollViewDelegate {
 public:
-    virtual std::optional<double> tableView_heightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-        return (void)tableView, (void)indexPath, std::nullopt;
+    virtual std::optional<double> tableView_heightForRowAtIndexPath(TableView&, const IndexPath&) {
+        return std::nullopt;
     }
-    virtual std::optional<double> tableView_heightForHeaderInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, std::nullopt;
-    }
-    virtual std::optional<double> tableView_heightForFooterInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, std::nullopt;
-    }
-    virtual std::shared_ptr<View> tableView_viewForHeaderInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, nullptr;
-    }
-    virtual std::shared_ptr<View> tableView_viewForFooterInSection(TableView& tableView, int section) {
-        return (void)tableView, (void)section, nullptr;
-    }
-    virtual void tableView_willDisplayCell(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) {
-        (void)tableView, (void)cell, (void)indexPath;
-    }
-    virtual void tableView_didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-        (void)tableView, (void)indexPath;
-    }
-    virtual void tableView_didDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-        (void)tableView, (void)indexPath;
-    }
-    virtual TableViewCellEditingStyle tableView_editingStyleForRowAtIndexPath(TableView& tableView,
-                                                                              const IndexPath& indexPath) {
-        return (void)tableView, (void)indexPath, TableViewCellEditingStyle::Delete;
+    virtual std::optional<double> tableView_heightForHeaderInSection(TableView&, int) { return std::nullopt; }
+    virtual std::optional<double> tableView_heightForFooterInSection(TableView&, int) { return std::nullopt; }
+    virtual std::shared_ptr<View> tableView_viewForHeaderInSection(TableView&, int) { return nullptr; }
+    virtual std::shared_ptr<View> tableView_viewForFooterInSection(TableView&, int) { return nullptr; }
+    virtual void tableView_willDisplayCell(TableView&, TableViewCell&, const IndexPath&) {}
+    virtual void tableView_didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual void tableView_didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual TableViewCellEditingStyle tableView_editingStyleForRowAtIndexPath(TableView&, const IndexPath&) {
+        return TableViewCellEditingStyle::Delete;
     }
     virtual std::optional<std::string> tableView_titleForDeleteConfirmationButtonForRowAtIndexPath(
-        TableView& tableView, const IndexPath& indexPath) {
-        return (void)tableView, (void)indexPath, std::nullopt;
-    }
+        TableView&, const IndexPath&) { return std::nullopt; }
 };
 
 class TableView : public ScrollView {
@@ -132,6 +110,17 @@ public:
                                                                      const IndexPath& indexPath);
     using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& identifier)>;
     void registerCell(CellFactory factory, const std::string& identifier);
+    // A cell of the class registered for `identifier`, typed: a free one, else a
+    // new one. Asking for a class the identifier's cells are not (nor derive
+    // from), or for an identifier with no class registered, is a programming
+    // error: it throws std::logic_error naming the identifier and the classes.
+    //
+    //   auto cell = tableView.dequeueReusableCell<GoodsCell>("GoodsCell", indexPath);
+    template <typename T>
+    std::shared_ptr<T> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath) {
+        return detail::checkedCell<T>(dequeueReusableCellWithIdentifier(identifier), "table view", identifier,
+                                      indexPath);
+    }
     // The class T is made with make_shared and initWithStyle(Default, identifier).
     template <typename T>
     void registerClass(const std::string& identifier) {

@@ -104,22 +104,19 @@ void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style) {
     setNeedsDisplay();
 }
 
-void TableViewCell::setSelected(bool selected, bool animated) {
-    (void)animated;
+void TableViewCell::setSelected(bool selected, bool) {
     selected_ = selected;
     if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
     setNeedsDisplay();
 }
 
-void TableViewCell::setHighlighted(bool highlighted, bool animated) {
-    (void)animated;
+void TableViewCell::setHighlighted(bool highlighted, bool) {
     highlighted_ = highlighted;
     if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
     setNeedsDisplay();
 }
 
-void TableViewCell::setEditing(bool editing, bool animated) {
-    (void)animated;
+void TableViewCell::setEditing(bool editing, bool) {
     editing_ = editing;
     setNeedsLayout();
     setNeedsDisplay();
@@ -246,8 +243,7 @@ void TableViewCell::layoutBuiltInViews(const gfx::Rect& content) {
     if (textLabel_) textLabel_->setFrame({x, 0, std::max(0.0, right - x), content.height()});
 }
 
-void TableViewCell::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void TableViewCell::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     const gfx::Rect& b = bounds();
     bool showsSelection = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
     if (showsSelection && !selectedBackgroundView_) canvas.fillRect(b, kSelectionGray);

@@ -32,8 +32,7 @@ void TableViewController::viewWillAppear(bool animated) {
 }
 
 std::shared_ptr<TableViewCell> TableViewController::tableView_cellForRowAtIndexPath(TableView& tableView,
-                                                                                   const IndexPath& indexPath) {
-    (void)indexPath;
+                                                                                   const IndexPath&) {
     auto cell = tableView.dequeueReusableCellWithIdentifier("TableViewControllerCell");
     if (cell) return cell;
     cell = std::make_shared<TableViewCell>();

@@ -27,9 +27,7 @@ public:
     void viewWillAppear(bool animated) override;
 
     // No rows until a subclass says otherwise.
-    int tableView_numberOfRowsInSection(TableView& tableView, int section) override {
-        return (void)tableView, (void)section, 0;
-    }
+    int tableView_numberOfRowsInSection(TableView&, int) override { return 0; }
     std::shared_ptr<TableViewCell> tableView_cellForRowAtIndexPath(TableView& tableView,
                                                                    const IndexPath& indexPath) override;
 

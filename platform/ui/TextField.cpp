@@ -222,8 +222,7 @@ void TextField::touchesEnded(const Touch& touch) {
     if (wasTracking && isTouchInside() && !isFirstResponder()) becomeFirstResponder();
 }
 
-void TextField::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void TextField::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect b = bounds();
     if (borderStyle_ == TextBorderStyle::RoundedRect) {
         canvas.fillRoundedRect(b, 5, gfx::Color::white());

@@ -20,17 +20,15 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
-    virtual bool textFieldShouldBeginEditing(TextField& field) { return (void)field, true; }
-    virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
-    virtual bool textFieldShouldEndEditing(TextField& field) { return (void)field, true; }
-    virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
-    virtual bool textField_shouldChangeCharactersInRange(TextField& field, base::text::Range range,
-                                                         const std::string& replacement) {
-        (void)field, (void)range, (void)replacement;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) {}
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) {}
+    virtual bool textField_shouldChangeCharactersInRange(TextField&, base::text::Range, const std::string&) {
         return true;
     }
-    virtual bool textFieldShouldClear(TextField& field) { return (void)field, true; }
-    virtual bool textFieldShouldReturn(TextField& field) { return (void)field, true; }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
 };
 
 class TextField : public Control {

@@ -107,14 +107,12 @@ void TextView::deleteBackward() {
     replace({length - last, last}, "");
 }
 
-void TextView::touchesEnded(const Touch& touch) {
-    (void)touch;
+void TextView::touchesEnded(const Touch&) {
     // A tap in an editable text view starts editing.
     if (!isFirstResponder()) becomeFirstResponder();
 }
 
-void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (text_.empty()) return;
     gfx::Rect box = bounds().shrunken(textContainerInset_);
     if (box.isNull()) return;

@@ -22,16 +22,14 @@ inline constexpr const char* TextViewTextDidEndEditingNotification = "UITextView
 class TextViewDelegate {
 public:
     virtual ~TextViewDelegate() = default;
-    virtual bool textViewShouldBeginEditing(TextView& view) { return (void)view, true; }
-    virtual void textViewDidBeginEditing(TextView& view) { (void)view; }
-    virtual bool textViewShouldEndEditing(TextView& view) { return (void)view, true; }
-    virtual void textViewDidEndEditing(TextView& view) { (void)view; }
-    virtual bool textView_shouldChangeTextInRange(TextView& view, base::text::Range range,
-                                                  const std::string& replacement) {
-        (void)view, (void)range, (void)replacement;
+    virtual bool textViewShouldBeginEditing(TextView&) { return true; }
+    virtual void textViewDidBeginEditing(TextView&) {}
+    virtual bool textViewShouldEndEditing(TextView&) { return true; }
+    virtual void textViewDidEndEditing(TextView&) {}
+    virtual bool textView_shouldChangeTextInRange(TextView&, base::text::Range, const std::string&) {
         return true;
     }
-    virtual void textViewDidChange(TextView& view) { (void)view; }
+    virtual void textViewDidChange(TextView&) {}
 };
 
 class TextView : public View {

@@ -288,8 +288,7 @@ void View::layoutIfNeeded() {
     }
 }
 
-gfx::Size View::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size View::sizeThatFits(gfx::Size) const {
     return bounds_.size;
 }
 
@@ -304,10 +303,7 @@ void View::setNeedsDisplay() {
     scheduleUpdate(sharedView());
 }
 
-void View::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)canvas;
-    (void)rect;
-}
+void View::drawRect(gfx::Canvas&, const gfx::Rect&) const {}
 
 void View::layoutAndDisplayIfNeeded() {
     auto self = sharedView();
@@ -460,8 +456,7 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
     recognizer->setView(nullptr, {});
 }
 
-bool View::gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const {
-    (void)recognizer;
+bool View::gestureRecognizerShouldBegin(const GestureRecognizer&) const {
     return true;
 }
 

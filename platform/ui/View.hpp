@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Forward.hpp"
 #include "platform/gfx/Geometry.hpp"
@@ -147,7 +148,8 @@ public:
     // completion runs after delay plus duration on the run loop's clock, or on
     // the next pass when nothing animatable changed.
     using Changes = std::function<void()>;
-    using Completion = std::function<void(bool finished)>;
+    // Bound to its screen (base::bind), it does nothing once the screen is gone.
+    using Completion = base::Callback<void(bool finished)>;
     static void animate(double duration, const Changes& changes);
     static void animate(double duration, const Changes& changes, Completion completion);
     static void animate(double duration, double delay, AnimationOptions options, const Changes& changes,
@@ -156,7 +158,7 @@ public:
     static void setAnimationDuration(double seconds);
     static void setAnimationDelay(double seconds);
     static void setAnimationCurve(AnimationCurve curve);
-    static void setAnimationDidStop(std::function<void()> didStop);
+    static void setAnimationDidStop(base::Callback<void()> didStop);
     static void commitAnimations();
 
     // Responder chain.
@@ -171,12 +173,12 @@ protected:
     virtual void layoutSubviews() {}
     virtual void viewWillDraw() {}
     // Hooks of tree changes, in the platform's order.
-    virtual void willMoveToSuperview(const std::shared_ptr<View>& newSuperview) { (void)newSuperview; }
+    virtual void willMoveToSuperview(const std::shared_ptr<View>&) {}
     virtual void didMoveToSuperview() {}
-    virtual void willMoveToWindow(const std::shared_ptr<Window>& newWindow) { (void)newWindow; }
+    virtual void willMoveToWindow(const std::shared_ptr<Window>&) {}
     virtual void didMoveToWindow() {}
-    virtual void didAddSubview(const std::shared_ptr<View>& subview) { (void)subview; }
-    virtual void willRemoveSubview(const std::shared_ptr<View>& subview) { (void)subview; }
+    virtual void didAddSubview(const std::shared_ptr<View>&) {}
+    virtual void willRemoveSubview(const std::shared_ptr<View>&) {}
 
 private:
     friend class Window;

@@ -44,7 +44,7 @@ void View::setAnimationCurve(AnimationCurve curve) {
     }
 }
 
-void View::setAnimationDidStop(std::function<void()> didStop) {
+void View::setAnimationDidStop(base::Callback<void()> didStop) {
     auto* t = detail::currentAnimationTransaction();
     if (!t || !didStop) return;
     t->completion = [didStop = std::move(didStop)](bool) { didStop(); };

@@ -29,7 +29,7 @@ const void* modalOwner() {
 
 ViewController::ViewController() = default;
 
-ViewController::~ViewController() { base::RunLoop::main().cancelAll(this); }
+ViewController::~ViewController() { base::RunLoop::main().cancelAll(weak_from_this()); }
 
 void ViewController::initWithNibName(const std::string& nibName) {
     nibName_ = nibName;
@@ -398,10 +398,7 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     controller->placeView(bounds(), {}, {}, Application::sharedApplication().statusBarFrame().height());
     if (isHidden()) return;
     controller->beginAppearanceTransition(true, false);
-    std::weak_ptr<ViewController> weak = controller;
-    base::RunLoop::main().post([weak] {
-        if (auto c = weak.lock()) c->endAppearanceTransition();
-    }, controller.get());
+    base::RunLoop::main().post(base::bind(controller, &ViewController::endAppearanceTransition), controller);
 }
 
 }  // namespace ui

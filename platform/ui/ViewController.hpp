@@ -7,11 +7,11 @@
 // operation). The view loads the first time view() is called, even inside the
 // controller's own init hooks: loadView, then viewDidLoad, once.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/gfx/Geometry.hpp"
 #include "platform/ui/Forward.hpp"
 #include "platform/ui/Responder.hpp"
@@ -51,7 +51,8 @@ enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
 
 class ViewController : public Responder {
 public:
-    using Completion = std::function<void()>;
+    // Runs later, on main; bound to a screen (base::bind), not once it is gone.
+    using Completion = base::Callback<void()>;
 
     ViewController();
     ~ViewController() override;
@@ -73,10 +74,10 @@ public:
     virtual void viewDidLoad() {}
 
     // --- Appearance ---
-    virtual void viewWillAppear(bool animated) { (void)animated; }
-    virtual void viewDidAppear(bool animated) { (void)animated; }
-    virtual void viewWillDisappear(bool animated) { (void)animated; }
-    virtual void viewDidDisappear(bool animated) { (void)animated; }
+    virtual void viewWillAppear(bool) {}
+    virtual void viewDidAppear(bool) {}
+    virtual void viewWillDisappear(bool) {}
+    virtual void viewDidDisappear(bool) {}
     virtual void didReceiveMemoryWarning() {}
 
     AppearanceState appearanceState() const { return appearance_; }
@@ -110,8 +111,8 @@ public:
     const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
     void addChildViewController(const std::shared_ptr<ViewController>& child);
     void removeFromParentViewController();
-    virtual void willMoveToParentViewController(const std::shared_ptr<ViewController>& parent) { (void)parent; }
-    virtual void didMoveToParentViewController(const std::shared_ptr<ViewController>& parent) { (void)parent; }
+    virtual void willMoveToParentViewController(const std::shared_ptr<ViewController>&) {}
+    virtual void didMoveToParentViewController(const std::shared_ptr<ViewController>&) {}
     // The nearest container of that kind above this controller.
     std::shared_ptr<NavigationController> navigationController() const;
     std::shared_ptr<TabBarController> tabBarController() const;

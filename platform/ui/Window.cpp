@@ -107,8 +107,7 @@ void Window::finishTouch() {
     touchedView_.reset();
 }
 
-void Window::gestureRecognizerClaimedTouch(GestureRecognizer& recognizer, Passkey<GestureRecognizer>) {
-    (void)recognizer;
+void Window::gestureRecognizerClaimedTouch(GestureRecognizer&, Passkey<GestureRecognizer>) {
     if (!tracking_ || viewTouchCancelled_) return;
     cancelViewTouch(makeTouch(TouchPhase::Cancelled, lastLocation_));
 }

@@ -73,7 +73,7 @@ void ChatManager::finishLogin(const std::string& user, const std::string& token,
         store = c.store;
     }
     // The token resumes the session later; the password is never kept.
-    if (store && !token.empty()) store->settings().set("token", token);
+    if (!token.empty()) c.saveSessionToken(user, token);
     c.settings["lastUser"] = user;
     c.saveSettings();
     if (!resumed) loadDataFromDatabase();
@@ -132,7 +132,8 @@ void ChatManager::endSession(bool keepAutoLogin) {
         std::lock_guard lock(c.mutex);
         if (c.reconnectTask) c.main.cancel(c.reconnectTask);
         c.reconnectTask = 0;
-        if (c.store) c.store->settings().remove("token");
+        if (c.store) c.store->settings().remove("token");  // where older versions kept it
+        if (!c.user.empty()) c.forgetSessionToken(c.user);
         c.store.reset();
         c.user.clear();
         c.connected = false;
@@ -196,8 +197,8 @@ void ChatManager::reconnect() {
         c.reconnectTask = 0;
         if (c.user.empty() || !c.store) return;
         user = c.user;
-        if (auto t = c.store->settings().get("token"); t && t->is_string()) token = t->get<std::string>();
     }
+    token = c.sessionToken(user);
     Value request{{"op", "resume"}, {"user", user}, {"token", token}, {"device", wire::str(c.settings, "device")}};
     c.callAsync(std::move(request), [this, user](const Value& reply, const ImErrorOpt& error) {
         if (core_->currentUser() != user) return;  // logged off meanwhile

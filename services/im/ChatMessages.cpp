@@ -15,6 +15,17 @@ namespace im {
 
 using base::Value;
 
+namespace {
+
+// What names the files of one body of a message, the same on every download.
+std::string attachmentKey(const ImMessage& m, std::size_t index) {
+    return m.from + "/" + m.messageId + "#" + std::to_string(index);
+}
+
+bool hasThumbnail(ImBodyKind kind) { return kind == ImBodyKind::Image || kind == ImBodyKind::Video; }
+
+}  // namespace
+
 // ---- conversations ----
 
 std::vector<ImConversationPtr> ChatManager::conversations() const { return core_->conversationList(); }
@@ -274,17 +285,23 @@ ImMessagePtr ChatManager::receive(const Value& wireMessage, bool offline, bool a
         if (announce) c.emitChat([msg](ChatListener& l) { l.onCmdMessageReceived(msg); });
         return msg;
     }
+    // Every local path is one this client names; the frame's own never count.
     for (std::size_t i = 0; i < m.messageBodies.size(); ++i) {
         auto& body = m.messageBodies[i];
-        if (!body.hasAttachment()) continue;
-        auto key = m.from + "/" + m.messageId + "#" + std::to_string(i);
-        body.attachment.localPath = c.attachmentPath(key, body.kind, false).string();
+        if (!body.hasAttachment()) {
+            body.attachment = ImAttachment{};
+            body.thumbnail = ImAttachment{};
+            continue;
+        }
+        body.attachment.localPath = c.attachmentPath(attachmentKey(m, i), body.kind, false).string();
         body.attachment.downloadState =
             body.kind == ImBodyKind::Voice ? ImDownloadState::Downloading : ImDownloadState::NotStarted;
-        if (body.kind == ImBodyKind::Image || body.kind == ImBodyKind::Video) {
-            body.thumbnail.localPath = c.attachmentPath(key, body.kind, true).string();
+        if (hasThumbnail(body.kind)) {
+            body.thumbnail.localPath = c.attachmentPath(attachmentKey(m, i), body.kind, true).string();
             body.thumbnail.downloadState =
                 body.thumbnail.remotePath.empty() ? ImDownloadState::NotStarted : ImDownloadState::Downloading;
+        } else {
+            body.thumbnail = ImAttachment{};
         }
     }
     bool created = false;
@@ -347,16 +364,14 @@ void ChatManager::download(const ImMessagePtr& message, bool thumbnail, MessageD
     };
     if (it == message->messageBodies.end()) return fail(ImError{ImErrorCode::InvalidArgument, "no attachment"});
     auto index = static_cast<std::size_t>(it - message->messageBodies.begin());
+    if (thumbnail && !hasThumbnail(it->kind)) return fail(ImError{ImErrorCode::InvalidArgument, "no thumbnail"});
     ImAttachment& target = thumbnail ? it->thumbnail : it->attachment;
     if (target.remotePath.empty()) return fail(ImError{ImErrorCode::NotFound, "no address to fetch"});
-    if (target.localPath.empty()) {
-        target.localPath = c.attachmentPath(message->from + "/" + message->messageId + "#" + std::to_string(index),
-                                            it->kind, thumbnail)
-                               .string();
-    }
+    // Fetched bytes only ever land where this client's own naming puts them.
+    target.localPath = c.attachmentPath(attachmentKey(*message, index), it->kind, thumbnail).string();
     target.downloadState = ImDownloadState::Downloading;
     if (!c.transport) return fail(ImError{ImErrorCode::ServerUnreachable, "no transport"});
-    c.transport->fetch(target.remotePath, [this, weak = std::weak_ptr<ClientCore>(core_), message, index, thumbnail,
+    c.transport->fetch(target.remotePath, [weak = std::weak_ptr<ClientCore>(core_), message, index, thumbnail,
                                            done](base::Result<std::string> bytes) {
         auto core = weak.lock();
         if (!core) return;

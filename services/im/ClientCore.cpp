@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/base/Files.hpp"
+#include "platform/base/Keychain.hpp"
 #include "platform/base/Log.hpp"
 #include "services/im/Wire.hpp"
 
@@ -62,6 +63,44 @@ void ClientCore::callAsync(base::Value request, std::function<void(const base::V
         auto error = errorOf(reply);
         done(reply.ok() ? reply.value() : base::Value(), error);
     });
+}
+
+namespace {
+
+constexpr std::string_view kTokenService = "im.session";
+
+base::Keychain& keychainOf(const ImClient::Options& options) {
+    return options.keychain ? *options.keychain : base::Keychain::standard();
+}
+
+// One token per app, user and device: two clients of one account on one
+// machine (tests, or two folders) keep their sessions apart.
+std::string tokenAccount(const ClientCore& c, const std::string& user) {
+    return c.options.appKey + "/" + user + "/" + wire::str(c.settings, "device");
+}
+
+}  // namespace
+
+std::string ClientCore::sessionToken(const std::string& user) {
+    auto& keychain = keychainOf(options);
+    if (auto token = keychain.get(kTokenService, tokenAccount(*this, user))) return *token;
+    std::lock_guard lock(mutex);
+    if (!store || store->user() != user) return {};
+    auto legacy = store->settings().get("token");
+    if (!legacy || !legacy->is_string()) return {};
+    std::string token = legacy->get<std::string>();
+    if (keychain.set(kTokenService, tokenAccount(*this, user), token)) store->settings().remove("token");
+    return token;
+}
+
+void ClientCore::saveSessionToken(const std::string& user, const std::string& token) {
+    if (!keychainOf(options).set(kTokenService, tokenAccount(*this, user), token)) {
+        base::logWarning("im: could not keep the session token; the next start signs in again");
+    }
+}
+
+void ClientCore::forgetSessionToken(const std::string& user) {
+    keychainOf(options).remove(kTokenService, tokenAccount(*this, user));
 }
 
 std::int64_t ClientCore::nowMs() const {

@@ -113,6 +113,13 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
     Transport::Reply call(const base::Value& request);
     void callAsync(base::Value request, std::function<void(const base::Value& reply, const ImErrorOpt& error)> done);
 
+    // The token that resumes `user`'s session on this device. It is a credential,
+    // so it lives in the credential store, never in the messaging database; a
+    // token an older version left there moves over on first read.
+    std::string sessionToken(const std::string& user);
+    void saveSessionToken(const std::string& user, const std::string& token);
+    void forgetSessionToken(const std::string& user);
+
     std::int64_t nowMs() const;
     std::string newMessageId();
 

@@ -12,6 +12,10 @@
 #include "platform/base/Value.hpp"
 #include "services/im/ImTypes.hpp"
 
+namespace base {
+class Keychain;
+}
+
 namespace im {
 
 class CallManager;
@@ -34,6 +38,8 @@ public:
         // Milliseconds since 1970 for message time stamps; null: the system clock.
         std::function<std::int64_t()> clock;
         std::shared_ptr<Transport> transport;
+        // Where the session token is kept; null: base::Keychain::standard().
+        base::Keychain* keychain = nullptr;
     };
 
     // The app's instance. Unless one was set, the first use makes one that reaches

@@ -1,6 +1,7 @@
 #include "services/im/Wire.hpp"
 
 #include <array>
+#include <limits>
 
 namespace im::wire {
 
@@ -17,7 +18,14 @@ std::int64_t num(const Value& json, const char* key, std::int64_t fallback) {
     auto it = json.find(key);
     if (it == json.end()) return fallback;
     if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number_float()) return static_cast<std::int64_t>(it->get<double>());
+    if (it->is_number_float()) {
+        // A peer's number past the range must clamp: converting it as it is has no defined result.
+        double d = it->get<double>();
+        if (!(d == d)) return fallback;
+        if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(d);
+    }
     return fallback;
 }
 
@@ -161,10 +169,25 @@ ImMessage messageFromWire(const Value& json) {
     m.groupSenderName = str(json, "gsender");
     m.messageType = enumIn(json, "type", ImMessageType::Chat, 0, 2);
     if (json.is_object() && json.contains("bodies")) m.messageBodies = bodiesFromJson(json["bodies"]);
+    for (auto& body : m.messageBodies) {
+        for (ImAttachment* a : {&body.attachment, &body.thumbnail}) {
+            a->localPath.clear();
+            a->downloadState = ImDownloadState::NotStarted;
+        }
+    }
     if (json.is_object() && json.contains("ext")) m.ext = json["ext"];
     m.timestamp = num(json, "ts");
     m.requireEncryption = flag(json, "enc");
     return m;
+}
+
+bool isAttachmentAddress(std::string_view address, std::string_view base) {
+    if (base.empty() || !address.starts_with(base) || address.size() == base.size()) return false;
+    for (char c : address.substr(base.size())) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!plain) return false;
+    }
+    return true;
 }
 
 Value toJson(const ImGroup& g) {

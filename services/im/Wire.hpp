@@ -16,9 +16,15 @@ ImMessageBody bodyFromJson(const base::Value& json);
 base::Value bodiesToJson(const std::vector<ImMessageBody>& bodies);
 std::vector<ImMessageBody> bodiesFromJson(const base::Value& json);
 
-// Only the fields that travel: no local paths, no read or delivery flags.
+// Only the fields that travel: no local paths, no read or delivery flags. A
+// message read from the wire has neither, whatever the frame holds: where its
+// files go is for the receiver alone to decide.
 base::Value toWire(const ImMessage& message);
 ImMessage messageFromWire(const base::Value& json);
+
+// True when `address` names one attachment under the hub's `base`: the base,
+// then a plain id of letters and digits.
+bool isAttachmentAddress(std::string_view address, std::string_view base);
 
 base::Value toJson(const ImGroup& group);
 ImGroup groupFromJson(const base::Value& json);

@@ -1,13 +1,12 @@
-// libFuzzer entry for the image decoders: any bytes must give an image or
-// nothing, never a crash, a hang or unbounded memory.
+// Any bytes must give an image or nothing, never a crash, a hang or unbounded
+// memory.
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "platform/gfx/Image.hpp"
+#include "tools/fuzz_support/FuzzEntries.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::image(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (auto image = gfx::Image::fromData(bytes)) {
         // Whatever decodes must also survive the way back out.

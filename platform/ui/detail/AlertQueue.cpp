@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -12,6 +13,8 @@ AlertPresentation::~AlertPresentation() = default;
 
 std::vector<std::shared_ptr<AlertPresentation>>& AlertQueue::shown() {
     static std::vector<std::shared_ptr<AlertPresentation>> alerts;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::AlertQueue", [] { AlertQueue::reset(); }), true);
     return alerts;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
 
 namespace ui::detail {
 
@@ -10,6 +11,8 @@ namespace {
 
 std::vector<AnimationTransaction>& stack() {
     static std::vector<AnimationTransaction> transactions;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::AnimationTransactions", [] { transactions.clear(); }), true);
     return transactions;
 }
 

@@ -3,9 +3,9 @@
 // once; a transaction only remembers whether anything animatable changed and
 // when its completion is due.
 
-#include <functional>
 #include <string>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/AnimationOptions.hpp"
 
 namespace ui::detail {
@@ -16,7 +16,7 @@ struct AnimationTransaction {
     double delay = 0.0;
     AnimationOptions options = 0;
     bool changedSomething = false;
-    std::function<void(bool finished)> completion;
+    base::Callback<void(bool finished)> completion;
 };
 
 // Opens a transaction for the changes that follow.

@@ -54,8 +54,7 @@ void BarItemButton::setShowsChevron(bool shows) {
     setNeedsDisplay();
 }
 
-gfx::Size BarItemButton::sizeThatFits(gfx::Size size) const {
-    (void)size;
+gfx::Size BarItemButton::sizeThatFits(gfx::Size) const {
     double width = chevron_ ? kChevronWidth + kChevronGap : 0;
     double height = 30;
     if (imageView_->image()) {
@@ -92,8 +91,7 @@ void BarItemButton::stateDidChange() {
     setNeedsDisplay();
 }
 
-void BarItemButton::drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const {
-    (void)rect;
+void BarItemButton::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (!chevron_) return;
     double midY = bounds().height() / 2;
     gfx::Color color = isHighlighted() ? color_.withAlpha(0.3) : color_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/IndexPath.hpp"
@@ -61,5 +62,23 @@ public:
 private:
     std::map<std::string, std::vector<std::shared_ptr<Cell>>> queues_;
 };
+
+// A cell asked for as a class it is not, or for an identifier nothing was
+// registered for: programming errors, thrown as std::logic_error so that the
+// screen's test fails saying which identifier and which classes.
+[[noreturn]] void throwWrongCellClass(const char* list, const std::string& identifier,
+                                      const IndexPath& indexPath, const std::type_info& asked,
+                                      const std::type_info& actual);
+[[noreturn]] void throwUnregisteredCell(const char* list, const std::string& identifier,
+                                        const IndexPath& indexPath, const std::type_info& asked);
+
+template <typename T, typename Cell>
+std::shared_ptr<T> checkedCell(const std::shared_ptr<Cell>& cell, const char* list,
+                               const std::string& identifier, const IndexPath& indexPath) {
+    if (!cell) throwUnregisteredCell(list, identifier, indexPath, typeid(T));
+    auto typed = std::dynamic_pointer_cast<T>(cell);
+    if (!typed) throwWrongCellClass(list, identifier, indexPath, typeid(T), typeid(*cell));
+    return typed;
+}
 
 }  // namespace ui::detail

@@ -1,9 +1,13 @@
 #include "platform/ui/detail/ModalTransitions.hpp"
 
+#include "platform/base/TestResets.hpp"
+
 namespace ui::detail {
 
 ModalTransitions& ModalTransitions::shared() {
     static ModalTransitions transitions;
+    [[maybe_unused]] static const bool resets =
+        (base::registerTestReset("ui::ModalTransitions", [] { transitions.reset(); }), true);
     return transitions;
 }
 

@@ -58,7 +58,9 @@ std::shared_ptr<gfx::Image> renderScreen();
 bool writeScreenPNG(const std::filesystem::path& path);
 
 // Application, screen, device, alerts, presentations, storyboards, nibs and
-// appearance back to their defaults.
+// appearance back to their defaults. Each of them also registers its reset
+// with base::registerTestReset, so the test environment does this before
+// every test; this stays for a test that needs it in the middle.
 void resetControllerState();
 
 }  // namespace ui::testing

@@ -60,7 +60,7 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
                     }
                     continue;
                 }
-                if (a->remotePath.rfind(attachmentBase_, 0) != 0 || !attachment(a->remotePath)) {
+                if (!wire::isAttachmentAddress(a->remotePath, attachmentBase_) || !attachment(a->remotePath)) {
                     return fail(ImErrorCode::InvalidArgument, "unknown attachment address");
                 }
             }

@@ -45,7 +45,7 @@ Value ImHub::handle(ConnectionId id, const Value& body) {
     if (it == connections_.end()) return fail(ImErrorCode::ServerUnreachable, "not connected");
     Request r{id, body, wire::str(body, "op"), it->second->user};
     if (r.op.empty()) return fail(ImErrorCode::InvalidArgument, "no operation");
-    static const std::set<std::string> open = {"register", "login", "resume", "fetchAttachment"};
+    static const std::set<std::string> open = {"register", "login", "resume", "fetchAttachment", "attachmentBase"};
     if (r.user.empty() && !open.count(r.op)) return fail(ImErrorCode::NotLoggedIn, "not logged in");
     using Handler = Reply (ImHub::*)(Request&);
     for (Handler h : {&ImHub::handleSession, &ImHub::handleMessage, &ImHub::handleContact, &ImHub::handleGroup,
@@ -76,6 +76,7 @@ ImHub::Reply ImHub::handleSession(Request& r) {
         c.user.clear();
         return ok();
     }
+    if (r.op == "attachmentBase") return ok({{"base", attachmentBaseUrl()}});
     if (r.op == "fetchAttachment") {
         auto bytes = attachment(wire::str(r.body, "url"));
         if (!bytes) return fail(ImErrorCode::NotFound, "no such attachment");
@@ -193,6 +194,11 @@ std::optional<std::string> ImHub::attachment(const std::string& addressOrId) con
 void ImHub::setAttachmentBaseUrl(std::string base) {
     std::lock_guard lock(mutex_);
     attachmentBase_ = std::move(base);
+}
+
+std::string ImHub::attachmentBaseUrl() const {
+    std::lock_guard lock(mutex_);
+    return attachmentBase_;
 }
 
 // ---- test controls ----

@@ -64,6 +64,7 @@ public:
     std::string storeAttachment(std::string bytes);
     std::optional<std::string> attachment(const std::string& addressOrId) const;
     void setAttachmentBaseUrl(std::string base);
+    std::string attachmentBaseUrl() const;
 
     // ---- test controls ----
     void createAccount(const std::string& user, const std::string& password);

@@ -43,18 +43,44 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-ReadResult read(int fd, base::Value& out) {
-    unsigned char header[4];
-    if (!readExactly(fd, reinterpret_cast<char*>(header), 4)) return ReadResult::Closed;
+namespace {
+
+constexpr std::size_t kHeaderBytes = 4;
+
+// The length a header announces, or 0 when no frame may have it.
+std::uint32_t bodyLength(const unsigned char* header) {
     std::uint32_t length = (std::uint32_t(header[0]) << 24) | (std::uint32_t(header[1]) << 16) |
                            (std::uint32_t(header[2]) << 8) | std::uint32_t(header[3]);
-    if (length == 0 || length > kMaxFrameBytes) return ReadResult::Malformed;
-    std::string body(length, '\0');
-    if (!readExactly(fd, body.data(), length)) return ReadResult::Closed;
+    return length > kMaxFrameBytes ? 0 : length;
+}
+
+ReadResult parseBody(std::string_view body, base::Value& out) {
     auto parsed = wire::parse(body);
     if (!parsed || !parsed->is_object()) return ReadResult::Malformed;
     out = std::move(*parsed);
     return ReadResult::Frame;
+}
+
+}  // namespace
+
+ReadResult read(int fd, base::Value& out) {
+    unsigned char header[kHeaderBytes];
+    if (!readExactly(fd, reinterpret_cast<char*>(header), kHeaderBytes)) return ReadResult::Closed;
+    std::uint32_t length = bodyLength(header);
+    if (length == 0) return ReadResult::Malformed;
+    std::string body(length, '\0');
+    if (!readExactly(fd, body.data(), length)) return ReadResult::Closed;
+    return parseBody(body, out);
+}
+
+ReadResult decode(std::string_view& bytes, base::Value& out) {
+    if (bytes.size() < kHeaderBytes) return ReadResult::Closed;
+    std::uint32_t length = bodyLength(reinterpret_cast<const unsigned char*>(bytes.data()));
+    if (length == 0) return ReadResult::Malformed;
+    if (bytes.size() - kHeaderBytes < length) return ReadResult::Closed;
+    auto body = bytes.substr(kHeaderBytes, length);
+    bytes.remove_prefix(kHeaderBytes + length);
+    return parseBody(body, out);
 }
 
 bool write(int fd, const base::Value& frame) {

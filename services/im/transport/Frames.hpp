@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Value.hpp"
 
@@ -15,6 +16,9 @@ inline constexpr std::uint32_t kMaxFrameBytes = 16 * 1024 * 1024;
 enum class ReadResult { Frame, Closed, Malformed };
 
 ReadResult read(int fd, base::Value& out);
+// Takes the first frame off `bytes`, the bytes of a link as they arrived:
+// Closed when they end before the frame does (nothing is taken then).
+ReadResult decode(std::string_view& bytes, base::Value& out);
 // False when the link is gone.
 bool write(int fd, const base::Value& frame);
 

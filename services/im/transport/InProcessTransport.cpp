@@ -1,6 +1,7 @@
 #include "services/im/transport/InProcessTransport.hpp"
 
 #include "services/im/ImCodes.hpp"
+#include "services/im/Wire.hpp"
 
 namespace im {
 
@@ -91,6 +92,10 @@ void InProcessTransport::callAsync(base::Value request, Done done) {
 
 void InProcessTransport::fetch(std::string address, std::function<void(base::Result<std::string>)> done) {
     loop_.post([hub = hub_, address = std::move(address), done = std::move(done)] {
+        if (!wire::isAttachmentAddress(address, hub->attachmentBaseUrl())) {
+            if (done) done(base::Error{"not an attachment of this hub", ImErrorCode::InvalidArgument});
+            return;
+        }
         auto bytes = hub->attachment(address);
         if (!done) return;
         if (bytes) {

@@ -87,6 +87,7 @@ base::Status TcpTransport::ensureConnected() {
     if (linkUp_) return {};  // another thread connected meanwhile
     socket_ = std::move(socket);
     linkUp_ = true;
+    attachmentBase_.clear();  // a new link may reach a restarted hub
     auto generation = ++generation_;
     reader_ = std::thread([this, fd = socket_.fd(), generation] { readLoop(fd, generation); });
     return {};
@@ -202,13 +203,34 @@ void TcpTransport::fetch(std::string address, std::function<void(base::Result<st
     {
         std::lock_guard lock(workMutex_);
         work_.push_back([this, address = std::move(address), done = std::move(done)] {
-            auto result = httpGet(address);
+            auto result = fetchFromHub(address);
             loop_.post([done, result = std::move(result)]() mutable {
                 if (done) done(std::move(result));
             });
         });
     }
     workWake_.notify_one();
+}
+
+base::Result<std::string> TcpTransport::fetchFromHub(const std::string& address) {
+    // Addresses come from messages, which any peer writes: only the hub this
+    // transport talks to is asked, whatever host a message names.
+    std::string hubBase;
+    {
+        std::lock_guard lock(mutex_);
+        hubBase = attachmentBase_;
+    }
+    if (hubBase.empty()) {
+        auto reply = call(Value{{"op", "attachmentBase"}});
+        if (!reply.ok()) return reply.error();
+        hubBase = wire::str(reply.value(), "base");
+        std::lock_guard lock(mutex_);
+        attachmentBase_ = hubBase;
+    }
+    if (!wire::isAttachmentAddress(address, hubBase)) {
+        return base::Error{"not an attachment of this hub", ImErrorCode::InvalidArgument};
+    }
+    return httpGet(address);
 }
 
 void TcpTransport::workLoop() {

@@ -1,7 +1,8 @@
 #pragma once
 // A transport to `imd` over a loopback socket: a reader thread receives replies
 // and events; synchronous calls wait for their reply on the calling thread (never
-// on the main loop); attachments come over HTTP on a worker thread.
+// on the main loop); attachments come over HTTP on a worker thread, only from
+// the address the hub itself names for them.
 
 #include <condition_variable>
 #include <deque>
@@ -37,6 +38,7 @@ private:
     base::Status send(base::Value request, std::function<void(Reply)> onReply);
     void readLoop(int fd, std::uint64_t generation);
     void workLoop();
+    base::Result<std::string> fetchFromHub(const std::string& address);
 
     int port_;
     base::RunLoop& loop_;
@@ -50,6 +52,7 @@ private:
     bool linkUp_ = false;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, std::function<void(Reply)>> pending_;
+    std::string attachmentBase_;  // as the hub told it on this link; empty until asked
     std::mutex writeMutex_;
 
     std::mutex workMutex_;

@@ -90,6 +90,27 @@ TEST(BaseModelTest, NumberFieldsReadNumbersAndLeadingNumbersOfTextsElseZero) {
     }
     EXPECT_EQ(probe(R"({"small":70000})")->small, 32767);
     EXPECT_EQ(probe(R"({"big":"-9000000000"})")->big, -9000000000LL);
+}
+
+TEST(BaseModelTest, IntegerTextsAtAndPastTheEdgesOfTheRangeClampWithoutOverflow) {
+    constexpr long long max = std::numeric_limits<long long>::max();
+    constexpr long long min = std::numeric_limits<long long>::min();
+    struct Case {
+        const char* text;
+        long long big;
+    } cases[] = {
+        {"9223372036854775807", max},       {"9223372036854775808", max},
+        {"9223372036854775809", max},       {"92233720368547758070", max},
+        {"-9223372036854775808", min},      {"-9223372036854775809", min},
+        {"-9223372036854775807", min + 1},  {"922337203685477580", 922337203685477580LL},
+        {"  +9223372036854775810x", max},   {"-99999999999999999999999", min},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(probe(std::string(R"({"big":")") + c.text + R"("})")->big, c.big) << c.text;
+        EXPECT_EQ(probe(std::string(R"({"count":")") + c.text + R"("})")->count,
+                  c.big < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max())
+            << c.text;
+    }
     EXPECT_FLOAT_EQ(probe(R"({"ratio":"0.25"})")->ratio, 0.25f);
 }
 

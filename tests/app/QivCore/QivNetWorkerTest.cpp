@@ -186,6 +186,14 @@ TEST_F(QivNetWorkerTest, EveryTransportFailureIsTheNetworkTimeoutText) {
     EXPECT_TRUE(presenter->alerts.empty());
 }
 
+TEST_F(QivNetWorkerTest, AReplyLargerThanSixteenMegabytesIsTheNetworkFailureNotReadWhole) {
+    std::string huge = R"({"state":1,"datas":")" + std::string(16 * 1024 * 1024, 'a') + R"("})";
+    server.on("goods", "goods_list", Reply::of(std::move(huge)));
+    auto out = runGet("goods", "goods_list", {});
+    ASSERT_EQ(out.events, (std::vector<std::string>{"start", "failure"}));
+    EXPECT_EQ(*out.error, (base::Error{"网络超时，请检查网络", -999}));
+}
+
 TEST_F(QivNetWorkerTest, RefusalsCarryMinusOneOrTheStateAsTheOperationSays) {
     struct Case {
         std::string reply;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "platform/base/Files.hpp"
+#include "tests/support/FakeMarketServer.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
 namespace {
@@ -23,6 +26,14 @@ TEST_F(QivConfigTest, DefaultsToTheLocalSandbox) {
     EXPECT_EQ(c.apiBase(), "http://127.0.0.1:8600/mobile/index.php");
     EXPECT_EQ(c.cacheBase(), "http://127.0.0.1:8600/mobile/cache/");
     EXPECT_EQ(c.value("im_app_key"), "kovi#sandbox");
+    // The sandbox key pair's public half; the private half is never built in.
+    std::istringstream pem(kovi::testing::readFixture("pay/alipay_sandbox_public.pem").value_or(""));
+    std::string body;
+    for (std::string line; std::getline(pem, line);) {
+        if (!line.starts_with("-----")) body += line;
+    }
+    EXPECT_EQ(c.value("alipay_public_key"), body);
+    EXPECT_EQ(c.value("alipay_private_key"), "");
 }
 
 TEST_F(QivConfigTest, ApiBaseTakesAnOriginOrAFullEndpoint) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 struct Screen {
     std::vector<std::string>* log;
     std::string name;
+    void told(const Notification& n) { log->push_back(name + ":" + n.name()); }
 };
 
 }  // namespace
@@ -137,4 +139,31 @@ TEST_F(NotificationCenterTest, UnownedObserversLiveUntilRemoved) {
     center.removeObserver(id);
     center.post("setupUnreadMessageCount");
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(NotificationCenterTest, ABoundHandlerStopsWithTheOwnerItIsBoundTo) {
+    static int appDelegate;
+    auto keyed = screen("keyed"), bound = screen("bound");
+    // Keyed by a shared owner and bound to it, as a screen registers itself.
+    center.addObserver(keyed, "loginStateChange", base::bind(keyed, &Screen::told));
+    // Keyed by an address that never goes, bound to a screen that does.
+    center.addObserver(&appDelegate, "loginStateChange", base::bind(bound, &Screen::told));
+    center.post("loginStateChange");
+    EXPECT_EQ(log, (std::vector<std::string>{"keyed:loginStateChange", "bound:loginStateChange"}));
+
+    keyed.reset();
+    bound.reset();
+    center.post("loginStateChange");
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(center.observerCount(), 0u);
+}
+
+TEST_F(NotificationCenterTest, AnEmptyHandlerDoesNothing) {
+    static int appDelegate;
+    auto owner = screen("a");
+    center.addObserver(owner, "refleshMainView", nullptr);
+    center.addObserver(&appDelegate, "refleshMainView", NotificationCenter::Handler{});
+    center.post("refleshMainView");  // must not throw
+    center.removeObserver(&appDelegate);
+    EXPECT_TRUE(log.empty());
 }

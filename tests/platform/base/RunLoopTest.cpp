@@ -1,7 +1,10 @@
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -133,4 +136,146 @@ TEST_F(RunLoopTest, AFarOffTaskDoesNotStopTheRealClockLoop) {
     loop.postAfter(0.01, [&] { ran = true; });
     EXPECT_TRUE(loop.runUntil([&] { return ran; }, 5));
     EXPECT_FALSE(loop.runUntil([] { return false; }, 0.02));
+}
+
+namespace {
+
+struct Counter {
+    int ticks = 0;
+    void tick() { ++ticks; }
+};
+
+struct Base {
+    int base = 0;
+};
+struct Derived : Counter, Base {};
+
+}  // namespace
+
+TEST_F(RunLoopTest, ATaskWhoseOwnerIsGoneIsDroppedNeverRun) {
+    auto owner = std::make_shared<Counter>();
+    int ran = 0;
+    loop.post([&] { ++ran; }, owner);
+    loop.postAfter(1.0, [&] { ++ran; }, owner);
+    loop.postAfter(2.0, [&] { ++ran; }, std::weak_ptr<Counter>(owner));
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, 1);
+    loop.advance(1.0);
+    EXPECT_EQ(ran, 2);
+
+    owner.reset();
+    EXPECT_EQ(loop.pendingCount(), 0u);
+    loop.advance(5.0);  // the 2 s task falls due after its owner went
+    EXPECT_EQ(ran, 2);
+
+    auto gone = std::make_shared<Counter>();
+    std::weak_ptr<Counter> alreadyGone = gone;
+    gone.reset();
+    loop.post([&] { ++ran; }, alreadyGone);
+    loop.postAfter(1.0, [&] { ++ran; }, alreadyGone);
+    loop.advance(2.0);
+    EXPECT_EQ(ran, 2);
+}
+
+TEST_F(RunLoopTest, TheOwnerLivesWhileItsTaskRuns) {
+    auto owner = std::make_shared<Counter>();
+    std::weak_ptr<Counter> watch = owner;
+    bool aliveInside = false;
+    loop.post(
+        [&] {
+            owner.reset();  // the last outside reference goes while the task runs
+            aliveInside = !watch.expired();
+        },
+        watch);
+    loop.runUntilIdle();
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, CancelsASharedOwnersTasksByIdentityWhateverPointerNamesIt) {
+    auto owner = std::make_shared<Derived>();
+    int ran = 0;
+    loop.post([&] { ++ran; }, owner);
+    loop.postAfter(1.0, [&] { ++ran; }, std::weak_ptr<Derived>(owner));
+    loop.postAfter(1.0, [&] { ran += 100; });
+    // Through a base that sits at another address within the object.
+    std::shared_ptr<Base> asBase = owner;
+    ASSERT_NE(static_cast<const void*>(asBase.get()), static_cast<const void*>(owner.get()));
+    EXPECT_EQ(loop.cancelAll(asBase), 2u);
+    EXPECT_EQ(loop.cancelAll(static_cast<const void*>(owner.get())), 0u);  // not an address-only owner
+    loop.advance(2.0);
+    EXPECT_EQ(ran, 100);
+}
+
+TEST_F(RunLoopTest, EmptyAndBoundTasksDoNothingOnceThereIsNothingToRun) {
+    base::RunLoop::Task unset;
+    std::function<void()> emptyFunction;
+    loop.post(unset);
+    loop.post(emptyFunction);
+    loop.postAfter(1.0, nullptr);
+    EXPECT_EQ(loop.pendingCount(), 0u);
+
+    auto screen = std::make_shared<Counter>();
+    loop.postAfter(1.0, base::bind(screen, &Counter::tick));
+    loop.advance(1.0);
+    EXPECT_EQ(screen->ticks, 1);
+    std::weak_ptr<Counter> watch = screen;
+    loop.postAfter(1.0, base::bind(screen, &Counter::tick));
+    screen.reset();
+    loop.advance(2.0);  // must not crash or touch the gone screen
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, ABoundTimerStopsWithItsOwnerAndLetsGoOfWhatItHeld) {
+    auto screen = std::make_shared<Counter>();
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watchHeld = held;
+    auto timer = base::Timer::scheduled(1.0, true, base::bind(screen, [held](Counter& s) {
+                                            ++*held;
+                                            s.tick();
+                                        }));
+    held.reset();
+    loop.advance(2.0);
+    EXPECT_EQ(screen->ticks, 2);
+    EXPECT_TRUE(timer.isValid());
+
+    screen.reset();
+    EXPECT_FALSE(timer.isValid());
+    EXPECT_TRUE(watchHeld.expired());  // the callback and its captures are gone
+    loop.advance(5.0);
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, ABoundTimerNoticesItsOwnerGoneWhenItFallsDue) {
+    auto screen = std::make_shared<Counter>();
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watchHeld = held;
+    {
+        // Nobody keeps the handle: only the loop holds the timer.
+        base::Timer::scheduled(1.0, true, base::bind(screen, [held](Counter& s) { s.tick(); }));
+    }
+    held.reset();
+    loop.advance(1.0);
+    EXPECT_EQ(screen->ticks, 1);
+    screen.reset();
+    loop.advance(1.0);
+    EXPECT_TRUE(watchHeld.expired());
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, AnEmptyTimerFiresNothingAndATimerMayInvalidateItselfWhileFiring) {
+    auto empty = base::Timer::scheduled(1.0, true, {});
+    loop.advance(3.0);  // must not throw
+    empty.invalidate();
+
+    int fired = 0;
+    base::Timer timer;
+    auto held = std::make_shared<int>(0);
+    timer = base::Timer::scheduled(1.0, true, [&fired, &timer, held] {
+        ++fired;
+        timer.invalidate();  // drops this very callback while it runs
+        EXPECT_EQ(*held, 0);
+    });
+    loop.advance(3.0);
+    EXPECT_EQ(fired, 1);
 }

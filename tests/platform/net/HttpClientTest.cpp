@@ -288,3 +288,82 @@ TEST_F(HttpClientTest, CompletionsGoToTheLoopTheClientWasGiven) {
     EXPECT_EQ(o.calls, 1);
     EXPECT_EQ(o.body, "info");
 }
+
+namespace {
+
+// Answers one request with `body` and no declared length, ending it by closing
+// the connection, as a server streaming a reply of unknown size does.
+class UndeclaredLengthServer {
+public:
+    explicit UndeclaredLengthServer(std::string body) : body_(std::move(body)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serveOne(); });
+    }
+    ~UndeclaredLengthServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/stream"; }
+
+private:
+    void serveOne() {
+        int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        char request[4096];
+        (void)::recv(fd, request, sizeof request, 0);
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body_;
+        for (std::size_t sent = 0; sent < reply.size();) {
+            auto n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+
+    std::string body_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, AReplyPastTheCallersLimitFailsWhetherOrNotItsLengthIsDeclared) {
+    constexpr std::size_t kLimit = 64 * 1024;
+    const net::RequestOptions limited{.maxReplyBytes = kLimit};
+    auto fetch = [&](const std::string& url, const net::RequestOptions& options) {
+        Outcome o;
+        client.get(url, onSuccess(o), onFailure(o), options);
+        finish(o);
+        return o;
+    };
+    server.on("goods", "exact", Reply::of(std::string(kLimit, 'x')));
+    server.on("goods", "over", Reply::of(std::string(kLimit + 1, 'x')));
+
+    auto exact = fetch(server.apiUrl("goods", "exact"), limited);
+    ASSERT_TRUE(exact.body);
+    EXPECT_EQ(exact.body->size(), kLimit);
+
+    auto declared = fetch(server.apiUrl("goods", "over"), limited);
+    ASSERT_TRUE(declared.error);
+    EXPECT_EQ(declared.error->code, HttpErrorCode::DataLengthExceedsMaximum);
+
+    UndeclaredLengthServer stream(std::string(4 * kLimit, 'y'));
+    auto undeclared = fetch(stream.url(), limited);
+    ASSERT_TRUE(undeclared.error);
+    EXPECT_EQ(undeclared.error->code, HttpErrorCode::DataLengthExceedsMaximum);
+
+    // Without a limit the same reply is read whole.
+    auto whole = fetch(server.apiUrl("goods", "over"), {});
+    ASSERT_TRUE(whole.body);
+    EXPECT_EQ(whole.body->size(), kLimit + 1);
+}

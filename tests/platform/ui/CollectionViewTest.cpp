@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/base/Log.hpp"
 #include "platform/ui/CollectionViewFlowLayout.hpp"
 #include "platform/ui/Window.hpp"
@@ -35,6 +38,9 @@ struct Tiles : ui::CollectionViewDataSource, ui::CollectionViewDelegate, ui::Col
         return std::nullopt;
     }
 };
+
+class PaintingCell : public ui::CollectionViewCell {};
+class ArtistCell : public ui::CollectionViewCell {};
 
 class CollectionViewTest : public kovi::testing::AppTest {
 protected:
@@ -134,6 +140,24 @@ TEST_F(CollectionViewTest, PagingMovesAPageAtATime) {
     ASSERT_TRUE(ui::testing::flipPage(*view, 1));
     EXPECT_EQ(view->contentOffset().x, 320);
     EXPECT_EQ(view->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 1}}));
+}
+
+TEST_F(CollectionViewTest, TypedCellsComeBackAsTheirClassAndAWrongClassFailsLoudly) {
+    view->registerClass<PaintingCell>("PaintingCell");
+    auto painting = view->dequeueReusableCell<PaintingCell>("PaintingCell", {0, 0});
+    ASSERT_TRUE(painting);
+    EXPECT_EQ(painting->reuseIdentifier(), "PaintingCell");
+
+    try {
+        view->dequeueReusableCell<ArtistCell>("PaintingCell", {0, 2});
+        FAIL() << "a wrong cell class must not pass";
+    } catch (const std::logic_error& e) {
+        std::string message = e.what();
+        for (const char* name : {"collection view", "\"PaintingCell\"", "ArtistCell", "[0, 2]"}) {
+            EXPECT_NE(message.find(name), std::string::npos) << message;
+        }
+    }
+    EXPECT_THROW(view->dequeueReusableCell<ArtistCell>("ArtistCell", {0, 0}), std::logic_error);
 }
 
 }  // namespace

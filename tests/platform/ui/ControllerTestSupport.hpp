@@ -1,6 +1,6 @@
 #pragma once
 // Controllers that write their callbacks into a shared journal, and a fixture
-// that starts every test from the controllers' default state.
+// with a key window (the test environment resets the controllers' state).
 
 #include <memory>
 #include <string>
@@ -35,9 +35,6 @@ private:
 
 class ControllerTest : public UiTest {
 protected:
-    ControllerTest() { ui::testing::resetControllerState(); }
-    ~ControllerTest() override { ui::testing::resetControllerState(); }
-
     std::shared_ptr<RecordingController> make(const std::string& name) {
         auto controller = std::make_shared<RecordingController>(name, journal);
         controller->init();

@@ -32,12 +32,10 @@ struct Answer {
 class ImageDownloaderTest : public kovi::testing::AppTest {
 protected:
     ImageDownloaderTest() {
-        ui::ImageDownloader::resetShared();
         server.onPath("/a.png", Reply::of(pictureBytes(4, 3)).as("image/png"));
         server.onPath("/b.jpg", Reply::of(pictureBytes(8, 6, true)).as("image/jpeg"));
         placeholder = gfx::Image::create({1, 1});
     }
-    ~ImageDownloaderTest() override { ui::ImageDownloader::resetShared(); }
 
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
     ui::ImageCompletion into(Answer& answer) {
@@ -80,9 +78,11 @@ TEST_F(ImageDownloaderTest, ThreeViewsOfOneAddressShareOneDownloadThenMemoryThen
     Answer fromMemory;
     auto fourth = ui::makeView<ui::ImageView>();
     ui::setImageWithURL(fourth, url("/a.png"), placeholder, into(fromMemory));
-    EXPECT_TRUE(fromMemory.done);  // before the call returned
+    EXPECT_EQ(fourth->image(), views[0]->image());  // the picture at once, no placeholder flash
+    EXPECT_FALSE(fromMemory.done);                  // the completion still comes later, like any other
+    base::RunLoop::main().runOnce();
+    EXPECT_TRUE(fromMemory.done);
     EXPECT_EQ(fromMemory.from, ui::ImageCacheType::Memory);
-    EXPECT_EQ(fourth->image(), views[0]->image());
 
     ui::ImageDownloader::resetShared();
     Answer fromDisk;

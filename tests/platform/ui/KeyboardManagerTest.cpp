@@ -15,9 +15,6 @@ namespace {
 class KeyboardManagerTest : public kovi::testing::AppTest {
 protected:
     KeyboardManagerTest() {
-        ui::Responder::resetFirstResponder();
-        ui::Keyboard::shared().reset();
-        ui::KeyboardManager::sharedManager().reset();
         ui::KeyboardManager::sharedManager().setEnable(true);
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
         window->makeKeyAndVisible();
@@ -25,11 +22,6 @@ protected:
         window->addSubview(page);
         field = ui::makeView<ui::TextField>({10, 500, 300, 40});
         page->addSubview(field);
-    }
-    ~KeyboardManagerTest() override {
-        ui::KeyboardManager::sharedManager().reset();
-        ui::Responder::resetFirstResponder();
-        ui::Keyboard::shared().reset();
     }
     gfx::Rect fieldOnScreen() const { return field->convertRect_toView(field->bounds(), nullptr); }
 

@@ -13,8 +13,7 @@ namespace {
 class KeyboardTest : public kovi::testing::AppTest {
 protected:
     KeyboardTest() {
-        ui::Responder::resetFirstResponder();
-        ui::Keyboard::shared().reset();
+        ui::Keyboard::shared();  // the keyboard follows the focus from now on, as once the app runs
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
         window->makeKeyAndVisible();
         first = ui::makeView<ui::TextField>({10, 100, 200, 30});
@@ -30,11 +29,7 @@ protected:
             });
         }
     }
-    ~KeyboardTest() override {
-        base::NotificationCenter::defaultCenter().removeObserver(this);
-        ui::Responder::resetFirstResponder();
-        ui::Keyboard::shared().reset();
-    }
+    ~KeyboardTest() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TextField> first;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Log.hpp"
@@ -74,6 +77,36 @@ public:
         return rows;
     }
 };
+
+// A cell class of the app's kind, asked for by type.
+class GoodsCell : public ui::TableViewCell {
+public:
+    int configured = 0;
+};
+class OrderCell : public ui::TableViewCell {};
+
+// Rows that ask for their cells as GoodsCell, or as `Asked` to get it wrong.
+template <typename Asked>
+struct TypedRows : ui::TableViewDataSource {
+    int rows = 0;
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return rows; }
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& table,
+                                                                       const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCell<Asked>("GoodsCell", ip);
+        if constexpr (std::is_same_v<Asked, GoodsCell>) ++cell->configured;
+        return cell;
+    }
+};
+
+// What a programming error says, or "" when nothing was thrown.
+std::string thrownMessage(const std::function<void()>& ask) {
+    try {
+        ask();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "";
+}
 
 class TableViewTest : public kovi::testing::AppTest {
 protected:
@@ -278,6 +311,55 @@ TEST_F(TableViewTest, ReusedCellsComeBackThroughTheQueueOrTheRegisteredClass) {
     auto always = table->dequeueReusableCellWithIdentifier("unknown", IndexPath{0, 0});
     EXPECT_TRUE(always);
     EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(TableViewTest, TypedCellsComeBackAsTheirRegisteredClassNewOrReused) {
+    auto source = std::make_shared<TypedRows<GoodsCell>>();
+    source->rows = 100;
+    table->registerClass<GoodsCell>("GoodsCell");
+    table->setDataSource(source);
+    table->reloadData();
+    for (double y = 0; y < 100 * 44 - 568; y += 150) table->setContentOffset({0, y});
+
+    auto cells = table->visibleCells();
+    ASSERT_FALSE(cells.empty());
+    int configured = 0;
+    for (const auto& cell : cells) {
+        auto goods = std::dynamic_pointer_cast<GoodsCell>(cell);
+        ASSERT_TRUE(goods);
+        configured += goods->configured;
+    }
+    EXPECT_GT(configured, static_cast<int>(cells.size()));  // some of them were reused
+    // A class the registered one derives from is fine too.
+    EXPECT_TRUE(table->dequeueReusableCell<ui::TableViewCell>("GoodsCell", {0, 0}));
+}
+
+TEST_F(TableViewTest, AskingForTheWrongCellClassFailsLoudlyNamingTheIdentifierAndBothClasses) {
+    table->registerClass<GoodsCell>("GoodsCell");
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"a new cell", [&] { table->dequeueReusableCell<OrderCell>("GoodsCell", {0, 3}); },
+         {"\"GoodsCell\"", "GoodsCell", "OrderCell", "[0, 3]"}},
+        {"an unregistered identifier", [&] { table->dequeueReusableCell<OrderCell>("OrderCell", {1, 0}); },
+         {"\"OrderCell\"", "no cell class registered"}},
+        {"from the data source", [&] {
+             auto wrong = std::make_shared<TypedRows<OrderCell>>();
+             wrong->rows = 3;
+             table->setDataSource(wrong);
+             table->reloadData();
+         },
+         {"\"GoodsCell\"", "GoodsCell", "OrderCell"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message = thrownMessage(c.ask);
+        ASSERT_FALSE(message.empty());
+        for (const auto& name : c.named) EXPECT_NE(message.find(name), std::string::npos) << message;
+    }
 }
 
 TEST_F(TableViewTest, HeaderViewShiftsTheRowsAndFooterFollowsThem) {

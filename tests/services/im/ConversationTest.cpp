@@ -266,3 +266,18 @@ INSTANTIATE_TEST_SUITE_P(Transports, ConversationTest, ::testing::Values(Link::I
 
 }  // namespace
 }  // namespace kovi::testing
+
+TEST(WireTest, NumbersPastTheIntegerRangeClampInsteadOfConverting) {
+    const struct {
+        const char* json;
+        std::int64_t expected;
+    } cases[] = {
+        {R"({"n": 1.6e24})", std::numeric_limits<std::int64_t>::max()},
+        {R"({"n": -1.6e24})", std::numeric_limits<std::int64_t>::min()},
+        {R"({"n": 42.9})", 42},
+        {R"({"n": "7"})", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(im::wire::num(base::Value::parse(c.json), "n", -1), c.expected) << c.json;
+    }
+}

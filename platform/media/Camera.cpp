@@ -1,0 +1,67 @@
+#include "platform/media/Camera.hpp"
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/media/detail/Shared.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/media/AudioSession.hpp"
+
+namespace media {
+
+AuthorizationStatus CaptureDevice::authorizationStatusForMediaType(MediaType type) {
+    if (type == MediaType::Video) return Camera::shared().authorizationStatus();
+    switch (AudioSession::sharedInstance().recordPermission()) {
+        case RecordPermission::Granted: return AuthorizationStatus::Authorized;
+        case RecordPermission::Denied: return AuthorizationStatus::Denied;
+        case RecordPermission::Undetermined: break;
+    }
+    return AuthorizationStatus::NotDetermined;
+}
+
+void CaptureDevice::requestAccessForMediaType(MediaType type, base::Callback<void(bool)> handler) {
+    if (type == MediaType::Video) {
+        Camera::shared().requestAccess(std::move(handler));
+    } else {
+        AudioSession::sharedInstance().requestRecordPermission(std::move(handler));
+    }
+}
+
+Camera& Camera::shared() {
+    static Camera camera;
+    return detail::withTestReset(camera, "media::Camera");
+}
+
+void Camera::requestAccess(base::Callback<void(bool)> handler) {
+    base::RunLoop::main().post([this, handler = std::move(handler)] {
+        if (status_ == AuthorizationStatus::NotDetermined) {
+            status_ = answer_ ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+        }
+        handler(status_ == AuthorizationStatus::Authorized);
+    });
+}
+
+std::shared_ptr<gfx::Image> Camera::scene() const {
+    if (scene_) return scene_;
+    static const auto grey = [] {
+        gfx::Canvas canvas({640, 480});
+        canvas.fillRect({0, 0, 640, 480}, gfx::Color::fromWhite(0.55));
+        return canvas.image();
+    }();
+    return grey;
+}
+
+std::shared_ptr<gfx::Image> Camera::frame(gfx::Size pixelSize) const {
+    gfx::Canvas canvas(pixelSize);
+    canvas.fillRect({{0, 0}, pixelSize}, gfx::Color::white());
+    if (auto picture = scene()) canvas.drawImage(*picture, {{0, 0}, pixelSize}, gfx::ContentMode::AspectFit);
+    return canvas.image();
+}
+
+void Camera::reset() {
+    available_ = true;
+    status_ = AuthorizationStatus::NotDetermined;
+    answer_ = true;
+    scene_.reset();
+    movie_.reset();
+}
+
+}  // namespace media

@@ -1,0 +1,244 @@
+#include "platform/media/ImagePickerController.hpp"
+
+#include <algorithm>
+
+#include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/media/detail/AssetGrid.hpp"
+#include "platform/media/detail/Names.hpp"
+#include "platform/media/detail/Widgets.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace media {
+namespace {
+
+std::shared_ptr<ImagePickerController> pickerOf(const std::weak_ptr<ui::ViewController>& weak) {
+    auto self = weak.lock();
+    return self ? std::static_pointer_cast<ImagePickerController>(self) : nullptr;
+}
+
+// The camera: the lens's picture over black, "取消" and the shutter below.
+class CameraScreen : public ui::ViewController {
+public:
+    explicit CameraScreen(std::weak_ptr<ui::ViewController> picker) : picker_(std::move(picker)) {}
+
+    void loadView() override {
+        auto bounds = ui::Screen::mainScreen().bounds();
+        auto root = ui::makeView<ui::View>(bounds);
+        root->setBackgroundColor(gfx::Color::black());
+        preview_ = ui::makeView<ui::ImageView>({0, 44, bounds.width(), bounds.height() - 44 - 100});
+        preview_->setContentMode(ui::ContentMode::AspectFill);
+        preview_->setClipsToBounds(true);
+        root->addSubview(preview_);
+
+        auto picker = pickerOf(picker_);
+        bool video = picker && picker->cameraCaptureMode() == ImagePickerCameraCaptureMode::Video;
+        mode_ = ui::makeView<ui::Label>({0, bounds.height() - 100, bounds.width(), 22});
+        mode_->setTextAlignment(gfx::TextAlignment::Center);
+        mode_->setTextColor(gfx::Color::fromRGB(255, 204, 0));
+        mode_->setFont(gfx::Font::system(13));
+        mode_->setText(video ? "视频" : "照片");
+        root->addSubview(mode_);
+
+        auto cancel = detail::textButton({10, bounds.height() - 66, 60, 36}, "取消", gfx::Color::white());
+        auto weak = picker_;
+        cancel->addAction([weak](ui::Control&) {
+            if (auto p = pickerOf(weak)) p->cancel();
+        }, ui::ControlEvents::TouchUpInside);
+        root->addSubview(cancel);
+
+        shutter_ = detail::shutterButton({bounds.width() / 2, bounds.height() - 48});
+        if (video) shutter_->setBackgroundColor(gfx::Color::fromRGB(230, 40, 40));
+        shutter_->addAction([weak](ui::Control&) {
+            auto p = pickerOf(weak);
+            if (!p) return;
+            if (p->cameraCaptureMode() == ImagePickerCameraCaptureMode::Photo) {
+                p->takePicture();
+            } else if (p->isCapturingVideo()) {
+                p->stopVideoCapture();
+            } else {
+                p->startVideoCapture();
+            }
+        }, ui::ControlEvents::TouchUpInside);
+        root->addSubview(shutter_);
+        setView(root);
+        refresh();
+    }
+
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        std::weak_ptr<ViewController> weak = sharedController();
+        detail::askForCameraOnce([weak] {
+            if (auto self = weak.lock()) static_cast<CameraScreen&>(*self).refresh();
+        });
+    }
+
+    // The lens shows only with the camera allowed; the shutter follows it.
+    void refresh() {
+        bool live = Camera::shared().canCapture();
+        preview_->setImage(live ? Camera::shared().scene() : nullptr);
+        shutter_->setEnabled(live);
+        shutter_->setAlpha(live ? 1.0 : 0.4);
+    }
+
+private:
+    std::weak_ptr<ui::ViewController> picker_;
+    std::shared_ptr<ui::ImageView> preview_;
+    std::shared_ptr<ui::Label> mode_;
+    std::shared_ptr<ui::Button> shutter_;
+};
+
+// The album, one tap picks.
+class LibraryScreen : public detail::AlbumScreen {
+public:
+    explicit LibraryScreen(std::weak_ptr<ui::ViewController> picker) : picker_(std::move(picker)) {}
+
+    void loadView() override {
+        auto bounds = ui::Screen::mainScreen().bounds();
+        grid_ = ui::makeView<detail::AssetGrid>(bounds);
+        grid_->setBackgroundColor(gfx::Color::white());
+        grid_->setEmptyText("没有照片或视频");
+        auto weak = picker_;
+        std::weak_ptr<ui::View> weakGrid = grid_;
+        grid_->setOnTap([weak, weakGrid](std::size_t index) {
+            auto p = pickerOf(weak);
+            auto grid = std::static_pointer_cast<detail::AssetGrid>(weakGrid.lock());
+            if (p && grid && index < grid->assets().size()) p->pickAsset(grid->assets()[index]);
+        });
+        setView(grid_);
+        setTitle("相机胶卷");
+        auto cancel = std::make_shared<ui::BarButtonItem>();
+        cancel->initWithTitle("取消", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+            if (auto p = pickerOf(weak)) p->cancel();
+        });
+        navigationItem()->setRightBarButtonItem(cancel);
+    }
+
+    void reload() override {
+        auto p = pickerOf(picker_);
+        if (!p) return;
+        grid_->setEmptyText(emptyText("没有照片或视频"));
+        AssetsFilter filter = p->wants(kMediaTypeMovie)
+                                  ? (p->wants(kMediaTypeImage) ? AssetsFilter::AllAssets : AssetsFilter::AllVideos)
+                                  : AssetsFilter::AllPhotos;
+        grid_->setAssets(PhotoLibrary::shared().assets(filter));
+    }
+
+private:
+    std::weak_ptr<ui::ViewController> picker_;
+    std::shared_ptr<detail::AssetGrid> grid_;
+};
+
+}  // namespace
+
+void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerController& picker) {
+    picker.dismissViewControllerAnimated(true);
+}
+
+bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type) {
+    return type != ImagePickerSourceType::Camera || Camera::shared().isAvailable();
+}
+
+std::vector<std::string> ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType type) {
+    if (!isSourceTypeAvailable(type)) return {};
+    return {kMediaTypeImage, kMediaTypeMovie};
+}
+
+ImagePickerController::ImagePickerController() = default;
+ImagePickerController::~ImagePickerController() = default;
+
+bool ImagePickerController::wants(const std::string& type) const {
+    return std::find(mediaTypes_.begin(), mediaTypes_.end(), type) != mediaTypes_.end();
+}
+
+void ImagePickerController::loadView() {
+    std::weak_ptr<ViewController> weak = sharedController();
+    if (sourceType_ == ImagePickerSourceType::Camera) {
+        if (!wants(kMediaTypeImage) && wants(kMediaTypeMovie)) captureMode_ = ImagePickerCameraCaptureMode::Video;
+        setViewControllers({std::make_shared<CameraScreen>(weak)});
+        NavigationController::loadView();
+        setNavigationBarHidden(true);
+    } else {
+        setViewControllers({std::make_shared<LibraryScreen>(weak)});
+        NavigationController::loadView();
+    }
+}
+
+PickedMediaInfo ImagePickerController::pictureInfo(std::shared_ptr<gfx::Image> image) const {
+    PickedMediaInfo info;
+    info.mediaType = kMediaTypeImage;
+    if (allowsEditing_ && image) info.editedImage = detail::centredSquare(*image);
+    info.originalImage = std::move(image);
+    return info;
+}
+
+void ImagePickerController::takePicture() {
+    if (Camera::shared().canCapture()) finish(pictureInfo(Camera::shared().scene()));
+}
+
+bool ImagePickerController::startVideoCapture() {
+    if (capturing_ || !wants(kMediaTypeMovie) || !Camera::shared().canCapture()) return false;
+    capturing_ = true;
+    return true;
+}
+
+void ImagePickerController::stopVideoCapture() {
+    if (!capturing_) return;
+    capturing_ = false;
+    const auto& clip = Camera::shared().movie();
+    if (!clip) {
+        base::logWarning("ImagePickerController: the camera has no clip to give");
+        return;
+    }
+    finishWithMovie(*clip, "capture", {});
+}
+
+void ImagePickerController::finishWithMovie(const std::filesystem::path& movie, std::string_view prefix,
+                                            std::string referenceURL) {
+    auto copy = detail::copyToFreshName(movie, base::Files::tmp(), prefix);
+    if (copy.empty()) {
+        base::logWarning("ImagePickerController: the movie could not be stored under tmp/");
+        return;
+    }
+    PickedMediaInfo info;
+    info.mediaType = kMediaTypeMovie;
+    info.mediaURL = copy;
+    info.referenceURL = std::move(referenceURL);
+    finish(info);
+}
+
+void ImagePickerController::pickAsset(const Asset& asset) {
+    if (asset.type == AssetType::Video) {
+        if (wants(kMediaTypeMovie)) finishWithMovie(asset.path, "picked", asset.url());
+        return;
+    }
+    if (!wants(kMediaTypeImage)) return;
+    auto info = pictureInfo(asset.fullResolutionImage());
+    info.referenceURL = asset.url();
+    finish(info);
+}
+
+void ImagePickerController::cancel() {
+    capturing_ = false;
+    if (auto d = delegate()) {
+        d->imagePickerControllerDidCancel(*this);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}
+
+void ImagePickerController::finish(const PickedMediaInfo& info) {
+    if (auto d = delegate()) {
+        d->imagePickerController_didFinishPickingMediaWithInfo(*this, info);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}
+
+}  // namespace media

@@ -1,0 +1,61 @@
+#pragma once
+// Short system sounds and the vibration. Nothing sounds or shakes here: each
+// play is written to a log (what, when on the main loop's clock) that tests
+// read, and completions run on the main loop afterwards. Main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Callback.hpp"
+
+namespace media {
+
+using SystemSoundID = std::uint32_t;
+
+inline constexpr SystemSoundID kSystemSoundID_Vibrate = 4095;
+
+// A sound for a short file (the file must exist); absent otherwise. Ids of
+// files start above the built-in ones.
+std::optional<SystemSoundID> createSystemSoundID(const std::filesystem::path& file);
+void disposeSystemSoundID(SystemSoundID id);
+// Runs once after each later play of `id`, until removed.
+void addSystemSoundCompletion(SystemSoundID id, base::Callback<void(SystemSoundID)> completion);
+void removeSystemSoundCompletion(SystemSoundID id);
+// Built-in ids (such as 1104, the key click) and the vibration always play;
+// a created id plays until disposed of.
+void playSystemSound(SystemSoundID id);
+
+// The new-message reminder (a sound and the vibration) plays at most once in
+// three seconds: allow() answers whether one may play now and, if so, notes
+// the time. It counts on the main loop's steady clock, so setting the wall
+// clock back cannot silence the reminders.
+class ReminderThrottle {
+public:
+    static constexpr double kMinimumInterval = 3.0;
+
+    explicit ReminderThrottle(double minimumInterval = kMinimumInterval) : interval_(minimumInterval) {}
+    bool allow();
+
+private:
+    double interval_;
+    std::optional<double> last_;
+};
+
+struct PlayedSound {
+    SystemSoundID id = 0;
+    std::filesystem::path file;  // empty for built-in sounds and the vibration
+    double time = 0;             // on the main run loop's clock
+    bool isVibration() const { return id == kSystemSoundID_Vibrate; }
+};
+
+namespace testing {
+// The most recent plays, oldest first (the log keeps the last 256).
+std::vector<PlayedSound> playedSounds();
+// Empties the log and forgets created ids and completions.
+void resetSystemSounds();
+}  // namespace testing
+
+}  // namespace media

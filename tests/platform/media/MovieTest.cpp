@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/media/AssetExportSession.hpp"
+#include "platform/media/MovieAsset.hpp"
+#include "platform/media/MoviePlayerController.hpp"
+#include "platform/media/testing/TestMovie.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "tests/platform/media/MediaTestSupport.hpp"
+#include "tests/support/FakeMarketServer.hpp"
+
+namespace {
+
+using kovi::testing::MediaScreenTest;
+
+class MovieTest : public MediaScreenTest {
+protected:
+    MovieTest() {
+        base::Files::makeDirectories(base::Files::tmp());
+        EXPECT_TRUE(media::testing::writeTestMovie(clip, 25, 10));  // 2.5 s of the test pattern
+    }
+
+    // The finish notifications of `player`, by reason.
+    void watchFinish(const std::shared_ptr<media::MoviePlayerController>& player) {
+        base::NotificationCenter::defaultCenter().addObserver(
+            watcher, media::kMoviePlayerPlaybackDidFinishNotification,
+            [this](const base::Notification& n) {
+                reasons.push_back(int(n.userInfoNumber(media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey)));
+                errors.push_back(n.userInfoValue(media::kMoviePlayerPlaybackErrorUserInfoKey).is_string()
+                                     ? n.userInfoValue(media::kMoviePlayerPlaybackErrorUserInfoKey).get<std::string>()
+                                     : "");
+            },
+            player.get());
+    }
+
+    std::shared_ptr<media::AssetExportSession> exportTo(const std::filesystem::path& output) {
+        auto session = media::AssetExportSession::create(clip, media::kAssetExportPresetHighestQuality);
+        EXPECT_TRUE(session);
+        session->setOutputURL(output);
+        session->setOutputFileType(media::kFileTypeMPEG4);
+        session->setShouldOptimizeForNetworkUse(true);
+        // The caller waits for the export, as the chat does, on this thread.
+        std::promise<void> done;
+        session->exportAsynchronously([&done] { done.set_value(); });
+        done.get_future().wait();
+        return session;
+    }
+
+    std::filesystem::path clip = base::Files::tmp() / "vvv.MOV";
+    std::shared_ptr<int> watcher = std::make_shared<int>();
+    std::vector<int> reasons;
+    std::vector<std::string> errors;
+};
+
+TEST_F(MovieTest, ReadsTheDurationAndDecodesTheFirstPictures) {
+    auto movie = media::loadMovie(clip.string(), 3);
+    ASSERT_TRUE(movie.ok());
+    const auto& info = movie.value();
+    EXPECT_NEAR(info.duration, 2.5, 0.05);
+    EXPECT_EQ(info.width, 352);
+    EXPECT_EQ(info.height, 288);
+    EXPECT_TRUE(info.hasVideo);
+    EXPECT_FALSE(info.hasAudio);
+    ASSERT_EQ(info.frames.size(), 3u);
+    EXPECT_NEAR(info.frames[1].time - info.frames[0].time, 0.1, 1e-6);
+
+    // The first picture is the test pattern: white, yellow and cyan bars from the left.
+    const auto& first = *info.frames[0].image;
+    ASSERT_EQ(first.pixelWidth(), 352);
+    auto near = [](gfx::Color c, double r, double g, double b) {
+        return std::abs(c.r() - r) < 0.12 && std::abs(c.g() - g) < 0.12 && std::abs(c.b() - b) < 0.12;
+    };
+    EXPECT_TRUE(near(first.pixelAt(25, 100), 1, 1, 1));
+    EXPECT_TRUE(near(first.pixelAt(75, 100), 1, 1, 0));
+    EXPECT_TRUE(near(first.pixelAt(125, 100), 0, 1, 1));
+    // The pictures differ: the block moves a step a frame.
+    EXPECT_NE(info.frames[0].image->pngData(), info.frames[2].image->pngData());
+    ASSERT_TRUE(ui::writePNG(first, snapshotPath("media/movie-first-frame.png")));
+}
+
+TEST_F(MovieTest, ReadsAMovieFromAnAddress) {
+    kovi::testing::FakeMarketServer server;
+    server.onPath("/video/vvv.MOV", kovi::testing::Reply::of(readBytes(clip)).as("video/quicktime"));
+    auto movie = media::loadMovie(server.baseUrl() + "/video/vvv.MOV");
+    ASSERT_TRUE(movie.ok());
+    EXPECT_NEAR(movie.value().duration, 2.5, 0.05);
+    EXPECT_EQ(movie.value().frames.size(), 1u);
+}
+
+TEST_F(MovieTest, WhatIsNotAMovieGivesAnError) {
+    auto text = base::Files::tmp() / "note.mov";
+    ASSERT_TRUE(base::Files::writeAtomic(text, "just words"));
+    for (const auto& path : {text, base::Files::tmp() / "absent.mov"}) {
+        auto movie = media::loadMovie(path.string());
+        ASSERT_FALSE(movie.ok());
+        EXPECT_EQ(movie.error().code, media::kMovieErrorCannotOpen);
+    }
+}
+
+TEST_F(MovieTest, ThePlayerShowsTheFirstPictureAndGoesAwayAtTheEnd) {
+    auto screen = std::make_shared<media::MoviePlayerViewController>();
+    screen->init();
+    screen->initWithContentURL("file://" + clip.string());
+    auto player = screen->moviePlayer();
+    player->setMovieSourceType(media::MovieSourceType::File);
+    watchFinish(player);
+    media::presentMoviePlayerViewControllerAnimated(*root, screen);
+    runLoop();
+    ASSERT_TRUE(loop().runUntil([&] { return player->playbackState() == media::MoviePlaybackState::Playing; }));
+    EXPECT_EQ(ui::testing::topViewController(), screen);
+    EXPECT_NEAR(player->duration(), 2.5, 0.05);
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{352, 288}));
+    snapshot("movie-player.png");
+
+    loop().advance(2.4);
+    EXPECT_TRUE(reasons.empty());
+    loop().advance(0.2);
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
+    runLoop();
+    EXPECT_EQ(ui::testing::topViewController(), root) << "the player closes itself at the end";
+}
+
+TEST_F(MovieTest, DoneEndsThePlaybackAsTheMembersChoice) {
+    auto screen = std::make_shared<media::MoviePlayerViewController>();
+    screen->init();
+    screen->initWithContentURL(clip.string());
+    watchFinish(screen->moviePlayer());
+    // The presenter dismisses it itself on the notification, as the live replay does.
+    base::NotificationCenter::defaultCenter().addObserver(
+        watcher, media::kMoviePlayerPlaybackDidFinishNotification,
+        [this](const base::Notification&) { root->dismissViewControllerAnimated(true); }, screen->moviePlayer().get());
+    media::presentMoviePlayerViewControllerAnimated(*root, screen);
+    ASSERT_TRUE(loop().runUntil([&] { return screen->moviePlayer()->isPreparedToPlay(); }));
+    runLoop();
+    loop().advance(1.0);
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*screen->view(), "完成")));
+    runLoop();
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::UserExited)}));
+    EXPECT_EQ(ui::testing::topViewController(), root);
+    loop().advance(5);
+    EXPECT_EQ(reasons.size(), 1u);
+}
+
+TEST_F(MovieTest, AnAddressThatIsNoMovieEndsWithAPlaybackError) {
+    auto player = std::make_shared<media::MoviePlayerController>();
+    player->initWithContentURL((base::Files::tmp() / "absent.mp4").string());
+    watchFinish(player);
+    player->prepareToPlay();
+    ASSERT_TRUE(loop().runUntil([&] { return !reasons.empty(); }));
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackError)}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"无法打开视频"}));
+    ASSERT_TRUE(player->error());
+}
+
+TEST_F(MovieTest, ExportsToMp4AtTheHighestQualityWithTheIndexFirst) {
+    EXPECT_EQ(media::AssetExportSession::exportPresetsCompatibleWithAsset(clip),
+              (std::vector<std::string>{media::kAssetExportPresetHighestQuality,
+                                        media::kAssetExportPresetPassthrough}));
+    auto mp4 = clip;
+    mp4.replace_extension("mp4");
+    auto session = exportTo(mp4);
+    EXPECT_EQ(session->status(), media::AssetExportStatus::Completed);
+    EXPECT_FALSE(session->error());
+
+    auto bytes = readBytes(mp4);
+    EXPECT_EQ(bytes.substr(4, 4), "ftyp");
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat")) << "optimised for network use";
+    auto movie = media::loadMovie(mp4.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_NEAR(movie.value().duration, 2.5, 0.05);
+    EXPECT_EQ(movie.value().width, 352);
+
+    // The platform never writes over a file: a second export to it fails and leaves it.
+    auto again = exportTo(mp4);
+    EXPECT_EQ(again->status(), media::AssetExportStatus::Failed);
+    EXPECT_EQ(again->error()->code, media::kExportErrorFileExists);
+    EXPECT_EQ(readBytes(mp4), bytes);
+}
+
+TEST_F(MovieTest, AFileThatIsNoMovieOffersNoExport) {
+    auto text = base::Files::tmp() / "note.MOV";
+    ASSERT_TRUE(base::Files::writeAtomic(text, "just words"));
+    EXPECT_TRUE(media::AssetExportSession::exportPresetsCompatibleWithAsset(text).empty());
+    EXPECT_FALSE(media::AssetExportSession::create(text, media::kAssetExportPresetHighestQuality));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "platform/media/VideoCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/media/Camera.hpp"
+#include "tests/platform/media/MediaTestSupport.hpp"
+
+namespace {
+
+using kovi::testing::MediaTest;
+
+class VideoCaptureTest : public MediaTest {};
+
+TEST_F(VideoCaptureTest, TheTestPatternConvertsToI420AtCallSize) {
+    media::TestPatternSource source;
+    auto frame = source.nextFrame(1.5);
+    ASSERT_EQ(frame.width, 352);
+    ASSERT_EQ(frame.height, 288);
+    EXPECT_EQ(frame.data.size(), 352u * 288u * 3u / 2u);
+    EXPECT_DOUBLE_EQ(frame.timestamp, 1.5);
+    // Video-range BT.601: white bar Y 235, U and V 128; the red bar Y 81, U 90, V 240.
+    struct Case {
+        int x;
+        int y, u, v;
+    };
+    for (Case c : {Case{20, 235, 128, 128}, Case{5 * 352 / 7 + 20, 81, 90, 240}}) {
+        int row = 60;
+        EXPECT_NEAR(frame.y()[row * 352 + c.x], c.y, 3);
+        EXPECT_NEAR(frame.u()[(row / 2) * 176 + c.x / 2], c.u, 3);
+        EXPECT_NEAR(frame.v()[(row / 2) * 176 + c.x / 2], c.v, 3);
+    }
+    auto next = source.nextFrame(1.6);
+    EXPECT_NE(frame.data, next.data) << "the block moves and the number counts";
+    EXPECT_EQ(source.framesMade(), 2);
+    auto image = next.toImage();
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("media/call-frame.png")));
+}
+
+TEST_F(VideoCaptureTest, DeliversFramesOnItsQueueAtItsRate) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    auto session = std::make_shared<media::CaptureSession>();
+    EXPECT_FALSE(session->setSessionPreset("AVCaptureSessionPresetPhoto"));
+    EXPECT_EQ(session->sessionPreset(), media::CaptureSession::kPreset352x288);
+    auto queue = base::WorkQueue::makeSerial("test.capture");
+    std::mutex mutex;
+    std::vector<double> times;
+    std::atomic<bool> offMain{true};
+    session->setFrameHandler(
+        [&](const media::I420Frame& frame) {
+            if (base::RunLoop::main().isLoopThread()) offMain = false;
+            std::lock_guard lock(mutex);
+            if (frame.width == 352 && frame.height == 288) times.push_back(frame.timestamp);
+        },
+        queue);
+    ASSERT_TRUE(session->startRunning());
+    double start = loop().now();
+    loop().advance(1.01);
+    ASSERT_TRUE(loop().runUntil([&] {
+        std::lock_guard lock(mutex);
+        return times.size() >= 15;
+    }));
+    session->stopRunning();
+    loop().advance(1.0);
+    queue->sync([] {});  // nothing more is queued once stopped
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(times.size(), 15u);
+    EXPECT_NEAR(times.front() - start, 1.0 / 15, 1e-6);
+    EXPECT_TRUE(offMain);
+}
+
+TEST_F(VideoCaptureTest, DoesNotRunWithoutTheCamerasPermission) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Denied);
+    auto session = std::make_shared<media::CaptureSession>();
+    EXPECT_FALSE(session->startRunning());
+    EXPECT_FALSE(session->isRunning());
+}
+
+TEST_F(VideoCaptureTest, ThePreviewShowsTheLatestFrame) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    auto session = std::make_shared<media::CaptureSession>();
+    auto preview = session->previewView();
+    preview->setFrame({0, 0, 176, 144});
+    ASSERT_TRUE(session->startRunning());
+    loop().advance(0.1);
+    ASSERT_TRUE(loop().runUntil([&] { return preview->image() != nullptr; }));
+    EXPECT_EQ(preview->image()->pixelWidth(), 352);
+}
+
+}  // namespace
