@@ -1,9 +1,6 @@
-// libFuzzer entry for the page renderer: any bytes read as a page (and as its
-// style sheet) must lay out, draw and answer hit tests without a crash, a hang
-// or unbounded memory.
+// Any bytes read as a page (and as its style sheet) must lay out, draw and
+// answer hit tests without a crash, a hang or unbounded memory.
 
-#include <cstddef>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +9,7 @@
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/UrlResolution.hpp"
+#include "tools/fuzz_support/FuzzEntries.hpp"
 
 namespace {
 
@@ -28,7 +26,7 @@ void exercise(gfx::HtmlDocument& document) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::html(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto resolve = [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
 
