@@ -16,6 +16,9 @@ namespace {
 
 // A style sheet may import another; a chain longer than this is cut.
 constexpr int kMaxStyleSheetRounds = 3;
+// Pages and style sheets past this fail as too long rather than being read
+// whole; the renderer reads only the first half megabyte of a page anyway.
+constexpr net::RequestOptions kPageLimit{.maxReplyBytes = 4 * 1024 * 1024};
 
 bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
@@ -122,7 +125,8 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
             if (!alive || generation != generation_) return;
             base::logWarning("web view: " + request_->URL + " failed: " + error.message);
             fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
-        });
+        },
+        kPageLimit);
 }
 
 void WebView::refuse(const std::string& scheme) {
@@ -184,7 +188,7 @@ void WebView::loadStyleSheets(const std::vector<std::string>& addresses, std::ui
             styleSheets_[address] = std::move(css);
             if (--pendingLoads_ == 0) buildDocument(generation);
         };
-        net::HttpClient::shared().get(address, settle, [settle](const net::HttpError&) { settle(""); });
+        net::HttpClient::shared().get(address, settle, [settle](const net::HttpError&) { settle(""); }, kPageLimit);
     }
 }
 

@@ -43,12 +43,20 @@ struct Watcher : ui::WebViewDelegate {
 // The marketplace's mobile pages, as tests/fixtures/web holds them.
 const char* const kSitePages[] = {"/mobile/appsetting/about.html", "/mobile/appsetting/fabuxuzhi.html",
                                   "/mobile/appsetting/site.css", "/kuaidi/trace.html",
-                                  "/wap/tmpl/product_detailofqiv.html"};
+                                  "/wap/tmpl/product_detailofqiv.html", "/mobile/cache/article_1.html",
+                                  "/mobile/cache/activity_1.html", "/mobile/cache/vrexhibition_1.html",
+                                  "/mobile/cache/video_1.html"};
+// The site's pages made by index.php, by act and op (tests/fixtures/web/wapofqiv/<act>/<op>.html).
+const std::pair<const char*, const char*> kSiteOperations[] = {
+    {"member_evaluate", "add"}, {"store_goods_add", "add_step_two"}, {"store_goods_online", "edit_goods"}};
 
 class WebViewTest : public kovi::testing::UiTest {
 protected:
     WebViewTest() {
         for (const char* path : kSitePages) server.onPath(path, Reply::fixture(std::string("web") + path));
+        for (const auto& [act, op] : kSiteOperations) {
+            server.on(act, op, Reply::fixture(std::string("web/wapofqiv/").append(act).append("/").append(op) + ".html"));
+        }
         server.onPath("/mobile/appsetting/images/gallery.png",
                       Reply::fixture("web/mobile/appsetting/images/gallery.png").as("image/png"));
         ui::ImageDownloader::resetShared();
@@ -113,6 +121,52 @@ TEST_F(WebViewTest, DrawsAPageWithChineseTextItsPictureAndItsLink) {
     // The picture's sun and the page's red heading show.
     EXPECT_TRUE(hasColor(*image, 252, 236, 190));
     EXPECT_TRUE(hasColor(*image, 0xb0, 0x41, 0x3e));
+}
+
+TEST_F(WebViewTest, EveryPageTheScreensOpenShowsWithItsStyleAndPictures) {
+    struct Case {
+        const char* address;  // after the host, as the screens format it
+        const char* title;
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"/mobile/appsetting/about.html", "关于我们", "about"},
+        {"/mobile/appsetting/fabuxuzhi.html", "发布须知", "terms"},
+        {"/mobile/cache/article_1.html", "平台公告", "bulletin"},
+        {"/mobile/cache/activity_1.html", "展览前言", "preface"},
+        {"/mobile/cache/vrexhibition_1.html", "VR展厅", "vr"},
+        {"/mobile/cache/video_1.html", "视频课程", "video"},
+        {"/wap/tmpl/product_detailofqiv.html?goods_id=12", "商品详情", "goods_sheet"},
+        {"/kuaidi/trace.html", "物流跟踪", "trace"},
+        {"/wapofqiv/index.php?act=member_evaluate&op=add&order_id=7&key=0a1b2c", "商品评价", "evaluation"},
+        // The publishing page carries the video's address unescaped, as the screen inserts it.
+        {"/wapofqiv/index.php?act=store_goods_add&op=add_step_two&class_id=5&ptype=1"
+         "&videourl=http://127.0.0.1/v/a.mp4&key=0a1b2c",
+         "发布作品", "publish"},
+        {"/wapofqiv/index.php?act=store_goods_online&op=edit_goods&commonid=3&ptype=0&key=0a1b2c", "编辑作品", "edit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        watcher->events.clear();
+        web->setFrame({0, 0, 320, 548});
+        load(c.address);
+        ASSERT_TRUE(waitUntilSettled(1));
+        EXPECT_EQ(watcher->events.back(), "finish");
+        EXPECT_EQ(web->pageTitle(), c.title);
+        ASSERT_NE(web->document(), nullptr);
+        EXPECT_TRUE(web->document()->missingStyleSheets().empty());
+        EXPECT_GT(web->document()->size().height, 100);
+
+        web->setFrame({0, 0, 320, web->scrollView()->contentSize().height});
+        auto image = ui::render(*web);
+        ASSERT_TRUE(ui::writePNG(*image, snapshotPath(std::string("webview_page_").append(c.snapshot) + ".png")));
+        EXPECT_TRUE(hasColor(*image, 0x33, 0x33, 0x33) || hasColor(*image, 0x22, 0x22, 0x22));  // the text
+    }
+    for (const auto& request : server.requests()) {
+        if (request.path == "/wapofqiv/index.php") {
+            EXPECT_EQ(request.queryValue("key"), "0a1b2c");
+        }
+    }
 }
 
 TEST_F(WebViewTest, ATappedLinkAsksTheDelegateThenLoadsTheNextPage) {
@@ -243,6 +297,13 @@ TEST_F(WebViewTest, AFailedLoadIsReported) {
     ASSERT_TRUE(waitUntilSettled(1));
     EXPECT_EQ(watcher->events, (std::vector<std::string>{"ask " + page("/gone.html"), "start", "fail -1011"}));
     EXPECT_FALSE(web->isLoading());
+
+    // A page too long to be a page is not read whole.
+    server.onPath("/huge.html", Reply::of(std::string(5 * 1024 * 1024, 'x')));
+    watcher->events.clear();
+    load("/huge.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events.back(), "fail -1103");
 
     // A page whose tables nest beyond what can be laid out in time is not shown.
     std::string nested;
