@@ -19,7 +19,7 @@ CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DC
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames
+FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html
 
 .PHONY: run test build deps sanitize fuzz clang-deps
 

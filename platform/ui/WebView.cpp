@@ -1,63 +1,32 @@
 #include "platform/ui/WebView.hpp"
 
-#include <cctype>
-
 #include "platform/base/Log.hpp"
-#include "platform/gfx/Font.hpp"
-#include "platform/gfx/TextLayout.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
-#include "platform/ui/Label.hpp"
+#include "platform/net/UrlResolution.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace ui {
 
 namespace {
 
-constexpr double kMargin = 8;
-// Long pages are measured on this much text and scaled up, to keep a load cheap.
-constexpr std::size_t kMeasuredText = 20000;
+// A style sheet may import another; a chain longer than this is cut.
+constexpr int kMaxStyleSheetRounds = 3;
+// Pages and style sheets past this fail as too long rather than being read
+// whole; the renderer reads only the first half megabyte of a page anyway.
+constexpr net::RequestOptions kPageLimit{.maxReplyBytes = 4 * 1024 * 1024};
 
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view word) {
-    if (at + word.size() > text.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
-    }
-    return true;
-}
-
-std::size_t findNoCase(std::string_view text, std::string_view word, std::size_t from) {
-    for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
-        if (startsWithNoCase(text, i, word)) return i;
-    }
-    return std::string_view::npos;
-}
-
-std::string decodeEntities(std::string_view text) {
-    static const std::pair<std::string_view, std::string_view> entities[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, value] : entities) {
-                if (text.substr(i, entity.size()) == entity) {
-                    out += value;
-                    i += entity.size();
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced) out += text[i++];
-    }
-    return out;
-}
+bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
 std::string collapseSpaces(std::string_view text) {
     std::string out;
     bool space = false;
     for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             space = !out.empty();
             continue;
         }
@@ -68,51 +37,27 @@ std::string collapseSpaces(std::string_view text) {
     return out;
 }
 
-std::string titleOf(std::string_view html) {
-    std::size_t open = findNoCase(html, "<title", 0);
-    if (open == std::string_view::npos) return "";
-    std::size_t start = html.find('>', open);
-    if (start == std::string_view::npos) return "";
-    std::size_t end = findNoCase(html, "</title", start);
-    if (end == std::string_view::npos) return "";
-    return collapseSpaces(decodeEntities(html.substr(start + 1, end - start - 1)));
-}
-
-// What a reader would see: tags, scripts and styles left out.
-std::string visibleTextOf(std::string_view html) {
-    std::string text;
-    std::size_t i = 0;
-    while (i < html.size()) {
-        if (html[i] != '<') {
-            std::size_t next = html.find('<', i);
-            if (next == std::string_view::npos) next = html.size();
-            text.append(html.substr(i, next - i));
-            i = next;
-            continue;
-        }
-        for (std::string_view skipped : {"script", "style", "title"}) {
-            if (startsWithNoCase(html, i + 1, skipped)) {
-                std::size_t close = findNoCase(html, std::string("</") + std::string(skipped), i);
-                i = close == std::string_view::npos ? html.size() : close;
-                break;
-            }
-        }
-        std::size_t end = html.find('>', i);
-        i = end == std::string_view::npos ? html.size() : end + 1;
-        text += ' ';
-    }
-    return collapseSpaces(decodeEntities(text));
-}
-
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::string_view prefixOf(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
 }  // namespace
+
+// The inner scroll view draws the visible part of the page and turns a tap
+// (a touch that did not become a drag) into a followed link.
+class WebView::PageScrollView final : public ScrollView {
+public:
+    void setOwner(std::weak_ptr<WebView> owner) { owner_ = std::move(owner); }
+
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override {
+        if (auto web = owner_.lock()) web->drawPage(canvas, rect);
+    }
+
+protected:
+    void tapEnded(const Touch& touch) override {
+        // The bounds' origin is the content offset, so this is a point on the page.
+        if (auto web = owner_.lock()) web->tappedAt(touch.locationInView(this));
+    }
+
+private:
+    std::weak_ptr<WebView> owner_;
+};
 
 WebView::WebView() = default;
 
@@ -121,15 +66,12 @@ WebView::~WebView() = default;
 void WebView::initWithFrame(const gfx::Rect& frame) {
     View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
-    scrollView_ = makeView<ScrollView>(bounds());
-    scrollView_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    scrollView_->setAlwaysBounceVertical(true);
+    auto inner = makeView<PageScrollView>(bounds());
+    inner->setOwner(std::static_pointer_cast<WebView>(sharedView()));
+    inner->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    inner->setAlwaysBounceVertical(true);
+    scrollView_ = inner;
     addSubview(scrollView_);
-    caption_ = makeView<Label>();
-    caption_->setNumberOfLines(0);
-    caption_->setFont(gfx::Font::system(16));
-    caption_->setTextColor(gfx::Color::darkGray());
-    scrollView_->addSubview(caption_);
 }
 
 void WebView::loadRequest(const URLRequest& request) { navigate(request, WebViewNavigationType::Other); }
@@ -139,27 +81,34 @@ void WebView::reload() {
 }
 
 void WebView::activateLink(const std::string& url) {
-    std::string address = url;
-    if (!address.empty() && address.front() == '/' && request_) {
-        // Same scheme and host as the page the link is on.
-        const std::string& current = request_->URL;
-        std::size_t scheme = current.find("://");
-        std::size_t path = scheme == std::string::npos ? std::string::npos : current.find('/', scheme + 3);
-        address = (path == std::string::npos ? current : current.substr(0, path)) + address;
-    }
+    std::string address = request_ ? net::resolveUrl(request_->URL, url) : url;
     navigate(URLRequest{address}, WebViewNavigationType::LinkClicked);
 }
 
 void WebView::stopLoading() {
     if (!loading_) return;
-    ++generation_;
+    cancelLoads();
     loading_ = false;
+}
+
+void WebView::cancelLoads() {
+    ++generation_;
+    pendingLoads_ = 0;
+    for (auto token : imageLoads_) ImageDownloader::shared().cancel(token);
+    imageLoads_.clear();
 }
 
 void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
     auto self = sharedView();
+    // Only web addresses load, whatever the delegate would say: no scheme
+    // reaches into the app or its files.
+    if (std::string scheme = net::urlScheme(request.URL); !isWebScheme(scheme)) {
+        refuse(scheme);
+        return;
+    }
     if (auto d = delegate(); d && !d->webView_shouldStartLoadWithRequest(*this, request, type)) return;
-    std::uint64_t generation = ++generation_;
+    cancelLoads();
+    std::uint64_t generation = generation_;
     request_ = request;
     loading_ = true;
     if (auto d = delegate()) d->webViewDidStartLoad(*this);
@@ -169,47 +118,172 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
     net::HttpClient::shared().get(
         request.URL,
         [this, weak, generation](std::string body) {
-            auto alive = weak.lock();
-            if (!alive || generation != generation_) return;
-            loading_ = false;
-            showPage(body);
-            if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+            if (auto alive = weak.lock(); alive && generation == generation_) pageArrived(std::move(body), generation);
         },
         [this, weak, generation](const net::HttpError& error) {
             auto alive = weak.lock();
             if (!alive || generation != generation_) return;
-            loading_ = false;
-            base::logWarning("web view: " + (request_ ? request_->URL : std::string()) + " failed: " + error.message);
-            if (auto d = delegate()) {
-                d->webView_didFailLoadWithError(*this, base::Error{error.message, static_cast<long>(error.code)});
-            }
-        });
+            base::logWarning("web view: " + request_->URL + " failed: " + error.message);
+            fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
+        },
+        kPageLimit);
 }
 
-void WebView::showPage(const std::string& body) {
-    title_ = titleOf(body);
-    text_ = visibleTextOf(body);
-    updateCaption();
+void WebView::refuse(const std::string& scheme) {
+    base::logWarning("web view: refused an address of scheme \"" + scheme + "\"");
+    std::weak_ptr<View> weak = sharedView();
+    base::Error error{"unsupported address: " + scheme, kErrorUnsupportedURL};
+    // Later, as a failed load would be: the caller never hears back inside its own call.
+    base::RunLoop::main().post([this, weak, error] {
+        if (!weak.lock()) return;
+        if (auto d = delegate()) d->webView_didFailLoadWithError(*this, error);
+    });
 }
 
-void WebView::updateCaption() {
-    caption_->setText(!title_.empty() ? title_ : request_ ? request_->URL : std::string());
-    double width = std::max(0.0, bounds().width() - 2 * kMargin);
-    double captionHeight = caption_->sizeThatFits({width, gfx::Size::unlimited().height}).height;
-    caption_->setFrame({kMargin, kMargin, width, captionHeight});
-    double textHeight = 0;
-    if (!text_.empty() && width > 0) {
-        std::string_view measured = prefixOf(text_, kMeasuredText);
-        textHeight = gfx::sizeWithFont(measured, gfx::Font::system(16), {width, gfx::Size::unlimited().height}).height;
-        if (measured.size() < text_.size()) textHeight *= static_cast<double>(text_.size()) / measured.size();
+void WebView::pageArrived(std::string html, std::uint64_t generation) {
+    html_ = std::move(html);
+    styleSheets_.clear();
+    styleSheetRounds_ = 0;
+    buildDocument(generation);
+}
+
+void WebView::buildDocument(std::uint64_t generation) {
+    auto resolve = [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
+    auto document = std::make_unique<gfx::HtmlDocument>(html_, request_->URL, resolve, styleSheets_);
+    std::vector<std::string> missing;
+    for (const std::string& address : document->missingStyleSheets()) {
+        if (isWebScheme(net::urlScheme(address))) {
+            missing.push_back(address);
+        } else {
+            styleSheets_[address] = "";
+        }
     }
-    double height = std::max(bounds().height(), captionHeight + textHeight + 3 * kMargin);
-    scrollView_->setContentSize({bounds().width(), height});
+    if (!missing.empty() && styleSheetRounds_ < kMaxStyleSheetRounds) {
+        ++styleSheetRounds_;
+        loadStyleSheets(missing, generation);
+        return;
+    }
+    // The markup was kept only for the rounds of style sheets.
+    html_.clear();
+    html_.shrink_to_fit();
+    if (!document->isShowable()) {
+        fail(base::Error{"the page cannot be shown", kErrorUnreadablePage}, generation);
+        return;
+    }
+    document_ = std::move(document);
+    title_ = document_->title();
+    laidOutWidth_ = -1;
+    layoutPage();
+    loadImages(generation);
+}
+
+void WebView::loadStyleSheets(const std::vector<std::string>& addresses, std::uint64_t generation) {
+    pendingLoads_ = addresses.size();
+    std::weak_ptr<View> weak = sharedView();
+    for (const std::string& address : addresses) {
+        // A sheet that does not come leaves the page unstyled by it, as in a browser.
+        auto settle = [this, weak, generation, address](std::string css) {
+            auto alive = weak.lock();
+            if (!alive || generation != generation_) return;
+            styleSheets_[address] = std::move(css);
+            if (--pendingLoads_ == 0) buildDocument(generation);
+        };
+        net::HttpClient::shared().get(address, settle, [settle](const net::HttpError&) { settle(""); }, kPageLimit);
+    }
+}
+
+void WebView::loadImages(std::uint64_t generation) {
+    std::vector<std::string> addresses;
+    for (const std::string& address : document_->imageAddresses()) {
+        if (isWebScheme(net::urlScheme(address))) addresses.push_back(address);
+    }
+    if (addresses.empty()) {
+        finish(generation);
+        return;
+    }
+    // Counted first: a picture already in memory answers before loadImage returns.
+    pendingLoads_ = addresses.size();
+    std::weak_ptr<View> weak = sharedView();
+    for (const std::string& address : addresses) {
+        auto token = ImageDownloader::shared().loadImage(
+            address, [this, weak, generation](const std::shared_ptr<gfx::Image>& image,
+                                              const std::optional<base::Error>&, ImageCacheType, const std::string& url) {
+                auto alive = weak.lock();
+                if (!alive || generation != generation_) return;
+                if (image) {
+                    document_->setImage(url, image);
+                    // Laid out again once this turn of the loop is over, however many came in it.
+                    laidOutWidth_ = -1;
+                    setNeedsLayout();
+                }
+                imageSettled(generation);
+            });
+        if (generation != generation_) return;
+        if (token != 0) imageLoads_.push_back(token);
+    }
+}
+
+void WebView::imageSettled(std::uint64_t generation) {
+    if (pendingLoads_ > 0 && --pendingLoads_ == 0) finish(generation);
+}
+
+void WebView::finish(std::uint64_t generation) {
+    if (generation != generation_) return;
+    imageLoads_.clear();
+    layoutPage();
+    loading_ = false;
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::fail(const base::Error& error, std::uint64_t generation) {
+    if (generation != generation_) return;
+    loading_ = false;
+    if (auto d = delegate()) d->webView_didFailLoadWithError(*this, error);
+}
+
+void WebView::setScalesPageToFit(bool on) {
+    if (scalesPageToFit_ == on) return;
+    scalesPageToFit_ = on;
+    layoutPage();
+}
+
+double WebView::pageScale() const {
+    if (!document_ || !scalesPageToFit_) return 1;
+    double width = bounds().width(), pageWidth = document_->size().width;
+    return pageWidth > width && width > 0 ? width / pageWidth : 1;
+}
+
+void WebView::layoutPage() {
+    if (!scrollView_) return;
+    double width = bounds().width();
+    if (document_ && width != laidOutWidth_) {
+        document_->layout(width, bounds().height());
+        laidOutWidth_ = width;
+    }
+    double pageHeight = document_ ? document_->size().height * pageScale() : 0;
+    // As on the platform, the content is never shorter than the view.
+    scrollView_->setContentSize({width, std::max(bounds().height(), pageHeight)});
+    scrollView_->setNeedsDisplay();
 }
 
 void WebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
-    updateCaption();
+    layoutPage();
+}
+
+void WebView::drawPage(gfx::Canvas& canvas, const gfx::Rect& visible) const {
+    if (!document_) return;
+    double scale = pageScale();
+    auto guard = canvas.save();
+    canvas.scaleBy(scale, scale);
+    document_->draw(canvas, {visible.minX() / scale, visible.minY() / scale, visible.width() / scale,
+                             visible.height() / scale});
+}
+
+void WebView::tappedAt(gfx::Point pointInPage) {
+    if (!document_) return;
+    double scale = pageScale();
+    if (auto link = document_->linkAt({pointInPage.x / scale, pointInPage.y / scale})) activateLink(*link);
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script) {

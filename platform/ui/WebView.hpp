@@ -1,18 +1,32 @@
 #pragma once
-// A web page's stand-in: loads its address with a real GET (so the page's
-// server sees it), tells its delegate of start, finish and failure, sizes its
-// inner scroll view from the page, and shows the page's title (or address).
-// It renders no HTML and runs no script; asked for document.location.href it
-// answers the current address.
+// A web page: loads http and https addresses through the app's HTTP client,
+// renders the page (HTML and CSS, pictures through the image downloader) in
+// its inner scroll view, whose content height is the laid-out page's, and
+// follows tapped links after asking its delegate.
+//
+// Decisions a page cannot change: no script runs (asked for
+// document.location.href, the view answers the current address); any other
+// scheme (file:, javascript:, a custom one) is refused and reported to the
+// delegate as a failed load; nothing of the app is exposed to the page.
+//
+// The delegate hears did-start when the page is asked for and did-finish once
+// the page and its pictures have come (so the content height is final), or
+// did-fail. A newer load, stopLoading or the view's end silences an older one.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Error.hpp"
 #include "platform/ui/View.hpp"
+
+namespace gfx {
+class HtmlDocument;
+}
 
 namespace ui {
 
@@ -44,6 +58,11 @@ public:
 
 class WebView : public View {
 public:
+    // Error code of a refused address (the platform's unsupported-URL code).
+    static constexpr long kErrorUnsupportedURL = -1002;
+    // Error code of a page the renderer could not read at all.
+    static constexpr long kErrorUnreadablePage = -1011;
+
     WebView();
     ~WebView() override;
 
@@ -61,11 +80,14 @@ public:
     bool isLoading() const { return loading_; }
     // The page's <title>, empty before a page has loaded.
     const std::string& pageTitle() const { return title_; }
+    // The page shown, null before one has come.
+    const gfx::HtmlDocument* document() const { return document_.get(); }
 
     // A subview; its content height comes from the page.
     const std::shared_ptr<ScrollView>& scrollView() const { return scrollView_; }
+    // A page laid out wider than the view is shown scaled down to its width.
     bool scalesPageToFit() const { return scalesPageToFit_; }
-    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    void setScalesPageToFit(bool on);
     unsigned dataDetectorTypes() const { return dataDetectorTypes_; }
     void setDataDetectorTypes(unsigned types) { dataDetectorTypes_ = types; }
 
@@ -74,7 +96,7 @@ public:
     std::string stringByEvaluatingJavaScriptFromString(std::string_view script);
 
     // A link in the page was tapped: the delegate is asked, then it loads.
-    // An address starting with "/" is taken on the current page's host.
+    // A relative address is taken against the current page's.
     void activateLink(const std::string& url);
 
     // Pages are never cached (the client sees no cache headers), so the
@@ -86,16 +108,35 @@ protected:
     void layoutSubviews() override;
 
 private:
+    class PageScrollView;
+
     void navigate(const URLRequest& request, WebViewNavigationType type);
-    void showPage(const std::string& body);
-    void updateCaption();
+    void refuse(const std::string& scheme);
+    void cancelLoads();
+    void pageArrived(std::string html, std::uint64_t generation);
+    void buildDocument(std::uint64_t generation);
+    void loadStyleSheets(const std::vector<std::string>& addresses, std::uint64_t generation);
+    void loadImages(std::uint64_t generation);
+    void imageSettled(std::uint64_t generation);
+    void finish(std::uint64_t generation);
+    void fail(const base::Error& error, std::uint64_t generation);
+    void layoutPage();
+    double pageScale() const;
+    void drawPage(gfx::Canvas& canvas, const gfx::Rect& visible) const;
+    void tappedAt(gfx::Point pointInPage);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scrollView_;
-    std::shared_ptr<Label> caption_;
     std::optional<URLRequest> request_;
     std::string title_;
-    std::string text_;  // the page's visible text, for its height
+    // The page: its markup, the style sheets it linked, and the laid-out document.
+    std::string html_;
+    std::map<std::string, std::string> styleSheets_;
+    int styleSheetRounds_ = 0;
+    std::unique_ptr<gfx::HtmlDocument> document_;
+    double laidOutWidth_ = -1;
+    std::size_t pendingLoads_ = 0;
+    std::vector<std::uint64_t> imageLoads_;
     std::uint64_t generation_ = 0;
     bool loading_ = false;
     bool scalesPageToFit_ = false;

@@ -17,7 +17,8 @@ int reply(const std::uint8_t* data, std::size_t size);
 // tools/fuzz_im_frames: the messaging link's frame parser and the records read
 // from frames.
 int imFrames(const std::uint8_t* data, std::size_t size);
-// tools/fuzz_html: the web view's HTML renderer, once the web view renders
-// pages (it draws only the address today). Add it here and to the replay test.
+// tools/fuzz_html: the web view's page renderer: any bytes as a page and as
+// its style sheet, laid out, drawn and hit-tested.
+int html(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

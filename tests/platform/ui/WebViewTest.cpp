@@ -3,42 +3,82 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/html/HtmlDocument.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
+#include "tests/platform/ui/UiTestSupport.hpp"
 #include "tests/support/FakeMarketServer.hpp"
-#include "tests/support/TestEnvironment.hpp"
 
 namespace {
 
 using kovi::testing::Reply;
 
 struct Watcher : ui::WebViewDelegate {
+    // "ask <address>", "start", "finish", "fail <code>", in the order they came.
     std::vector<std::string> events;
-    std::vector<std::pair<std::string, ui::WebViewNavigationType>> asked;
+    std::vector<ui::WebViewNavigationType> types;
     bool allow = true;
     bool webView_shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& request,
                                             ui::WebViewNavigationType type) override {
-        asked.emplace_back(request.URL, type);
+        events.push_back("ask " + request.URL);
+        types.push_back(type);
         return allow;
     }
     void webViewDidStartLoad(ui::WebView&) override { events.push_back("start"); }
     void webViewDidFinishLoad(ui::WebView&) override { events.push_back("finish"); }
-    void webView_didFailLoadWithError(ui::WebView&, const base::Error&) override { events.push_back("fail"); }
+    void webView_didFailLoadWithError(ui::WebView&, const base::Error& error) override {
+        events.push_back("fail " + std::to_string(error.code));
+    }
+    std::size_t settled() const {
+        return std::count_if(events.begin(), events.end(),
+                             [](const std::string& e) { return e == "finish" || e.starts_with("fail"); });
+    }
 };
 
-class WebViewTest : public kovi::testing::AppTest {
+// The marketplace's mobile pages, as tests/fixtures/web holds them.
+const char* const kSitePages[] = {"/mobile/appsetting/about.html", "/mobile/appsetting/fabuxuzhi.html",
+                                  "/mobile/appsetting/site.css", "/kuaidi/trace.html",
+                                  "/wap/tmpl/product_detailofqiv.html", "/mobile/cache/article_1.html",
+                                  "/mobile/cache/activity_1.html", "/mobile/cache/vrexhibition_1.html",
+                                  "/mobile/cache/video_1.html"};
+// The site's pages made by index.php, by act and op (tests/fixtures/web/wapofqiv/<act>/<op>.html).
+const std::pair<const char*, const char*> kSiteOperations[] = {
+    {"member_evaluate", "add"}, {"store_goods_add", "add_step_two"}, {"store_goods_online", "edit_goods"}};
+
+class WebViewTest : public kovi::testing::UiTest {
 protected:
     WebViewTest() {
-        server.onPath("/mobile/appsetting/about.html",
-                      Reply::of("<html><head><title>关于我们 &amp; 联系</title></head><body>" + std::string(3000, 'x') +
-                                "</body></html>"));
-        server.onPath("/wap/tmpl/product_detailofqiv.html", Reply::of("<html><body>goods</body></html>"));
-        web = ui::makeView<ui::WebView>({0, 0, 320, 300});
+        for (const char* path : kSitePages) server.onPath(path, Reply::fixture(std::string("web") + path));
+        for (const auto& [act, op] : kSiteOperations) {
+            server.on(act, op, Reply::fixture(std::string("web/wapofqiv/").append(act).append("/").append(op) + ".html"));
+        }
+        server.onPath("/mobile/appsetting/images/gallery.png",
+                      Reply::fixture("web/mobile/appsetting/images/gallery.png").as("image/png"));
+        ui::ImageDownloader::resetShared();
+        web = ui::makeView<ui::WebView>({0, 0, 320, 548});
         web->setDelegate(watcher);
+        window->addSubview(web);
     }
-    bool waitForEvents(std::size_t count) {
-        return base::RunLoop::main().runUntil([&] { return watcher->events.size() >= count; });
+    std::string page(const std::string& path) const { return server.baseUrl() + path; }
+    void load(const std::string& path) { web->loadRequest(ui::URLRequest::requestWithURL(page(path))); }
+    bool waitUntilSettled(std::size_t count) {
+        return base::RunLoop::main().runUntil([&] { return watcher->settled() >= count; });
+    }
+    // A finger on the page's link that reads `text`, through the window.
+    bool tapLink(const std::string& text) {
+        if (!web->document()) return false;
+        for (const auto& link : web->document()->links()) {
+            if (link.text != text) continue;
+            web->scrollView()->scrollRectToVisible(link.frame, false);
+            gfx::Point center = web->scrollView()->convertPoint_toView(link.frame.center(), nullptr);
+            return ui::testing::tap(*window, center);
+        }
+        return false;
     }
 
     kovi::testing::FakeMarketServer server;
@@ -46,54 +86,266 @@ protected:
     std::shared_ptr<Watcher> watcher = std::make_shared<Watcher>();
 };
 
-TEST_F(WebViewTest, LoadsAPageFromTheServerAndReportsTheFinish) {
-    std::string about = server.baseUrl() + "/mobile/appsetting/about.html";
-    web->loadRequest(ui::URLRequest::requestWithURL(about));
-    EXPECT_TRUE(web->isLoading());
-    ASSERT_TRUE(waitForEvents(2));
-
-    EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
-    EXPECT_FALSE(web->isLoading());
-    EXPECT_EQ(server.lastRequest().method, "GET");
-    EXPECT_EQ(server.lastRequest().path, "/mobile/appsetting/about.html");
-    EXPECT_EQ(web->pageTitle(), "关于我们 & 联系");
-    EXPECT_EQ(web->request()->URL, about);
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), about);
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(1)"), "");
-    // Three thousand characters do not fit in 300 points.
-    EXPECT_GT(web->scrollView()->contentSize().height, 300);
+bool hasColor(const gfx::Image& image, int r, int g, int b) {
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            gfx::Color c = image.pixelAt(x, y);
+            if (std::abs(c.r() * 255 - r) < 3 && std::abs(c.g() * 255 - g) < 3 && std::abs(c.b() * 255 - b) < 3) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
-TEST_F(WebViewTest, AFollowedLinkPassesThroughTheDelegate) {
-    web->loadRequest(ui::URLRequest::requestWithURL(server.baseUrl() + "/mobile/appsetting/about.html"));
-    ASSERT_TRUE(waitForEvents(2));
+TEST_F(WebViewTest, DrawsAPageWithChineseTextItsPictureAndItsLink) {
+    load("/mobile/appsetting/about.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    ASSERT_EQ(watcher->events.back(), "finish");
 
-    ASSERT_TRUE(ui::testing::followLink(*web, "/wap/tmpl/product_detailofqiv.html?goods_id=12"));
-    ASSERT_TRUE(waitForEvents(4));
+    EXPECT_EQ(web->pageTitle(), "关于我们");
+    // The style sheet and the picture were fetched before the page was called finished.
+    std::vector<std::string> paths;
+    for (const auto& request : server.requests()) paths.push_back(request.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/mobile/appsetting/about.html", "/mobile/appsetting/site.css",
+                                               "/mobile/appsetting/images/gallery.png"}));
+    auto links = web->document()->links();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].address, page("/mobile/appsetting/fabuxuzhi.html"));
+    EXPECT_EQ(links[0].text, "阅读《发布须知》");
 
-    ASSERT_EQ(watcher->asked.size(), 2u);
-    EXPECT_EQ(watcher->asked[1].first, server.baseUrl() + "/wap/tmpl/product_detailofqiv.html?goods_id=12");
-    EXPECT_EQ(watcher->asked[1].second, ui::WebViewNavigationType::LinkClicked);
-    EXPECT_EQ(server.lastRequest().queryValue("goods_id"), "12");
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), watcher->asked[1].first);
+    // The whole page, as a person scrolling through it sees it.
+    web->setFrame({0, 0, 320, web->scrollView()->contentSize().height});
+    auto image = ui::render(*web);
+    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("webview_about.png")));
+    // The picture's sun and the page's red heading show.
+    EXPECT_TRUE(hasColor(*image, 252, 236, 190));
+    EXPECT_TRUE(hasColor(*image, 0xb0, 0x41, 0x3e));
+}
 
+TEST_F(WebViewTest, EveryPageTheScreensOpenShowsWithItsStyleAndPictures) {
+    struct Case {
+        const char* address;  // after the host, as the screens format it
+        const char* title;
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"/mobile/appsetting/about.html", "关于我们", "about"},
+        {"/mobile/appsetting/fabuxuzhi.html", "发布须知", "terms"},
+        {"/mobile/cache/article_1.html", "平台公告", "bulletin"},
+        {"/mobile/cache/activity_1.html", "展览前言", "preface"},
+        {"/mobile/cache/vrexhibition_1.html", "VR展厅", "vr"},
+        {"/mobile/cache/video_1.html", "视频课程", "video"},
+        {"/wap/tmpl/product_detailofqiv.html?goods_id=12", "商品详情", "goods_sheet"},
+        {"/kuaidi/trace.html", "物流跟踪", "trace"},
+        {"/wapofqiv/index.php?act=member_evaluate&op=add&order_id=7&key=0a1b2c", "商品评价", "evaluation"},
+        // The publishing page carries the video's address unescaped, as the screen inserts it.
+        {"/wapofqiv/index.php?act=store_goods_add&op=add_step_two&class_id=5&ptype=1"
+         "&videourl=http://127.0.0.1/v/a.mp4&key=0a1b2c",
+         "发布作品", "publish"},
+        {"/wapofqiv/index.php?act=store_goods_online&op=edit_goods&commonid=3&ptype=0&key=0a1b2c", "编辑作品", "edit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        watcher->events.clear();
+        web->setFrame({0, 0, 320, 548});
+        load(c.address);
+        ASSERT_TRUE(waitUntilSettled(1));
+        EXPECT_EQ(watcher->events.back(), "finish");
+        EXPECT_EQ(web->pageTitle(), c.title);
+        ASSERT_NE(web->document(), nullptr);
+        EXPECT_TRUE(web->document()->missingStyleSheets().empty());
+        EXPECT_GT(web->document()->size().height, 100);
+
+        web->setFrame({0, 0, 320, web->scrollView()->contentSize().height});
+        auto image = ui::render(*web);
+        ASSERT_TRUE(ui::writePNG(*image, snapshotPath(std::string("webview_page_").append(c.snapshot) + ".png")));
+        EXPECT_TRUE(hasColor(*image, 0x33, 0x33, 0x33) || hasColor(*image, 0x22, 0x22, 0x22));  // the text
+    }
+    for (const auto& request : server.requests()) {
+        if (request.path == "/wapofqiv/index.php") {
+            EXPECT_EQ(request.queryValue("key"), "0a1b2c");
+        }
+    }
+}
+
+TEST_F(WebViewTest, ATappedLinkAsksTheDelegateThenLoadsTheNextPage) {
+    load("/mobile/appsetting/about.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+
+    ASSERT_TRUE(tapLink("阅读《发布须知》"));
+    ASSERT_TRUE(waitUntilSettled(2));
+
+    std::string about = page("/mobile/appsetting/about.html"), terms = page("/mobile/appsetting/fabuxuzhi.html");
+    EXPECT_EQ(watcher->events,
+              (std::vector<std::string>{"ask " + about, "start", "finish", "ask " + terms, "start", "finish"}));
+    EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::LinkClicked);
+    ASSERT_GE(server.requestCount(), 4u);
+    EXPECT_EQ(server.requests()[3].path, "/mobile/appsetting/fabuxuzhi.html");
+    EXPECT_EQ(web->pageTitle(), "发布须知");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), terms);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.location.href;"), terms);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(document.cookie)"), "");
+
+    // Refused by the delegate: nothing loads and the page stays.
     watcher->allow = false;
-    ASSERT_TRUE(ui::testing::followLink(*web, server.baseUrl() + "/elsewhere"));
-    EXPECT_EQ(server.requestCount(), 2u);
-    EXPECT_EQ(web->request()->URL, watcher->asked[1].first);
+    ASSERT_TRUE(tapLink("返回《关于我们》"));
+    EXPECT_EQ(watcher->events.back(), "ask " + about);
+    EXPECT_EQ(web->pageTitle(), "发布须知");
+    EXPECT_EQ(web->request()->URL, terms);
+}
+
+TEST_F(WebViewTest, AddressesOtherThanWebOnesAreRefusedAsFailedLoads) {
+    load("/mobile/appsetting/about.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    std::size_t requests = server.requestCount();
+    std::string about = page("/mobile/appsetting/about.html");
+
+    const char* const refused[] = {"file:///etc/passwd", "javascript:alert(document.cookie)",
+                                   " JavaScript:alert(1)", "kovi://pay?amount=1", "about:blank", "data:text/html,hi"};
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        watcher->events.clear();
+        web->loadRequest(ui::URLRequest::requestWithURL(address));
+        EXPECT_TRUE(watcher->events.empty());  // never inside the caller's own call
+        ASSERT_TRUE(waitUntilSettled(1));
+        EXPECT_EQ(watcher->events, (std::vector<std::string>{"fail -1002"}));
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(web->request()->URL, about);
+    }
+
+    // A link in a page to such an address is refused the same way.
+    server.onPath("/bridge.html", Reply::of(R"html(<a href="javascript:window.kovi.pay(1)">pay</a>
+                                               <a href="file:///etc/passwd">file</a>)html"));
+    watcher->events.clear();
+    load("/bridge.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    for (const char* text : {"pay", "file"}) {
+        watcher->events.clear();
+        ASSERT_TRUE(tapLink(text));
+        ASSERT_TRUE(waitUntilSettled(1));
+        EXPECT_EQ(watcher->events, (std::vector<std::string>{"fail -1002"}));
+    }
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), page("/bridge.html"));
+    EXPECT_EQ(server.requestCount(), requests + 1);
+}
+
+TEST_F(WebViewTest, TheInnerScrollViewIsAsTallAsTheLaidOutPage) {
+    web->setFrame({0, 0, 320, 200});
+    load("/kuaidi/trace.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    ASSERT_EQ(watcher->events.back(), "finish");
+
+    double height = web->scrollView()->contentSize().height;
+    EXPECT_DOUBLE_EQ(height, web->document()->size().height);
+    EXPECT_GT(height, 500);  // nine entries of the parcel's journey
+
+    // The parcel trace grows the web view to its content: the height then stays.
+    web->setFrame({0, 0, 320, height});
+    web->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, height);
+    auto image = ui::render(*web);
+    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("webview_trace.png")));
+
+    // A narrower view lays the page out again, taller.
+    web->setFrame({0, 0, 200, height});
+    web->layoutIfNeeded();
+    EXPECT_GT(web->scrollView()->contentSize().height, height);
+
+    // A short page still fills the view.
+    server.onPath("/short.html", Reply::of("<p>短</p>"));
+    load("/short.html");
+    ASSERT_TRUE(waitUntilSettled(2));
+    EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, height);
+}
+
+TEST_F(WebViewTest, APageWiderThanTheViewIsScaledToItsWidthWhenAsked) {
+    server.onPath("/wide.html", Reply::of(R"html(<body style="margin:0">
+        <div style="width:640px;height:2000px"><a href="/next.html" style="display:block;height:100px">下一页</a></div>)html"));
+    server.onPath("/next.html", Reply::of("<p>下一页</p>"));
+    web->setScalesPageToFit(true);
+    load("/wide.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, 1000);
+
+    // The link's first 100 points of page are 50 on the screen.
+    ASSERT_TRUE(ui::testing::tap(*window, {20, 45}));
+    ASSERT_TRUE(waitUntilSettled(2));
+    EXPECT_EQ(web->request()->URL, page("/next.html"));
+
+    web->setScalesPageToFit(false);
+    load("/wide.html");
+    ASSERT_TRUE(waitUntilSettled(3));
+    EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, 2000);
+}
+
+TEST_F(WebViewTest, APageWhosePicturesFailStillFinishes) {
+    server.onPath("/pictures.html", Reply::of(R"html(<p>图</p><img src="/missing.png"><img src="/broken.png">
+                                                 <div style="background:url(nowhere.png)">x</div>)html"));
+    server.onPath("/missing.png", Reply::of("", 404));
+    server.onPath("/broken.png", Reply::of("not a picture").as("image/png"));
+    server.onPath("/nowhere.png", Reply::of("", 404));
+    load("/pictures.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events.back(), "finish");
+    EXPECT_FALSE(web->isLoading());
 }
 
 TEST_F(WebViewTest, AFailedLoadIsReported) {
     server.onPath("/gone.html", Reply::of("gone", 500));
-    web->loadRequest(ui::URLRequest::requestWithURL(server.baseUrl() + "/gone.html"));
-    ASSERT_TRUE(waitForEvents(2));
-    EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail"}));
+    load("/gone.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events, (std::vector<std::string>{"ask " + page("/gone.html"), "start", "fail -1011"}));
     EXPECT_FALSE(web->isLoading());
+
+    // A page too long to be a page is not read whole.
+    server.onPath("/huge.html", Reply::of(std::string(5 * 1024 * 1024, 'x')));
+    watcher->events.clear();
+    load("/huge.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events.back(), "fail -1103");
+
+    // A page whose tables nest beyond what can be laid out in time is not shown.
+    std::string nested;
+    for (int i = 0; i < 40; ++i) nested += "<table><tr><td>";
+    server.onPath("/nested.html", Reply::of(nested));
+    watcher->events.clear();
+    load("/nested.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(ui::WebView::kErrorUnreadablePage));
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->document(), nullptr);
+}
+
+TEST_F(WebViewTest, ANewerLoadSilencesTheOlderOne) {
+    server.onPath("/slow.html", Reply::of("<p>slow</p>").after(0.3));
+    load("/slow.html");
+    load("/mobile/appsetting/fabuxuzhi.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    ASSERT_TRUE(server.waitForRequests(3));
+    ASSERT_TRUE(net::HttpClient::shared().waitUntilSettled(5));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(watcher->settled(), 1u);
+    EXPECT_EQ(web->pageTitle(), "发布须知");
+}
+
+TEST_F(WebViewTest, AFollowedLinkIsTakenAgainstTheCurrentPage) {
+    load("/mobile/appsetting/about.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+
+    ASSERT_TRUE(ui::testing::followLink(*web, "../../wap/tmpl/product_detailofqiv.html?goods_id=12"));
+    ASSERT_TRUE(waitUntilSettled(2));
+
+    EXPECT_EQ(watcher->events[3], "ask " + page("/wap/tmpl/product_detailofqiv.html?goods_id=12"));
+    EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::LinkClicked);
+    EXPECT_EQ(server.lastRequest().queryValue("goods_id"), "12");
+    EXPECT_EQ(web->pageTitle(), "商品详情");
+    ASSERT_TRUE(ui::writePNG(*ui::render(*web), snapshotPath("webview_goods_sheet.png")));
 }
 
 TEST_F(WebViewTest, APullOnTheInnerScrollViewReloadsTheCurrentPage) {
-    web->loadRequest(ui::URLRequest::requestWithURL(server.baseUrl() + "/mobile/appsetting/about.html"));
-    ASSERT_TRUE(waitForEvents(2));
+    load("/mobile/appsetting/fabuxuzhi.html");
+    ASSERT_TRUE(waitUntilSettled(1));
     auto inner = web->scrollView();
     std::weak_ptr<ui::WebView> weak = web;
     inner->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([weak] {
@@ -101,9 +353,9 @@ TEST_F(WebViewTest, APullOnTheInnerScrollViewReloadsTheCurrentPage) {
     }));
 
     ASSERT_TRUE(ui::testing::pullDown(*inner));
-    ASSERT_TRUE(waitForEvents(4));
-    EXPECT_EQ(server.requestCount(), 2u);
-    EXPECT_EQ(watcher->asked.back().second, ui::WebViewNavigationType::Reload);
+    ASSERT_TRUE(waitUntilSettled(2));
+    EXPECT_EQ(server.requestCount(), 4u);  // the page and its style sheet, twice
+    EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::Reload);
 }
 
 }  // namespace

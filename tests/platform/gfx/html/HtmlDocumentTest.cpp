@@ -1,0 +1,201 @@
+#include "platform/gfx/html/HtmlDocument.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/net/UrlResolution.hpp"
+#include "tests/platform/gfx/InkProbe.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+using gfx::HtmlDocument;
+using kovi::testing::inkBounds;
+
+namespace {
+
+const char* const kPage = "http://shop.test/mobile/appsetting/about.html";
+
+HtmlDocument::Resolver resolver() {
+    return [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
+}
+
+std::unique_ptr<HtmlDocument> parse(std::string_view html, std::map<std::string, std::string> sheets = {}) {
+    return std::make_unique<HtmlDocument>(html, kPage, resolver(), std::move(sheets));
+}
+
+std::shared_ptr<gfx::Image> draw(const HtmlDocument& document, gfx::Size size) {
+    gfx::Canvas canvas(size, 2);
+    document.draw(canvas, {{0, 0}, size});
+    return canvas.image();
+}
+
+// Dark ink only: text, not light backgrounds.
+bool isText(const gfx::Color& c) { return c.alpha() > 0.5 && c.r() < 0.5 && c.g() < 0.5 && c.b() < 0.5; }
+
+}  // namespace
+
+class HtmlDocumentTest : public kovi::testing::AppTest {};
+
+TEST_F(HtmlDocumentTest, ChineseParagraphsWrapWithinTheWidth) {
+    auto document = parse(
+        "<body style='margin:0'><p style='margin:0;font-size:16px'>"
+        "这幅作品的创作灵感来自江南水乡的清晨，画家用了三个月时间反复修改，最终呈现出你现在看到的样子。</p>");
+    gfx::Size size = document->layout(160, 400);
+    EXPECT_EQ(size.width, 160);
+    // Forty-six characters of 16 points make five lines of at most ten.
+    EXPECT_GT(size.height, 4 * 16);
+    EXPECT_LT(size.height, 7 * 24);
+    auto image = draw(*document, {320, 400});
+    gfx::Rect ink = inkBounds(*image, gfx::Rect::null(), isText);
+    EXPECT_LE(ink.maxX(), 160);
+    EXPECT_GE(ink.maxY(), size.height - 24);
+}
+
+TEST_F(HtmlDocumentTest, ALineNeverStartsWithAClosingMark) {
+    // Five characters fill the 80-point line; the comma may not begin the next
+    // one, so the fifth character goes down with it.
+    auto document = parse("<body style='margin:0'><p style='margin:0;font-size:16px;line-height:20px'>一二三四五，六</p>");
+    gfx::Size size = document->layout(80, 100);
+    ASSERT_GT(size.height, 35);  // two lines
+    ASSERT_LT(size.height, 50);
+    auto image = draw(*document, {80, size.height});
+    double line = size.height / 2;
+    gfx::Rect firstLine = inkBounds(*image, {0, 0, 80, line}, isText);
+    gfx::Rect secondLine = inkBounds(*image, {0, line, 80, line}, isText);
+    EXPECT_LT(firstLine.maxX(), 4 * 16 + 1);
+    EXPECT_GT(secondLine.width(), 2 * 16);  // "五，六", not a lone comma
+}
+
+TEST_F(HtmlDocumentTest, LinksAreFoundWhereTheyAreDrawnAndTakenAgainstThePage) {
+    auto document = parse(R"html(<body style="margin:0;font-size:16px">
+        <p style="margin:0;height:100px">开头</p>
+        <p style="margin:0"><a href="fabuxuzhi.html?x=1">发布<b>须知</b></a> 和 <a href="/trace">物流</a></p>
+        <p><a name="anchor-only">无地址</a></p>)html");
+    document->layout(320, 480);
+    auto links = document->links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].address, "http://shop.test/mobile/appsetting/fabuxuzhi.html?x=1");
+    EXPECT_EQ(links[0].text, "发布须知");
+    EXPECT_EQ(links[1].address, "http://shop.test/trace");
+    EXPECT_GE(links[0].frame.minY(), 100);
+
+    EXPECT_EQ(document->linkAt(links[0].frame.center()), links[0].address);
+    EXPECT_EQ(document->linkAt({links[0].frame.maxX() - 2, links[0].frame.midY()}), links[0].address);  // on <b>
+    EXPECT_EQ(document->linkAt(links[1].frame.center()), links[1].address);
+    EXPECT_EQ(document->linkAt({10, 50}), std::nullopt);
+    EXPECT_EQ(document->linkAt({300, 300}), std::nullopt);
+}
+
+TEST_F(HtmlDocumentTest, ABaseElementChangesWhatLinksAndPicturesAreTakenAgainst) {
+    auto document = parse(R"html(<head><base href="/static/"></head><body>
+        <img src="a.png"><a href="b.html">b</a>)html");
+    document->layout(320, 480);
+    EXPECT_EQ(document->imageAddresses(), std::vector<std::string>{"http://shop.test/static/a.png"});
+    ASSERT_EQ(document->links().size(), 1u);
+    EXPECT_EQ(document->links()[0].address, "http://shop.test/static/b.html");
+}
+
+TEST_F(HtmlDocumentTest, LinkedStyleSheetsAreAskedForAndAppliedWhenGiven) {
+    const char* html = R"html(<link rel="stylesheet" href="site.css"><link rel="stylesheet" href="//cdn.test/x.css">
+                          <p class="tall">段落</p>)html";
+    auto bare = parse(html);
+    EXPECT_EQ(bare->missingStyleSheets(), (std::vector<std::string>{"http://shop.test/mobile/appsetting/site.css",
+                                                                    "http://cdn.test/x.css"}));
+    double bareHeight = bare->layout(320, 480).height;
+
+    auto styled = parse(html, {{"http://shop.test/mobile/appsetting/site.css", ".tall { height: 300px }"},
+                               {"http://cdn.test/x.css", ""}});
+    EXPECT_TRUE(styled->missingStyleSheets().empty());
+    EXPECT_GT(styled->layout(320, 480).height, bareHeight + 200);
+}
+
+TEST_F(HtmlDocumentTest, PicturesAreListedOnceAndSizeThePageWhenTheyCome) {
+    auto document = parse(R"html(<body style="margin:0"><img src="p.png"><img src="p.png"><img src="/q.png">
+        <div style="background-image:url(bg.png);height:10px"></div>)html");
+    EXPECT_EQ(document->imageAddresses(),
+              (std::vector<std::string>{"http://shop.test/mobile/appsetting/p.png", "http://shop.test/q.png",
+                                        "http://shop.test/mobile/appsetting/bg.png"}));
+    EXPECT_LT(document->layout(320, 480).height, 100);
+
+    auto picture = gfx::Image::create({100, 200});
+    document->setImage("http://shop.test/mobile/appsetting/p.png", picture);
+    EXPECT_GE(document->layout(320, 480).height, 200 + 10);
+}
+
+TEST_F(HtmlDocumentTest, ScriptsAndTheirTextNeverShow) {
+    auto plain = parse("<p>正文</p>");
+    auto scripted = parse(
+        "<p>正文</p><script>document.write('<p>' + '注入'.repeat(500) + '</p>')</script>"
+        "<template><p>模板</p></template><iframe src='http://evil.test/'>框架</iframe>");
+    EXPECT_EQ(scripted->layout(320, 480), plain->layout(320, 480));
+    EXPECT_TRUE(scripted->imageAddresses().empty());
+}
+
+// Whatever bytes a page holds, reading, laying out, drawing and hit-testing it
+// ends normally and quickly; what comes out is whatever a parser makes of it.
+TEST_F(HtmlDocumentTest, BrokenPagesNeverCrashOrStall) {
+    auto repeat = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        out.reserve(piece.size() * times);
+        for (std::size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::string cases[] = {
+        "",
+        "<",
+        "</",
+        "<!--",
+        "<!DOCTYPE",
+        "<html><body>unclosed <b><i><u>tags",
+        "<p>one<p>two</div></span></p></p></table>",
+        "<table><td>cell<tr><th>no row</table><td>after",
+        "<table><tr><td colspan=2000000000 rowspan=-5>x</td><td colspan=abc>y</table>",
+        "<ul><li>one<li>two<ol><li>three</ul>four",
+        std::string("nul\0byte<p>\0</p>", 16),
+        "\xff\xfe<\x80p>\xc3(bad utf-8\xe4\xb8",
+        "<p style='font-size:999999px;width:-5px;margin:1e308px;line-height:-3'>huge</p>",
+        "<p style='font-size:0;border:99999px solid red;border-radius:100000px'>x</p>",
+        "<div style='position:fixed;top:-99999px;left:99999px;width:100000%'>fixed</div>",
+        "<div style='float:left;width:200%'>a</div><div style='float:right;clear:both'>b</div>",
+        "<img src='' width=-1 height=99999999><img src='http://'><img src=':'><img>",
+        "<a href=''>empty</a><a href='#'>hash</a><a href='javascript:'>js</a><a href='\x01\x02'>ctl</a>",
+        "<style>p{color:red</style><style>}}}{{{</style><style>@media{@import url(</style><p>x",
+        "<style>" + repeat("@media all{", 5000) + "p{color:red}" + repeat("}", 5000) + "</style><p>x",
+        "<style>" + repeat("a{", 100) + "</style>",
+        "<div style='background:url(\"x.png\") repeat;width:100000px;height:100000px'></div>",
+        "<svg><g><path d='M0 0'/><text>svg</text></g></svg><math><mi>x</mi></math>",
+        "<select><option>a<option>b</select><textarea><p>raw</textarea><input value='v'><button>b</button>",
+        "<pre>\tpre\n\n  formatted   text\n</pre><xmp><b>raw</b></xmp><plaintext><p>rest",
+        "<ol start=-3><li value=99999999999999999999>x</ol><ul style='list-style-image:url(y)'><li>y</ul>",
+        "<p style='white-space:nowrap'>" + repeat("不换行", 400) + "</p>",
+        "<p>" + repeat("x", 100000) + "</p>",
+        "<p>" + repeat("字", 30000) + "</p>",
+        repeat("<div>", 100000) + "deep",
+        repeat("<b>", 50000) + "bold",
+        repeat("<table><tr><td>", 3000) + "cells",
+        repeat("<a href=x>", 5000) + "links",
+        repeat("<p>para</p>", 20000),
+        repeat("<font><p><div></b>", 5000),
+        repeat("<img src=i", 10000),
+        "<table>" + repeat("<tr><td rowspan=65534>x</td><td>y</td></tr>", 1000) + "</table>",
+        "<table><tr>" + repeat("<td colspan=50 rowspan=50>x</td>", 100) + "</tr>" + repeat("<tr><td>y", 3800),
+        repeat("<table><tr><td colspan=1000 rowspan=99>x</td></tr></table>", 1300),
+        repeat("<div style='display:table-cell'>", 40) + "css cells",
+        repeat("<table><tr><td>", 40) + "nested tables",
+    };
+    for (const std::string& html : cases) {
+        SCOPED_TRACE(html.substr(0, 60));
+        HtmlDocument document(html, kPage, resolver());
+        gfx::Size size = document.layout(320, 480);
+        EXPECT_GE(size.width, 320);
+        EXPECT_GE(size.height, 0);
+        gfx::Canvas canvas({320, 480}, 1);
+        document.draw(canvas, {0, 0, 320, 480});
+        document.draw(canvas, {0, size.height - 100, 320, 100});
+        (void)document.linkAt({5, 5});
+        (void)document.links();
+        EXPECT_LE(document.imageAddresses().size(), 256u);
+        document.layout(1, 1);
+        document.draw(canvas, {0, 0, 1, 1});
+    }
+}
