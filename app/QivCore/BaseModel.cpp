@@ -136,6 +136,32 @@ double realFrom(const base::Value& v) {
     return 0.0;
 }
 
+std::optional<Money> moneyFrom(const base::Value& v) {
+    // Whole yuan past this do not fit in fen.
+    constexpr std::int64_t kMaxWholeYuan = 999'999'999'999'999;
+    switch (v.type()) {
+        case base::Value::value_t::string:
+            return Money::fromLeadingYuan(v.get_ref<const std::string&>());
+        case base::Value::value_t::number_integer: {
+            auto yuan = v.get<std::int64_t>();
+            if (yuan > kMaxWholeYuan || yuan < -kMaxWholeYuan) return std::nullopt;
+            return Money::fromFen(yuan * 100);
+        }
+        case base::Value::value_t::number_unsigned: {
+            auto yuan = v.get<std::uint64_t>();
+            if (yuan > static_cast<std::uint64_t>(kMaxWholeYuan)) return std::nullopt;
+            return Money::fromFen(static_cast<long long>(yuan) * 100);
+        }
+        case base::Value::value_t::number_float: {
+            auto money = Money::fromYuan(v.get<double>());
+            if (!money) return std::nullopt;
+            return money.value();
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 base::Value objectData(const BaseModel& record) {
     base::Value out = base::Value::object();
     for (const auto& f : record.fieldTable().fields()) {

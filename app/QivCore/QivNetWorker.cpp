@@ -63,8 +63,10 @@ void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
     }
     base::logDebug("UPLOAD " + std::string(url) + " " + net::formEncode(fields) + " with " +
                    std::to_string(parts.size()) + " file(s)");
-    if (!uploadProgressBlock) uploadProgressBlock = [](float) {};
-    net::HttpClient::shared().upload(url, fields, std::move(parts), std::move(uploadProgressBlock),
+    // Without a listener the network thread has nothing to report to.
+    net::HttpClient::Progress progress;
+    if (uploadProgressBlock) progress = std::move(uploadProgressBlock);
+    net::HttpClient::shared().upload(url, fields, std::move(parts), std::move(progress),
                                      deliver(std::move(successBlock)),
                                      report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }

@@ -7,21 +7,22 @@
 // one of success or failure, on the main loop; for uploads any number of
 // progress calls before that, on the network thread.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/QivCore/QivNetWorkerUpFiles.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/net/HttpClient.hpp"
 
 class QivNetWorker {
 public:
-    using StartBlock = std::function<void()>;
-    using SuccessBlock = std::function<void(const std::string& data)>;
-    using FaileBlock = std::function<void(const net::HttpError& error)>;
-    using ProgressBlock = std::function<void(float fraction)>;
+    // Empty blocks do nothing; bound ones are dropped once their owner is gone.
+    using StartBlock = base::Callback<void()>;
+    using SuccessBlock = base::Callback<void(const std::string& data)>;
+    using FaileBlock = base::Callback<void(const net::HttpError& error)>;
+    using ProgressBlock = base::Callback<void(float fraction)>;
 
     // `url` is sent as given: its query was encoded pair by pair when it was built.
     static void GET(std::string_view url, StartBlock startBlock, SuccessBlock successBlock,

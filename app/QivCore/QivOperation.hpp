@@ -5,12 +5,16 @@
 //   -1 (or the state, where the operation reports it) with the envelope's message,
 //   -999 "网络超时，请检查网络" for any transport failure, HTTP errors included.
 // The start callback runs inside the call; exactly one of success or failure
-// follows on the main loop. A record operation is then a few lines:
+// follows, later, on the main loop. A record operation is then a few lines:
 //
 //   QivOperation::POST(QivApi::act::member_index, "update_cid", paras, startBlock,
 //                      QivOperation::fixedText("...", successBlock), faileBlock);
+//
+// Every block is a base::Callback: an empty one does nothing, and one bound to
+// its screen (base::bind(self, &Screen::didLoad)) is dropped when the screen is
+// gone before the reply arrives. What the operation itself does with a reply
+// (storing the session member, say) happens either way.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,17 +23,19 @@
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivNetWorkerUpFiles.hpp"
 #include "app/QivCore/ResultsModel.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/base/Value.hpp"
 
-using QivStartBlock = std::function<void()>;
-using QivFaileBlock = std::function<void(const base::Error& error)>;
-using QivProgressBlock = std::function<void(float fraction)>;
-using QivTextBlock = std::function<void(const std::string& text)>;
+using QivStartBlock = base::Callback<void()>;
+using QivFaileBlock = base::Callback<void(const base::Error& error)>;
+// Runs on the network thread: a bound owner is held there while it runs.
+using QivProgressBlock = base::Callback<void(float fraction)>;
+using QivTextBlock = base::Callback<void(const std::string& text)>;
 template <class X>
-using QivRecordBlock = std::function<void(const std::shared_ptr<X>& record)>;
+using QivRecordBlock = base::Callback<void(const std::shared_ptr<X>& record)>;
 template <class X>
-using QivListBlock = std::function<void(const std::vector<std::shared_ptr<X>>& records)>;
+using QivListBlock = base::Callback<void(const std::vector<std::shared_ptr<X>>& records)>;
 
 // Which code a refusal carries.
 enum class QivFailureCode { MinusOne, State };
@@ -43,7 +49,7 @@ public:
     static constexpr std::string_view kChatLoginText = "通信登陆失败";
 
     // Called with the decoded reply when its state is exactly 1.
-    using OnSuccess = std::function<void(const ResultsModel& results)>;
+    using OnSuccess = base::Callback<void(const ResultsModel& results)>;
 
     // Parameters travel in the address.
     static void GET(std::string_view act, std::string_view op, const base::Value& paras,
@@ -66,6 +72,7 @@ public:
     template <class X>
     static OnSuccess listOf(QivListBlock<X> success) {
         return [success = std::move(success)](const ResultsModel& results) {
+            if (!success) return;  // nobody listens any more: no records to build
             std::vector<std::shared_ptr<X>> list;
             const auto& datas = results.GetDatas();
             if (datas.is_array()) {
@@ -80,7 +87,7 @@ public:
     template <class X>
     static OnSuccess recordOf(QivRecordBlock<X> success) {
         return [success = std::move(success)](const ResultsModel& results) {
-            success(makeRecord<X>(results.GetDatas()));
+            if (success) success(makeRecord<X>(results.GetDatas()));
         };
     }
     static OnSuccess fixedText(std::string text, QivTextBlock success);

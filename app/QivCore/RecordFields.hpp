@@ -9,10 +9,11 @@
 //     KOVI_RECORD_FIELDS(MemberModel, member_id, key, member_name, ...)
 //
 // Supported member types: std::string (text), any integer type, bool, float and
-// double, std::vector<base::Value> (an untyped list), std::optional<base::Value>
-// (a dictionary), std::shared_ptr<X> (a nested record) and
-// std::vector<std::shared_ptr<X>> (a list of records), X being a record class.
-// Any other type fails to compile.
+// double, Money (an amount of yuan held in fen; std::optional<Money> where an
+// entry that is not an amount must be told from 0), std::vector<base::Value> (an
+// untyped list), std::optional<base::Value> (a dictionary), std::shared_ptr<X>
+// (a nested record) and std::vector<std::shared_ptr<X>> (a list of records), X
+// being a record class. Any other type fails to compile.
 
 #include <concepts>
 #include <limits>
@@ -24,13 +25,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/foundation/Money.hpp"
 #include "platform/base/Value.hpp"
 
 class BaseModel;
 
 namespace record {
 
-enum class FieldKind { Text, Integer, Boolean, Real, List, Dictionary, Record, RecordList };
+enum class FieldKind { Text, Integer, Boolean, Real, Money, List, Dictionary, Record, RecordList };
 
 // The conversions of one JSON member; every mismatch of types gives the default.
 // A number becomes its decimal text (integers as digits, reals in their shortest
@@ -44,6 +46,10 @@ long long integerFrom(const base::Value& v);
 bool booleanFrom(const base::Value& v);
 // A number, the leading number of a text, else 0.
 double realFrom(const base::Value& v);
+// An amount of yuan, exactly: a JSON number or the leading number of a text
+// ("19.99", "12.50元"). Nothing for anything else (null, true, "包邮", lists) and
+// for amounts past 15 digits of whole yuan.
+std::optional<Money> moneyFrom(const base::Value& v);
 // Record -> property-list value, used for the stored session and chat messages.
 base::Value objectData(const BaseModel& record);
 
@@ -92,6 +98,27 @@ struct FieldTraits<F> {
     static void fill(F& m, const base::Value& v) { m = static_cast<F>(realFrom(v)); }
     static void reset(F& m) { m = 0; }
     static std::optional<base::Value> get(F m) { return base::Value(m); }
+};
+
+// Amounts travel out as JSON numbers of yuan, as the server's doubles did: 19.99
+// goes as the text "19.99" in a request.
+template <>
+struct FieldTraits<Money> {
+    static constexpr FieldKind kind = FieldKind::Money;
+    static void fill(Money& m, const base::Value& v) { m = moneyFrom(v).value_or(Money()); }
+    static void reset(Money& m) { m = Money(); }
+    static std::optional<base::Value> get(Money m) { return base::Value(m.yuanNumber()); }
+};
+
+template <>
+struct FieldTraits<std::optional<Money>> {
+    static constexpr FieldKind kind = FieldKind::Money;
+    static void fill(std::optional<Money>& m, const base::Value& v) { m = moneyFrom(v); }
+    static void reset(std::optional<Money>& m) { m.reset(); }
+    static std::optional<base::Value> get(const std::optional<Money>& m) {
+        if (!m) return std::nullopt;
+        return FieldTraits<Money>::get(*m);
+    }
 };
 
 template <>

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/QivNetWorker.hpp"
 #include "app/QivCore/RecordFields.hpp"
 #include "app/foundation/QivConfig.hpp"
-#include "app/foundation/QivFunction.hpp"
 #include "platform/base/Text.hpp"
 
 namespace {
@@ -149,8 +149,34 @@ std::string ResultsModel::filterHTML(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Tags inside each text value go, value by value: a "<" in one member's text and
+// a ">" in another's never join into one tag. Names stay as they are.
+// Answers whether any text changed.
+bool stripTagsInTexts(base::Value& v) {
+    if (v.is_string()) {
+        auto& text = v.get_ref<std::string&>();
+        if (text.find('<') == std::string::npos) return false;
+        auto stripped = ResultsModel::filterHTML(text);
+        bool changed = stripped != text;
+        text = std::move(stripped);
+        return changed;
+    }
+    bool changed = false;
+    if (v.is_structured()) {
+        for (auto& child : v) changed = stripTagsInTexts(child) || changed;
+    }
+    return changed;
+}
+
+}  // namespace
+
 std::optional<base::Value> ResultsModel::checkResponseData(std::string_view data) {
-    auto parsed = base::text::isValidUtf8(data) ? parseJson(data) : std::nullopt;
+    return checkEnvelope(base::text::isValidUtf8(data) ? parseJson(data) : std::nullopt);
+}
+
+std::optional<base::Value> ResultsModel::checkEnvelope(std::optional<base::Value> parsed) {
     if (!parsed || !parsed->is_structured()) return notJsonEnvelope();
     const base::Value& envelope = *parsed;
     auto state = envelope.is_object() ? envelope.find("state") : envelope.end();
@@ -171,9 +197,21 @@ std::optional<base::Value> ResultsModel::checkResponseData(std::string_view data
 }
 
 void ResultsModel::initWithData(std::string_view data) {
-    // Bytes that are not UTF-8 have no text to strip; they fail as not JSON below.
-    resultsString_ = base::text::isValidUtf8(data) ? filterHTML(data) : std::string();
-    mDict_ = base::text::isValidUtf8(data) ? checkResponseData(resultsString_) : notJsonEnvelope();
+    if (!base::text::isValidUtf8(data)) {
+        // No text to strip: it fails as not JSON.
+        resultsString_.clear();
+        mDict_ = notJsonEnvelope();
+    } else if (auto parsed = parseJson(data)) {
+        resultsString_ = stripTagsInTexts(*parsed)
+                             ? parsed->dump(-1, ' ', false, base::Value::error_handler_t::replace)
+                             : std::string(data);
+        mDict_ = checkEnvelope(std::move(parsed));
+    } else {
+        // Only a body that is not JSON as it came (an envelope wrapped in markup)
+        // is stripped whole and read again.
+        resultsString_ = filterHTML(data);
+        mDict_ = checkResponseData(resultsString_);
+    }
     datasString_ = GetResponseMsg();
 }
 
@@ -197,6 +235,5 @@ std::string ResultsModel::GetResponseMsg() const {
 }
 
 void ResultsModel::testUtil() {
-    QivNetWorker::GET(QivConfig::shared().testHost() + "/test.json", [] {}, [](const std::string&) {},
-                      [](const net::HttpError&) {});
+    QivNetWorker::GET(QivConfig::shared().testHost() + "/test.json", {}, {}, {});
 }

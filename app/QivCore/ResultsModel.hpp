@@ -1,9 +1,10 @@
 #pragma once
 // The decoder of the server's reply envelope {"state": number, "datas": text,
-// array or object}. Markup tags are stripped from the whole reply first; an
-// envelope that breaks the rules is a server fault, shown in the debug alert and
-// answered as "返回的数据没有通过json检验"; bytes that are not JSON read as state 0
-// with "网络错误或者json非法".
+// array or object}. Markup tags are stripped inside each text value of the
+// reply; only a reply that is not JSON as it came is stripped whole and read
+// again. An envelope that breaks the rules is a server fault, shown in the debug
+// alert and answered as "返回的数据没有通过json检验"; bytes that are not JSON read
+// as state 0 with "网络错误或者json非法".
 
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ public:
 
     // The state's integer value; 0 when the envelope is absent.
     int GetState() const;
-    // "datas" unchanged; an empty object when the envelope is absent.
+    // "datas" (its texts without tags); an empty object when the envelope is absent.
     const base::Value& GetDatas() const;
     // "datas" when it is a text; "" for an array or object; the broken-envelope
     // text when the envelope is absent.
@@ -34,6 +35,8 @@ public:
 
     // The validated envelope, or absent after showing the debug alert.
     static std::optional<base::Value> checkResponseData(std::string_view data);
+    // The same for a reply already parsed (absent when it was not JSON).
+    static std::optional<base::Value> checkEnvelope(std::optional<base::Value> parsed);
     // Removes every tag ("<" up to the next ">") found in the text, wherever the
     // same tag stands, in time linear in the text.
     static std::string filterHTML(std::string_view text);

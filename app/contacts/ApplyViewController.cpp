@@ -2,33 +2,33 @@
 
 #include "app/model/MemberModel.hpp"
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/ui/TableView.hpp"
 
 namespace {
 
-std::shared_ptr<ApplyViewController>& sharedInstance() {
-    static std::shared_ptr<ApplyViewController> instance;
-    return instance;
-}
+struct Shared {
+    std::shared_ptr<ApplyViewController> instance;
+    Shared() {
+        base::registerTestReset("ApplyViewController", [this] { instance.reset(); });
+    }
+};
 
 }  // namespace
 
 std::shared_ptr<ApplyViewController> ApplyViewController::shareController() {
-    auto& instance = sharedInstance();
+    static Shared shared;
+    auto& instance = shared.instance;
     if (!instance) {
         instance = std::make_shared<ApplyViewController>();
         instance->initWithStyle(ui::TableViewStyle::Plain);
         // Before the list exists there is nothing to drop, so observing from here on is enough.
-        std::weak_ptr<ApplyViewController> weak = instance;
         base::NotificationCenter::defaultCenter().addObserver(
-            instance, std::string(MemberModel::kChatLoginWillStartNotification), [weak](const base::Notification&) {
-                if (auto list = weak.lock()) list->clear();
-            });
+            instance, std::string(MemberModel::kChatLoginWillStartNotification),
+            base::bind(instance, [](ApplyViewController& list, const base::Notification&) { list.clear(); }));
     }
     return instance;
 }
-
-void ApplyViewController::resetShared() { sharedInstance().reset(); }
 
 void ApplyViewController::clear() {
     dataSource.clear();
@@ -36,8 +36,6 @@ void ApplyViewController::clear() {
     if (isViewLoaded()) tableView()->reloadData();
 }
 
-int ApplyViewController::tableView_numberOfRowsInSection(ui::TableView& tableView, int section) {
-    (void)tableView;
-    (void)section;
+int ApplyViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
     return static_cast<int>(dataSource.size());
 }

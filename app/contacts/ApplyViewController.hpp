@@ -12,10 +12,8 @@
 class ApplyViewController : public ui::TableViewController {
   public:
     // The one instance, made on first use with the plain table style; it empties
-    // itself on MemberModel::kChatLoginWillStartNotification.
+    // itself on MemberModel::kChatLoginWillStartNotification. Tests start without it.
     static std::shared_ptr<ApplyViewController> shareController();
-    // Drops the shared instance so the next use starts empty (tests).
-    static void resetShared();
 
     // Empties the list of pending requests and reloads the table. Cannot fail.
     void clear();

@@ -28,17 +28,37 @@ HUDHelper::HUDPtr HUDHelper::addHUDInView(const ViewPtr& view, const std::string
     return hud;
 }
 
+namespace {
+
+void showText(ui::ProgressHUD& hud, const std::string& text, double fontSize) {
+    if (!text.empty()) {
+        hud.setMode(ui::ProgressHUDMode::Text);
+        hud.setDetailsLabelText(text);
+        hud.setLabelFont(gfx::Font::boldSystem(fontSize));
+    }
+    hud.show(true);
+}
+
+}  // namespace
+
 HUDHelper::HUDPtr HUDHelper::addHUDInView_fontSize(const ViewPtr& view, const std::string& text, double fontSize,
                                                    double alpha) {
     if (!view) return nullptr;
     auto hud = ui::ProgressHUD::replaceHUDsOfView(view);
     hud->setOpacity(alpha);
-    if (!text.empty()) {
-        hud->setMode(ui::ProgressHUDMode::Text);
-        hud->setDetailsLabelText(text);
-        hud->setLabelFont(gfx::Font::boldSystem(fontSize));
-    }
-    hud->show(true);
+    showText(*hud, text, fontSize);
+    return hud;
+}
+
+HUDHelper::HUDPtr HUDHelper::addToastInView(const ViewPtr& view, const std::string& text, double seconds) {
+    if (!view) return nullptr;
+    auto hud = std::make_shared<ui::ProgressHUD>();
+    hud->initWithView(view);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->setColor(gfx::Color::white().withAlpha(0.9));
+    view->addSubview(hud);
+    showText(*hud, text, 18);
+    hud->hide(true, seconds);
     return hud;
 }
 

@@ -21,6 +21,9 @@ public:
     static HUDPtr addHUDInView(const ViewPtr& view, const std::string& text, double hideAfterDelay);
     static HUDPtr addHUDInView_fontSize(const ViewPtr& view, const std::string& text, double fontSize,
                                         double alpha = 1.0);
+    // The light toast: a text HUD in front of the view for `seconds`, leaving the
+    // view's other HUDs (a screen's spinner, say) as they are.
+    static HUDPtr addToastInView(const ViewPtr& view, const std::string& text, double seconds);
 
     static void hideHUDForView(const ViewPtr& view, bool animated);
     static void hideAllHUDsForView(const ViewPtr& view, bool animated);

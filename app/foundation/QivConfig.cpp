@@ -7,6 +7,7 @@
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 
 namespace {
 
@@ -67,9 +68,17 @@ std::mutex& sharedMutex() {
     return m;
 }
 
+struct SharedSlot {
+    std::optional<QivConfig> config;
+    // Each test has a home, and so a config file, of its own.
+    SharedSlot() {
+        base::registerTestReset("QivConfig", [] { QivConfig::reload(); });
+    }
+};
+
 std::optional<QivConfig>& sharedSlot() {
-    static std::optional<QivConfig> slot;
-    return slot;
+    static SharedSlot slot;
+    return slot.config;
 }
 
 // An origin given alone ("http://host:port") gains the API path; an address that

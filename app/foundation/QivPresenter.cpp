@@ -1,6 +1,7 @@
 #include "app/foundation/QivPresenter.hpp"
 
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 
 namespace {
 
@@ -12,15 +13,22 @@ public:
     void showToast(const std::string& text, double) override { base::logInfo("[message] " + text); }
 };
 
-std::shared_ptr<QivPresenter>& slot() {
-    static std::shared_ptr<QivPresenter> presenter = std::make_shared<LogPresenter>();
-    return presenter;
+struct Slot {
+    std::shared_ptr<QivPresenter> presenter = std::make_shared<LogPresenter>();
+    Slot() {
+        base::registerTestReset("QivPresenter", [] { QivPresenter::install(nullptr); });
+    }
+};
+
+Slot& slot() {
+    static Slot s;
+    return s;
 }
 
 }  // namespace
 
-QivPresenter& QivPresenter::current() { return *slot(); }
+QivPresenter& QivPresenter::current() { return *slot().presenter; }
 
 void QivPresenter::install(std::shared_ptr<QivPresenter> presenter) {
-    slot() = presenter ? std::move(presenter) : std::make_shared<LogPresenter>();
+    slot().presenter = presenter ? std::move(presenter) : std::make_shared<LogPresenter>();
 }

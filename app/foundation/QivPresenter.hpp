@@ -17,7 +17,8 @@ public:
     // A light toast over the key window, dismissed after `seconds`.
     virtual void showToast(const std::string& text, double seconds) = 0;
 
-    // The presenter in force; a logging one until install() is called.
+    // The presenter in force; a logging one until install() is called (and again
+    // at the start of each test).
     static QivPresenter& current();
     // Null puts the logging presenter back.
     static void install(std::shared_ptr<QivPresenter> presenter);

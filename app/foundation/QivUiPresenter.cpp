@@ -17,7 +17,5 @@ void QivUiPresenter::showToast(const std::string& text, double seconds) {
         base::logInfo("[message] " + text);
         return;
     }
-    auto hud = HUDHelper::addHUDInView(window, text, seconds);
-    // The light style of the toast.
-    if (hud) hud->setColor(gfx::Color::white().withAlpha(0.9));
+    HUDHelper::addToastInView(window, text, seconds);
 }

@@ -90,7 +90,7 @@ void CartModel::buy_step1WithKey(const std::string& key, int ifcart, const std::
 }
 
 void CartModel::buy_step2WithKey(const std::string& key, int ifcart, const std::string& cart_id,
-                                 int address_id, const std::string& pay_name, int pd_pay, double pd_amount,
+                                 int address_id, const std::string& pay_name, int pd_pay, Money pd_amount,
                                  const std::string& member_paypwd, const std::optional<std::string>& voucher,
                                  int is_video, QivStartBlock startBlock,
                                  QivRecordBlock<OrderModel> successBlock, QivFaileBlock faileBlock) {
@@ -101,7 +101,7 @@ void CartModel::buy_step2WithKey(const std::string& key, int ifcart, const std::
     paras["address_id"] = paramInt(address_id);
     paras["pay_name"] = pay_name;
     paras["pd_pay"] = paramInt(pd_pay);
-    paras["pd_amount"] = paramReal(pd_amount);
+    paras["pd_amount"] = pd_amount.paramText();
     paras["member_paypwd"] = member_paypwd;
     if (voucher) paras["voucher"] = *voucher;
     paras["is_video"] = paramInt(is_video);

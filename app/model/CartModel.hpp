@@ -11,6 +11,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Value.hpp"
 
@@ -22,13 +23,13 @@ class CartModel : public BaseModel {
     std::string store_name;
     int goods_id = 0;
     std::string goods_name;
-    double goods_price = 0;
+    Money goods_price;
     int goods_num = 0;
     std::string goods_image;
     // 1 or more: a bundle, shown as the goods of bl_goods_list.
     int bl_id = 0;
     std::string goods_image_url;
-    double goods_sum = 0;
+    Money goods_sum;
     int goods_commonid = 0;
     std::string goods_commonname;
     SpecModelList spec_name;
@@ -73,7 +74,7 @@ class CartModel : public BaseModel {
     // Places the order; answers with pay_sn and the amount still to pay.
     // `voucher` absent sends no voucher parameter at all.
     static void buy_step2WithKey(const std::string& key, int ifcart, const std::string& cart_id,
-                                 int address_id, const std::string& pay_name, int pd_pay, double pd_amount,
+                                 int address_id, const std::string& pay_name, int pd_pay, Money pd_amount,
                                  const std::string& member_paypwd, const std::optional<std::string>& voucher,
                                  int is_video, QivStartBlock startBlock,
                                  QivRecordBlock<OrderModel> successBlock, QivFaileBlock faileBlock);

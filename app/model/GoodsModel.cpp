@@ -122,15 +122,15 @@ void GoodsModel::art_clothes_listWithgc_id(int gc_id, int gc_sort, int curpage, 
 }
 
 void GoodsModel::search_goods_listWithkey_words(const std::string& key_words, int gc_id,
-                                                double goods_price_low, double goods_price_up, int city_id,
+                                                Money goods_price_low, Money goods_price_up, int city_id,
                                                 const std::string& time_begin, const std::string& time_end,
                                                 int sort_id, int curpage, QivStartBlock startBlock,
                                                 QivListBlock<GoodsModel> successBlock,
                                                 QivFaileBlock faileBlock) {
     base::Value paras = {{"key_words", key_words},
                          {"gc_id", paramInt(gc_id)},
-                         {"goods_price_low", paramReal(goods_price_low)},
-                         {"goods_price_up", paramReal(goods_price_up)},
+                         {"goods_price_low", goods_price_low.paramText()},
+                         {"goods_price_up", goods_price_up.paramText()},
                          {"city_id", paramInt(city_id)},
                          {"time_begin", time_begin},
                          {"time_end", time_end},
@@ -209,7 +209,7 @@ void GoodsModel::member_toexamine_editWithkey(const std::string& key, const Good
                          {"goods_material", g.goods_material},
                          {"goods_jingle", g.goods_jingle},
                          {"presell_days", paramInt(g.presell_days)},
-                         {"goods_price", paramReal(g.goods_price)}};
+                         {"goods_price", g.goods_price.paramText()}};
     QivOperation::POST(QivApi::act::member_onsell, QivApi::op::member_toexamine_edit, paras,
                        std::move(startBlock), QivOperation::datasText(std::move(successBlock)),
                        std::move(faileBlock));
@@ -225,7 +225,7 @@ void GoodsModel::member_videos_editWithkey(const std::string& key, const GoodsMo
                          {"goods_name", g.goods_name},
                          {"goods_video_time", g.goods_video_time},
                          {"goods_jingle", g.goods_jingle},
-                         {"goods_price", paramReal(g.goods_price)}};
+                         {"goods_price", g.goods_price.paramText()}};
     QivOperation::POST(QivApi::act::member_onsell, QivApi::op::member_videos_edit, paras,
                        std::move(startBlock), QivOperation::datasText(std::move(successBlock)),
                        std::move(faileBlock));
@@ -290,7 +290,7 @@ void GoodsModel::member_paintings_addWithkey(const std::string& key, const Goods
     base::Value paras = publishParas(g, key);
     paras["goods_size"] = g.goods_size;
     paras["goods_material"] = g.goods_material;
-    paras["goods_price"] = paramReal(g.goods_price);
+    paras["goods_price"] = g.goods_price.paramText();
     paras["presell_days"] = paramInt(presell_days);
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->appendJPEGImages(imagesArray);
@@ -305,7 +305,7 @@ void GoodsModel::member_videos_addWithkey(const std::string& key, const GoodsMod
     const GoodsModel& g = orNew(newGoods);
     base::Value paras = publishParas(g, key);
     paras["goods_video_time"] = g.goods_video_time;
-    paras["goods_price"] = paramReal(g.goods_price);
+    paras["goods_price"] = g.goods_price.paramText();
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->appendJPEGImages(imagesArray);
     // The server reads the movie from a part literally named "video/mp4".
@@ -328,7 +328,7 @@ void GoodsModel::member_clothes_addWithkey(const std::string& key, const GoodsMo
         const std::string at = "spec[" + std::to_string(i) + "]";
         paras[at + "[sp_value]['1']"] = spec[i]->color;
         paras[at + "[sp_value]['7']"] = spec[i]->size;
-        paras[at + "[goods_price]"] = paramReal(spec[i]->goods_price);
+        paras[at + "[goods_price]"] = spec[i]->goods_price.paramText();
         paras[at + "[goods_storage]"] = paramInt(spec[i]->goods_storage);
     }
     auto files = std::make_shared<QivNetWorkerUpFiles>();

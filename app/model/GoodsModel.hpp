@@ -9,6 +9,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 namespace gfx {
@@ -51,10 +52,10 @@ class GoodsModel : public BaseModel {
     std::string goods_edittime;
     std::string goods_selltime;
     std::string goods_specname;
-    double goods_price = 0;
-    double goods_promotion_price = 0;
-    double goods_marketprice = 0;
-    double goods_costprice = 0;
+    Money goods_price;
+    Money goods_promotion_price;
+    Money goods_marketprice;
+    Money goods_costprice;
     float goods_discount = 0;
     std::string goods_serial;
     int goods_storage = 0;
@@ -62,7 +63,7 @@ class GoodsModel : public BaseModel {
     int transport_id = 0;
     std::string transport_title;
     int goods_commend = 0;
-    double goods_freight = 0;
+    Money goods_freight;
     int goods_vat = 0;
     int areaid_1 = 0;
     int areaid_2 = 0;
@@ -136,8 +137,8 @@ class GoodsModel : public BaseModel {
     static void art_clothes_listWithgc_id(int gc_id, int gc_sort, int curpage, QivStartBlock startBlock,
                                           QivListBlock<GoodsModel> successBlock, QivFaileBlock faileBlock);
     // Dates are Unix seconds as text; an empty text (no date chosen) is left out.
-    static void search_goods_listWithkey_words(const std::string& key_words, int gc_id,
-                                               double goods_price_low, double goods_price_up, int city_id,
+    static void search_goods_listWithkey_words(const std::string& key_words, int gc_id, Money goods_price_low,
+                                               Money goods_price_up, int city_id,
                                                const std::string& time_begin, const std::string& time_end,
                                                int sort_id, int curpage, QivStartBlock startBlock,
                                                QivListBlock<GoodsModel> successBlock,

@@ -1,7 +1,7 @@
 #include "app/model/LiveShowModel.hpp"
 
 #include "app/QivCore/QivApi.hpp"
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 
 KOVI_RECORD_FIELDS(LiveShowModel, group_id, trace_id, streamJson, member_rtmp_url, member_live_url,
@@ -58,7 +58,7 @@ void LiveShowModel::update_liveWithtrace_id(int trace_id, QivStartBlock startBlo
                                             QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["trace_id"] = paramInt(trace_id);
-    if (auto member = DataStore::getCurMember()) paras["key"] = member->key;
+    if (DataStore::isLogin()) paras["key"] = DataStore::curMemberKey();
     QivOperation::POST(QivApi::act::friends_home_page, QivApi::op::update_live, paras, std::move(startBlock),
                        QivOperation::datasText(std::move(successBlock)), std::move(faileBlock));
 }

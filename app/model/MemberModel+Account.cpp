@@ -1,8 +1,10 @@
 // Sign-in, registration, codes, passwords, logout and the chat login that
 // follows a sign-in.
 
+#include <functional>
+
 #include "app/QivCore/QivApi.hpp"
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
@@ -62,19 +64,21 @@ QivOperation::OnSuccess signingIn(QivRecordBlock<MemberModel> successBlock, QivF
         MemberModel::HX_loginWithUsername(
             member->HX_userName, member->HX_userPwd, member, successBlock,
             [faileBlock, memberId = member->member_id](const base::Error& error) {
-                auto stored = DataStore::getCurMember();
-                if (stored && stored->member_id == memberId) DataStore::removeCurMember();
+                if (DataStore::curMemberId() == memberId) DataStore::removeCurMember();
                 faileBlock(error);
             });
     };
 }
+
+// Answers on a later turn of the main loop, as every reply does.
+void later(std::function<void()> answer) { base::RunLoop::main().post(std::move(answer)); }
 
 // The chat login proper, once no other account's session is open.
 void chatLogin(const std::string& username, const std::string& password, const MemberModelPtr& member,
                QivRecordBlock<MemberModel> success, QivFaileBlock failBlock) {
     if (username.empty()) {
         // No chat account: the chat service would refuse it anyway.
-        failBlock(chatLoginError());
+        later([failBlock = std::move(failBlock)] { failBlock(chatLoginError()); });
         return;
     }
     im::ImClient::shared().chatManager().login(
@@ -253,7 +257,7 @@ void MemberModel::logoutWithusername(const std::string& username, const std::str
     (void)client;
     (void)faileBlock;
     startBlock();
-    base::RunLoop::main().post([successBlock = std::move(successBlock)] {
+    later([successBlock = std::move(successBlock)] {
         DataStore::removeCurMember();
         successBlock(std::string(kLogoutText));
     });
@@ -272,7 +276,7 @@ void MemberModel::HX_loginWithUsername(const std::string& username, const std::s
         return;
     }
     if (loginInfo->value("username", std::string()) == username) {
-        success(memberModer);
+        later([success = std::move(success), memberModer] { success(memberModer); });
         return;
     }
     // Another account's chat session is still open: the new member must not read

@@ -2,7 +2,7 @@
 // session writes some of them make.
 
 #include "app/QivCore/QivApi.hpp"
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/LiveShowModel.hpp"
 #include "app/model/MemberModel.hpp"
@@ -26,14 +26,26 @@ void replaceSessionMember(const MemberModelPtr& reply) {
     DataStore::setCurMember(reply);
 }
 
-// Takes the three balances of `from` into the session member and stores it.
-// With nobody signed in, the server's view is handed on unstored.
-MemberModelPtr takeBalances(const MemberModelPtr& from) {
+// A value that is a number: a JSON number, or a text that is a decimal number
+// and nothing else.
+bool holdsNumber(const base::Value& v) {
+    return v.is_number() || (v.is_string() && Money::fromYuan(v.get_ref<const std::string&>()).ok());
+}
+
+// Takes the three balances the reply's member holds into the session member and
+// stores it. A balance the reply does not hold as a number (absent, or a datas
+// that is a text) stays as it was: it never turns into 0. With nobody signed
+// in, the server's view is handed on unstored.
+MemberModelPtr takeBalances(const base::Value& from) {
     auto session = DataStore::getCurMember();
-    if (!session) return from;
-    session->member_rec_dorlo = from->member_rec_dorlo;
-    session->member_ava_dorlo = from->member_ava_dorlo;
-    session->available_predeposit = from->available_predeposit;
+    if (!session) return makeRecord<MemberModel>(from);
+    if (from.is_object()) {
+        const auto& table = MemberModel::classFieldTable();
+        for (const char* balance : {"member_rec_dorlo", "member_ava_dorlo", "available_predeposit"}) {
+            auto value = from.find(balance);
+            if (value != from.end() && holdsNumber(*value)) table.byKey(balance)->fill(*session, *value);
+        }
+    }
     DataStore::setCurMember(session);
     return session;
 }
@@ -47,7 +59,7 @@ void dorloOperation(std::string_view op, const std::string& key, const char* amo
     paras["key"] = key;
     paras[amountName] = paramInt(amount);
     auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
-        successBlock(takeBalances(makeRecord<MemberModel>(results.GetDatas())));
+        successBlock(takeBalances(results.GetDatas()));
     };
     QivOperation::POST(QivApi::act::member_dorlo, op, paras, std::move(startBlock), std::move(onSuccess),
                        std::move(faileBlock));
@@ -93,7 +105,7 @@ void MemberModel::member_info_addWithkey(const std::string& key, const std::shar
 
     auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
         auto member = makeRecord<MemberModel>(results.GetDatas());
-        if (auto stored = DataStore::getCurMember()) member->key = stored->key;
+        if (DataStore::isLogin()) member->key = DataStore::curMemberKey();
         replaceSessionMember(member);
         successBlock(member);
     };
@@ -102,7 +114,7 @@ void MemberModel::member_info_addWithkey(const std::string& key, const std::shar
                          std::move(faileBlock), QivFailureCode::State);
 }
 
-void MemberModel::pd_cash_addWithKey(const std::string& key, double pdc_amount,
+void MemberModel::pd_cash_addWithKey(const std::string& key, Money pdc_amount,
                                      const std::string& pdc_zhifubao, const std::string& pdc_weixin,
                                      int pdc_type, const std::string& pdc_bank_name,
                                      const std::string& pdc_bank_no, const std::string& pdc_bank_user,
@@ -110,7 +122,7 @@ void MemberModel::pd_cash_addWithKey(const std::string& key, double pdc_amount,
                                      QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
-    paras["pdc_amount"] = paramReal(pdc_amount);
+    paras["pdc_amount"] = pdc_amount.paramText();
     paras["pdc_zhifubao"] = pdc_zhifubao;
     paras["pdc_weixin"] = pdc_weixin;
     paras["pdc_type"] = paramInt(pdc_type);
@@ -164,10 +176,11 @@ void MemberModel::givingGiftWithKey(const std::string& key, int member_id, int d
     paras["member_id"] = paramInt(member_id);
     paras["dorlo_amount"] = paramInt(dorlo_amount);
     auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {
-        auto show = makeRecord<LiveShowModel>(results.GetDatas());
+        const auto& datas = results.GetDatas();
         // Without the giver's record the reply says nothing of the balances.
-        if (show->member_info_give) takeBalances(show->member_info_give);
-        successBlock(show);
+        auto giver = datas.is_object() ? datas.find("member_info_give") : datas.end();
+        if (giver != datas.end() && giver->is_object()) takeBalances(*giver);
+        successBlock(makeRecord<LiveShowModel>(datas));
     };
     QivOperation::POST(QivApi::act::liveshow, QivApi::op::GivingGift, paras, std::move(startBlock),
                        std::move(onSuccess), std::move(faileBlock));

@@ -4,7 +4,6 @@
 // and live rooms describe them. A reply fills only some fields; the rest keep
 // their defaults.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 namespace gfx {
@@ -49,10 +49,10 @@ public:
     std::string member_login_ip;
     std::string member_old_login_ip;
     int member_points = 0;
-    double available_predeposit = 0;
-    double freeze_predeposit = 0;
-    double available_rc_balance = 0;
-    double freeze_rc_balance = 0;
+    Money available_predeposit;
+    Money freeze_predeposit;
+    Money available_rc_balance;
+    Money freeze_rc_balance;
     int inform_allow = 0;
     int is_buy = 0;
     int is_allowtalk = 0;
@@ -137,7 +137,7 @@ public:
     // other type stores the member of the reply as the session member (without a
     // chat login) and hands it on.
     using RegisterResult = std::variant<std::string, MemberModelPtr>;
-    using RegisterBlock = std::function<void(const RegisterResult& result)>;
+    using RegisterBlock = base::Callback<void(const RegisterResult& result)>;
     static void registerWithusername(const std::string& username, const std::string& captcha,
                                      const std::string& password, const std::string& password_confirm,
                                      const std::string& client, const OptionalText& member_qqopenid,
@@ -210,7 +210,7 @@ public:
                                        QivProgressBlock uploadProgressBlock,
                                        QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Asks to withdraw money: "成功".
-    static void pd_cash_addWithKey(const std::string& key, double pdc_amount, const std::string& pdc_zhifubao,
+    static void pd_cash_addWithKey(const std::string& key, Money pdc_amount, const std::string& pdc_zhifubao,
                                    const std::string& pdc_weixin, int pdc_type, const std::string& pdc_bank_name,
                                    const std::string& pdc_bank_no, const std::string& pdc_bank_user,
                                    QivStartBlock startBlock, QivTextBlock successBlock, QivFaileBlock faileBlock);

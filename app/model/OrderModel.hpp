@@ -11,6 +11,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 class OrderModel : public BaseModel {
@@ -27,18 +28,18 @@ class OrderModel : public BaseModel {
     std::string payment_code;
     int payment_time = 0;
     std::string finnshed_time;
-    double goods_amount = 0;
-    double order_amount = 0;
-    double rcb_amount = 0;
-    double pd_amount = 0;
-    double shipping_fee = 0;
+    Money goods_amount;
+    Money order_amount;
+    Money rcb_amount;
+    Money pd_amount;
+    Money shipping_fee;
     int evaluation_state = 0;
     // 10 to 19 awaiting payment, 20s paid, 30s shipped, 40s received.
     int order_state = 0;
     int refund_state = 0;
     int lock_state = 0;
     int delete_state = 0;
-    double refund_amount = 0;
+    Money refund_amount;
     int delay_time = 0;
     int order_from = 0;
     std::string shipping_code;
@@ -51,11 +52,11 @@ class OrderModel : public BaseModel {
     std::string state_desc;
     std::string payment_name;
     // 0 or less: balance and voucher paid it all, no payment service is asked.
-    double api_pay_amount = 0;
+    Money api_pay_amount;
     int order_goods_num = 0;
     StoreModelList store_cart_list;
     AddressModelPtr address_info;
-    double available_predeposit = 0;
+    Money available_predeposit;
     std::string freight_hash;
     std::string member_nick;
 

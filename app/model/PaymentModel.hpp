@@ -4,7 +4,6 @@
 // request. The server signs and prepares every payment; the client only passes
 // the prepared fields on. Amounts sent as integers are fen (Money::fenFromYuan).
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -63,7 +62,7 @@ public:
     // A dorlo recharge answers "ylpay" with the UnionPay transaction number and
     // every other method with the prepared payment.
     using DorloAddResult = std::variant<std::string, PaymentModelPtr>;
-    using DorloAddBlock = std::function<void(const DorloAddResult& result)>;
+    using DorloAddBlock = base::Callback<void(const DorloAddResult& result)>;
     // Recharges `member_add_dorlo` whole yuan of dorlo through the method
     // `dlr_payment_code` ("alipay", "ylpay", "wxpay"); the argument, not the
     // reply, decides the answer's kind.

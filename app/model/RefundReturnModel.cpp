@@ -26,27 +26,27 @@ base::Value keyAndRefundId(const std::string& key, int refund_id) {
 
 }  // namespace
 
-void RefundReturnModel::add_refund_allWithkey(const std::string& key, int order_id, double refund_amount,
+void RefundReturnModel::add_refund_allWithkey(const std::string& key, int order_id, Money refund_amount,
                                               const std::string& reason_info, QivStartBlock startBlock,
                                               QivTextBlock successBlock, QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
     paras["order_id"] = paramInt(order_id);
-    paras["refund_amount"] = paramReal(refund_amount);
+    paras["refund_amount"] = refund_amount.paramText();
     paras["reason_info"] = reason_info;
     QivOperation::POST(member_order, QivApi::op::add_refund_all, paras, std::move(startBlock),
                        QivOperation::datasText(std::move(successBlock)), std::move(faileBlock));
 }
 
 void RefundReturnModel::add_refund_goodsWithkey(const std::string& key, int order_id, int goods_num,
-                                                double refund_amount, const std::string& reason_info,
+                                                Money refund_amount, const std::string& reason_info,
                                                 QivStartBlock startBlock, QivTextBlock successBlock,
                                                 QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
     paras["order_id"] = paramInt(order_id);
     paras["goods_num"] = paramInt(goods_num);
-    paras["refund_amount"] = paramReal(refund_amount);
+    paras["refund_amount"] = refund_amount.paramText();
     paras["reason_info"] = reason_info;
     QivOperation::POST(member_order, QivApi::op::add_refund_goods, paras, std::move(startBlock),
                        QivOperation::datasText(std::move(successBlock)), std::move(faileBlock));

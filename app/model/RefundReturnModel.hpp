@@ -8,6 +8,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 class RefundReturnModel : public BaseModel {
@@ -24,7 +25,7 @@ public:
     int order_goods_id = 0;
     std::string goods_name;
     int goods_num = 0;
-    double refund_amount = 0;
+    Money refund_amount;
     std::string goods_image;
     int order_goods_type = 0;
     // 1 refund of money, 2 return of goods.
@@ -63,11 +64,11 @@ public:
     KOVI_RECORD_CLASS(RefundReturnModel)
 
     // Refund of a paid, unshipped order (yuan).
-    static void add_refund_allWithkey(const std::string& key, int order_id, double refund_amount,
+    static void add_refund_allWithkey(const std::string& key, int order_id, Money refund_amount,
                                       const std::string& reason_info, QivStartBlock startBlock,
                                       QivTextBlock successBlock, QivFaileBlock faileBlock);
     // Return of goods of a shipped order (yuan).
-    static void add_refund_goodsWithkey(const std::string& key, int order_id, int goods_num, double refund_amount,
+    static void add_refund_goodsWithkey(const std::string& key, int order_id, int goods_num, Money refund_amount,
                                         const std::string& reason_info, QivStartBlock startBlock,
                                         QivTextBlock successBlock, QivFaileBlock faileBlock);
     static void member_refund_cancelWithkey(const std::string& key, int refund_id, QivStartBlock startBlock,

@@ -1,7 +1,7 @@
 #include "app/model/SnsCommentModel.hpp"
 
 #include "app/QivCore/QivApi.hpp"
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 
@@ -25,7 +25,7 @@ void SnsCommentModel::trace_comment_addWithmember_id(int member_id, int comment_
                                                      QivStartBlock startBlock, QivTextBlock successBlock,
                                                      QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
-    if (auto member = DataStore::getCurMember()) paras["key"] = member->key;
+    if (DataStore::isLogin()) paras["key"] = DataStore::curMemberKey();
     paras["comment_originalid"] = paramInt(comment_originalid);
     // The wire name is spelled correctly, unlike the argument.
     paras["target_comment_id"] = paramInt(taget_comment_id);

@@ -7,7 +7,6 @@
 // Every `key` is the signed-in member's session key; `curpage` counts from 1 and
 // a page past the end is an empty list.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ class SnsFriendModel : public BaseModel {
 
     // The reply's datas as they came, for the one operation whose answer has no
     // settled shape.
-    using DatasBlock = std::function<void(const base::Value& datas)>;
+    using DatasBlock = base::Callback<void(const base::Value& datas)>;
 
     // Follows -----------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/QivCore/BaseModel.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 class SpecModel : public BaseModel {
@@ -26,7 +27,7 @@ class SpecModel : public BaseModel {
     int sp_value_sort = 0;
     std::string color;
     std::string size;
-    double goods_price = 0;
+    Money goods_price;
     int goods_storage = 0;
 
     KOVI_RECORD_CLASS(SpecModel)

@@ -1,7 +1,6 @@
 #include "app/model/StoreModel.hpp"
 
 #include "app/QivCore/QivApi.hpp"
-#include "app/foundation/Money.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "platform/base/Log.hpp"
@@ -12,13 +11,17 @@ KOVI_RECORD_FIELDS(StoreModel, store_id, store_name, member_nick, member_id, mem
                    store_longitude, store_latitude, store_goods_total, goods_sum, goods_commonname, cart_list,
                    mansong_rule_list, freight_list, store_freight)
 
-base::Result<long long> StoreModel::freightFen() const {
-    std::vector<std::string> freights;
-    freights.reserve(freight_list.size());
-    for (const auto& entry : freight_list) {
-        if (entry) freights.push_back(entry->store_freight);
+base::Result<Money> StoreModel::freightSum() const {
+    Money total;
+    for (std::size_t i = 0; i < freight_list.size(); ++i) {
+        if (!freight_list[i]) continue;
+        const auto& freight = freight_list[i]->store_freight;
+        if (!freight) {
+            return base::Error{"运费金额不正确：第" + std::to_string(i + 1) + "家店铺", Money::kBadAmount};
+        }
+        total += *freight;
     }
-    return Money::sumFen(freights);
+    return total;
 }
 
 namespace {

@@ -4,11 +4,13 @@
 // store-shaped: its freight_list holds each store's freight in preview order.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/base/Value.hpp"
@@ -34,21 +36,21 @@ class StoreModel : public BaseModel {
     int store_salenum = 0;
     float store_longitude = 0;
     float store_latitude = 0;
-    // Yuan; held in double (not single precision) so "150000.01" still shows its fen.
-    double store_goods_total = 0;
-    double goods_sum = 0;
+    Money store_goods_total;
+    Money goods_sum;
     std::string goods_commonname;
     CartModelList cart_list;
     std::vector<base::Value> mansong_rule_list;
     StoreModelList freight_list;
-    // Yuan as the server writes it ("12.50"); a number arrives as its decimal text.
-    std::string store_freight;
+    // One store's freight ("12.50" or a number); absent when the reply gives no
+    // amount (absent, or a text such as "包邮"), so a sum never counts it as 0.
+    std::optional<Money> store_freight;
 
     KOVI_RECORD_CLASS(StoreModel)
 
-    // The freight of every store in freight_list, added exactly in fen. A
-    // freight that is not an amount fails the sum rather than counting as 0.
-    base::Result<long long> freightFen() const;
+    // The freight of every store in freight_list, added exactly. A freight that
+    // is not an amount fails the sum rather than counting as 0.
+    base::Result<Money> freightSum() const;
 
     // The seller's store edit: a multipart upload with the avatar as one JPEG
     // part. A refusal carries the reply's state as its code.

@@ -17,12 +17,12 @@ base::Value keyOnly(const std::string& key) {
 
 }  // namespace
 
-void VoucherModel::member_availablevoucher_listWithkey(const std::string& key, double order_amount,
+void VoucherModel::member_availablevoucher_listWithkey(const std::string& key, Money order_amount,
                                                        QivStartBlock startBlock,
                                                        QivListBlock<VoucherModel> successBlock,
                                                        QivFaileBlock faileBlock) {
     auto paras = keyOnly(key);
-    paras["order_amount"] = paramReal(order_amount);
+    paras["order_amount"] = order_amount.paramText();
     QivOperation::POST(QivApi::act::member_buy, QivApi::op::member_availablevoucher_list, paras,
                        std::move(startBlock), QivOperation::listOf<VoucherModel>(std::move(successBlock)),
                        std::move(faileBlock));

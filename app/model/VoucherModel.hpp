@@ -7,6 +7,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
+#include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
 
 class VoucherModel : public BaseModel {
@@ -20,7 +21,7 @@ public:
     std::string voucher_end_date;
     // Whole yuan; the second buying step sends it as the last part of "0|0|20".
     int voucher_price = 0;
-    double voucher_limit = 0;
+    Money voucher_limit;
     int voucher_store_id = 0;
     int voucher_state = 0;
     std::string voucher_active_date;
@@ -33,7 +34,7 @@ public:
     KOVI_RECORD_CLASS(VoucherModel)
 
     // Vouchers usable for an order of `order_amount` yuan.
-    static void member_availablevoucher_listWithkey(const std::string& key, double order_amount,
+    static void member_availablevoucher_listWithkey(const std::string& key, Money order_amount,
                                                     QivStartBlock startBlock, QivListBlock<VoucherModel> successBlock,
                                                     QivFaileBlock faileBlock);
     // Vouchers usable for buying a video.

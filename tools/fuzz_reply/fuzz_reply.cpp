@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/ResultsModel.hpp"
-#include "app/foundation/QivFunction.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "tools/fuzz_support/FuzzEntries.hpp"

@@ -18,6 +18,8 @@ public:
     bool flag = false;
     float ratio = 0;
     double amount = 0;
+    Money price;
+    std::optional<Money> freight;
     std::vector<Value> items;
     std::optional<Value> extra;
     std::shared_ptr<ProbeRecord> child;
@@ -32,9 +34,11 @@ const record::FieldTable& ProbeRecord::classFieldTable() {
         record::FieldTable::of(KOVI_RECORD_FIELD(ProbeRecord, text), KOVI_RECORD_FIELD(ProbeRecord, count),
                                KOVI_RECORD_FIELD(ProbeRecord, big), KOVI_RECORD_FIELD(ProbeRecord, small),
                                KOVI_RECORD_FIELD(ProbeRecord, flag), KOVI_RECORD_FIELD(ProbeRecord, ratio),
-                               KOVI_RECORD_FIELD(ProbeRecord, amount), KOVI_RECORD_FIELD(ProbeRecord, items),
+                               KOVI_RECORD_FIELD(ProbeRecord, amount), KOVI_RECORD_FIELD(ProbeRecord, price),
+                               KOVI_RECORD_FIELD(ProbeRecord, freight), KOVI_RECORD_FIELD(ProbeRecord, items),
                                KOVI_RECORD_FIELD(ProbeRecord, extra), KOVI_RECORD_FIELD(ProbeRecord, child),
-                               KOVI_RECORD_FIELD(ProbeRecord, children), KOVI_RECORD_FIELD(ProbeRecord, renamed))
+                               KOVI_RECORD_FIELD(ProbeRecord, children),
+                               KOVI_RECORD_FIELD(ProbeRecord, renamed))
             .withKey("renamed", "desc");
     return table;
 }
@@ -114,6 +118,50 @@ TEST(BaseModelTest, IntegerTextsAtAndPastTheEdgesOfTheRangeClampWithoutOverflow)
     EXPECT_FLOAT_EQ(probe(R"({"ratio":"0.25"})")->ratio, 0.25f);
 }
 
+TEST(BaseModelTest, MoneyFieldsHoldTheExactFenOfTheReplysNumberOrText) {
+    struct Case {
+        const char* json;
+        std::optional<long long> fen;  // nothing: not an amount, so 0 or an absent freight
+    } cases[] = {
+        {R"("19.99")", 1999},
+        {"19.99", 1999},
+        {R"("150000.01")", 15000001},
+        {"1234567.89", 123456789},
+        {"150000.01", 15000001},
+        {"0.1", 10},
+        {"4.35", 435},
+        {"12", 1200},
+        {R"("12.50")", 1250},
+        {R"(" 12.5元")", 1250},
+        {R"("1e3")", 100000},
+        {"-0.01", -1},
+        {R"("0.005")", 1},
+        {R"("-1.005")", -101},
+        {"9999999999999.99", 999999999999999LL},  // 15 significant digits
+        {R"("abc")", std::nullopt},
+        {R"("包邮")", std::nullopt},
+        {R"("")", std::nullopt},
+        {"null", std::nullopt},
+        {"true", std::nullopt},
+        {"[1]", std::nullopt},
+        {"1e20", std::nullopt},
+        {R"("99999999999999999999")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string v = c.json;
+        auto r = probe(R"({"price":)" + v + R"(,"freight":)" + v + "}");
+        EXPECT_EQ(r->price, Money::fromFen(c.fen.value_or(0))) << v;
+        EXPECT_EQ(r->freight, c.fen ? std::optional(Money::fromFen(*c.fen)) : std::nullopt) << v;
+    }
+    // Back out as the number the server wrote: its request text is that decimal.
+    auto r = probe(R"({"price":"19.99","freight":1234567.89})");
+    Value p = r->genPostPara();
+    EXPECT_EQ(record::textFrom(p["price"]), "19.99");
+    EXPECT_EQ(record::textFrom(p["freight"]), "1234567.89");
+    EXPECT_EQ(probe(R"({"price":"19.99"})")->genPostPara().contains("freight"), false);
+    EXPECT_EQ(makeRecord<ProbeRecord>(p)->price, r->price);
+}
+
 TEST(BaseModelTest, ListsDictionariesAndRecordsTakeOnlyTheirOwnShapes) {
     auto r = probe(R"({"items":[1,"a",null],"extra":{"k":"v"},
                        "child":{"text":"inner","child":{"count":2}},
@@ -164,7 +212,7 @@ TEST(BaseModelTest, GenPostParaHoldsEveryPresentFieldInDeclarationOrder) {
     for (const auto& [k, v] : p.items()) names.push_back(k);
     // Empty texts stay; the absent dictionary is left out; records become dictionaries.
     EXPECT_EQ(names, (std::vector<std::string>{"text", "count", "big", "small", "flag", "ratio", "amount",
-                                               "items", "child", "children", "renamed"}));
+                                               "price", "items", "child", "children", "renamed"}));
     EXPECT_EQ(p["text"], "");
     EXPECT_EQ(p["count"], 4);
     EXPECT_EQ(p["child"]["text"], "c");

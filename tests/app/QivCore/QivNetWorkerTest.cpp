@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "app/QivCore/QivOperation.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/gfx/Image.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 
@@ -75,7 +79,7 @@ TEST_F(QivNetWorkerTest, PostSendsTheFormBodyWithEmptyFieldsKept) {
     QivOperation::POST(
         "member_cart", "cart_add", paras, [] {},
         QivOperation::fixedText("成功添加购物车", [&](const std::string& t) { text = t; }),
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return text.has_value(); }));
     EXPECT_EQ(*text, "成功添加购物车");
     auto req = server.lastRequest();
@@ -100,7 +104,8 @@ TEST_F(QivNetWorkerTest, UploadSendsTextFieldsThenJpegPartsInOrder) {
             std::lock_guard lock(m);
             progress.push_back(f);
         },
-        [&](const ResultsModel&) { done = true; }, [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [&](const ResultsModel&) { done = true; },
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return done; }));
 
     auto req = server.lastRequest();
@@ -217,6 +222,115 @@ TEST_F(QivNetWorkerTest, RefusalsCarryMinusOneOrTheStateAsTheOperationSays) {
         EXPECT_EQ(*out.error, c.expected) << c.reply;
         EXPECT_EQ(presenter->alerts.size(), c.alert ? 1u : 0u) << c.reply;
     }
+}
+
+// A screen a reply is meant for; it may be gone when the reply arrives.
+struct Screen {
+    std::atomic<bool>* gone;
+    ~Screen() { *gone = true; }
+};
+
+// Waits until every request has its outcome on the main loop, then runs it.
+void settle() {
+    ASSERT_TRUE(net::HttpClient::shared().waitUntilSettled(10));
+    base::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(QivNetWorkerTest, AReplyArrivingAfterItsScreenIsGoneCallsNothing) {
+    server.on("goods", "goods_info", R"({"state":1,"datas":{"goods_id":"7","goods_name":"春山"}})");
+    server.on("art_clothes", "art_clothes_list", R"({"state":1,"datas":[{"goods_id":"7"}]})");
+    server.on("goods", "refuse", R"({"state":0,"datas":"已下架"})");
+    server.on("goods", "broken", "<html>500</html>", 500);
+    server.on("member_onsell", "upload_videos", R"({"state":1,"datas":"http://127.0.0.1/v.mp4"})");
+    int answers = 0;
+    // Progress runs on the network thread, so it may run while the screen still
+    // lives; what must never happen is a call after the screen is gone.
+    std::atomic<bool> gone{false};
+    std::atomic<int> lateProgress{0};
+    // Every block counts, whatever it is handed.
+    auto answered = [&](const auto&...) { ++answers; };
+    auto moved = [&](float) {
+        if (gone) ++lateProgress;
+    };
+    using Send = std::function<void(const std::shared_ptr<Screen>&)>;
+    struct Case {
+        const char* what;
+        Send send;
+    } cases[] = {
+        {"a record",
+         [&](const auto& screen) {
+             GoodsModel::art_clothes_infoWithgoods_id(7, 0, {}, base::bind(screen, answered),
+                                                      base::bind(screen, answered));
+         }},
+        {"a list",
+         [&](const auto& screen) {
+             GoodsModel::art_clothes_listWithgc_id(1, 0, 1, {}, base::bind(screen, answered),
+                                                   base::bind(screen, answered));
+         }},
+        {"a refusal",
+         [&](const auto& screen) {
+             QivOperation::GET("goods", "refuse", {}, {},
+                               QivOperation::datasText(base::bind(screen, answered)),
+                               base::bind(screen, answered));
+         }},
+        {"a failed request",
+         [&](const auto& screen) {
+             QivOperation::POST("goods", "broken", {}, {},
+                                QivOperation::datasText(base::bind(screen, answered)),
+                                base::bind(screen, answered));
+         }},
+        {"an upload",
+         [&](const auto& screen) {
+             auto video = env.home() / "v.mov";
+             ASSERT_TRUE(base::Files::writeAtomic(video, std::string(256 * 1024, 'v'), false));
+             GoodsModel::uploadVide("k1", video.string(), {}, base::bind(screen, moved),
+                                    base::bind(screen, answered), base::bind(screen, answered));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // While the screen lives, its blocks hear the one answer.
+        gone = false;
+        auto screen = std::make_shared<Screen>(&gone);
+        answers = 0;
+        c.send(screen);
+        settle();
+        EXPECT_EQ(answers, 1);
+
+        auto sent = server.requestCount();
+        answers = 0;
+        c.send(screen);
+        screen.reset();
+        settle();
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(server.requestCount(), sent + 1);
+        EXPECT_EQ(answers, 0);
+        EXPECT_EQ(lateProgress, 0);
+    }
+}
+
+TEST_F(QivNetWorkerTest, EmptyBlocksDoNothingOnEveryRoad) {
+    server.on("goods", "goods_info", R"({"state":1,"datas":{"goods_id":"7"}})");
+    server.on("goods", "refuse", R"({"state":0,"datas":"已下架"})");
+    server.on("goods", "broken", "<html>500</html>", 500);
+    server.on("member_onsell", "upload_videos", R"({"state":1,"datas":"ok"})");
+    auto video = env.home() / "v.mov";
+    ASSERT_TRUE(base::Files::writeAtomic(video, std::string(64 * 1024, 'v'), false));
+    const std::string url = BaseModel::GenerateUrl("goods", "goods_info");
+    std::function<void()> roads[] = {
+        [] { GoodsModel::art_clothes_infoWithgoods_id(7, 0, {}, {}, {}); },
+        [] { QivOperation::GET("goods", "refuse", {}, {}, QivOperation::datasText({}), {}); },
+        [] { QivOperation::POST("goods", "broken", {}, {}, QivOperation::fixedText("x", {}), {}); },
+        [&] { GoodsModel::uploadVide("k1", video.string(), {}, {}, {}, {}); },
+        [&] { QivNetWorker::GET(url, {}, {}, {}); },
+        [&] { QivNetWorker::POST(url, {{"a", "1"}}, {}, {}, {}); },
+        [&] { QivNetWorker::UpLoad(url, {}, nullptr, {}, {}, {}, {}); },
+        [] { QivNetWorker::GET("", {}, {}, {}); },
+        [] { MemberModel::logoutWithusername("", "", "ios", {}, {}, {}); },
+    };
+    for (auto& road : roads) road();
+    settle();
+    EXPECT_EQ(server.requestCount(), 7u);
 }
 
 }  // namespace

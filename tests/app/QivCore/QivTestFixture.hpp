@@ -1,7 +1,8 @@
 #pragma once
 // The app's test fixture: a clean app state (fresh home, defaults, credential
-// store, manual clock), a fake marketplace server the API points at, and a
-// presenter that records alerts and toasts instead of drawing them.
+// store, manual clock, the app's singletons reset), a fake marketplace server
+// the API points at, and a presenter that records alerts and toasts instead of
+// drawing them.
 
 #include <memory>
 #include <string>
@@ -41,10 +42,6 @@ protected:
         config.set("web_host", server.baseUrl());
         QivConfig::setShared(std::move(config));
         QivPresenter::install(presenter);
-    }
-    ~QivTest() override {
-        QivPresenter::install(nullptr);
-        QivConfig::reload();
     }
 
     // Runs the main loop until `done` holds (replies arrive from the network thread).

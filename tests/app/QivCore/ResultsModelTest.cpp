@@ -141,6 +141,40 @@ TEST_F(ResultsModelTest, AFiveMegabyteReplyDecodes) {
     EXPECT_EQ(r.GetDatas()[49999]["goods_name"], "作品49999");
 }
 
+TEST_F(ResultsModelTest, TagsGoInsideEachTextOnItsOwnAndNeverJoinTwoValues) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        int state;
+        std::string datas;  // as JSON
+    } cases[] = {
+        {"a heart in one member and a comparison in another",
+         R"({"state":1,"datas":[{"member_nick":"甲","member_profile":"I <3 this"},{"member_nick":"乙"},)"
+         R"({"member_nick":"丙","member_profile":"a > b"}]})",
+         1,
+         R"([{"member_nick":"甲","member_profile":"I <3 this"},{"member_nick":"乙"},)"
+         R"({"member_nick":"丙","member_profile":"a > b"}])"},
+        {"a '<' and a '>' whose joining would break the JSON",
+         R"({"state":1,"datas":[{"a":"x <"},{"b":"\" > y"}]})", 1, R"([{"a":"x <"},{"b":"\" > y"}])"},
+        {"markup inside one text",
+         R"({"state":1,"datas":[{"goods_name":"<b>春</b>山","goods_body":"x<y and z>w"}]})", 1,
+         R"([{"goods_name":"春山","goods_body":"xw"}])"},
+        {"a refusal with a lone '<'", R"({"state":0,"datas":"出价须 < 100"})", 0, R"("出价须 < 100")"},
+        {"names keep their brackets", R"({"state":1,"datas":{"<k>":"<i>v</i>"}})", 1, R"({"<k>":"v"})"},
+        {"an envelope wrapped in markup",
+         R"(<div class="debug"><!-- 0.02s --></div>{"state":1,"datas":"ok"})", 1, R"("ok")"},
+        {"a wrapped envelope with markup inside", R"(<p>{"state":2,"datas":"<b>库存不足</b>"}</p>)", 2,
+         R"("库存不足")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = decode(c.reply);
+        EXPECT_EQ(r.GetState(), c.state);
+        EXPECT_EQ(r.GetDatas(), base::Value::parse(c.datas));
+        EXPECT_TRUE(presenter->alerts.empty());
+    }
+}
+
 TEST(FilterHTMLTest, RemovesEveryTagWhereverItStands) {
     struct Case {
         std::string in;

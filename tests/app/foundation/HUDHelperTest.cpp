@@ -1,7 +1,7 @@
 #include <memory>
 
+#include "app/QivCore/QivFunction.hpp"
 #include "app/foundation/HUDHelper.hpp"
-#include "app/foundation/QivFunction.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
@@ -25,10 +25,7 @@ protected:
         screen->initWithFrame({0, 0, 320, 568});
         window->addSubview(screen);
     }
-    void TearDown() override {
-        QivPresenter::install(nullptr);
-        ui::testing::resetControllerState();
-    }
+    void TearDown() override { ui::testing::resetControllerState(); }
 
     base::RunLoop& loop = base::RunLoop::main();
     std::shared_ptr<ui::Window> window;
@@ -94,6 +91,20 @@ TEST_F(HUDHelperTest, TheServerFaultAlertShowsWithItsTitleAndOneButton) {
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
     EXPECT_TRUE(ui::testing::tapAlertButton(0));
     EXPECT_FALSE(ui::testing::presentedAlert());
+}
+
+TEST_F(HUDHelperTest, TheLightMessageLeavesTheWindowsOtherHudsAlone) {
+    QivPresenter::install(std::make_shared<QivUiPresenter>());
+    HUDHelper::addHUDProgressInView(window, "提交中...");
+    QivFunction::showMessage("没有通信账号");
+    EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"提交中...", "没有通信账号"}));
+    auto toast = ui::ProgressHUD::allHUDsForView(window).back();
+    ASSERT_TRUE(toast->color());
+    EXPECT_EQ(*toast->color(), gfx::Color::white().withAlpha(0.9));
+    loop.advance(2.9);
+    EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"提交中...", "没有通信账号"}));
+    loop.advance(0.2);
+    EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"提交中..."}));
 }
 
 TEST_F(HUDHelperTest, IndicatorsHideOnlyThemselvesAndHidingNoneDoesNothing) {

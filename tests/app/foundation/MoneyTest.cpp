@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,19 +37,19 @@ TEST(MoneyTest, ReadsYuanTextAsExactFen) {
         {"999999999999999.99", 99999999999999999LL},
     };
     for (const auto& c : cases) {
-        auto fen = Money::fenFromYuan(std::string_view(c.yuan));
-        ASSERT_TRUE(fen.ok()) << c.yuan;
-        EXPECT_EQ(fen.value(), c.fen) << c.yuan;
+        auto money = Money::fromYuan(std::string_view(c.yuan));
+        ASSERT_TRUE(money.ok()) << c.yuan;
+        EXPECT_EQ(money.value().fen(), c.fen) << c.yuan;
     }
 }
 
 TEST(MoneyTest, RefusesTextThatIsNotAnAmountInsteadOfReadingZero) {
     for (const char* bad : {"", " ", "abc", "19.99元", "1e3", "1,5", ".", "-", "1.2.3", "¥5", "nan",
                             "1000000000000000.00"}) {
-        auto fen = Money::fenFromYuan(std::string_view(bad));
-        ASSERT_FALSE(fen.ok()) << bad;
-        EXPECT_EQ(fen.error().code, Money::kBadAmount) << bad;
-        EXPECT_NE(fen.error().domain.find("金额"), std::string::npos) << bad;
+        auto money = Money::fromYuan(std::string_view(bad));
+        ASSERT_FALSE(money.ok()) << bad;
+        EXPECT_EQ(money.error().code, Money::kBadAmount) << bad;
+        EXPECT_NE(money.error().message().find("金额"), std::string::npos) << bad;
     }
 }
 
@@ -63,13 +65,13 @@ TEST(MoneyTest, ReadsDoublesAsTheDecimalTheServerWrote) {
         {1e-9, 0},    {99999.99, 9999999},
     };
     for (const auto& c : cases) {
-        auto fen = Money::fenFromYuan(c.yuan);
-        ASSERT_TRUE(fen.ok()) << c.yuan;
-        EXPECT_EQ(fen.value(), c.fen) << c.yuan;
+        auto money = Money::fromYuan(c.yuan);
+        ASSERT_TRUE(money.ok()) << c.yuan;
+        EXPECT_EQ(money.value().fen(), c.fen) << c.yuan;
     }
-    EXPECT_FALSE(Money::fenFromYuan(std::numeric_limits<double>::quiet_NaN()).ok());
-    EXPECT_FALSE(Money::fenFromYuan(std::numeric_limits<double>::infinity()).ok());
-    EXPECT_FALSE(Money::fenFromYuan(1e300).ok());
+    EXPECT_FALSE(Money::fromYuan(std::numeric_limits<double>::quiet_NaN()).ok());
+    EXPECT_FALSE(Money::fromYuan(std::numeric_limits<double>::infinity()).ok());
+    EXPECT_FALSE(Money::fromYuan(1e300).ok());
 }
 
 TEST(MoneyTest, WritesFenAsYuanWithTwoDecimals) {
@@ -81,16 +83,45 @@ TEST(MoneyTest, WritesFenAsYuanWithTwoDecimals) {
         {15000001, "150000.01"}, {700, "7.00"}, {-50, "-0.50"}, {-1999, "-19.99"},
         {std::numeric_limits<long long>::min(), "-92233720368547758.08"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Money::yuanText(c.fen), c.yuan) << c.fen;
+    for (const auto& c : cases) EXPECT_EQ(Money::fromFen(c.fen).yuanText(), c.yuan) << c.fen;
+}
+
+TEST(MoneyTest, WritesRequestAmountsAsTheSixDecimalsOfPercentF) {
+    // What "%f" of the amount held in a double gave, where the double is within
+    // a millionth of a yuan of it; past that only the fen keep it exact.
+    for (long long fen : {0LL, 1LL, 10LL, 1999LL, 15000001LL, 380000LL, -50LL}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%f", static_cast<double>(fen) / 100.0);
+        EXPECT_EQ(Money::fromFen(fen).paramText(), expected) << fen;
+    }
+    EXPECT_EQ(Money::fromFen(99999999999999999LL).paramText(), "999999999999999.990000");
+}
+
+TEST(MoneyTest, ReadsTheNumberATextStartsWith) {
+    struct Case {
+        const char* text;
+        std::optional<long long> fen;
+    } cases[] = {
+        {"12.50元", 1250},   {"  -3.2 ", -320},      {"1e3", 100000},       {"2.5E-1", 25},
+        {"1e", 100},         {"7.005x", 701},        {"abc", std::nullopt}, {"", std::nullopt},
+        {".", std::nullopt}, {"1e16", std::nullopt}, {"0e999999999", 0},
+    };
+    for (const auto& c : cases) {
+        auto money = Money::fromLeadingYuan(c.text);
+        EXPECT_EQ(money.has_value(), c.fen.has_value()) << c.text;
+        if (money && c.fen) {
+            EXPECT_EQ(money->fen(), *c.fen) << c.text;
+        }
+    }
 }
 
 TEST(MoneyTest, TextAndFenRoundTrip) {
     for (const char* yuan : {"0.01", "19.99", "150000.01", "0.00", "88.80"}) {
-        EXPECT_EQ(Money::yuanText(Money::fenFromYuan(std::string_view(yuan)).value()), yuan);
+        EXPECT_EQ(Money::fromYuan(std::string_view(yuan)).value().yuanText(), yuan);
     }
 }
 
-TEST(MoneyTest, SumsFreightExactlyToTheFen) {
+TEST(MoneyTest, AddsExactlyToTheFen) {
     // Whole-number adding would give 15 for 10 + 5.5; doubles give 0.30000000000000004.
     struct Case {
         std::vector<std::string> freights;
@@ -104,17 +135,12 @@ TEST(MoneyTest, SumsFreightExactlyToTheFen) {
         {{"0", "0.00"}, 0},
     };
     for (const auto& c : cases) {
-        auto sum = Money::sumFen(c.freights);
-        ASSERT_TRUE(sum.ok()) << c.fen;
-        EXPECT_EQ(sum.value(), c.fen);
+        Money sum;
+        for (const auto& freight : c.freights) sum += Money::fromYuan(freight).value();
+        EXPECT_EQ(sum.fen(), c.fen);
     }
-}
-
-TEST(MoneyTest, FailsTheSumWhenOneFreightIsUnreadable) {
-    const std::vector<std::string> freights{"10", "", "5"};
-    auto sum = Money::sumFen(freights);
-    ASSERT_FALSE(sum.ok());
-    EXPECT_EQ(sum.error().code, Money::kBadAmount);
+    EXPECT_EQ(Money::fromFen(1999) * 3 - Money::fromFen(97), Money::fromFen(5900));
+    EXPECT_LT(-Money::fromFen(1), Money());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class CartModelTest : public OperationTableTest {
         std::optional<StoreModelList> cart;
         CartModel::cart_listWithKey(
             "k1", [] {}, [&](const StoreModelList& stores) { cart = stores; },
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         EXPECT_TRUE(runUntil([&] { return cart.has_value(); }));
         return cart.value_or(StoreModelList{});
     }
@@ -148,9 +148,9 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
          Reply::fixture("app/cart_buy_step2.json"),
          false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 1, "12|1,20|1", 31, "online", 1, 12.5, "pay-secret",
-                                         CartModel::voucherText(20), 0, o.start(), o.recordOf<OrderModel>(),
-                                         o.fail());
+             CartModel::buy_step2WithKey("k1", 1, "12|1,20|1", 31, "online", 1, Money::fromFen(1250),
+                                         "pay-secret", CartModel::voucherText(20), 0, o.start(),
+                                         o.recordOf<OrderModel>(), o.fail());
          },
          recordShows<OrderModel>(showPlaced, "820512345678901021 待付 150179.50")},
         {"buy_step2 of a video without balance or voucher sends no voucher at all",
@@ -169,7 +169,7 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
          Reply::of(R"({"state":1,"datas":{"pay_sn":"820599","api_pay_amount":0}})"),
          false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 0, CartModel::cartIdPair(230, 1), 0, "online", 0, 0, "",
+             CartModel::buy_step2WithKey("k1", 0, CartModel::cartIdPair(230, 1), 0, "online", 0, Money(), "",
                                          std::nullopt, 1, o.start(), o.recordOf<OrderModel>(), o.fail());
          },
          recordShows<OrderModel>(showPlaced, "820599 待付 0.00")},
@@ -189,8 +189,8 @@ TEST_F(CartModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
          Reply::of("<html>502 Bad Gateway</html>", 502),
          false,
          [](Outcome& o) {
-             CartModel::buy_step2WithKey("k1", 1, "12|1", 31, "online", 0, 0, "", std::nullopt, 0, o.start(),
-                                         o.recordOf<OrderModel>(), o.fail());
+             CartModel::buy_step2WithKey("k1", 1, "12|1", 31, "online", 0, Money(), "", std::nullopt, 0,
+                                         o.start(), o.recordOf<OrderModel>(), o.fail());
          },
          failsWith(QivOperation::networkError())},
     });
@@ -207,7 +207,7 @@ TEST_F(CartModelTest, CartLinesCarrySpecificationsBundlesAndTheirSeller) {
     ASSERT_EQ(gallery.cart_list.size(), 2u);
 
     const auto& single = *gallery.cart_list[0];
-    EXPECT_EQ(single.goods_price, 199.99);
+    EXPECT_EQ(single.goods_price, Money::fromFen(19999));
     EXPECT_EQ(single.bl_id, 0);
     EXPECT_TRUE(single.bl_goods_list.empty());
     ASSERT_TRUE(single.store);

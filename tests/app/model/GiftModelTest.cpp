@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/QivFunction.hpp"
+#include "app/QivCore/QivFunction.hpp"
 #include "app/model/GiftModel.hpp"
 #include "tests/support/TestEnvironment.hpp"
 

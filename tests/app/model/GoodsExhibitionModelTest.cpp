@@ -19,7 +19,7 @@ void expectPaintings(const Outcome& o) {
     auto goods = o.records<GoodsModel>();
     ASSERT_EQ(goods.size(), 3u);
     EXPECT_EQ(goods[0]->goods_name, "江南春雨");
-    EXPECT_DOUBLE_EQ(goods[2]->goods_price, 19.99);
+    EXPECT_EQ(goods[2]->goods_price, Money::fromFen(1999));
 }
 
 TEST_F(GoodsExhibitionModelTest, EveryOperationSendsItsRequestAndReportsARefusalByItsState) {

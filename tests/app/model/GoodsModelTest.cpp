@@ -29,7 +29,7 @@ void expectPaintings(const Outcome& o) {
     EXPECT_EQ(goods[0]->goods_name, "江南春雨");
     ASSERT_TRUE(goods[0]->seller_info);
     EXPECT_EQ(goods[0]->seller_info->member_id, 15);
-    EXPECT_DOUBLE_EQ(goods[1]->goods_price, 1280.5);
+    EXPECT_EQ(goods[1]->goods_price, Money::fromFen(128050));
     EXPECT_EQ(goods[2]->goods_id, 20540);
     EXPECT_FALSE(goods[2]->seller_info);
 }
@@ -59,7 +59,7 @@ class GoodsModelTest : public kovi::testing::OperationTableTest {
         auto spec = makeRecord<SpecModel>();
         spec->color = "靛蓝";
         spec->size = "L";
-        spec->goods_price = 199;
+        spec->goods_price = Money::fromFen(19900);
         spec->goods_storage = 20;
         specs = {spec};
     }
@@ -74,8 +74,8 @@ class GoodsModelTest : public kovi::testing::OperationTableTest {
         g->goods_jingle = "烟雨江南";
         g->goods_video_time = "45:12";
         g->presell_days = 3;
-        g->goods_price = 3800;
-        g->goods_marketprice = 4500.5;
+        g->goods_price = Money::fromFen(380000);
+        g->goods_marketprice = Money::fromFen(450050);
         return g;
     }
 
@@ -154,9 +154,9 @@ TEST_F(GoodsModelTest, EveryOperationSendsItsRequestAndHandsBackItsResultOrTheRi
          Reply::fixture("app/goods_list.json"),
          false,
          [](Outcome& o) {
-             GoodsModel::search_goods_listWithkey_words("a&b=c #山水", 1, 0, 1000000, 175, "1467302400",
-                                                        "1467907200", 1, 1, o.start(), o.listOf<GoodsModel>(),
-                                                        o.fail());
+             GoodsModel::search_goods_listWithkey_words("a&b=c #山水", 1, Money(), Money::fromFen(100000000),
+                                                        175, "1467302400", "1467907200", 1, 1, o.start(),
+                                                        o.listOf<GoodsModel>(), o.fail());
          },
          expectPaintings},
         {"exhibition search",
@@ -431,7 +431,7 @@ TEST_F(GoodsModelTest, DetailNestsMembersHoldingWorksAndEvaluationsWithReplies) 
 
     EXPECT_EQ(g->goods_commonid, 100231);
     EXPECT_EQ(g->gc_id_1, 1);
-    EXPECT_DOUBLE_EQ(g->goods_price, 3800);
+    EXPECT_EQ(g->goods_price, Money::fromFen(380000));
     EXPECT_FLOAT_EQ(g->goods_discount, 0.84f);
     EXPECT_FALSE(g->is_own_shop);
     EXPECT_TRUE(g->is_favorites);
@@ -543,7 +543,7 @@ TEST_F(GoodsModelTest, ClothesUploadNumbersEachSpecificationAndAbsentGoodsReadsA
     auto second = makeRecord<SpecModel>();
     second->color = "米白";
     second->size = "XL";
-    second->goods_price = 0.1;
+    second->goods_price = Money::fromFen(10);
     second->goods_storage = 0;
     specs.push_back(second);
     Outcome o;
@@ -564,7 +564,7 @@ TEST_F(GoodsModelTest, ClothesUploadNumbersEachSpecificationAndAbsentGoodsReadsA
 TEST_F(GoodsModelTest, SearchLeavesEmptyWordsAndDatesOutAndAnEmptyPageIsAnEmptyList) {
     server.on("home_page", "search_goods_list", R"({"state":1,"datas":[]})");
     Outcome o;
-    GoodsModel::search_goods_listWithkey_words("", 0, 0, 0, 0, "", "", 1, 9, o.start(),
+    GoodsModel::search_goods_listWithkey_words("", 0, Money(), Money(), 0, "", "", 1, 9, o.start(),
                                                o.listOf<GoodsModel>(), o.fail());
     ASSERT_TRUE(runUntil([&] { return o.finishes > 0; }));
     ASSERT_TRUE(o.list);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/LiveShowModel.hpp"
 #include "tests/app/model/SocialTestSupport.hpp"
 
@@ -150,7 +150,7 @@ TEST_F(LiveShowModelTest, StartingAShowUploadsItsCoversAsNumberedJpegParts) {
         LiveShowModel::startshowWithkey(
             "sess-15", "", "今晚八点开播", images, "146852340012", [] {},
             [&](const LiveShowModelPtr& r) { room = r; }, progress.block(),
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         ASSERT_TRUE(runUntil([&] { return room != nullptr; }));
         auto req = server.lastRequest();
         EXPECT_EQ(req.form, (net::FormFields{{"key", "sess-15"},

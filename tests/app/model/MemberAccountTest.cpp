@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/contacts/ApplyViewController.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/Keychain.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -140,7 +141,7 @@ TEST_F(MemberAccountTest, LoginStoresTheMemberAndLogsTheChatInWithTheAccountOfTh
     ASSERT_EQ(apply->tableView()->numberOfRowsInSection(0), 2);
 
     auto o = login();
-    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->domain : "");
+    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->message() : "");
     EXPECT_EQ((*o.result)->member_id, 15);
     EXPECT_EQ((*o.result)->member_nick, "林墨");
 
@@ -168,9 +169,36 @@ TEST_F(MemberAccountTest, LoginWithTheSameChatSessionOpenSucceedsWithoutANewChat
         "login", "index",
         R"({"state":1,"datas":{"member_id":15,"key":"k15","HX_userName":"kovi_15","HX_userPwd":"stale"}})");
     auto o = login();
-    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->domain : "");
+    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->message() : "");
     EXPECT_TRUE(DataStore::isLogin());
     EXPECT_EQ(chatUser(), "kovi_15");
+}
+
+TEST_F(MemberAccountTest, TheChatLoginAnswersOnALaterTurnEvenWhenItHasNothingToAsk) {
+    auto member = makeRecord<MemberModel>(base::Value::parse(R"({"member_id":15,"HX_userName":"kovi_15"})"));
+    struct Case {
+        const char* what;
+        std::string openSession;  // "" for none
+        std::string user;
+        bool succeeds;
+    } cases[] = {
+        {"no chat account and no session", "", "", false},
+        {"the account's session already open", "kovi_15", "kovi_15", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.openSession.empty()) openChat(c.openSession);
+        int successes = 0;
+        int failures = 0;
+        MemberModel::HX_loginWithUsername(
+            c.user, "pw-" + c.user, member, [&](const MemberModelPtr&) { ++successes; },
+            [&](const base::Error&) { ++failures; });
+        EXPECT_EQ(successes + failures, 0);
+        ASSERT_TRUE(runUntil([&] { return successes + failures > 0; }));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(successes, c.succeeds ? 1 : 0);
+        EXPECT_EQ(failures, c.succeeds ? 0 : 1);
+    }
 }
 
 TEST_F(MemberAccountTest, LoginWhileAnotherAccountsChatIsOpenMovesTheChatToTheNewAccount) {
@@ -178,7 +206,7 @@ TEST_F(MemberAccountTest, LoginWhileAnotherAccountsChatIsOpenMovesTheChatToTheNe
     hub->createAccount("kovi_15", "hx-secret-15");
     server.on("login", "index", Reply::fixture("app/login_index.json"));
     auto o = login();
-    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->domain : "");
+    ASSERT_TRUE(o.result && *o.result) << (o.error ? o.error->message() : "");
     EXPECT_EQ(chatUser(), "kovi_15");
     EXPECT_FALSE(hub->isOnline("kovi_9"));
 }
@@ -202,7 +230,7 @@ TEST_F(MemberAccountTest, ARefusedChatLoginFailsWithItsCodeAndSignsTheMemberOutA
         EXPECT_EQ(o.error, (base::Error{"通信登陆失败", -995}));
         EXPECT_FALSE(DataStore::isLogin());
         EXPECT_FALSE(DataStore::getCurMember());
-        EXPECT_FALSE(base::Keychain::standard().get("curMember.key"));
+        EXPECT_FALSE(base::Keychain::standard().get("curMember"));
         EXPECT_EQ(chatUser(), "");
     }
 }
@@ -223,7 +251,7 @@ TEST_F(MemberAccountTest, ALoginReplyWithoutAUsableMemberFailsAndLeavesTheSessio
         auto o = login();
         ASSERT_TRUE(o.error);
         EXPECT_EQ(o.error->code, -1);
-        EXPECT_FALSE(o.error->domain.empty());
+        EXPECT_FALSE(o.error->message().empty());
         auto stored = DataStore::getCurMember();
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->member_id, 9);
@@ -242,7 +270,7 @@ TEST_F(MemberAccountTest, RefusedBrokenAndUnsentLoginsStoreNothing) {
         {Reply::of("<html>维护中</html>"), {"网络错误或者json非法", -1}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error.domain);
+        SCOPED_TRACE(c.error.message());
         server.on("login", "index", c.reply);
         auto o = login();
         EXPECT_EQ(o.error, c.error);
@@ -259,7 +287,7 @@ TEST_F(MemberAccountTest, SocialLoginSendsOnlyTheAccountFieldsItWasGiven) {
                                                std::nullopt, std::nullopt, o.start(), o.success(),
                                                o.failure());
     wait(o);
-    ASSERT_TRUE(o.result) << (o.error ? o.error->domain : "");
+    ASSERT_TRUE(o.result) << (o.error ? o.error->message() : "");
     EXPECT_EQ(server.lastRequest().form,
               (net::FormFields{
                   {"username", ""}, {"password", ""}, {"client", "ios"}, {"member_wx_openid", "oWx_8f2k"}}));
@@ -336,8 +364,7 @@ TEST_F(MemberAccountTest, LogoutSendsNothingAndSignsOutOnTheMainLoop) {
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(DataStore::isLogin());
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("curMember"));
-    EXPECT_FALSE(base::Keychain::standard().get("curMember.key"));
-    EXPECT_FALSE(base::Keychain::standard().get("curMember.HX_userPwd"));
+    EXPECT_FALSE(base::Keychain::standard().get("curMember"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ protected:
         QivOperation::POST(
             "member_index", "member_info", {{"key", "k"}}, [] {},
             QivOperation::recordOf<MemberModel>([&](const MemberModelPtr& m) { member = m; }),
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         EXPECT_TRUE(runUntil([&] { return member != nullptr; }));
         return member;
     }
@@ -31,7 +31,7 @@ TEST_F(MemberModelTest, FillsFromAServerReplyWithItsLooseTypes) {
     EXPECT_EQ(m->member_id, 15);
     EXPECT_EQ(m->member_sex, 1);
     EXPECT_EQ(m->member_nick, "林墨");  // markup stripped before decoding
-    EXPECT_DOUBLE_EQ(m->available_predeposit, 1024.5);
+    EXPECT_EQ(m->available_predeposit, Money::fromFen(102450));
     EXPECT_EQ(m->member_ava_dorlo, 300);
     EXPECT_EQ(m->member_cityid, 0);
     EXPECT_FALSE(m->is_vip);
@@ -76,7 +76,7 @@ TEST_F(MemberModelTest, ListAndRecordResultsReadOddDatasSafely) {
         QivOperation::GET(
             "goods", "gethxavatar", {{"HX_userName", "kovi_1"}}, [] {},
             QivOperation::listOf<MemberModel>([&](const MemberModelList& list) { count = list.size(); }),
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         ASSERT_TRUE(runUntil([&] { return count.has_value(); }));
         EXPECT_EQ(*count, c.count) << c.datas;
     }
@@ -86,7 +86,7 @@ TEST_F(MemberModelTest, ListAndRecordResultsReadOddDatasSafely) {
     QivOperation::POST(
         "member_index", "member_info", {}, [] {},
         QivOperation::recordOf<MemberModel>([&](const MemberModelPtr& m) { member = m; }),
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return member != nullptr; }));
     EXPECT_EQ(member->member_id, 0);
     EXPECT_EQ(member->member_name, "");
@@ -97,7 +97,7 @@ TEST_F(MemberModelTest, UpdateCidPostsTheKeyAndClientIdAndPassesItsOwnText) {
     std::optional<std::string> text;
     MemberModel::update_cidWithKey(
         "k1", "device-token-1", [] {}, [&](const std::string& t) { text = t; },
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return text.has_value(); }));
     EXPECT_NE(*text, "server text");
     auto req = server.lastRequest();

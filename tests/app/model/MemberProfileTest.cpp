@@ -44,7 +44,7 @@ TEST_F(MemberProfileTest, MemberInfoReplacesTheSessionButKeepsWhatAShortReplyLea
     EXPECT_EQ(stored->key, "3f9c2e1a7b");
     EXPECT_EQ(stored->member_nick, "林墨");
     EXPECT_EQ(stored->member_points, 0);  // the reply is taken whole
-    EXPECT_DOUBLE_EQ(stored->available_predeposit, 1024.5);
+    EXPECT_EQ(stored->available_predeposit, Money::fromFen(102450));
 
     signIn(kSession);
     server.on(
@@ -82,7 +82,7 @@ TEST_F(MemberProfileTest, ProfileUploadSendsEveryFieldAndOneJpegAvatarAndKeepsTh
     auto avatar = gfx::Image::create({40, 40});
     ASSERT_TRUE(avatar);
     auto o = uploadProfile(avatar);
-    ASSERT_TRUE(o.result) << (o.error ? o.error->domain : "");
+    ASSERT_TRUE(o.result) << (o.error ? o.error->message() : "");
 
     auto req = server.lastRequest();
     EXPECT_EQ(req.method, "POST");
@@ -132,8 +132,8 @@ TEST_F(MemberProfileTest, ProfileUploadReportsTheReplyStateAsTheCode) {
 TEST_F(MemberProfileTest, WithdrawalAndLookupsSendTheirParametersAndDecodeTheirResults) {
     server.on("member_index", "pd_cash_add", R"({"state":1,"datas":"申请已提交"})");
     MemberOutcome<std::string> cash;
-    MemberModel::pd_cash_addWithKey("k15", 12.5, "pay@example.com", "", 2, "招商银行", "6225880112345678",
-                                    "林墨", cash.start(), cash.success(), cash.failure());
+    MemberModel::pd_cash_addWithKey("k15", Money::fromFen(1250), "pay@example.com", "", 2, "招商银行",
+                                    "6225880112345678", "林墨", cash.start(), cash.success(), cash.failure());
     wait(cash);
     EXPECT_EQ(cash.result, "成功");
     EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"key", "k15"},
@@ -210,7 +210,7 @@ TEST_F(MemberProfileTest, DorloOperationsTakeOnlyTheThreeBalancesIntoTheSession)
         for (const auto& m : {*o.result, stored}) {
             EXPECT_EQ(m->member_rec_dorlo, 2);
             EXPECT_EQ(m->member_ava_dorlo, 350);
-            EXPECT_DOUBLE_EQ(m->available_predeposit, 1019.5);
+            EXPECT_EQ(m->available_predeposit, Money::fromFen(101950));
             EXPECT_EQ(m->member_nick, "林墨");
             EXPECT_EQ(m->key, "k15");
             EXPECT_EQ(m->member_points, 7);
@@ -223,6 +223,55 @@ TEST_F(MemberProfileTest, DorloOperationsTakeOnlyTheThreeBalancesIntoTheSession)
         wait(refused);
         EXPECT_EQ(refused.error, (base::Error{"哆咯余额不足", -1}));
         EXPECT_EQ(DataStore::getCurMember()->member_rec_dorlo, 100);
+    }
+}
+
+TEST_F(MemberProfileTest, BalancesTheReplyDoesNotHoldAsNumbersStayAsTheyWere) {
+    // The session holds 100 received and 300 spendable dorlo and 1024.50 yuan.
+    struct Case {
+        const char* what;
+        const char* op;
+        std::string datas;
+        int rec;
+        int ava;
+        long long fen;
+    } cases[] = {
+        {"an exchange whose datas is a text", "dorlo_exchange", R"("兑换成功")", 100, 300, 102450},
+        {"a withdrawal whose datas is a text", "dorlo_tixian", R"("提现申请已提交")", 100, 300, 102450},
+        {"an exchange naming one balance", "dorlo_exchange", R"({"member_rec_dorlo":0})", 0, 300, 102450},
+        {"balances as texts that are numbers or not", "dorlo_exchange",
+         R"({"member_rec_dorlo":"12","member_ava_dorlo":"","available_predeposit":"1,019.50"})", 12, 300,
+         102450},
+        {"balances that are null or lists", "dorlo_tixian",
+         R"({"member_rec_dorlo":null,"member_ava_dorlo":[1],"available_predeposit":"88.50"})", 100, 300,
+         8850},
+        {"a gift whose giver holds no balances", "GivingGift", R"({"member_info_give":{"member_id":15}})",
+         100, 300, 102450},
+        {"a gift whose giver holds them as texts", "GivingGift",
+         R"({"member_info_give":{"member_rec_dorlo":"多","member_ava_dorlo":"275","available_predeposit":1000}})",
+         100, 275, 100000},
+        {"a gift answered with a text", "GivingGift", R"("赠送成功")", 100, 300, 102450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(kSession);
+        const std::string act = std::string(c.op) == "GivingGift" ? "liveshow" : "member_dorlo";
+        server.on(act, c.op, R"({"state":1,"datas":)" + c.datas + "}");
+        bool done = false;
+        auto finished = [&](const auto&) { done = true; };
+        if (act == "liveshow") {
+            MemberModel::givingGiftWithKey("k15", 31, 25, {}, finished, finished);
+        } else if (std::string(c.op) == "dorlo_tixian") {
+            MemberModel::dorlo_tixianWithKey("k15", 98, {}, finished, finished);
+        } else {
+            MemberModel::dorlo_exchangeWithKey("k15", 98, {}, finished, finished);
+        }
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        auto stored = DataStore::getCurMember();
+        EXPECT_EQ(stored->member_rec_dorlo, c.rec);
+        EXPECT_EQ(stored->member_ava_dorlo, c.ava);
+        EXPECT_EQ(stored->available_predeposit, Money::fromFen(c.fen));
+        EXPECT_EQ(stored->member_nick, "林墨");
     }
 }
 
@@ -240,7 +289,7 @@ TEST_F(MemberProfileTest, AGiftTakesTheGiversBalancesIntoTheSession) {
     auto stored = DataStore::getCurMember();
     EXPECT_EQ(stored->member_ava_dorlo, 275);
     EXPECT_EQ(stored->member_rec_dorlo, 12);
-    EXPECT_DOUBLE_EQ(stored->available_predeposit, 1024.5);
+    EXPECT_EQ(stored->available_predeposit, Money::fromFen(102450));
     EXPECT_EQ(stored->member_nick, "林墨");
     EXPECT_EQ(stored->key, "k15");
 

@@ -1,15 +1,13 @@
 #pragma once
 // Member operations against the fake marketplace and a chat hub inside the
-// process: the app's shared chat client talks to `hub`, and the pending request
-// list starts empty.
+// process: the app's shared chat client talks to `hub`.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/QivCore/BaseModel.hpp"
-#include "app/contacts/ApplyViewController.hpp"
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
@@ -56,12 +54,8 @@ class MemberTest : public QivTest {
         options.dataDir = env.home() / "Library" / "im";
         options.transport = im::InProcessTransport::create(hub);
         im::ImClient::setShared(std::make_shared<im::ImClient>(std::move(options)));
-        ApplyViewController::resetShared();
     }
-    ~MemberTest() override {
-        im::ImClient::resetShared();
-        ApplyViewController::resetShared();
-    }
+    ~MemberTest() override { im::ImClient::resetShared(); }
 
     static im::ChatManager& chat() { return im::ImClient::shared().chatManager(); }
     static std::string chatUser() {

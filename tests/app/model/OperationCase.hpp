@@ -21,6 +21,7 @@
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
 #include "app/QivCore/ResultsModel.hpp"
+#include "app/foundation/Money.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 
@@ -85,16 +86,12 @@ struct Outcome {
 
 // A failure as one line, "失败 <code> <text>"; a delivered text as itself.
 inline std::string shown(const Outcome& o) {
-    if (o.error) return "失败 " + std::to_string(o.error->code) + " " + o.error->domain;
+    if (o.error) return "失败 " + std::to_string(o.error->code) + " " + o.error->message();
     return o.text.value_or("<no text>");
 }
 
 // Amounts the way the rows spell them.
-inline std::string money(double yuan) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", yuan);
-    return buf;
-}
+inline std::string money(Money amount) { return amount.yuanText(); }
 
 class Verify;
 
@@ -117,8 +114,8 @@ class Verify {
     static Verify failure(base::Error expected) {
         Verify v([expected](const Outcome& o) {
             // Domain and code apart, so a mismatch prints readable texts.
-            ASSERT_TRUE(o.error) << "expected the failure " << expected.domain << ", got " << shown(o);
-            EXPECT_EQ(o.error->domain, expected.domain);
+            ASSERT_TRUE(o.error) << "expected the failure " << expected.message() << ", got " << shown(o);
+            EXPECT_EQ(o.error->message(), expected.message());
             EXPECT_EQ(o.error->code, expected.code);
         });
         v.expectsFailure_ = true;

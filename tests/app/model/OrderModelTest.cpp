@@ -21,7 +21,9 @@ std::string showOrder(const OrderModel& o) {
 
 std::string showFreight(const StoreModel& s) {
     std::string out = "运费";
-    for (const auto& f : s.freight_list) out += " " + std::to_string(f->store_id) + ":" + f->store_freight;
+    for (const auto& f : s.freight_list) {
+        out += " " + std::to_string(f->store_id) + ":" + (f->store_freight ? money(*f->store_freight) : "-");
+    }
     return out;
 }
 
@@ -155,7 +157,7 @@ TEST_F(OrderModelTest, EachOperationSendsItsParametersAndHandsBackItsResult) {
              OrderModel::change_addressWithKey("k1", "c2f1d9a3e7b04f68a1d2e3f4a5b6c7d8", 36, 37, o.start(),
                                                o.recordOf<StoreModel>(), o.fail());
          },
-         recordShows<StoreModel>(showFreight, "运费 8:12.50 9:0.1")},
+         recordShows<StoreModel>(showFreight, "运费 8:12.50 9:0.10")},
         {"change_address over a failed request",
          "member_buy",
          "change_address",

@@ -64,7 +64,7 @@ class PaymentModelTest : public OperationTableTest {};
 
 TEST_F(PaymentModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
     // The amounts a payment handle passes: an order's api_pay_amount in fen.
-    const long long fen = Money::fenFromYuan(19.99).value();
+    const long long fen = Money::fromYuan(19.99).value().fen();
     runTable({
         {"methods",
          "member_payment",

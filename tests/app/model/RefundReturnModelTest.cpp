@@ -29,8 +29,8 @@ TEST_F(RefundReturnModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          Reply::of(R"({"state":1,"datas":"退款申请已提交"})"),
          false,
          [](Outcome& o) {
-             RefundReturnModel::add_refund_allWithkey("k1", 501, 99.9, "不想要了", o.start(), o.texts(),
-                                                      o.fail());
+             RefundReturnModel::add_refund_allWithkey("k1", 501, Money::fromFen(9990), "不想要了", o.start(),
+                                                      o.texts(), o.fail());
          },
          textIs("退款申请已提交")},
         {"return of goods sends goods_num even when 0",
@@ -45,8 +45,8 @@ TEST_F(RefundReturnModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          Reply::of(R"({"state":1,"datas":"退货申请已提交"})"),
          false,
          [](Outcome& o) {
-             RefundReturnModel::add_refund_goodsWithkey("k1", 502, 0, 150000.01, "画框破损 & 划痕", o.start(),
-                                                        o.texts(), o.fail());
+             RefundReturnModel::add_refund_goodsWithkey("k1", 502, 0, Money::fromFen(15000001),
+                                                        "画框破损 & 划痕", o.start(), o.texts(), o.fail());
          },
          textIs("退货申请已提交")},
         {"cancel",
@@ -118,13 +118,13 @@ TEST_F(RefundReturnModelTest, ReadsTheServersLooseTypesIntoEveryField) {
     server.on("member_order", "member_refund_list", Reply::fixture("app/refund_list.json"));
     RefundReturnModel::member_refund_listWithkey(
         "k1", 1, [] {}, [&](const RefundReturnModelList& l) { list = l; },
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return !list.empty(); }));
     ASSERT_EQ(list.size(), 2u);
     const auto& r = *list[0];
     EXPECT_EQ(r.order_goods_id, 611);
     EXPECT_EQ(r.refund_sn, "756120160621101");
-    EXPECT_DOUBLE_EQ(r.refund_amount, 199.99);
+    EXPECT_EQ(r.refund_amount, Money::fromFen(19999));
     EXPECT_EQ(r.add_time, "1466576400");
     EXPECT_EQ(r.order_add_time, "1466490000");
     EXPECT_EQ(r.reason_info, "画框运输途中破损");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "tests/app/model/SocialTestSupport.hpp"
 
@@ -15,7 +15,7 @@ class SnsCommentModelTest : public OperationTableTest {
         std::optional<SnsCommentModelList> list;
         SnsFriendModel::member_new_commentsWithkey(
             "k1", [] {}, [&](const SnsCommentModelList& l) { list = l; },
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         EXPECT_TRUE(runUntil([&] { return list.has_value(); }));
         return list.value_or(SnsCommentModelList{});
     }

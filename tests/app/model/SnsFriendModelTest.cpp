@@ -419,7 +419,7 @@ TEST_F(SnsFriendModelTest, FollowRecordsReadEveryFieldWhateverItsJsonType) {
     std::optional<SnsFriendModelList> list;
     SnsFriendModel::member_attention_listWithkey(
         "k1", [] {}, [&](const SnsFriendModelList& l) { list = l; },
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return list.has_value(); }));
     ASSERT_EQ(list->size(), 2u);
 

@@ -18,7 +18,7 @@ class SnsTracelogModelTest : public kovi::testing::QivTest {
         std::optional<SnsTracelogModelList> feed;
         SnsFriendModel::member_friends_traceWithkey(
             "k1", 1, 15, [] {}, [&](const SnsTracelogModelList& l) { feed = l; },
-            [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+            [](const base::Error& e) { ADD_FAILURE() << e.message(); });
         EXPECT_TRUE(runUntil([&] { return feed.has_value(); }));
         return feed.value_or(SnsTracelogModelList{});
     }
@@ -93,7 +93,7 @@ TEST_F(SnsTracelogModelTest, MemberPageHoldsPostsThatHoldTheirAuthor) {
     MemberModelPtr member;
     SnsFriendModel::friends_homeWithmember_id(
         27, 15, [] {}, [&](const MemberModelPtr& m) { member = m; },
-        [](const base::Error& e) { ADD_FAILURE() << e.domain; });
+        [](const base::Error& e) { ADD_FAILURE() << e.message(); });
     ASSERT_TRUE(runUntil([&] { return member != nullptr; }));
     EXPECT_EQ(member->member_personal_resume, "生于江南，专注山水油画二十年。");
     EXPECT_EQ(member->is_attention, 1);

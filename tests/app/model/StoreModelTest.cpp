@@ -168,10 +168,10 @@ TEST_F(StoreModelTest, FreightOfEveryStoreAddsUpToTheFen) {
     for (const auto& c : cases) {
         auto answer =
             makeRecord<StoreModel>(base::Value::parse(std::string(R"({"freight_list":)") + c.freights + "}"));
-        auto fen = answer->freightFen();
+        auto fen = answer->freightSum();
         if (c.fen) {
             ASSERT_TRUE(fen.ok()) << c.what;
-            EXPECT_EQ(fen.value(), *c.fen) << c.what;
+            EXPECT_EQ(fen.value().fen(), *c.fen) << c.what;
         } else {
             EXPECT_FALSE(fen.ok()) << c.what;
         }
@@ -183,7 +183,7 @@ TEST_F(StoreModelTest, AStoreGroupWithoutLinesKeepsAnEmptyList) {
         R"({"store_id":"8","store_freight":12,"mansong_rule_list":[{"price":"500"}],"goods_distance":"1.5"})"));
     EXPECT_TRUE(store->cart_list.empty());
     EXPECT_TRUE(store->freight_list.empty());
-    EXPECT_EQ(store->store_freight, "12");
+    EXPECT_EQ(store->store_freight, Money::fromFen(1200));
     EXPECT_EQ(store->mansong_rule_list.size(), 1u);
     EXPECT_FLOAT_EQ(store->goods_distance, 1.5f);
 }

@@ -28,8 +28,8 @@ TEST_F(VoucherModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          Reply::fixture("app/voucher_list.json"),
          false,
          [](Outcome& o) {
-             VoucherModel::member_availablevoucher_listWithkey("k1", 150, o.start(), o.listOf<VoucherModel>(),
-                                                               o.fail());
+             VoucherModel::member_availablevoucher_listWithkey("k1", Money::fromFen(15000), o.start(),
+                                                               o.listOf<VoucherModel>(), o.fail());
          },
          listShows<VoucherModel>(showVoucher, kFixtureList)},
         {"usable for a video",

@@ -1,4 +1,4 @@
-#include "app/foundation/QivFunction.hpp"
+#include "app/QivCore/QivFunction.hpp"
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/foundation/QivPresenter.hpp"

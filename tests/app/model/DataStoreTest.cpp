@@ -1,6 +1,14 @@
-#include "app/foundation/DataStore.hpp"
+#include "app/model/DataStore.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <random>
+#include <thread>
 
 #include "app/QivCore/QivOperation.hpp"
 #include "app/model/GoodsModel.hpp"
@@ -21,6 +29,7 @@ protected:
     static void restart() {
         base::UserDefaults::resetStandard();
         base::Keychain::resetStandard();
+        DataStore::reload();
     }
     // A request sent after the ones under test; once it is answered, anything
     // sent before it has reached the server too.
@@ -52,7 +61,7 @@ TEST_F(DataStoreTest, MemberSurvivesARestartWithSecretsOnlyInTheCredentialStore)
     EXPECT_EQ(back->HX_userPwd, "hx-pass-15");
     EXPECT_EQ(back->HX_userName, "kovi_15");
     EXPECT_EQ(back->member_nick, "林墨");
-    EXPECT_DOUBLE_EQ(back->available_predeposit, 99.5);
+    EXPECT_EQ(back->available_predeposit, Money::fromFen(9950));
     EXPECT_TRUE(back->art);
     EXPECT_EQ(back->member_passwd, "");
     EXPECT_EQ(back->member_paypwd, "");
@@ -72,7 +81,7 @@ TEST_F(DataStoreTest, MemberSurvivesARestartWithSecretsOnlyInTheCredentialStore)
     restart();
     EXPECT_FALSE(DataStore::getCurMember());
     EXPECT_FALSE(DataStore::isLogin());
-    EXPECT_FALSE(base::Keychain::standard().get("curMember.key"));
+    EXPECT_FALSE(base::Keychain::standard().get("curMember"));
 }
 
 TEST_F(DataStoreTest, IsLoginNeedsAStoredMemberWithAPositiveId) {
@@ -99,10 +108,10 @@ TEST_F(DataStoreTest, IsLoginNeedsAStoredMemberWithAPositiveId) {
 TEST_F(DataStoreTest, EachReadIsAFreshRecord) {
     DataStore::setCurMember(member(R"({"member_id":7,"available_predeposit":10,"key":""})"));
     auto first = DataStore::getCurMember();
-    first->available_predeposit = 500;
+    first->available_predeposit = Money::fromFen(50000);
     auto second = DataStore::getCurMember();
     EXPECT_NE(first, second);
-    EXPECT_DOUBLE_EQ(second->available_predeposit, 10);
+    EXPECT_EQ(second->available_predeposit, Money::fromFen(1000));
     EXPECT_FALSE(second->art);
 }
 
@@ -110,6 +119,7 @@ TEST_F(DataStoreTest, StoredDictionaryFromAnOlderAppReadsWithDefaults) {
     base::UserDefaults::standard().setObject(
         base::Value::parse(R"({"member_id":"9","member_nick":3,"retired_field":"x","art":"not a record"})"),
         "curMember");
+    ASSERT_TRUE(base::Keychain::standard().set("curMember", R"({"member_id":9})"));
     auto m = DataStore::getCurMember();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->member_id, 9);
@@ -144,6 +154,125 @@ TEST_F(DataStoreTest, StoringAMemberWithAKeySendsTheClientIdOnce) {
     drainRequests();
     EXPECT_TRUE(DataStore::isLogin());
     EXPECT_TRUE(presenter->alerts.empty());
+}
+
+TEST_F(DataStoreTest, KeyAndNumberAreEmptyUnlessSomeoneIsSignedIn) {
+    struct Case {
+        const char* stored;  // nullptr: nobody stored
+        std::string key;
+        int memberId;
+    } cases[] = {
+        {nullptr, "", 0},
+        {R"({"member_id":15,"key":"k15"})", "k15", 15},
+        {R"({"member_id":15})", "", 15},
+        // Stored, yet not signed in: its key is not the session's.
+        {R"({"member_id":0,"key":"k0"})", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "nobody");
+        DataStore::removeCurMember();
+        if (c.stored) DataStore::setCurMember(member(c.stored));
+        EXPECT_EQ(DataStore::curMemberKey(), c.key);
+        EXPECT_EQ(DataStore::curMemberId(), c.memberId);
+        restart();
+        EXPECT_EQ(DataStore::curMemberKey(), c.key);
+        EXPECT_EQ(DataStore::curMemberId(), c.memberId);
+    }
+    DataStore::removeCurMember();
+    EXPECT_EQ(DataStore::curMemberKey(), "");
+    EXPECT_FALSE(DataStore::getCurMember());
+}
+
+TEST_F(DataStoreTest, ASessionCutOffBetweenItsTwoWritesReadsAsSignedOut) {
+    auto& defaults = base::UserDefaults::standard();
+    auto& keychain = base::Keychain::standard();
+    const auto profile = base::Value::parse(R"({"member_id":15,"member_nick":"林墨"})");
+    struct Case {
+        const char* what;
+        bool profileStored;
+        std::optional<std::string> credentials;
+    } cases[] = {
+        {"the next member's key beside this member", true, R"({"member_id":16,"key":"k16"})"},
+        {"no credentials", true, std::nullopt},
+        {"credentials that name nobody", true, R"({"key":"k15"})"},
+        {"damaged credentials", true, "{\"member_id\":15,\"key"},
+        {"credentials without a member", false, R"({"member_id":15,"key":"k15"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.profileStored) defaults.setObject(profile, "curMember");
+        if (c.credentials) {
+            ASSERT_TRUE(keychain.set("curMember", *c.credentials));
+        }
+        ASSERT_TRUE(defaults.synchronize());
+        restart();
+        EXPECT_FALSE(DataStore::getCurMember());
+        EXPECT_FALSE(DataStore::isLogin());
+        EXPECT_EQ(DataStore::curMemberKey(), "");
+        // What was left of it is gone from both stores.
+        restart();
+        EXPECT_FALSE(base::UserDefaults::standard().objectForKey("curMember"));
+        EXPECT_FALSE(base::Keychain::standard().get("curMember"));
+    }
+}
+
+// Two members written in turn by a child process that is killed at some point
+// of its writes: whatever the reopened stores hold is one whole member or
+// nobody, never one member's record with the other's key.
+TEST_F(DataStoreTest, KillingTheAppWhileItWritesTheSessionNeverMixesTwoMembers) {
+    const MemberModelPtr members[] = {
+        member(R"({"member_id":1,"key":"key-1","HX_userPwd":"hx-1","member_nick":"甲"})"),
+        member(R"({"member_id":2,"key":"key-2","HX_userPwd":"hx-2","member_nick":"乙"})"),
+    };
+    std::mt19937 random(20261214);
+    int signedIn = 0;
+    for (int round = 0; round < 50; ++round) {
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            for (unsigned i = 0;; ++i) {
+                DataStore::setCurMember(members[i % 2]);
+                if (::write(progress[1], "w", 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(progress[1]);
+        // Let it finish a few writes, a different number each round, then kill
+        // it at a random point of the next one: somewhere within the time the
+        // last whole write took. Right after a finished write the kill would
+        // land too early to catch the gap between the two stores.
+        char done = 0;
+        auto finished = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration oneWrite{};
+        for (int writes = 0; writes < 2 + round % 3; ++writes) {
+            ASSERT_EQ(::read(progress[0], &done, 1), 1);
+            auto now = std::chrono::steady_clock::now();
+            oneWrite = now - finished;
+            finished = now;
+        }
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::nanoseconds>(oneWrite) *
+                                    std::uniform_real_distribution<double>(0, 1)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(progress[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        restart();
+        auto back = DataStore::getCurMember();
+        if (!back) continue;
+        ++signedIn;
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(back->member_id == 1 || back->member_id == 2) << back->member_id;
+        const auto& written = *members[back->member_id - 1];
+        EXPECT_EQ(back->key, written.key);
+        EXPECT_EQ(back->HX_userPwd, written.HX_userPwd);
+        EXPECT_EQ(back->member_nick, written.member_nick);
+    }
+    // Most kills leave a whole member behind; signing out every time would be no session at all.
+    EXPECT_GT(signedIn, 0);
 }
 
 TEST_F(DataStoreTest, EmptyClientIdKeepsThePreviousOne) {
