@@ -146,6 +146,11 @@ base::Status Encoders::drain(AVCodecContext& codec, bool isVideo, std::vector<En
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return {};
         if (rc < 0) return encoderError(isVideo ? "video" : "audio", rc);
         bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        if (!isVideo) {
+            // AAC's priming samples come out before zero; FLV times start at zero.
+            packet->pts += codec.initial_padding;
+            packet->dts += codec.initial_padding;
+        }
         out.push_back(EncodedPacket{std::move(packet), isVideo, isVideo && key});
     }
 }
