@@ -99,9 +99,9 @@ std::string configuration(const std::filesystem::path& directory, const std::fil
       << "    application " << application << " {\n"
       << "      live on;\n"
       << "      record off;\n"
-      // A viewer starts at a key frame, with the codecs' headers first.
+      // A viewer's pictures start at a key frame; its sound flows at once,
+      // so a player does not mistake the wait for a dead stream.
       << "      wait_key on;\n"
-      << "      wait_video on;\n"
       << "      allow publish 127.0.0.1;\n"
       << "      deny publish all;\n"
       << "      allow play 127.0.0.1;\n"

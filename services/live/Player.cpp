@@ -193,19 +193,24 @@ void forgetMemory(Player::Reading& r) {
     r.memory = nullptr;
 }
 
+// A decoder for the stream's pictures; null when they cannot be decoded.
+av::Codec openDecoder(const AVStream& stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    av::Codec decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+        return nullptr;
+    }
+    return decoder;
+}
+
 // Reads and decodes until the stream ends, fails or the player stops.
 void playSource(Player::Reading& r, Source& source) {
     AVFormatContext& input = *source.input;
-    const AVCodec* codec = nullptr;
-    int video = av_find_best_stream(&input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    // A live FLV stream may announce its pictures only after its sound, so the
+    // picture stream is taken when its first packet comes.
+    int video = -1;
     av::Codec decoder;
-    if (video >= 0 && codec) {
-        decoder.reset(avcodec_alloc_context3(codec));
-        if (!decoder || avcodec_parameters_to_context(decoder.get(), input.streams[video]->codecpar) < 0 ||
-            avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-            decoder.reset();
-        }
-    }
     av::Packet packet(av_packet_alloc());
     av::Frame frame(av_frame_alloc());
     if (!packet || !frame) return;
@@ -213,6 +218,11 @@ void playSource(Player::Reading& r, Source& source) {
     bool keyframeSeen = false;
     while (!r.stopped && av_read_frame(&input, packet.get()) >= 0) {
         r.gotPacket();
+        const AVStream& stream = *input.streams[packet->stream_index];
+        if (video < 0 && stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            video = packet->stream_index;
+            decoder = openDecoder(stream);
+        }
         bool isVideo = decoder && packet->stream_index == video;
         if (isVideo && (keyframeSeen || (packet->flags & AV_PKT_FLAG_KEY))) {
             keyframeSeen = true;
