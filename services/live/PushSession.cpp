@@ -63,36 +63,29 @@ struct PushEngine {
 
     // --- delivering to main
 
-    template <typename F>
-    void toDelegate(F f) {
+    // Runs `f` on main with the delegate `which` names, if it is still there.
+    template <typename Delegate, typename F>
+    void tell(std::weak_ptr<Delegate> PushEngine::*which, F f) {
         base::RunLoop::main().post(
-            [weak = weakSession, f = std::move(f)] {
+            [weak = weakSession, which, f = std::move(f)] {
                 auto self = weak.lock();
                 if (!self) return;
-                std::shared_ptr<PushSessionDelegate> d;
+                std::shared_ptr<Delegate> d;
                 {
                     std::lock_guard lock(self->engine_->mutex);
-                    d = self->engine_->delegate.lock();
+                    d = ((*self->engine_).*which).lock();
                 }
                 if (d) f(*d, *self);
             },
             weakSession);
     }
-
+    template <typename F>
+    void toDelegate(F f) {
+        tell(&PushEngine::delegate, std::move(f));
+    }
     template <typename F>
     void toBufferDelegate(F f) {
-        base::RunLoop::main().post(
-            [weak = weakSession, f = std::move(f)] {
-                auto self = weak.lock();
-                if (!self) return;
-                std::shared_ptr<SendingBufferDelegate> d;
-                {
-                    std::lock_guard lock(self->engine_->mutex);
-                    d = self->engine_->bufferDelegate.lock();
-                }
-                if (d) f(*d, *self);
-            },
-            weakSession);
+        tell(&PushEngine::bufferDelegate, std::move(f));
     }
 
     void setState(StreamState state) {
