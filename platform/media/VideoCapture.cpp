@@ -76,7 +76,8 @@ std::shared_ptr<gfx::Image> TestPatternSource::nextPicture() {
     canvas.fillRect({x, h * 0.7 + 4, block, block}, gfx::Color::white());
     char number[16];
     std::snprintf(number, sizeof number, "%06d", frames_);
-    gfx::TextLayout text(number, gfx::Font::boldSystem(h / 12));
+    // Sized for landscape call frames and narrow portrait streams alike.
+    gfx::TextLayout text(number, gfx::Font::boldSystem(std::min(h / 12, w / 14)));
     canvas.drawText(text, {w * 0.62, h * 0.7 + h * 0.09}, gfx::Color::fromRGB(255, 204, 0));
     ++frames_;
     return canvas.image();

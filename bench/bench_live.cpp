@@ -1,0 +1,71 @@
+// The host's stream: the 320x480 test pattern at 30 frames a second with its
+// tone, encoded as H.264 and AAC and published as FLV, to the in-process
+// ingest and over RTMP to nginx on loopback. Each iteration is one second of
+// video; with process CPU time measured, the CPU column is the CPU time one
+// second of video costs every thread of the session (it must stay well below
+// one second, one core).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/base/RunLoop.hpp"
+#include "services/live/MemoryIngest.hpp"
+#include "services/live/NginxRtmpServer.hpp"
+#include "services/live/PushSession.hpp"
+
+namespace {
+
+live::StreamDescription description(const std::string& host) {
+    return live::StreamDescription(base::Value{{"id", "bench"},
+                                               {"hub", "live"},
+                                               {"title", "bench"},
+                                               {"hosts", {{"publish", {{"rtmp", host}}}}}});
+}
+
+void publish(benchmark::State& state, const std::shared_ptr<live::PushSession>& session) {
+    auto& loop = base::RunLoop::main();
+    std::atomic<int> started{0};
+    std::atomic<bool> connected{false};
+    session->startWithCompletion([&](bool ok) {
+        connected = ok;
+        ++started;
+    });
+    if (!loop.runUntil([&] { return started == 1; }, 30) || !connected) {
+        state.SkipWithError("the push did not start");
+        return;
+    }
+    for (auto _ : state) {
+        loop.advance(1.0);
+        loop.runUntil([&] { return session->isIdle(); }, 30);
+    }
+    session->destroy();
+    state.counters["frames_per_iteration"] = session->videoConfiguration().framesPerSecond;
+}
+
+void BM_PublishToInProcessIngest(benchmark::State& state) {
+    base::RunLoop::main().useManualClock(0);
+    auto ingest = std::make_shared<live::MemoryIngest>();
+    auto session = live::PushSession::create({}, live::AudioConfig::defaults(), description("127.0.0.1"));
+    session->setIngest(ingest);
+    publish(state, session);
+    base::RunLoop::main().reset();
+}
+BENCHMARK(BM_PublishToInProcessIngest)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PublishOverRtmpToNginx(benchmark::State& state) {
+    auto server = live::NginxRtmpServer::start();
+    if (!server) {
+        state.SkipWithError(server.error().message().c_str());
+        return;
+    }
+    base::RunLoop::main().useManualClock(0);
+    auto session = live::PushSession::create({}, live::AudioConfig::defaults(), description(server.value()->host()));
+    publish(state, session);
+    base::RunLoop::main().reset();
+}
+BENCHMARK(BM_PublishOverRtmpToNginx)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,241 @@
+#include "services/live/NginxRtmpServer.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace live {
+namespace {
+
+constexpr int kAttempts = 3;
+
+base::Error failure(const std::string& text) { return base::Error{"RTMP ingest: " + text, -1}; }
+
+class Socket {
+public:
+    Socket() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~Socket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// A port the system has just handed out; free unless someone takes it
+// before nginx binds it, which start() survives by trying again.
+int freePort() {
+    Socket s;
+    auto address = loopback(0);
+    socklen_t size = sizeof address;
+    if (s.fd() < 0 || ::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+bool answers(int port) {
+    Socket s;
+    auto address = loopback(port);
+    return s.fd() >= 0 && ::connect(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+std::filesystem::path findNginx() {
+    if (const char* path = std::getenv("PATH")) {
+        std::stringstream folders(path);
+        std::string folder;
+        while (std::getline(folders, folder, ':')) {
+            if (folder.empty()) continue;
+            auto candidate = std::filesystem::path(folder) / "nginx";
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+    }
+    for (const char* candidate : {"/usr/sbin/nginx", "/sbin/nginx"}) {
+        if (::access(candidate, X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+std::string configuration(const std::filesystem::path& directory, const std::filesystem::path& module,
+                          const std::string& application, int port) {
+    std::ostringstream c;
+    c << "load_module " << module.string() << ";\n"
+      << "daemon off;\n"
+      // One process that never changes user: runs the same for root and anyone else.
+      << "master_process off;\n"
+      << "pid " << (directory / "nginx.pid").string() << ";\n"
+      << "error_log " << (directory / "error.log").string() << " info;\n"
+      << "events { worker_connections 256; }\n"
+      << "rtmp {\n"
+      << "  server {\n"
+      << "    listen 127.0.0.1:" << port << ";\n"
+      << "    chunk_size 4096;\n"
+      << "    application " << application << " {\n"
+      << "      live on;\n"
+      << "      record off;\n"
+      // A viewer's pictures start at a key frame; its sound flows at once,
+      // so a player does not mistake the wait for a dead stream.
+      << "      wait_key on;\n"
+      << "      allow publish 127.0.0.1;\n"
+      << "      deny publish all;\n"
+      << "      allow play 127.0.0.1;\n"
+      << "      deny play all;\n"
+      << "    }\n"
+      << "  }\n"
+      << "}\n";
+    return c.str();
+}
+
+bool isSafeName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char ch : name) {
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                  ch == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options options) {
+    std::filesystem::path nginx = options.nginx.empty() ? findNginx() : options.nginx;
+    if (nginx.empty() || ::access(nginx.c_str(), X_OK) != 0) {
+        return failure("nginx is not installed (Debian packages nginx-light and libnginx-mod-rtmp)");
+    }
+    if (!std::filesystem::exists(options.module)) {
+        return failure("nginx's RTMP module " + options.module.string() +
+                       " is missing (Debian package libnginx-mod-rtmp)");
+    }
+    if (!isSafeName(options.application)) return failure("bad application name \"" + options.application + "\"");
+
+    auto server = std::unique_ptr<NginxRtmpServer>(new NginxRtmpServer());
+    server->application_ = options.application;
+    std::string pattern =
+        ((options.parent.empty() ? std::filesystem::temp_directory_path() : options.parent) / "kovi-rtmp-XXXXXX")
+            .string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) return failure("cannot make a temporary folder");
+    server->directory_ = name.data();
+
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        server->port_ = freePort();
+        if (server->port_ == 0) return failure("no free port on 127.0.0.1");
+        auto conf = server->directory_ / "nginx.conf";
+        {
+            std::ofstream out(conf, std::ios::trunc);
+            out << configuration(server->directory_, options.module, options.application, server->port_);
+            if (!out) return failure("cannot write " + conf.string());
+        }
+        std::string prefix = server->directory_.string() + "/";
+        std::string errorLog = (server->directory_ / "error.log").string();
+        std::string output = (server->directory_ / "output.log").string();
+        std::vector<std::string> args = {nginx.string(), "-p", prefix, "-c", conf.string(), "-e", errorLog};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = -1;
+        int rc = posix_spawn(&pid, nginx.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return failure("cannot run " + nginx.string());
+        server->pid_ = pid;
+
+        // Poll until the port answers or nginx gives up; no fixed sleeps.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startTimeout);
+        bool exited = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                server->pid_ = -1;
+                break;
+            }
+            if (answers(server->port_)) return server;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!exited) {
+            std::string log = server->log();
+            server->stop();
+            return failure("nginx did not answer on port " + std::to_string(server->port_) + ": " + log);
+        }
+        // Lost the port to someone else: try another one.
+        if (server->log().find("Address already in use") == std::string::npos) break;
+    }
+    std::string log = server->log();
+    server->stop();
+    return failure("nginx did not start: " + log);
+}
+
+NginxRtmpServer::~NginxRtmpServer() { stop(); }
+
+std::string NginxRtmpServer::host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::string NginxRtmpServer::publishURL(const std::string& streamName) const {
+    return "rtmp://" + host() + "/" + application_ + "/" + streamName;
+}
+
+std::string NginxRtmpServer::log() const {
+    std::string text;
+    for (const char* file : {"error.log", "output.log"}) {
+        std::ifstream in(directory_ / file);
+        text += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return text;
+}
+
+void NginxRtmpServer::stop() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        // nginx ends within moments of a TERM; a stuck one is killed.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pid_ = -1;
+    }
+    if (!directory_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(directory_, ec);
+        directory_.clear();
+    }
+}
+
+}  // namespace live

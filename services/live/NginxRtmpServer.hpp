@@ -1,0 +1,69 @@
+#pragma once
+// A real RTMP ingest on this machine: Debian's nginx with its RTMP module
+// (nginx-light, libnginx-mod-rtmp), run by an ordinary user as one foreground
+// process with a configuration generated in a fresh temporary folder,
+// listening on a free port of 127.0.0.1 only. The tests and the desktop
+// sandbox start one; stopping (or destroying) it ends the process and removes
+// the folder.
+//
+//   auto ingest = live::NginxRtmpServer::start();
+//   if (!ingest) fail(ingest.error().message());
+//   std::string publish = (*ingest)->publishURL("live_15_820");  // rtmp://127.0.0.1:<port>/live/live_15_820
+//   std::string host = (*ingest)->host();                          // "127.0.0.1:<port>", for a stream description
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/base/Error.hpp"
+
+namespace live {
+
+class NginxRtmpServer {
+public:
+    struct Options {
+        // The RTMP application, the first part of every address's path.
+        std::string application = "live";
+        // Empty: found on PATH or in /usr/sbin.
+        std::filesystem::path nginx;
+        std::filesystem::path module = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
+        // Where the temporary folder goes; empty: the system's temporary folder.
+        std::filesystem::path parent;
+        // Real seconds to wait for the port to answer.
+        double startTimeout = 10;
+    };
+
+    // Starts it and waits until its port answers; the error names what is
+    // missing (nginx, its RTMP module) or what nginx said.
+    static base::Result<std::unique_ptr<NginxRtmpServer>> start(Options options);
+    static base::Result<std::unique_ptr<NginxRtmpServer>> start() { return start(Options{}); }
+    ~NginxRtmpServer();
+    NginxRtmpServer(const NginxRtmpServer&) = delete;
+    NginxRtmpServer& operator=(const NginxRtmpServer&) = delete;
+
+    int port() const { return port_; }
+    std::string host() const;
+    const std::string& application() const { return application_; }
+    std::string publishURL(const std::string& streamName) const;
+    // The same address: viewers play what the host publishes.
+    std::string playURL(const std::string& streamName) const { return publishURL(streamName); }
+    const std::filesystem::path& directory() const { return directory_; }
+    // nginx's error log so far, for diagnostics.
+    std::string log() const;
+
+    bool isRunning() const { return pid_ > 0; }
+    // Ends nginx (waits for it) and removes the folder.
+    void stop();
+
+private:
+    NginxRtmpServer() = default;
+
+    std::filesystem::path directory_;
+    std::string application_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+}  // namespace live

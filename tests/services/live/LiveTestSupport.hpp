@@ -1,0 +1,127 @@
+#pragma once
+// A push session on the in-process ingest, delegates that record what they
+// are told, and a check that a picture shows the test pattern's colour bars.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Image.hpp"
+#include "services/live/MemoryIngest.hpp"
+#include "services/live/Player.hpp"
+#include "services/live/PushSession.hpp"
+#include "tests/platform/ui/UiTestSupport.hpp"
+
+namespace kovi::testing {
+
+class PushRecorder : public live::PushSessionDelegate, public live::SendingBufferDelegate {
+public:
+    void streamStateDidChange(live::PushSession&, live::StreamState state) override { states.push_back(state); }
+    void didDisconnectWithError(live::PushSession&, const base::Error& error) override {
+        disconnects.push_back(error);
+    }
+    void streamStatusDidUpdate(live::PushSession&, const live::StreamStatus& status) override {
+        statuses.push_back(status);
+    }
+    void sendingBufferDidFull(live::PushSession&) override { ++bufferFulls; }
+    void sendingBufferDidDropItems(live::PushSession&, int count) override { dropped += count; }
+
+    std::vector<live::StreamState> states;
+    std::vector<base::Error> disconnects;
+    std::vector<live::StreamStatus> statuses;
+    int bufferFulls = 0;
+    int dropped = 0;
+};
+
+class PlayerRecorder : public live::PlayerDelegate {
+public:
+    void playerStatusDidChange(live::Player&, live::PlayerStatus status) override { statuses.push_back(status); }
+    void playerStoppedWithError(live::Player&, const base::Error& error) override { errors.push_back(error); }
+
+    std::vector<live::PlayerStatus> statuses;
+    std::vector<base::Error> errors;
+};
+
+// The start's outcome, told on the session's thread.
+struct StartOutcome {
+    std::atomic<int> calls{0};
+    std::atomic<bool> success{false};
+
+    base::Callback<void(bool)> callback() {
+        return [this](bool ok) {
+            success = ok;
+            ++calls;
+        };
+    }
+};
+
+class LiveTest : public UiTest {
+protected:
+    static constexpr const char* kStreamId = "z1.kovi.live_15_820";
+
+    static base::RunLoop& loop() { return base::RunLoop::main(); }
+
+    static live::StreamDescription description(const std::string& host = "127.0.0.1") {
+        return live::StreamDescription(base::Value{{"id", kStreamId},
+                                                   {"hub", "live"},
+                                                   {"title", "live_15_820"},
+                                                   {"hosts", {{"publish", {{"rtmp", host}}}}}});
+    }
+
+    std::shared_ptr<live::PushSession> makeSession(std::shared_ptr<live::Ingest> target,
+                                                   live::VideoConfig video = {}) {
+        auto session = live::PushSession::create(video, live::AudioConfig::defaults(), description());
+        session->setIngest(std::move(target));
+        session->setDelegate(recorder);
+        session->setSendingBufferDelegate(recorder);
+        return session;
+    }
+
+    // Starts and waits for the outcome and the events it posted.
+    bool start(live::PushSession& session) {
+        StartOutcome outcome;
+        session.startWithCompletion(outcome.callback());
+        EXPECT_TRUE(loop().runUntil([&] { return outcome.calls == 1 && session.isIdle(); }, 30));
+        loop().runUntilIdle();
+        return outcome.success;
+    }
+
+    // Moves the camera's clock on by whole seconds, a second at a time, and
+    // waits until the session has encoded every frame of them.
+    static void stream(live::PushSession& session, double seconds) {
+        for (double done = 0; done < seconds; done += 1) {
+            loop().advance(std::min(1.0, seconds - done));
+            ASSERT_TRUE(loop().runUntil([&] { return session.isIdle(); }, 30));
+        }
+        loop().runUntilIdle();
+    }
+
+    static int countTags(const live::MemoryIngest& ingest, int type) {
+        int n = 0;
+        for (const auto& tag : ingest.tags(kStreamId)) n += tag.type == type ? 1 : 0;
+        return n;
+    }
+
+    std::shared_ptr<PushRecorder> recorder = std::make_shared<PushRecorder>();
+};
+
+// The colour bars across the picture's upper part, left to right, as the
+// lossy codec leaves them.
+inline void expectColourBars(const gfx::Image& picture) {
+    const gfx::Color bars[] = {gfx::Color::white(), gfx::Color::yellow(), gfx::Color::cyan(), gfx::Color::green(),
+                               gfx::Color::magenta(), gfx::Color::red(), gfx::Color::blue()};
+    const int w = picture.pixelWidth();
+    const int h = picture.pixelHeight();
+    ASSERT_GT(w, 0);
+    for (int i = 0; i < 7; ++i) {
+        gfx::Color seen = picture.pixelAt(int((i + 0.5) * w / 7), int(h * 0.35));
+        EXPECT_NEAR(seen.r(), bars[i].r(), 0.2) << "bar " << i;
+        EXPECT_NEAR(seen.g(), bars[i].g(), 0.2) << "bar " << i;
+        EXPECT_NEAR(seen.b(), bars[i].b(), 0.2) << "bar " << i;
+    }
+}
+
+}  // namespace kovi::testing

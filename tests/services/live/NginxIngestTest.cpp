@@ -1,0 +1,76 @@
+#include "services/live/NginxRtmpServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Render.hpp"
+#include "tests/services/live/LiveTestSupport.hpp"
+
+namespace {
+
+using kovi::testing::LiveTest;
+using live::PlayerStatus;
+
+// The one test on real time: nginx, the network and the codecs run at their
+// own pace, so it waits with generous bounds, polling, never sleeping.
+class NginxIngestTest : public LiveTest {
+protected:
+    NginxIngestTest() { loop().useRealClock(); }
+};
+
+TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
+    auto started = live::NginxRtmpServer::start();
+    ASSERT_TRUE(started) << started.error().message();
+    auto server = std::move(started).value();
+    ASSERT_TRUE(std::filesystem::exists(server->directory()));
+
+    auto session = live::PushSession::create({}, live::AudioConfig::defaults(), description(server->host()));
+    session->setDelegate(recorder);
+    ASSERT_TRUE(start(*session)) << server->log();
+    EXPECT_EQ(session->streamState(), live::StreamState::Connected);
+
+    live::PlayerOptions options;
+    options.packetTimeout = 3;
+    auto player = live::Player::create(server->playURL("live_15_820"), options);
+    auto viewer = std::make_shared<kovi::testing::PlayerRecorder>();
+    player->setDelegate(viewer);
+    auto view = player->playerView();
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, 60)) << server->log();
+    EXPECT_TRUE(viewer->errors.empty());
+    ASSERT_TRUE(player->currentFrame());
+    kovi::testing::expectColourBars(*player->currentFrame());
+    auto picture = ui::render(*view, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->writePNG(snapshotPath("live/nginx-player-frame.png")));
+
+    auto stopped = std::chrono::steady_clock::now();
+    session->stop();
+    ASSERT_TRUE(loop().runUntil([&] { return !viewer->errors.empty(); }, 60));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    EXPECT_GE(waited, options.packetTimeout - 0.5) << "the player waits out its time-out";
+    EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorTimedOut);
+    EXPECT_EQ(player->status(), PlayerStatus::Error);
+
+    auto folder = server->directory();
+    server->stop();
+    EXPECT_FALSE(server->isRunning());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(NginxIngestTest, AStartWithoutNginxNamesWhatIsMissing) {
+    live::NginxRtmpServer::Options options;
+    options.nginx = "/nonexistent/nginx";
+    auto started = live::NginxRtmpServer::start(options);
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().message().find("nginx-light"), std::string::npos);
+    options = {};
+    options.module = "/nonexistent/ngx_rtmp_module.so";
+    started = live::NginxRtmpServer::start(options);
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().message().find("libnginx-mod-rtmp"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "services/live/Player.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Render.hpp"
+#include "tests/services/live/LiveTestSupport.hpp"
+
+namespace {
+
+using kovi::testing::LiveTest;
+using live::PlayerStatus;
+
+class PlayerTest : public LiveTest {
+protected:
+    std::shared_ptr<live::Player> makePlayer(const std::string& url, double timeout = 10) {
+        live::PlayerOptions options = live::PlayerOptions::defaultOptions();
+        options.packetTimeout = timeout;
+        auto player = live::Player::create(url, options);
+        player->setDelegate(viewer);
+        return player;
+    }
+
+    // Streams a second at a time until the player shows a picture.
+    void streamUntilPlaying(live::PushSession& session, live::Player& player) {
+        for (int second = 0; second < 10 && player.status() != PlayerStatus::Playing; ++second) {
+            stream(session, 1);
+            loop().runUntil([&] { return player.status() == PlayerStatus::Playing; }, 2);
+        }
+        ASSERT_EQ(player.status(), PlayerStatus::Playing);
+    }
+
+    std::shared_ptr<live::MemoryIngest> ingest = std::make_shared<live::MemoryIngest>();
+    std::shared_ptr<kovi::testing::PlayerRecorder> viewer = std::make_shared<kovi::testing::PlayerRecorder>();
+};
+
+TEST_F(PlayerTest, APlayerOnTheIngestPlaysThePatternAndErrsAfterThePublisherStops) {
+    auto session = makeSession(ingest);
+    ASSERT_TRUE(start(*session));
+    auto player = makePlayer(ingest->playURL(kStreamId));
+    auto view = player->playerView();
+    player->play();
+    EXPECT_EQ(player->status(), PlayerStatus::Preparing);
+    streamUntilPlaying(*session, *player);
+    ASSERT_GE(viewer->statuses.size(), 3u);
+    EXPECT_EQ(viewer->statuses[0], PlayerStatus::Preparing);
+    EXPECT_EQ(viewer->statuses[1], PlayerStatus::Caching) << "buffering before the first picture";
+    ASSERT_TRUE(player->currentFrame());
+    EXPECT_EQ(player->currentFrame()->pixelWidth(), 320);
+    EXPECT_EQ(player->currentFrame()->pixelHeight(), 480);
+    kovi::testing::expectColourBars(*player->currentFrame());
+    EXPECT_EQ(view->image(), player->currentFrame());
+    auto picture = ui::render(*view, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->writePNG(snapshotPath("live/player-frame.png")));
+
+    // The host stops: the player waits (buffering) for the packet time-out.
+    session->stop();
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Caching; }, 30));
+    loop().advance(9.9);
+    EXPECT_EQ(player->status(), PlayerStatus::Caching);
+    EXPECT_TRUE(viewer->errors.empty());
+    loop().advance(0.2);
+    EXPECT_EQ(player->status(), PlayerStatus::Error);
+    ASSERT_EQ(viewer->errors.size(), 1u);
+    EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorTimedOut);
+    EXPECT_FALSE(viewer->errors[0].message().empty());
+    loop().advance(30);
+    EXPECT_EQ(viewer->errors.size(), 1u) << "one report only";
+}
+
+TEST_F(PlayerTest, APlayerWithNothingPublishedErrsAfterTheTimeout) {
+    auto player = makePlayer(ingest->playURL(kStreamId), 5);
+    player->play();
+    loop().runUntilIdle();
+    loop().advance(4.9);
+    EXPECT_TRUE(viewer->errors.empty());
+    loop().advance(0.2);
+    ASSERT_EQ(viewer->errors.size(), 1u);
+    EXPECT_EQ(player->status(), PlayerStatus::Error);
+}
+
+TEST_F(PlayerTest, APlayerPicksUpAStreamThatComesBack) {
+    auto session = makeSession(ingest);
+    ASSERT_TRUE(start(*session));
+    auto player = makePlayer(ingest->playURL(kStreamId));
+    player->play();
+    streamUntilPlaying(*session, *player);
+    ingest->disconnect(kStreamId);
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Caching; }, 30));
+    stream(*session, 1);  // the session notices
+    ASSERT_TRUE(loop().runUntil([&] { return session->streamState() == live::StreamState::Disconnected; }, 30));
+    ASSERT_TRUE(start(*session));
+    streamUntilPlaying(*session, *player);
+    EXPECT_TRUE(viewer->errors.empty());
+}
+
+TEST_F(PlayerTest, AddressesThatCannotBePlayedFailAtOnce) {
+    for (std::string url : {"gopher://127.0.0.1/x", "memory://999999/x", "/no/such/recording.flv", ""}) {
+        viewer->errors.clear();
+        auto player = makePlayer(url);
+        player->play();
+        ASSERT_TRUE(loop().runUntil([&] { return !viewer->errors.empty(); }, 10)) << url;
+        EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorCannotPlay) << url;
+        EXPECT_EQ(player->status(), PlayerStatus::Error) << url;
+    }
+}
+
+TEST_F(PlayerTest, ARecordingPlaysToItsEnd) {
+    auto file = env.home() / "show.flv";
+    auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
+    ASSERT_TRUE(start(*session));
+    stream(*session, 2);
+    session->destroy();
+    ASSERT_GT(std::filesystem::file_size(file), 1000u);
+
+    auto player = makePlayer(file.string());
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Completed; }, 30));
+    EXPECT_TRUE(viewer->errors.empty());
+    ASSERT_TRUE(player->currentFrame());
+    kovi::testing::expectColourBars(*player->currentFrame());
+}
+
+TEST_F(PlayerTest, StopEndsPlaybackWithoutAnError) {
+    auto player = makePlayer(ingest->playURL(kStreamId));
+    player->play();
+    player->stop();
+    EXPECT_EQ(player->status(), PlayerStatus::Stopped);
+    loop().advance(30);
+    EXPECT_TRUE(viewer->errors.empty());
+    EXPECT_EQ(player->status(), PlayerStatus::Stopped);
+}
+
+}  // namespace
