@@ -21,8 +21,8 @@ const base::Value& valueFor(const base::Value& dictionary, std::string_view key)
 
 // The number under the key, or the number a text under it starts with.
 double numericValue(const base::Value& dictionary, std::string_view key) {
+    if (auto number = numberForKey(dictionary, key)) return *number;
     const auto& value = valueFor(dictionary, key);
-    if (value.is_number() || value.is_boolean()) return value.get<double>();
     if (value.is_string()) return base::text::doubleValue(value.get_ref<const std::string&>());
     return 0;
 }
@@ -40,7 +40,8 @@ std::string stringForKey(const base::Value& dictionary, std::string_view key) {
 
 std::optional<double> numberForKey(const base::Value& dictionary, std::string_view key) {
     const auto& value = valueFor(dictionary, key);
-    if (value.is_number() || value.is_boolean()) return value.get<double>();
+    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    if (value.is_number()) return value.get<double>();
     return std::nullopt;
 }
 
