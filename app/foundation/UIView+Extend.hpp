@@ -12,9 +12,7 @@
 
 inline gfx::Point origin(const ui::View& view) { return view.frame().origin; }
 inline void setOrigin(ui::View& view, gfx::Point value) {
-    auto frame = view.frame();
-    frame.origin = value;
-    view.setFrame(frame);
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.origin = value; });
 }
 
 // Rounds the corners and clips to them; 0 or less makes a circle of a square

@@ -18,38 +18,40 @@ inline gfx::Size size(const ui::View& view) { return view.frame().size; }
 inline double centerX(const ui::View& view) { return view.center().x; }
 inline double centerY(const ui::View& view) { return view.center().y; }
 
-inline void setX(ui::View& view, double value) {
+namespace view_geometry {
+// Reads the frame, lets `change` edit it and writes it back once.
+template <typename Change>
+void changeFrame(ui::View& view, Change change) {
     auto frame = view.frame();
-    frame.origin.x = value;
+    change(frame);
     view.setFrame(frame);
+}
+template <typename Change>
+void changeCenter(ui::View& view, Change change) {
+    auto center = view.center();
+    change(center);
+    view.setCenter(center);
+}
+}  // namespace view_geometry
+
+inline void setX(ui::View& view, double value) {
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.origin.x = value; });
 }
 inline void setY(ui::View& view, double value) {
-    auto frame = view.frame();
-    frame.origin.y = value;
-    view.setFrame(frame);
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.origin.y = value; });
 }
 inline void setWidth(ui::View& view, double value) {
-    auto frame = view.frame();
-    frame.size.width = value;
-    view.setFrame(frame);
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.size.width = value; });
 }
 inline void setHeight(ui::View& view, double value) {
-    auto frame = view.frame();
-    frame.size.height = value;
-    view.setFrame(frame);
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.size.height = value; });
 }
 inline void setSize(ui::View& view, gfx::Size value) {
-    auto frame = view.frame();
-    frame.size = value;
-    view.setFrame(frame);
+    view_geometry::changeFrame(view, [value](gfx::Rect& f) { f.size = value; });
 }
 inline void setCenterX(ui::View& view, double value) {
-    auto center = view.center();
-    center.x = value;
-    view.setCenter(center);
+    view_geometry::changeCenter(view, [value](gfx::Point& c) { c.x = value; });
 }
 inline void setCenterY(ui::View& view, double value) {
-    auto center = view.center();
-    center.y = value;
-    view.setCenter(center);
+    view_geometry::changeCenter(view, [value](gfx::Point& c) { c.y = value; });
 }
