@@ -3,7 +3,11 @@
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/View.hpp"
 
-void QivNewHomePageController::viewDidLoad() {
+void QivNewHomePageController::init() {
+    ui::ViewController::init();
     setTitle("首页");
+}
+
+void QivNewHomePageController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
 }

@@ -6,5 +6,6 @@
 
 class QivNewHomePageController : public ui::ViewController {
 public:
+    void init() override;
     void viewDidLoad() override;
 };

@@ -9,7 +9,11 @@ void QivMainViewController::initWithMemberId(int memberId) {
     memberId_ = memberId != 0 ? memberId : DataStore::curMemberId();
 }
 
-void QivMainViewController::viewDidLoad() {
+void QivMainViewController::init() {
+    ui::ViewController::init();
     setTitle("个人主页");
+}
+
+void QivMainViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
 }

@@ -8,6 +8,7 @@ class QivMainViewController : public ui::ViewController {
 public:
     // 0 stands for the signed-in member (0 again when nobody is signed in).
     void initWithMemberId(int memberId);
+    void init() override;
     void viewDidLoad() override;
 
     int memberId() const { return memberId_; }

@@ -3,7 +3,11 @@
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/View.hpp"
 
-void QivPrivateMessageViewController::viewDidLoad() {
+void QivPrivateMessageViewController::init() {
+    ui::ViewController::init();
     setTitle("私信");
+}
+
+void QivPrivateMessageViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
 }

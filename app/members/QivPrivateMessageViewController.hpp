@@ -7,5 +7,6 @@
 
 class QivPrivateMessageViewController : public ui::ViewController {
 public:
+    void init() override;
     void viewDidLoad() override;
 };

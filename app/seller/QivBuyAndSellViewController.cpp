@@ -3,7 +3,11 @@
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/View.hpp"
 
-void QivBuyAndSellViewController::viewDidLoad() {
+void QivBuyAndSellViewController::init() {
+    ui::ViewController::init();
     setTitle("买卖");
+}
+
+void QivBuyAndSellViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
 }

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     drawIcon(dir, "artcircle", circle);
     drawIcon(dir, "letter", letter);
     // Drawn at twice the size it shows, as the common back button expects.
-    drawBack(dir, "back@2x.png", {24, 40}, Color::white());
+    drawBack(dir, "back@2x.png", {24, 40}, kInk);
     drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
     std::cout << "artwork written to " << dir.string() << std::endl;

@@ -37,7 +37,10 @@ std::shared_ptr<QivGuidePage> guide() {
 void ShellTest::skipGuide() {
     auto page = guide();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(ui::testing::flipPage(*page->scrollView, 3));
+    for (int flip = 0; flip < 3; ++flip) {
+        ASSERT_TRUE(ui::testing::flipPage(*page->scrollView));
+        base::RunLoop::main().advance(1);
+    }
     ASSERT_TRUE(ui::testing::tap(*page->button));
 }
 

@@ -123,16 +123,16 @@ TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce)
     send(u1, "me", "二");
     ASSERT_TRUE(runUntil([&] { return unread() == 2; }));
     auto vibrations = [] {
-        auto played = media::playedSounds();
-        return std::count_if(played.begin(), played.end(),
-                             [](const auto& s) { return s.id == media::kSystemSoundID_Vibrate; });
+        auto played = media::testing::playedSounds();
+        return std::count_if(played.begin(), played.end(), [](const auto& s) { return s.isVibration(); });
     };
+    ASSERT_TRUE(runUntil([&] { return vibrations() >= 1; }));
+    base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(vibrations(), 1);
-    EXPECT_EQ(media::playedSounds().size(), 2u) << "one sound and one vibration";
+    EXPECT_EQ(media::testing::playedSounds().size(), 2u) << "one sound and one vibration";
     base::RunLoop::main().advance(3.1);
     send(u1, "me", "三");
-    ASSERT_TRUE(runUntil([&] { return unread() == 3; }));
-    EXPECT_EQ(vibrations(), 2);
+    ASSERT_TRUE(runUntil([&] { return vibrations() == 2; }));
 }
 
 TEST_F(RootMessagingTest, ASecondSignInOfTheSameAccountElsewhereSignsThisOneOutWithItsAlert) {

@@ -25,7 +25,11 @@ namespace kovi::testing {
 
 class ShellTest : public QivTest {
 protected:
-    ShellTest() { im::ImClient::setShared(client("kovi")); }
+    ShellTest() {
+        im::ImClient::setShared(client("kovi"));
+        // Storing a member with a push client id tells the server the id.
+        server.on("member_index", "update_cid", R"({"state":1,"datas":"保存成功"})");
+    }
     ~ShellTest() override {
         others_.clear();
         im::ImClient::resetShared();
