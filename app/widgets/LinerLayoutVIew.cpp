@@ -1,0 +1,35 @@
+#include "app/widgets/LinerLayoutVIew.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<std::shared_ptr<ui::View>> LinerLayoutVIew::paixu() const {
+    auto sorted = subviews();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->frame().origin.y < b->frame().origin.y; });
+    return sorted;
+}
+
+void LinerLayoutVIew::layoutSubviews() {
+    auto sorted = paixu();
+    double total = 0;
+    for (const auto& view : sorted) {
+        if (isLayoutParticipant(*view) && !view->isHidden()) total = std::trunc(total + view->frame().height());
+    }
+    auto own = frame();
+    own.size.height = total;
+    setFrame(own);
+
+    double top = 0;
+    for (const auto& view : sorted) {
+        if (!isLayoutParticipant(*view) || view->isHidden()) continue;
+        auto f = view->frame();
+        f.origin.y = top;
+        view->setFrame(f);
+        top = std::trunc(top + f.height());
+    }
+}
+
+void LinerLayoutVIew::participantFrameChanged(ui::View& view) {
+    if (participants_.updateExtent(view)) setNeedsLayout();
+}
