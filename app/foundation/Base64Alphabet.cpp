@@ -27,6 +27,29 @@ void appendGroup(std::string& out, const unsigned char* s, int count) {
     if (count >= 4) out.push_back(static_cast<char>((s[2] & 0x03) << 6 | s[3]));
 }
 
+std::string decode(std::string_view text, Padding padding) {
+    std::string out;
+    if (!isAscii(text)) return out;
+    out.reserve(3 * ((text.size() + 3) / 4));
+    unsigned char sextets[4];
+    int pending = 0;
+    for (char c : text) {
+        if (c == '=' && padding == Padding::Ends) {
+            appendGroup(out, sextets, pending);
+            return out;
+        }
+        int value = valueOf(c);
+        if (value < 0) continue;
+        sextets[pending++] = static_cast<unsigned char>(value);
+        if (pending == 4) {
+            appendGroup(out, sextets, 4);
+            pending = 0;
+        }
+    }
+    if (padding == Padding::Skipped) appendGroup(out, sextets, pending);
+    return out;
+}
+
 void encodeGroup(std::string& out, std::string_view bytes) {
     unsigned char b[3] = {0, 0, 0};
     std::copy(bytes.begin(), bytes.end(), b);

@@ -73,22 +73,7 @@ std::optional<std::string> AES256DecryptWithKey(std::string_view data, std::stri
 }
 
 std::string dataFromBase64String(std::string_view text) {
-    std::string out;
-    if (!base64_alphabet::isAscii(text)) return out;
-    out.reserve(3 * ((text.size() + 3) / 4));
-    unsigned char sextets[4];
-    int pending = 0;
-    for (char c : text) {
-        int value = base64_alphabet::valueOf(c);
-        if (value < 0) continue;
-        sextets[pending++] = static_cast<unsigned char>(value);
-        if (pending == 4) {
-            base64_alphabet::appendGroup(out, sextets, 4);
-            pending = 0;
-        }
-    }
-    base64_alphabet::appendGroup(out, sextets, pending);
-    return out;
+    return base64_alphabet::decode(text, base64_alphabet::Padding::Skipped);
 }
 
 std::string base64EncodedString(std::string_view data) {

@@ -1,13 +1,9 @@
 #include "app/widgets/HorizontalLayoutView.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 std::vector<std::shared_ptr<ui::View>> HorizontalLayoutView::sortedByLeftEdge() const {
-    auto sorted = subviews();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a->frame().origin.x < b->frame().origin.x; });
-    return sorted;
+    return LayoutParticipants::sortedSubviews(*this, LayoutParticipants::Axis::Horizontal);
 }
 
 void HorizontalLayoutView::layoutSubviews() {

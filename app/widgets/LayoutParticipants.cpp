@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+std::vector<std::shared_ptr<ui::View>> LayoutParticipants::sortedSubviews(const ui::View& view, Axis axis) {
+    auto sorted = view.subviews();
+    auto key = [axis](const ui::View& v) { return axis == Axis::Vertical ? v.frame().origin.y : v.frame().origin.x; };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    return sorted;
+}
+
 LayoutParticipants::LayoutParticipants(Axis axis, FrameChanged frameChanged, HiddenChanged hiddenChanged)
     : axis_(axis), frameChanged_(std::move(frameChanged)), hiddenChanged_(std::move(hiddenChanged)) {}
 

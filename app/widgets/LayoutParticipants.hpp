@@ -23,6 +23,10 @@ public:
     using FrameChanged = std::function<void(ui::View& view, const gfx::Rect& oldFrame, const gfx::Rect& newFrame)>;
     using HiddenChanged = std::function<void(ui::View& view)>;
 
+    // Every subview of `view` by its frame's origin on the axis, ascending;
+    // equal origins keep their subview order.
+    static std::vector<std::shared_ptr<ui::View>> sortedSubviews(const ui::View& view, Axis axis);
+
     LayoutParticipants(Axis axis, FrameChanged frameChanged, HiddenChanged hiddenChanged);
     ~LayoutParticipants();
     LayoutParticipants(const LayoutParticipants&) = delete;

@@ -1,13 +1,9 @@
 #include "app/widgets/LinerLayoutVIew.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 std::vector<std::shared_ptr<ui::View>> LinerLayoutVIew::paixu() const {
-    auto sorted = subviews();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a->frame().origin.y < b->frame().origin.y; });
-    return sorted;
+    return LayoutParticipants::sortedSubviews(*this, LayoutParticipants::Axis::Vertical);
 }
 
 void LinerLayoutVIew::layoutSubviews() {
