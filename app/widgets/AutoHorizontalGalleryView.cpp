@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/foundation/UIView+Additions.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 
 std::shared_ptr<AutoHorizontalGalleryView> AutoHorizontalGalleryView::creatWithImageUrls(
@@ -26,10 +27,10 @@ void AutoHorizontalGalleryView::initWithFrame(const gfx::Rect& frame) {
 }
 
 void AutoHorizontalGalleryView::creatImagesWithUrls(const std::vector<std::string>& urls) {
-    for (auto child : std::vector(mainLinerView_->subviews())) child->removeFromSuperview();
+    removeAllSubviews(*mainLinerView_);
     imageViews_.clear();
     const double height = frame().height();
-    auto self = std::static_pointer_cast<AutoHorizontalGalleryView>(sharedView());
+    auto self = sharedSelf<AutoHorizontalGalleryView>();
     for (const auto& url : urls) {
         auto imageView = ui::makeView<ui::ImageView>({double(times_), 0, 1, height});
         imageView->setTag(kLayoutParticipantTag);

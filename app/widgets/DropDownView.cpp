@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/foundation/DVUtils.hpp"
+
 namespace {
 
 constexpr gfx::Color kRowText = gfx::Color::fromRGB(89, 87, 87);
 constexpr gfx::Color kChosenText = gfx::Color::fromRGB(101, 200, 208);
 constexpr double kTickSide = 58.0 / 3;
-// Design size 22 px at the drafts' 0.75 points per pixel.
-constexpr double kRowFontSize = 22 * 0.75;
 constexpr const char* kCellIdentifier = "Cell";
 
 }  // namespace
@@ -25,7 +25,7 @@ void DropDownView::setTableArray(const std::vector<GoodsClassModelPtr>& tableArr
     tableArray_ = tableArray;
     if (tv_) tv_->removeFromSuperview();
     tv_ = ui::makeView<ui::TableView>({0, 0, frame().width(), openHeight});
-    auto self = std::static_pointer_cast<DropDownView>(sharedView());
+    auto self = sharedSelf<DropDownView>();
     tv_->setDelegate(self);
     tv_->setDataSource(self);
     tv_->setBackgroundColor(gfx::Color::white());
@@ -49,7 +49,7 @@ void DropDownView::hidesDropDownView() {
 }
 
 void DropDownView::open() {
-    auto self = std::static_pointer_cast<DropDownView>(sharedView());
+    auto self = sharedSelf<DropDownView>();
     // A pause of a second before the list unfolds, then half a second to unfold.
     ui::View::animate(1.0, [] {}, base::bind(self, [](DropDownView& menu, bool) {
         ui::View::animate(0.5, [&menu] {
@@ -71,7 +71,7 @@ void DropDownView::open() {
 }
 
 void DropDownView::close() {
-    auto self = std::static_pointer_cast<DropDownView>(sharedView());
+    auto self = sharedSelf<DropDownView>();
     ui::View::animate(1.0, [] {}, base::bind(self, [](DropDownView& menu, bool) {
         ui::View::animate(0.5, [&menu] {
             if (menu.downImage_) menu.downImage_->setImage(gfx::Image::named("dropdown_bg.png"));
@@ -126,7 +126,7 @@ std::shared_ptr<ui::TableViewCell> DropDownView::tableView_cellForRowAtIndexPath
     }
     const auto& row = tableArray_[static_cast<std::size_t>(indexPath.row)];
     label->setText(row ? row->gc_name : std::string());
-    label->setFont(gfx::Font::system(kRowFontSize));
+    label->setFont(DVUtils::getFontWithPX(22));
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setTextColor(kRowText);
     auto line = ui::makeView({0, 0, frame().width(), 0.4});

@@ -5,7 +5,7 @@
 void MarkView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget(std::static_pointer_cast<MarkView>(sharedView()), &MarkView::viewClicked);
+    tap->addTarget(sharedSelf<MarkView>(), &MarkView::viewClicked);
     addGestureRecognizer(tap);
 }
 

@@ -18,7 +18,7 @@ void QivSelectFooter::initWithFrame(const gfx::Rect& frame) {
     triplable_->setText(kSelectAll);
     triplable_->setTextColor(gfx::Color::black());
 
-    auto self = std::static_pointer_cast<QivSelectFooter>(sharedView());
+    auto self = sharedSelf<QivSelectFooter>();
     selectedBt_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     selectedBt_->setFrame({0, 0, w - 73, h});
     selectedBt_->setBackgroundColor(gfx::Color::clear());

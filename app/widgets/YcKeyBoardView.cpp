@@ -18,7 +18,7 @@ void YcKeyBoardView::initTextView(const gfx::Rect& frame) {
     const double w = frame.width();
     const double h = frame.height();
     textViewWidth_ = w - 20;
-    auto self = std::static_pointer_cast<YcKeyBoardView>(sharedView());
+    auto self = sharedSelf<YcKeyBoardView>();
 
     textView_ = ui::makeView<ui::TextView>({10, 4, textViewWidth_ - 47 - 10, h - 8});
     textView_->setDelegate(self);
