@@ -49,7 +49,9 @@ protected:
     // Types like a person, one character at a time, into an emptied field.
     static void typeInto(ui::TextField& field, const std::string& text) {
         field.setText("");
-        if (!text.empty()) ASSERT_TRUE(ui::testing::typeText(field, text));
+        if (!text.empty()) {
+            ASSERT_TRUE(ui::testing::typeText(field, text));
+        }
     }
     static void tapOn(const ui::View& view) {
         ASSERT_TRUE(ui::testing::tap(view));
@@ -70,6 +72,22 @@ protected:
         });
         settle();
         return ok;
+    }
+
+    // The form of the latest request with this act and op (storing a member
+    // also tells the server the push id, so the latest request may be another).
+    net::FormFields sentForm(const std::string& act, const std::string& op) const {
+        auto all = server.requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->act() == act && it->op() == op) return it->form;
+        }
+        ADD_FAILURE() << "nothing sent to " << act << "/" << op;
+        return {};
+    }
+    std::size_t sentCount(const std::string& op) const {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.op() == op ? 1 : 0;
+        return count;
     }
 
     static void snapshot(const std::string& name) {

@@ -70,7 +70,7 @@ TEST_F(AuthorizeViewControllerTest, ALinkingLoginSendsTheIdsWithTheAccountAndClo
     ASSERT_TRUE(waitFor([&] { return !tabs->presentedViewController(); }));
     EXPECT_TRUE(DataStore::getCurMember());
     EXPECT_EQ(login->loginOther, 0);
-    EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"username", "linmo"},
+    EXPECT_EQ(sentForm("login", "third_party_login"), (net::FormFields{{"username", "linmo"},
                                                           {"password", "123456"},
                                                           {"client", "ios"},
                                                           {"member_wx_openid", "oWx_8f2k"},

@@ -60,7 +60,7 @@ TEST_F(QivChangePwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSendsNo
         EXPECT_EQ(huds(), std::vector<std::string>{c.message});
         letHudsGo();
     }
-    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(sentCount("modify_pwd"), 0u);
 }
 
 TEST_F(QivChangePwdViewControllerTest, AChangeIsSentWithTheSessionKeyAndPopsTheScreen) {
@@ -74,7 +74,7 @@ TEST_F(QivChangePwdViewControllerTest, AChangeIsSentWithTheSessionKeyAndPopsTheS
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中。。。"});
     ASSERT_TRUE(waitFor([&] { return !screen->navigationController(); }));
     EXPECT_TRUE(huds().empty()) << "the success text is not shown";
-    EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"key", "key-me"},
+    EXPECT_EQ(sentForm("member_index", "modify_pwd"), (net::FormFields{{"key", "key-me"},
                                                           {"userpwd", "old-one"},
                                                           {"password", "secret7"},
                                                           {"confirm_password", "secret7"}}));

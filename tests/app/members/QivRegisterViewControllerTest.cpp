@@ -18,8 +18,8 @@ TEST_F(QivRegisterViewControllerTest, TheMobileFieldTakesElevenDigitsAndNothingE
     auto screen = presentAccountFlow<QivRegisterViewController>();
     auto& field = *screen->userField;
     ASSERT_TRUE(ui::testing::typeText(field, "13a8-0 0"));
-    EXPECT_EQ(field.text(), "1380");
-    ASSERT_TRUE(ui::testing::typeText(field, "000000099"));
+    EXPECT_EQ(field.text(), "13800");
+    ASSERT_TRUE(ui::testing::typeText(field, "00000099"));
     EXPECT_EQ(field.text(), "13800000000") << "the twelfth digit is refused";
     EXPECT_EQ(field.keyboardType(), ui::KeyboardType::NumberPad);
 
@@ -160,7 +160,7 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
     ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }));
     EXPECT_TRUE(DataStore::getCurMember());
-    EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"username", "13912345678"},
+    EXPECT_EQ(sentForm("login", "register"), (net::FormFields{{"username", "13912345678"},
                                                           {"captcha", "482133"},
                                                           {"password", "secret"},
                                                           {"password_confirm", "secret"},
