@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/foundation/QivModelNavController.hpp"
+#include "app/members/QivPhoneFormViewController.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextField.hpp"
@@ -53,6 +54,14 @@ protected:
             ASSERT_TRUE(ui::testing::typeText(field, text));
         }
     }
+    // The mobile form of registration or the forgotten password.
+    static void fillPhoneForm(QivPhoneFormViewController& screen, const std::string& number, const std::string& code,
+                              const std::string& password, const std::string& again) {
+        typeInto(*screen.userField, number);
+        typeInto(*screen.codeField, code);
+        typeInto(*screen.pwdField, password);
+        typeInto(*screen.confpwdField, again);
+    }
     static void tapOn(const ui::View& view) {
         ASSERT_TRUE(ui::testing::tap(view));
         settle();
@@ -93,6 +102,20 @@ protected:
     static void snapshot(const std::string& name) {
         std::filesystem::create_directories("snapshots");
         EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/" + name + ".png"));
+    }
+    // <name>_empty, <name>_filled (the mobile form) and <name>_email.
+    static void snapshotForms(QivPhoneFormViewController& screen, const std::string& name) {
+        snapshot(name + "_empty");
+        fillPhoneForm(screen, "13912345678", "482133", "secret-27", "secret-27");
+        screen.closeKeyBoard();
+        settle();
+        snapshot(name + "_filled");
+        tapOn(*screen.mailBtn);
+        typeInto(*screen.mailTextF, "lin@kovi.test");
+        screen.closeKeyBoard();
+        screen.mailTextF->resignFirstResponder();
+        settle();
+        snapshot(name + "_email");
     }
 };
 

@@ -33,10 +33,7 @@ TEST_F(QivForgetpwdViewControllerTest, EachCheckOfTheMobileFormShowsItsMessageIn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        typeInto(*screen->userField, c.user);
-        typeInto(*screen->codeField, c.code);
-        typeInto(*screen->pwdField, c.password);
-        typeInto(*screen->confpwdField, c.again);
+        fillPhoneForm(*screen, c.user, c.code, c.password, c.again);
         tapOn(*screen->submitBt);
         EXPECT_EQ(huds(), std::vector<std::string>{c.message});
         letHudsGo();
@@ -90,10 +87,7 @@ TEST_F(QivForgetpwdViewControllerTest, TheEmailFormIsCheckedAloneAndClosesAfterS
 TEST_F(QivForgetpwdViewControllerTest, ARefusedResetShowsTheServersTextAndKeepsTheEntries) {
     server.on("member_pwd", "forget_pwd", R"({"state":0,"datas":"验证码错误"})");
     auto screen = presentAccountFlow<QivForgetpwdViewController>();
-    typeInto(*screen->userField, "13800000000");
-    typeInto(*screen->codeField, "000000");
-    typeInto(*screen->pwdField, "secret7");
-    typeInto(*screen->confpwdField, "secret7");
+    fillPhoneForm(*screen, "13800000000", "000000", "secret7", "secret7");
     tapOn(*screen->submitBt);
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"验证码错误"}; }));
     EXPECT_TRUE(screen->presentingViewController());
@@ -111,19 +105,7 @@ TEST_F(QivForgetpwdViewControllerTest, TheBackButtonClosesWithoutSendingAnything
 
 TEST_F(QivForgetpwdViewControllerTest, SnapshotsEmptyFilledAndByEmail) {
     auto screen = presentAccountFlow<QivForgetpwdViewController>();
-    snapshot("forgetpwd_empty");
-    typeInto(*screen->userField, "13800000000");
-    typeInto(*screen->codeField, "482133");
-    typeInto(*screen->pwdField, "secret-27");
-    typeInto(*screen->confpwdField, "secret-27");
-    screen->closeKeyBoard();
-    settle();
-    snapshot("forgetpwd_filled");
-    tapOn(*screen->mailBtn);
-    typeInto(*screen->mailTextF, "lin@kovi.test");
-    screen->mailTextF->resignFirstResponder();
-    settle();
-    snapshot("forgetpwd_email");
+    snapshotForms(*screen, "forgetpwd");
 }
 
 }  // namespace

@@ -130,10 +130,7 @@ TEST_F(QivRegisterViewControllerTest, EachCheckShowsItsMessageInOrderInBothModes
             typeInto(*screen->pwdTextF, c.password);
             typeInto(*screen->confPwdTextF, c.again);
         } else {
-            typeInto(*screen->userField, c.user);
-            typeInto(*screen->codeField, c.code);
-            typeInto(*screen->pwdField, c.password);
-            typeInto(*screen->confpwdField, c.again);
+            fillPhoneForm(*screen, c.user, c.code, c.password, c.again);
         }
         tapOn(c.mail ? *screen->mailSubmitBtn : *screen->submitBt);
         EXPECT_EQ(huds(), std::vector<std::string>{c.message});
@@ -152,10 +149,7 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
     made->socialAccount() = account;
     auto screen = presentAccountFlow(made);
 
-    typeInto(*screen->userField, "13912345678");
-    typeInto(*screen->codeField, "482133");
-    typeInto(*screen->pwdField, "secret");
-    typeInto(*screen->confpwdField, "secret");
+    fillPhoneForm(*screen, "13912345678", "482133", "secret", "secret");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
     ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }));
@@ -197,20 +191,7 @@ TEST_F(QivRegisterViewControllerTest, AnEmailRegistrationShowsTheAnswerAndCloses
 
 TEST_F(QivRegisterViewControllerTest, SnapshotsEmptyFilledAndByEmail) {
     auto screen = presentAccountFlow<QivRegisterViewController>();
-    snapshot("register_empty");
-    typeInto(*screen->userField, "13912345678");
-    typeInto(*screen->codeField, "482133");
-    typeInto(*screen->pwdField, "secret-27");
-    typeInto(*screen->confpwdField, "secret-27");
-    screen->closeKeyBoard();
-    settle();
-    snapshot("register_filled");
-    tapOn(*screen->mailBtn);
-    typeInto(*screen->mailTextF, "lin@kovi.test");
-    typeInto(*screen->pwdTextF, "secret-27");
-    screen->closeKeyBoard();
-    settle();
-    snapshot("register_email");
+    snapshotForms(*screen, "register");
 }
 
 }  // namespace
