@@ -48,6 +48,7 @@ void AuthorizeViewController::viewDidLoad() {
                                       "为了给您更好的服务,请关联一个Kovi账号", gfx::Color::black());
     // Two lines fit its height; one would cut the sentence short on a narrow screen.
     explanation->setNumberOfLines(0);
+    explanation->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     auto newAccount = authorizeLabel({30, explanation->frame().maxY() + 30, 200, 40}, "还没有Kovi账号?", grey);
     registerBtn = authorizeButton({30, newAccount->frame().maxY() + 10, screenWidth - 60, 44}, "快速注册");
     registerBtn->setBackgroundColor(gfx::Color::black());
