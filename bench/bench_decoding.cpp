@@ -3,6 +3,11 @@
 // parse of the same bytes. The reply is about 1 MB of records shaped like the
 // checked-in fixtures (the goods lists the sandbox serves): 8 to 15 keys each,
 // Chinese names and texts, a nested seller for most.
+//
+// The ratio swings between runs with glibc's heap trimming: each list frees a
+// few megabytes of records at once, glibc hands them back to the system and
+// the next list faults them in again. GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456
+// shows the decoding itself without that.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +29,8 @@ std::string goodsListReply() {
                              "app/sandbox/videos_list.json", "app/sandbox/art_clothes_list.json"}) {
         auto bytes = kovi::testing::readFixture(name);
         if (!bytes) throw std::runtime_error(std::string("missing fixture ") + name);
-        for (auto& record : nlohmann::json::parse(*bytes).at("datas")) shapes.push_back(std::move(record));
+        auto list = nlohmann::json::parse(*bytes);
+        for (auto& record : list.at("datas")) shapes.push_back(std::move(record));
     }
     // Records keep their fixture's key order; each gets an id of its own.
     std::string out = R"({"state":1,"datas":[)";
