@@ -1,7 +1,9 @@
-// Kovi's entry point: boots the platform and runs the main run loop, showing
-// the key window on the desktop, until the process is asked to stop.
+// Kovi's entry point: launches the application (the window with its root, the
+// guide on the first start, the messaging client) and runs the main run loop,
+// showing the key window on the desktop, until the process is asked to stop.
 #include <memory>
 
+#include "app/KoviStart.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/desktop/Shell.hpp"
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
+    kovi::launchApplication();
     return runOnDesktop(*options);
 }

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "platform/base/RunLoop.hpp"
@@ -31,6 +33,48 @@ fs::path scratch(const std::string& name) {
     return dir;
 }
 
+// The sender's marketplace record, as one-to-one messages carry it.
+base::Value memberInfo(int member) {
+    const std::string id = std::to_string(15 + member);
+    return base::Value{{"member_info",
+                        {{"member_id", id},
+                         {"member_name", "linmo" + id},
+                         {"member_nick", member % 2 ? "林墨" : "周若溪"},
+                         {"member_avatar", "http://127.0.0.1/data/upload/avatar_" + id + ".jpg"},
+                         {"HX_userName", "kovi_" + id},
+                         {"member_is_vip", 1},
+                         {"member_cityname", "杭州"}}}};
+}
+
+// What a conversation holds: mostly Chinese texts of every length, now and
+// then a picture or a voice message.
+im::ImMessageBody bodyFor(int i) {
+    static const char* const kTexts[] = {"你好", "这幅画还在吗？", "可以包邮吗？明天能发货吗，想送朋友当生日礼物 🎨",
+                                         "已付款，请尽快发货，谢谢老板", "收到了，装裱很精致，很喜欢这幅山水",
+                                         "OK 👍", "尺寸是四尺整张吗？有没有作者的收藏证书？"};
+    if (i % 10 == 3) {
+        im::ImMessageBody b;
+        b.kind = im::ImBodyKind::Image;
+        b.attachment = {"image.jpg", "/home/kovi/Library/im/files/" + std::to_string(i) + ".jpg",
+                        "http://127.0.0.1:7600/files/a" + std::to_string(i), 182344,
+                        im::ImDownloadState::Succeeded};
+        b.thumbnail = {"thumb.jpg", "", "http://127.0.0.1:7600/files/t" + std::to_string(i), 8120,
+                       im::ImDownloadState::NotStarted};
+        b.size = {1080, 1440};
+        b.thumbnailSize = {120, 160};
+        return b;
+    }
+    if (i % 10 == 7) {
+        im::ImMessageBody b;
+        b.kind = im::ImBodyKind::Voice;
+        b.attachment = {"voice.amr", "", "http://127.0.0.1:7600/files/v" + std::to_string(i), 6230,
+                        im::ImDownloadState::NotStarted};
+        b.duration = 4 + i % 20;
+        return b;
+    }
+    return im::ImMessageBody::makeText(kTexts[i % std::size(kTexts)]);
+}
+
 // 100,000 messages across 500 conversations, built once.
 im::ImStore& bigStore() {
     static std::unique_ptr<im::ImStore> store = [] {
@@ -42,14 +86,15 @@ im::ImStore& bigStore() {
                 s->conversations().ensure(chatter, im::ImConversationType::Chat);
                 for (int i = 0; i < 200; ++i) {
                     im::ImMessage m;
-                    m.messageId = chatter + "-" + std::to_string(i);
+                    m.messageId = "1700000000000-" + chatter + "-" + std::to_string(i);
                     m.conversationChatter = chatter;
                     m.from = i % 2 ? "me" : chatter;
                     m.to = i % 2 ? chatter : "me";
                     m.timestamp = 1'700'000'000'000 + i * 1000 + c;
+                    m.deliveryState = im::ImDeliveryState::Delivered;
                     m.isRead = i < 190;
-                    m.messageBodies.push_back(im::ImMessageBody::makeText("message " + std::to_string(i)));
-                    m.ext = base::Value{{"member_id", std::to_string(c)}};
+                    m.messageBodies.push_back(bodyFor(i));
+                    m.ext = memberInfo(i % 2 ? 0 : c + 1);
                     s->messages().insert(m);
                 }
             }
@@ -110,20 +155,67 @@ void BM_BareSqliteConversationSummary(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteConversationSummary)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLatestTwentyMessages(benchmark::State& state) {
+// The latest 20 messages of one conversation: the store's page of messages
+// against the same rows read in bare SQLite, every column of every row, by one
+// prepared statement on its own connection. Both in each iteration, so that the
+// ratio compares like with like; "ratio" is store time over bare time.
+void BM_LatestTwentyMessagesVsBareSqlite(benchmark::State& state) {
     auto& store = bigStore();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(store.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT id, chatter, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, "
+                       "offline, encrypted, bodies, ext FROM messages WHERE chatter=?1 AND ts<?2 "
+                       "ORDER BY ts DESC, seq DESC LIMIT ?3",
+                       -1, &stmt, nullptr);
+    auto bare = [&](const char* chatter) {
+        sqlite3_bind_text(stmt, 1, chatter, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, std::numeric_limits<std::int64_t>::max());
+        sqlite3_bind_int(stmt, 3, 20);
+        std::size_t bytes = 0;
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+                if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
+                    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, column));
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, column));
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+                }
+            }
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(bytes);
+        return rows;
+    };
+    using clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    int c = 0;
     for (auto _ : state) {
-        auto page = store.messages().loadBefore("user250", 0, 20);
+        // A different conversation each time, as a person opening chats does.
+        const std::string chatter = "user" + std::to_string(c++ * 7 % 500);
+        auto t0 = clock::now();
+        auto page = store.messages().loadBefore(chatter, 0, 20);
+        auto t1 = clock::now();
+        int rows = bare(chatter.c_str());
+        auto t2 = clock::now();
+        if (page.size() != 20 || rows != 20) {
+            state.SkipWithError("a page did not hold 20 messages");
+            break;
+        }
         benchmark::DoNotOptimize(page);
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    state.counters["store_us"] = ours * 1e6 / static_cast<double>(state.iterations());
+    state.counters["bare_us"] = theirs * 1e6 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ours / theirs;
 }
-BENCHMARK(BM_LoadLatestTwentyMessages)->Unit(benchmark::kMicrosecond);
-
-void BM_BareSqliteLatestTwenty(benchmark::State& state) {
-    BareQuery query("SELECT id, bodies, ext FROM messages WHERE chatter=?1 ORDER BY ts DESC, seq DESC LIMIT 20");
-    for (auto _ : state) benchmark::DoNotOptimize(query.rows("user250"));
-}
-BENCHMARK(BM_BareSqliteLatestTwenty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatestTwentyMessagesVsBareSqlite)->Unit(benchmark::kMicrosecond);
 
 // Sends 10,000 text messages from one client to another and waits for all.
 void sendThroughHub(benchmark::State& state, bool loopback) {

@@ -5,6 +5,7 @@
 // memory and, after a restart of the downloader, from disk ("images" per second).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ class MeasuredRows : public ui::TableViewDataSource, public ui::TableViewDelegat
 public:
     MeasuredRows() {
         const std::string words = "一幅画 a painting 展览 exhibition 艺术家 artist ";
-        for (int i = 0; i < kRows; ++i) texts_.push_back("#" + std::to_string(i) + " " + words.substr(0, 20 + (i * 7) % 40));
+        for (int i = 0; i < kRows; ++i) {
+            texts_.push_back(std::string("#").append(std::to_string(i)).append(" ").append(
+                words.substr(0, 20 + (i * 7) % 40)));
+        }
     }
     int shown = 0;
 
@@ -75,6 +79,102 @@ void BM_ScrollMeasuredTable(benchmark::State& state) {
     state.counters["cells"] = benchmark::Counter(rows->shown, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScrollMeasuredTable)->Unit(benchmark::kMillisecond);
+
+// Reloading a long measured table: 10,000 rows of goods-list texts (Chinese
+// names, the artist, the price, a line of description), each row's height the
+// text's measured height, as a list screen answers it. The table is on screen
+// once, then reloads; every reload asks every height again. "reload_cpu_ms" is
+// the CPU time of one reload; "ratio" is it over measuring every text with
+// bare Pango (no cache), what a reload costs when nothing is remembered.
+std::string goodsRowText(int i) {
+    static const char* const kNames[] = {"江南春雨", "荷塘清趣", "雪夜归舟", "山水长卷", "秋江晚渡", "墨竹图"};
+    static const char* const kArtists[] = {"林墨", "周若溪", "陈一舟", "阿青"};
+    static const char* const kLines[] = {"纸本设色，名家手绘，附收藏证书",
+                                         "此作品以传统技法描绘江南山水，层峦叠嶂，云雾缭绕，笔墨浑厚，意境深远。",
+                                         "布面油画 Oil on canvas", "尺幅为四尺整张，适合厅堂悬挂"};
+    return std::string(kNames[i % 6])
+        .append(" 第")
+        .append(std::to_string(i))
+        .append("号 · ")
+        .append(kArtists[i % 4])
+        .append(" ￥")
+        .append(std::to_string(1200 + i * 7 % 5000))
+        .append(".00 ")
+        .append(kLines[i % 4]);
+}
+
+class GoodsRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    GoodsRows() {
+        for (int i = 0; i < kRows; ++i) texts.push_back(goodsRowText(i));
+    }
+    std::vector<std::string> texts;
+    gfx::Font font = gfx::Font::system(15);
+    gfx::TextMeasurementCache cache;
+    long asked = 0;
+
+    static constexpr gfx::Size kBox{290, 1e9};
+
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return kRows; }
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override {
+        ++asked;
+        return cache.sizeWithFont(texts[static_cast<std::size_t>(ip.row)], font, kBox).height + 20;
+    }
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& table,
+                                                                       const ui::IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("goods");
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>();
+            cell->initWithStyle(ui::TableViewCellStyle::Default, "goods");
+            cell->textLabel()->setNumberOfLines(0);
+            cell->textLabel()->setFont(font);
+        }
+        cell->textLabel()->setText(texts[static_cast<std::size_t>(ip.row)]);
+        return cell;
+    }
+};
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_ReloadMeasuredTable(benchmark::State& state) {
+    auto rows = std::make_shared<GoodsRows>();
+    auto table = ui::makeView<ui::TableView>({0, 0, 320, 568});
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->reloadData();
+    table->layoutIfNeeded();
+    // The heights a reload gives must be the texts' own measurements.
+    double bareStart = cpuSeconds();
+    for (int i = 0; i < kRows; ++i) {
+        double measured = gfx::sizeWithFont(rows->texts[static_cast<std::size_t>(i)], rows->font, GoodsRows::kBox).height + 20;
+        if (table->rectForRowAtIndexPath({0, i}).height() != measured) {
+            state.SkipWithError("a reloaded row's height differs from its text's measurement");
+            return;
+        }
+    }
+    double bare = cpuSeconds() - bareStart;
+    double reloads = 0;
+    for (auto _ : state) {
+        rows->asked = 0;
+        double start = cpuSeconds();
+        table->reloadData();
+        table->layoutIfNeeded();
+        reloads += cpuSeconds() - start;
+        if (rows->asked != kRows) {
+            state.SkipWithError("a reload did not ask every row's height");
+            return;
+        }
+    }
+    double perReload = reloads / static_cast<double>(state.iterations());
+    state.counters["reload_cpu_ms"] = perReload * 1e3;
+    state.counters["bare_measure_all_ms"] = bare * 1e3;
+    state.counters["ratio"] = perReload / bare;
+}
+BENCHMARK(BM_ReloadMeasuredTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct Thumbnails {
     Thumbnails() {

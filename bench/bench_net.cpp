@@ -1,11 +1,23 @@
-// The HTTP client's cost over libcurl itself: 1,000 loopback GETs one after
-// another through net::HttpClient (network thread, hand-off to the run loop)
-// against the same 1,000 through a bare libcurl easy handle. The "ratio"
-// counter is client time over bare time; near 1 means the client adds little.
+// One small GET end to end on loopback: the member reply (tests/fixtures, about
+// 800 bytes of JSON with Chinese texts) fetched through net::HttpClient — the
+// request handed to the network thread, the reply handed back to the main
+// loop — against a bare libcurl easy handle fetching the same address in a
+// loop on the calling thread. Both talk to the same server over a kept-alive
+// connection; short rounds alternate so that both see the same machine, and
+// each figure is the median over the rounds.
+//
+// Counters: `ratio` is client time over bare time per request. The bare loop
+// sends no Accept-Encoding, as a bare libcurl handle does by default, so the
+// server answers it with the plain bytes; `client_compressed` is 1 when the
+// client asked for compression and so got other bytes. `ratio_same_bytes`
+// compares against a second bare loop sending the client's Accept-Encoding,
+// which isolates what the client's threads cost from what the bytes cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/Curl.hpp"
@@ -14,39 +26,73 @@
 
 namespace {
 
-constexpr int kRequests = 1000;
+constexpr int kPerRound = 20;
 
 using Clock = std::chrono::steady_clock;
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
-double bareCurlGets(const std::string& url) {
-    net::curl::ensureGlobalInit();
-    net::curl::Easy easy(curl_easy_init());
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, discard);
-    auto start = Clock::now();
-    for (int i = 0; i < kRequests; ++i) {
-        if (curl_easy_perform(easy.get()) != CURLE_OK) return -1;
+size_t collect(char* data, size_t size, size_t count, void* arg) {
+    static_cast<std::string*>(arg)->append(data, size * count);
+    return size * count;
+}
+
+// A bare easy handle kept across requests, so its connection is reused like the client's pool.
+class BareCurl {
+public:
+    BareCurl(const std::string& url, const std::string& acceptEncoding) {
+        net::curl::ensureGlobalInit();
+        CURL* h = easy_.get();
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &body_);
+        // Decoded by libcurl, as the client decodes it, when the server compresses.
+        if (!acceptEncoding.empty()) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, acceptEncoding.c_str());
     }
-    return secondsSince(start);
+
+    // Seconds for `count` requests one after another; negative on a failure.
+    double run(int count) {
+        auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            body_.clear();
+            if (curl_easy_perform(easy_.get()) != CURLE_OK) return -1;
+            benchmark::DoNotOptimize(body_.data());
+        }
+        return secondsSince(start);
+    }
+
+    const std::string& body() const { return body_; }
+
+private:
+    net::curl::Easy easy_{curl_easy_init()};
+    std::string body_;
+};
+
+// The member reply as the marketplace sends it: typed as HTML, which the
+// server compresses for a client that asks.
+kovi::testing::Reply memberReply() {
+    return kovi::testing::Reply::of(kovi::testing::readFixture("app/member_info.json").value_or(""));
 }
 
-double clientGets(net::HttpClient& client, const std::string& url) {
+// Seconds for `count` requests one after another, each awaited on the main loop.
+double clientRun(net::HttpClient& client, const std::string& url, int count, std::string* lastBody = nullptr) {
     auto& loop = base::RunLoop::main();
     auto start = Clock::now();
-    for (int i = 0; i < kRequests; ++i) {
+    for (int i = 0; i < count; ++i) {
         bool done = false;
         bool ok = false;
         client.get(
             url,
-            [&](std::string) {
-                done = true;
-                ok = true;
+            [&](std::string body) {
+                done = ok = true;
+                if (lastBody) *lastBody = std::move(body);
             },
             [&](const net::HttpError&) { done = true; });
         if (!loop.runUntil([&] { return done; }, 30) || !ok) return -1;
@@ -54,33 +100,58 @@ double clientGets(net::HttpClient& client, const std::string& url) {
     return secondsSince(start);
 }
 
-void BM_HttpClientAgainstBareCurl(benchmark::State& state) {
+void BM_SmallGetClientVsBareCurl(benchmark::State& state) {
     kovi::testing::FakeMarketServer server({.keepAlive = true});
-    server.onPath("/ping", kovi::testing::Reply::of(R"({"state":1,"datas":"pong"})"));
-    const std::string url = server.baseUrl() + "/ping";
+    server.onPath("/member", memberReply());
+    const std::string url = server.baseUrl() + "/member";
     net::HttpClient client;
-    double bare = 0, ours = 0;
+
+    // One request each first: connections open, and what the client asks is known.
+    std::string clientBody;
+    if (clientRun(client, url, 1, &clientBody) < 0) {
+        state.SkipWithError("a loopback GET through the client failed");
+        return;
+    }
+    const std::string asked = server.lastRequest().header("Accept-Encoding");
+    BareCurl bare(url, "");
+    BareCurl bareSameHeader(url, asked);
+    if (bare.run(1) < 0 || bareSameHeader.run(1) < 0 || bare.body() != clientBody ||
+        bareSameHeader.body() != clientBody) {
+        state.SkipWithError("the bare loop and the client did not get the same reply");
+        return;
+    }
+
+    // Short rounds, paired, and the median of their ratios: a burst of load
+    // from elsewhere on the machine spoils a few rounds, not the figure.
+    std::vector<double> bareUs, clientUs, ratios, sameRatios;
     for (auto _ : state) {
-        double b = bareCurlGets(url);
-        double c = clientGets(client, url);
-        if (b < 0 || c < 0) {
+        double b = bare.run(kPerRound);
+        double c = clientRun(client, url, kPerRound);
+        double s = bareSameHeader.run(kPerRound);
+        if (b < 0 || c < 0 || s < 0) {
             state.SkipWithError("a loopback GET failed");
             return;
         }
-        bare += b;
-        ours += c;
+        bareUs.push_back(b * 1e6 / kPerRound);
+        clientUs.push_back(c * 1e6 / kPerRound);
+        ratios.push_back(c / b);
+        sameRatios.push_back(c / s);
+        server.clearRequests();
     }
-    state.counters["bare_ms"] = benchmark::Counter(bare * 1000 / static_cast<double>(state.iterations()));
-    state.counters["client_ms"] = benchmark::Counter(ours * 1000 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = ours / bare;
+    state.counters["bare_us"] = median(bareUs);
+    state.counters["client_us"] = median(clientUs);
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_same_bytes"] = median(sameRatios);
+    state.counters["client_compressed"] = asked.empty() ? 0 : 1;
 }
-BENCHMARK(BM_HttpClientAgainstBareCurl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SmallGetClientVsBareCurl)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The same 1,000 GETs started at once: what the shared pool does with a burst.
+// 1,000 GETs started at once: what the shared pool does with a burst.
 void BM_HttpClientThousandInFlight(benchmark::State& state) {
+    constexpr int kRequests = 1000;
     kovi::testing::FakeMarketServer server({.keepAlive = true});
-    server.onPath("/ping", kovi::testing::Reply::of(R"({"state":1,"datas":"pong"})"));
-    const std::string url = server.baseUrl() + "/ping";
+    server.onPath("/member", memberReply());
+    const std::string url = server.baseUrl() + "/member";
     net::HttpClient client;
     auto& loop = base::RunLoop::main();
     for (auto _ : state) {
@@ -92,6 +163,7 @@ void BM_HttpClientThousandInFlight(benchmark::State& state) {
             state.SkipWithError("requests did not finish");
             return;
         }
+        server.clearRequests();
     }
 }
 BENCHMARK(BM_HttpClientThousandInFlight)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,9 +3,27 @@
 #include "app/model/MemberModel.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/TestResets.hpp"
+#include "platform/base/UserDefaults.hpp"
+#include "services/im/ChatManager.hpp"
+#include "services/im/ImClient.hpp"
 #include "platform/ui/TableView.hpp"
 
 namespace {
+
+std::string chatUser() {
+    auto info = im::ImClient::shared().chatManager().loginInfo();
+    return info && info->is_object() ? info->value("username", std::string()) : std::string();
+}
+
+// Where a chat user's requests are kept between runs.
+std::string storeKey(const std::string& user) { return "ApplyRequests_" + user; }
+
+bool sameRequest(const base::Value& a, const base::Value& b) {
+    for (const char* key : {"username", "applyStyle", "groupId"}) {
+        if (a.value(key, base::Value()) != b.value(key, base::Value())) return false;
+    }
+    return true;
+}
 
 struct Shared {
     std::shared_ptr<ApplyViewController> instance;
@@ -33,6 +51,26 @@ std::shared_ptr<ApplyViewController> ApplyViewController::shareController() {
 void ApplyViewController::clear() {
     dataSource.clear();
     // A table not made yet shows the empty list when it first loads.
+    if (isViewLoaded()) tableView()->reloadData();
+}
+
+void ApplyViewController::loadDataSourceFromLocalDB() {
+    dataSource.clear();
+    std::string user = chatUser();
+    if (!user.empty()) {
+        auto stored = base::UserDefaults::standard().arrayForKey(storeKey(user));
+        if (stored) dataSource.assign(stored->begin(), stored->end());
+    }
+    if (isViewLoaded()) tableView()->reloadData();
+}
+
+void ApplyViewController::addNewApply(base::Value request) {
+    if (!request.is_object()) return;
+    std::erase_if(dataSource, [&](const base::Value& kept) { return sameRequest(kept, request); });
+    dataSource.push_back(std::move(request));
+    if (std::string user = chatUser(); !user.empty()) {
+        base::UserDefaults::standard().setObject(base::Value(dataSource), storeKey(user));
+    }
     if (isViewLoaded()) tableView()->reloadData();
 }
 

@@ -17,6 +17,13 @@ class ApplyViewController : public ui::TableViewController {
 
     // Empties the list of pending requests and reloads the table. Cannot fail.
     void clear();
+    // Empties the list and, while a chat user is signed in, fills it with that
+    // user's requests kept from earlier runs.
+    void loadDataSourceFromLocalDB();
+    // Adds a request ("title", "username", "applyMessage", "applyStyle", and for
+    // a group "groupId" and "groupname") last in the list and keeps it for the
+    // signed-in chat user; the same request listed before is replaced.
+    void addNewApply(base::Value request);
 
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int section) override;
 

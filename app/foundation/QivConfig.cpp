@@ -18,6 +18,7 @@ constexpr std::string_view kKnownNames[] = {
     "qq_app_key",        "weibo_redirect_url", "im_app_key",   "im_apns_cert_name",
     "alipay_partner",    "alipay_seller",   "logistics_key",
     "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
+    "im_demo_app_key",   "im_demo_im_server", "im_demo_rest_server", "im_chat_domain", "im_group_domain",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
@@ -32,6 +33,12 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"share_url", "http://127.0.0.1:8600/social"},
         {"im_app_key", "kovi#sandbox"},
         {"im_apns_cert_name", "kovi_sandbox"},
+        // The private chat server a tester can switch to in the user defaults.
+        {"im_demo_app_key", "kovi#demo"},
+        {"im_demo_im_server", "127.0.0.1"},
+        {"im_demo_rest_server", "127.0.0.1"},
+        {"im_chat_domain", "chat.kovi.local"},
+        {"im_group_domain", "conference.kovi.local"},
         {"alipay_partner", "kovi-sandbox"},
         {"alipay_seller", "kovi-sandbox"},
         {"logistics_key", "kovi-sandbox"},

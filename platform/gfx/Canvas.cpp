@@ -108,6 +108,13 @@ std::shared_ptr<Image> Canvas::image() const {
     return copy;
 }
 
+std::shared_ptr<Image> Canvas::takeImage() {
+    cairo_surface_flush(state_->surface);
+    cairo_surface_t* drawn = cairo_surface_reference(state_->surface);
+    state_ = std::make_unique<State>(0, 0);
+    return Image::Access::adopt(drawn, scale_);
+}
+
 Canvas::SaveGuard::SaveGuard(Canvas& canvas) : canvas_(canvas) {
     cairo_save(canvas_.state_->cr);
     canvas_.state_->alphaStack.push_back(canvas_.alpha_);

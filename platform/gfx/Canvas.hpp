@@ -25,6 +25,9 @@ public:
     double scale() const { return scale_; }
     // A copy of what is drawn so far; later drawing does not change it.
     std::shared_ptr<Image> image() const;
+    // What is drawn, handed over without copying a pixel (a screen's worth is
+    // megabytes); the canvas is empty afterwards and draws nothing.
+    std::shared_ptr<Image> takeImage();
 
     // Restores transform, clip and alpha at the end of its scope.
     class [[nodiscard]] SaveGuard {

@@ -84,6 +84,16 @@ std::shared_ptr<Image> Image::Access::make(int pixelWidth, int pixelHeight, doub
     return image;
 }
 
+std::shared_ptr<Image> Image::Access::adopt(cairo_surface_t* surface, double scale) {
+    auto pixels = std::make_shared<Surface>(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+        !acceptable(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface))) {
+        return nullptr;
+    }
+    return std::make_shared<Image>(Key{}, std::move(pixels), scale, EdgeInsets{});
+}
+
 cairo_surface_t* Image::Access::surface(const Image& image) { return image.surface_->surface; }
 
 std::uint8_t* Image::Access::mutableData(Image& image) {
@@ -147,12 +157,14 @@ std::shared_ptr<Image> Image::scaledTo(Size pointSize, double scale) const {
     return result;
 }
 
-std::optional<std::string> Image::pngData() const { return detail::encodePng(*this); }
+std::optional<std::string> Image::pngData(PngCompression compression) const {
+    return detail::encodePng(*this, compression);
+}
 
 std::optional<std::string> Image::jpegData(double quality) const { return detail::encodeJpeg(*this, quality); }
 
-bool Image::writePNG(const std::filesystem::path& path) const {
-    auto bytes = pngData();
+bool Image::writePNG(const std::filesystem::path& path, PngCompression compression) const {
+    auto bytes = pngData(compression);
     if (!bytes) return false;
     if (path.has_parent_path()) base::Files::makeDirectories(path.parent_path());
     return base::Files::writeAtomic(path, *bytes);

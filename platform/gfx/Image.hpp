@@ -36,6 +36,10 @@ enum class ContentMode {
 // Where content of `contentSize` lands in `bounds`; AspectFill may overflow them.
 Rect contentRect(ContentMode mode, Size contentSize, const Rect& bounds);
 
+// How hard the PNG encoder works: Default for pictures that are kept or sent,
+// Fast (several times faster, somewhat larger) for snapshots and screenshots.
+enum class PngCompression { Default, Fast };
+
 class Image {
     struct Key {};  // keeps construction to the factories below
 
@@ -93,9 +97,10 @@ public:
 
     // Encoders; absent when the encoder fails. JPEG drops alpha (clear becomes black);
     // quality runs from 0 (smallest) to 1 (best).
-    std::optional<std::string> pngData() const;
+    std::optional<std::string> pngData(PngCompression compression = PngCompression::Default) const;
     std::optional<std::string> jpegData(double quality) const;
-    bool writePNG(const std::filesystem::path& path) const;
+    // Written fast by default: files written whole are snapshots and screenshots.
+    bool writePNG(const std::filesystem::path& path, PngCompression compression = PngCompression::Fast) const;
 
     // For Canvas: the pixels as a Cairo surface (cairo_surface_t*), and the one
     // place that may write them while the image is being made.

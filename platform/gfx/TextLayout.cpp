@@ -353,16 +353,16 @@ Rect TextMeasurementCache::lookup(std::string key, const std::function<Rect()>& 
         auto it = entries_.find(key);
         if (it != entries_.end()) {
             order_.splice(order_.begin(), order_, it->second);
-            return it->second->second;
+            return it->second->value;
         }
     }
     Rect value = measure();
     std::lock_guard lock(mutex_);
     if (entries_.count(key)) return value;
-    order_.emplace_front(key, value);
-    entries_.emplace(std::move(key), order_.begin());
+    order_.push_front(Entry{std::move(key), value});
+    entries_.emplace(order_.front().key, order_.begin());
     while (order_.size() > capacity_) {
-        entries_.erase(order_.back().first);
+        entries_.erase(order_.back().key);
         order_.pop_back();
     }
     return value;

@@ -94,10 +94,14 @@ Size sizeWithFont(std::string_view text, const Font& font, Size constrained = Si
 
 // Remembers measurements of plain texts (text, font, box, style) so lists that
 // measure the same rows again and again lay each out once. Thread safe; the
-// oldest entries go first when full.
+// least recently used entries go first when full. The default holds every row
+// of a long table (a reload asks each row again, top to bottom, and a cache
+// smaller than the table would have dropped each row before it comes back),
+// at about 250 bytes an entry.
 class TextMeasurementCache {
 public:
-    explicit TextMeasurementCache(std::size_t capacity = 4096);
+    static constexpr std::size_t kDefaultCapacity = 16384;
+    explicit TextMeasurementCache(std::size_t capacity = kDefaultCapacity);
 
     Rect boundingRect(std::string_view text, const Font& font, Size maxSize, const ParagraphStyle& style = {});
     Size sizeWithFont(std::string_view text, const Font& font, Size constrained = Size::unlimited(),
@@ -109,13 +113,17 @@ public:
     static TextMeasurementCache& shared();
 
 private:
-    using Entry = std::pair<std::string, Rect>;
+    struct Entry {
+        std::string key;
+        Rect value;
+    };
     Rect lookup(std::string key, const std::function<Rect()>& measure);
 
     std::size_t capacity_;
     mutable std::mutex mutex_;
     std::list<Entry> order_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
+    // Keyed by the entries' own keys: list nodes never move, so each key is stored once.
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> entries_;
 };
 
 }  // namespace gfx

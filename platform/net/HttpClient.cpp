@@ -1,5 +1,8 @@
 #include "platform/net/HttpClient.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +26,8 @@ constexpr long kConnectionsPerHost = 6;
 // host must not hold a request forever.
 constexpr long kConnectSeconds = 60;
 constexpr long kStalledSeconds = 60;
+// Finished handles kept for reuse: enough for a screenful of requests at once.
+constexpr std::size_t kIdleHandles = 16;
 
 HttpError errorFromCurl(CURLcode code, const char* detail) {
     HttpErrorCode kind = HttpErrorCode::Unknown;
@@ -52,9 +57,23 @@ HttpError errorFromCurl(CURLcode code, const char* detail) {
     return HttpError{kind, 0, std::move(message)};
 }
 
+// True for a host on this machine, where compressing a reply costs both ends
+// more time than the bytes it saves.
+bool isLoopbackHost(std::string host) {
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (host == "localhost" || host.ends_with(".localhost")) return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 // Refuses, before any network work, what could never be sent: no address, or
-// one that is not an absolute http or https address with a host.
-std::optional<HttpError> checkAddress(std::string_view url) {
+// one that is not an absolute http or https address with a host. Tells whether
+// the host is this machine.
+std::optional<HttpError> checkAddress(std::string_view url, bool& loopback) {
     if (url.empty()) return HttpError{HttpErrorCode::BadURL, 0, "no address"};
     std::string text(url);
     if (text.find('\0') != std::string::npos) {
@@ -77,7 +96,9 @@ std::optional<HttpError> checkAddress(std::string_view url) {
     if (scheme != "http" && scheme != "https") {
         return HttpError{HttpErrorCode::UnsupportedURL, 0, "unsupported address: " + scheme};
     }
-    if (part(CURLUPART_HOST).empty()) return HttpError{HttpErrorCode::BadURL, 0, "address without host"};
+    std::string host = part(CURLUPART_HOST);
+    if (host.empty()) return HttpError{HttpErrorCode::BadURL, 0, "address without host"};
+    loopback = isLoopbackHost(std::move(host));
     return std::nullopt;
 }
 
@@ -108,11 +129,17 @@ struct PartSource {
 }  // namespace
 
 struct HttpClient::Transfer {
-    // Declared before the handle so that they outlive it.
+    enum class Kind { Get, Post, Upload };
+
+    // Declared before the handle so that they outlive its use of them.
     curl::Slist headers;
     curl::Mime mime;
-    curl::Easy easy{curl_easy_init()};
+    // Lent by the network thread's pool for the life of the request.
+    curl::Easy easy;
+    Kind kind = Kind::Get;
     std::string url;
+    bool loopback = false;
+    FormFields fields;
     std::string formBody;
     std::vector<FilePart> files;
     std::deque<PartSource> sources;
@@ -125,13 +152,13 @@ struct HttpClient::Transfer {
     Success success;
     Failure failure;
 
-    Transfer(std::string_view address, Success onSuccess, Failure onFailure, const RequestOptions& options)
-        : url(address),
+    Transfer(Kind what, std::string_view address, Success onSuccess, Failure onFailure,
+             const RequestOptions& options)
+        : kind(what),
+          url(address),
           maxReplyBytes(options.maxReplyBytes),
           success(std::move(onSuccess)),
-          failure(std::move(onFailure)) {
-        if (easy) configure();
-    }
+          failure(std::move(onFailure)) {}
 
     // Stops reading, before memory grows, once the body passes the caller's
     // limit; libcurl then ends the transfer with a write error.
@@ -159,8 +186,9 @@ struct HttpClient::Transfer {
         return 0;
     }
 
-    // Settings every request shares; the header list is handed over at start.
-    void configure() {
+    // Sets up the lent handle: what every request shares, then what its kind adds.
+    void configure(curl::Easy handle) {
+        easy = std::move(handle);
         CURL* h = easy.get();
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -168,7 +196,11 @@ struct HttpClient::Transfer {
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, 16L);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        // Replies are decoded whenever a server compresses them, but compression
+        // is asked for only from other machines: on this one it costs both ends
+        // more time than the bytes it saves.
         curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        if (loopback) curl::appendHeader(headers, "Accept-Encoding:");
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
@@ -179,6 +211,42 @@ struct HttpClient::Transfer {
         if (maxReplyBytes) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
         // A server that answers "100 Continue" late would stall every upload.
         curl::appendHeader(headers, "Expect:");
+        switch (kind) {
+        case Kind::Get: curl_easy_setopt(h, CURLOPT_HTTPGET, 1L); break;
+        case Kind::Post:
+            curl_easy_setopt(h, CURLOPT_POST, 1L);
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody.size()));
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, formBody.c_str());
+            curl::appendHeader(headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+            break;
+        case Kind::Upload: configureUpload(); break;
+        }
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    }
+
+    void configureUpload() {
+        CURL* h = easy.get();
+        mime.reset(curl_mime_init(h));
+        for (const auto& [name, value] : fields) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            curl_mime_name(part, name.c_str());
+            curl_mime_data(part, value.data(), value.size());
+        }
+        for (const auto& file : files) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            curl_mime_name(part, file.name.c_str());
+            curl_mime_filename(part, file.fileName.c_str());
+            curl_mime_type(part, file.contentType.c_str());
+            auto& source = sources.emplace_back(PartSource{&file.bytes, 0});
+            curl_mime_data_cb(part, static_cast<curl_off_t>(file.bytes.size()), PartSource::read, PartSource::seek,
+                              nullptr, &source);
+        }
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+        if (progress) {
+            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+            curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        }
     }
 };
 
@@ -238,6 +306,21 @@ struct HttpClient::Impl {
         settled.notify_all();
     }
 
+    // A handle for a new request: a finished one, reset, when there is one.
+    // Creating a handle costs several times more than resetting one.
+    curl::Easy lend() {
+        if (idle.empty()) return curl::Easy(curl_easy_init());
+        curl::Easy h = std::move(idle.back());
+        idle.pop_back();
+        return h;
+    }
+
+    void giveBack(curl::Easy h) {
+        if (!h || idle.size() >= kIdleHandles) return;
+        curl_easy_reset(h.get());
+        idle.push_back(std::move(h));
+    }
+
     void complete(Transfer& t, CURLcode code) {
         if (t.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             fail(t, HttpError{HttpErrorCode::DataLengthExceedsMaximum, 0,
@@ -260,6 +343,24 @@ struct HttpClient::Impl {
         succeed(t);
     }
 
+    void begin(std::unique_ptr<Transfer> t) {
+        curl::Easy h = lend();
+        if (!h) {
+            fail(*t, HttpError{HttpErrorCode::Unknown, 0, "could not create the request"});
+            settle(1);
+            return;
+        }
+        t->configure(std::move(h));
+        CURL* easy = t->easy.get();
+        if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+            fail(*t, HttpError{HttpErrorCode::Unknown, 0, "could not start the request"});
+            giveBack(std::move(t->easy));
+            settle(1);
+            return;
+        }
+        active.emplace(easy, std::move(t));
+    }
+
     void run() {
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> fresh;
@@ -268,15 +369,7 @@ struct HttpClient::Impl {
                 if (stopping) break;
                 fresh.swap(incoming);
             }
-            for (auto& t : fresh) {
-                CURL* h = t->easy.get();
-                if (curl_multi_add_handle(multi.get(), h) != CURLM_OK) {
-                    fail(*t, HttpError{HttpErrorCode::Unknown, 0, "could not start the request"});
-                    settle(1);
-                    continue;
-                }
-                active.emplace(h, std::move(t));
-            }
+            for (auto& t : fresh) begin(std::move(t));
             int running = 0;
             curl_multi_perform(multi.get(), &running);
             int left = 0;
@@ -291,6 +384,7 @@ struct HttpClient::Impl {
                 auto t = std::move(it->second);
                 active.erase(it);
                 complete(*t, code);
+                giveBack(std::move(t->easy));
                 settle(1);
             }
             curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
@@ -319,6 +413,7 @@ struct HttpClient::Impl {
     bool stopping = false;                            // guarded by mutex
     std::size_t unsettled = 0;                        // guarded by mutex
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // network thread only
+    std::vector<curl::Easy> idle;                                  // network thread only
     std::thread thread;
 };
 
@@ -338,65 +433,31 @@ bool HttpClient::waitUntilSettled(double timeoutSeconds) const {
 }
 
 void HttpClient::start(std::unique_ptr<Transfer> transfer) {
-    if (auto refused = checkAddress(transfer->url)) {
+    if (auto refused = checkAddress(transfer->url, transfer->loopback)) {
         impl_->fail(*transfer, std::move(*refused));
         return;
     }
-    if (!transfer->easy) {
-        impl_->fail(*transfer, HttpError{HttpErrorCode::Unknown, 0, "could not create the request"});
-        return;
-    }
-    curl_easy_setopt(transfer->easy.get(), CURLOPT_HTTPHEADER, transfer->headers.get());
     impl_->submit(std::move(transfer));
 }
 
 void HttpClient::get(std::string_view url, Success success, Failure failure, const RequestOptions& options) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
-    if (t->easy) curl_easy_setopt(t->easy.get(), CURLOPT_HTTPGET, 1L);
-    start(std::move(t));
+    start(std::make_unique<Transfer>(Transfer::Kind::Get, url, std::move(success), std::move(failure), options));
 }
 
 void HttpClient::post(std::string_view url, const FormFields& fields, Success success, Failure failure,
                       const RequestOptions& options) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
-    if (CURL* h = t->easy.get()) {
-        t->formBody = formEncode(fields);
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->formBody.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, t->formBody.c_str());
-        curl::appendHeader(t->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-    }
+    auto t = std::make_unique<Transfer>(Transfer::Kind::Post, url, std::move(success), std::move(failure), options);
+    t->formBody = formEncode(fields);
     start(std::move(t));
 }
 
 void HttpClient::upload(std::string_view url, const FormFields& fields, std::vector<FilePart> files,
                         Progress progress, Success success, Failure failure, const RequestOptions& options) {
-    auto t = std::make_unique<Transfer>(url, std::move(success), std::move(failure), options);
+    auto t =
+        std::make_unique<Transfer>(Transfer::Kind::Upload, url, std::move(success), std::move(failure), options);
     t->progress = std::move(progress);
+    t->fields = fields;
     t->files = std::move(files);
-    if (CURL* h = t->easy.get()) {
-        t->mime.reset(curl_mime_init(h));
-        for (const auto& [name, value] : fields) {
-            curl_mimepart* part = curl_mime_addpart(t->mime.get());
-            curl_mime_name(part, name.c_str());
-            curl_mime_data(part, value.data(), value.size());
-        }
-        for (const auto& file : t->files) {
-            curl_mimepart* part = curl_mime_addpart(t->mime.get());
-            curl_mime_name(part, file.name.c_str());
-            curl_mime_filename(part, file.fileName.c_str());
-            curl_mime_type(part, file.contentType.c_str());
-            auto& source = t->sources.emplace_back(PartSource{&file.bytes, 0});
-            curl_mime_data_cb(part, static_cast<curl_off_t>(file.bytes.size()), PartSource::read,
-                              PartSource::seek, nullptr, &source);
-        }
-        curl_easy_setopt(h, CURLOPT_MIMEPOST, t->mime.get());
-        if (t->progress) {
-            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Transfer::onProgress);
-            curl_easy_setopt(h, CURLOPT_XFERINFODATA, t.get());
-            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        }
-    }
     start(std::move(t));
 }
 

@@ -53,6 +53,8 @@ public:
     void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
 
 protected:
+    // For subclasses made with a type: set it before init.
+    void setButtonType(ButtonType type) { type_ = type; }
     void layoutSubviews() override;
     void stateDidChange() override;
 

@@ -79,7 +79,7 @@ std::shared_ptr<gfx::Image> render(View& view, double scale) {
             drawContents(view, canvas);
         }
     }
-    return canvas.image();
+    return canvas.takeImage();
 }
 
 bool writePNG(const gfx::Image& image, const std::filesystem::path& path) {

@@ -13,19 +13,24 @@ std::string str(const Value& json, const char* key, std::string fallback) {
     return it != json.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+namespace {
+
+// A peer's number past the range must clamp: converting it as it is has no defined result.
+std::int64_t clampedInteger(double d, std::int64_t fallback) {
+    if (!(d == d)) return fallback;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+}  // namespace
+
 std::int64_t num(const Value& json, const char* key, std::int64_t fallback) {
     if (!json.is_object()) return fallback;
     auto it = json.find(key);
     if (it == json.end()) return fallback;
     if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number_float()) {
-        // A peer's number past the range must clamp: converting it as it is has no defined result.
-        double d = it->get<double>();
-        if (!(d == d)) return fallback;
-        if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-        if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-        return static_cast<std::int64_t>(d);
-    }
+    if (it->is_number_float()) return clampedInteger(it->get<double>(), fallback);
     return fallback;
 }
 
@@ -63,13 +68,102 @@ Value toJson(const ImAttachment& a) {
                  {"length", a.fileLength}, {"state", static_cast<int>(a.downloadState)}};
 }
 
+// One JSON scalar as the forgiving readers of bodies see it, whether it comes
+// from a parsed document or straight from the text.
+struct Scalar {
+    enum class Type { Other, Integer, Float, Text } type = Type::Other;
+    std::int64_t integer = 0;
+    double number = 0;  // the integer or the float, as a double
+    std::string text;
+
+    static Scalar of(const Value& json) {
+        Scalar s;
+        if (json.is_number_integer()) {
+            s.type = Type::Integer;
+            s.integer = json.get<std::int64_t>();
+            s.number = json.get<double>();
+        } else if (json.is_number_float()) {
+            s.type = Type::Float;
+            s.number = json.get<double>();
+        } else if (json.is_string()) {
+            s.type = Type::Text;
+            s.text = json.get<std::string>();
+        }
+        return s;
+    }
+    std::int64_t asInteger(std::int64_t fallback) const {
+        if (type == Type::Integer) return integer;
+        return type == Type::Float ? clampedInteger(number, fallback) : fallback;
+    }
+    double asReal(double fallback) const { return type == Type::Integer || type == Type::Float ? number : fallback; }
+    std::string asText() && { return type == Type::Text ? std::move(text) : std::string(); }
+};
+
+template <typename Enum>
+Enum enumOf(const Scalar& s, Enum fallback, int low, int high) {
+    auto value = s.asInteger(static_cast<int>(fallback));
+    return value < low || value > high ? fallback : static_cast<Enum>(value);
+}
+
+// The field rules of an attachment and of a body, one key at a time: a value of
+// the wrong type gives the field its default. Both readers go through these.
+void setAttachmentField(ImAttachment& a, std::string_view key, Scalar&& v) {
+    if (key == "name") {
+        a.displayName = std::move(v).asText();
+    } else if (key == "local") {
+        a.localPath = std::move(v).asText();
+    } else if (key == "remote") {
+        a.remotePath = std::move(v).asText();
+    } else if (key == "length") {
+        a.fileLength = v.asInteger(0);
+    } else if (key == "state") {
+        a.downloadState = enumOf(v, ImDownloadState::NotStarted, 0, 3);
+    }
+}
+
+void setBodyField(ImMessageBody& b, std::string_view key, Scalar&& v) {
+    if (key == "kind") {
+        b.kind = enumOf(v, ImBodyKind::Text, 1, 7);
+    } else if (key == "text") {
+        b.text = std::move(v).asText();
+    } else if (key == "lat") {
+        b.latitude = v.asReal(0);
+    } else if (key == "lon") {
+        b.longitude = v.asReal(0);
+    } else if (key == "address") {
+        b.address = std::move(v).asText();
+    } else if (key == "quality") {
+        b.compressionQuality = v.asReal(1.0);
+    } else if (key == "duration") {
+        b.duration = static_cast<int>(v.asInteger(0));
+    } else if (key == "file") {
+        b.attachment = {};
+    } else if (key == "thumb") {
+        b.thumbnail = {};
+    } else if (key == "size") {
+        b.size = {};
+    } else if (key == "thumbSize") {
+        b.thumbnailSize = {};
+    }
+}
+
+// The attachment or size a structured value of a body fills, if any.
+ImAttachment* attachmentSlot(ImMessageBody& b, std::string_view key) {
+    if (key == "file") return &b.attachment;
+    if (key == "thumb") return &b.thumbnail;
+    return nullptr;
+}
+
+ImSize* sizeSlot(ImMessageBody& b, std::string_view key) {
+    if (key == "size") return &b.size;
+    if (key == "thumbSize") return &b.thumbnailSize;
+    return nullptr;
+}
+
 ImAttachment attachmentFromJson(const Value& json) {
     ImAttachment a;
-    a.displayName = str(json, "name");
-    a.localPath = str(json, "local");
-    a.remotePath = str(json, "remote");
-    a.fileLength = num(json, "length");
-    a.downloadState = enumIn(json, "state", ImDownloadState::NotStarted, 0, 3);
+    if (!json.is_object()) return a;
+    for (const auto& [key, value] : json.items()) setAttachmentField(a, key, Scalar::of(value));
     return a;
 }
 
@@ -79,6 +173,102 @@ ImSize sizeFromJson(const Value& json) {
     if (!json.is_array() || json.size() != 2 || !json[0].is_number() || !json[1].is_number()) return {};
     return ImSize{json[0].get<double>(), json[1].get<double>()};
 }
+
+// Reads a stored list of bodies in one pass over its text, by the same rules
+// as the document reader below, without building the document first.
+class BodiesReader {
+public:
+    std::vector<ImMessageBody> bodies;
+    bool isList = false;
+
+    bool null() { return scalar(Scalar{}); }
+    bool boolean(bool) { return scalar(Scalar{}); }
+    bool number_integer(std::int64_t v) {
+        return scalar(Scalar{Scalar::Type::Integer, v, static_cast<double>(v), {}});
+    }
+    bool number_unsigned(std::uint64_t v) {
+        // As the document reader takes it: the same bits, read as signed.
+        return scalar(Scalar{Scalar::Type::Integer, static_cast<std::int64_t>(v), static_cast<double>(v), {}});
+    }
+    bool number_float(double v, const std::string&) { return scalar(Scalar{Scalar::Type::Float, 0, v, {}}); }
+    bool string(std::string& v) { return scalar(Scalar{Scalar::Type::Text, 0, 0, std::move(v)}); }
+    bool binary(Value::binary_t&) { return scalar(Scalar{}); }
+    bool key(std::string& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Where the reader stands: 1 the list, 2 a body, 3 an attachment or a size.
+    enum class In { Skipped, List, Body, Attachment, Size };
+    bool scalar(Scalar&& v) {
+        switch (where()) {
+        case In::List: bodies.emplace_back(); break;
+        case In::Body: setBodyField(bodies.back(), key_, std::move(v)); break;
+        case In::Attachment: setAttachmentField(*attachment_, key_, std::move(v)); break;
+        case In::Size: sizeItem(v.type == Scalar::Type::Integer || v.type == Scalar::Type::Float, v.number); break;
+        case In::Skipped: break;
+        }
+        if (stack_.empty()) isList = false;  // a bare scalar is no list
+        return true;
+    }
+    bool open(bool object) {
+        In next = In::Skipped;
+        switch (where()) {
+        case In::List:
+            bodies.emplace_back();
+            if (object) next = In::Body;
+            break;
+        case In::Body: {
+            ImMessageBody& b = bodies.back();
+            setBodyField(b, key_, Scalar{});
+            if (object && (attachment_ = attachmentSlot(b, key_))) next = In::Attachment;
+            if (!object && (size_ = sizeSlot(b, key_))) {
+                sizeCount_ = 0;
+                sizeValid_ = true;
+                next = In::Size;
+            }
+            break;
+        }
+        case In::Size: sizeItem(false, 0); break;
+        case In::Attachment:
+            if (attachment_) setAttachmentField(*attachment_, key_, Scalar{});
+            break;
+        case In::Skipped:
+            if (stack_.empty() && !object) {
+                isList = true;
+                next = In::List;
+            }
+            break;
+        }
+        stack_.push_back(next);
+        return true;
+    }
+    bool close() {
+        if (where() == In::Size && sizeValid_ && sizeCount_ == 2) *size_ = {sizeValues_[0], sizeValues_[1]};
+        stack_.pop_back();
+        return true;
+    }
+    void sizeItem(bool isNumber, double value) {
+        if (!isNumber || sizeCount_ >= 2) sizeValid_ = false;
+        if (sizeCount_ < 2) sizeValues_[sizeCount_] = value;
+        ++sizeCount_;
+    }
+    In where() const { return stack_.empty() ? In::Skipped : stack_.back(); }
+
+    std::vector<In> stack_;
+    std::string key_;
+    ImAttachment* attachment_ = nullptr;
+    ImSize* size_ = nullptr;
+    double sizeValues_[2] = {0, 0};
+    int sizeCount_ = 0;
+    bool sizeValid_ = true;
+};
 
 }  // namespace
 
@@ -112,17 +302,12 @@ Value toJson(const ImMessageBody& b) {
 
 ImMessageBody bodyFromJson(const Value& json) {
     ImMessageBody b;
-    b.kind = enumIn(json, "kind", ImBodyKind::Text, 1, 7);
-    b.text = str(json, "text");
-    b.latitude = real(json, "lat");
-    b.longitude = real(json, "lon");
-    b.address = str(json, "address");
-    if (json.is_object() && json.contains("file")) b.attachment = attachmentFromJson(json["file"]);
-    if (json.is_object() && json.contains("thumb")) b.thumbnail = attachmentFromJson(json["thumb"]);
-    if (json.is_object() && json.contains("size")) b.size = sizeFromJson(json["size"]);
-    if (json.is_object() && json.contains("thumbSize")) b.thumbnailSize = sizeFromJson(json["thumbSize"]);
-    b.compressionQuality = real(json, "quality", 1.0);
-    b.duration = static_cast<int>(num(json, "duration"));
+    if (!json.is_object()) return b;
+    for (const auto& [key, value] : json.items()) {
+        setBodyField(b, key, Scalar::of(value));
+        if (ImAttachment* a = attachmentSlot(b, key)) *a = attachmentFromJson(value);
+        if (ImSize* size = sizeSlot(b, key)) *size = sizeFromJson(value);
+    }
     return b;
 }
 
@@ -137,6 +322,12 @@ std::vector<ImMessageBody> bodiesFromJson(const Value& json) {
     if (!json.is_array()) return out;
     for (const auto& item : json) out.push_back(bodyFromJson(item));
     return out;
+}
+
+std::vector<ImMessageBody> bodiesFromText(std::string_view text) {
+    BodiesReader reader;
+    if (!Value::sax_parse(text.begin(), text.end(), &reader) || !reader.isList) return {};
+    return std::move(reader.bodies);
 }
 
 Value toWire(const ImMessage& m) {

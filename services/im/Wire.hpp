@@ -15,6 +15,9 @@ base::Value toJson(const ImMessageBody& body);
 ImMessageBody bodyFromJson(const base::Value& json);
 base::Value bodiesToJson(const std::vector<ImMessageBody>& bodies);
 std::vector<ImMessageBody> bodiesFromJson(const base::Value& json);
+// The same from the text of the list, read in one pass without a document;
+// malformed text gives no bodies.
+std::vector<ImMessageBody> bodiesFromText(std::string_view text);
 
 // Only the fields that travel: no local paths, no read or delivery flags. A
 // message read from the wire has neither, whatever the frame holds: where its

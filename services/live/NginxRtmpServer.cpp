@@ -166,8 +166,21 @@ base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options op
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        // A parent that waits for its stop signals with sigwait keeps them
+        // blocked, and the mask outlives exec: nginx would never see a TERM.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigset_t stops;
+        sigemptyset(&none);
+        sigemptyset(&stops);
+        for (int stop : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) sigaddset(&stops, stop);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &stops);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         pid_t pid = -1;
-        int rc = posix_spawn(&pid, nginx.c_str(), &actions, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&pid, nginx.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) return failure("cannot run " + nginx.string());
         server->pid_ = pid;

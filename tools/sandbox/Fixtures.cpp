@@ -37,6 +37,7 @@ const std::vector<Step>& script() {
         {"goods_info_unknown.json", "GET", "goods", "goods_info", {{"goods_id", "1"}, {"member_id", "15"}}},
         {"goods_class.json", "GET", "goods_class", "goods_class", {}},
         {"get_goods_class.json", "GET", "goods_class", "get_goods_class", {{"gc_id", "1"}}},
+        {"gethxavatar.json", "GET", "goods", "gethxavatar", {{"HX_userName", "kovi_15,kovi_16,nobody"}}},
     };
     return steps;
 }

@@ -1,6 +1,7 @@
 #include "platform/gfx/detail/Codecs.hpp"
 
 #include <png.h>
+#include <zlib.h>
 #include <turbojpeg.h>
 
 #include <bit>
@@ -62,27 +63,6 @@ void premultiply(Image& image) {
 }
 
 // Rows of un-premultiplied pixels in the native word order, tightly packed.
-std::vector<std::uint8_t> unpremultiplied(const Image& image) {
-    int w = image.pixelWidth(), h = image.pixelHeight();
-    std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
-    const std::uint8_t* data = image.data();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = data + std::size_t(y) * image.stride();
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t word = readWord(row + x * 4);
-            std::uint32_t a = word >> 24;
-            if (a != 0 && a != 255) {
-                auto div = [&](int shift) { return std::min<std::uint32_t>(255, (((word >> shift) & 0xFF) * 255 + a / 2) / a); };
-                word = (a << 24) | (div(16) << 16) | (div(8) << 8) | div(0);
-            } else if (a == 0) {
-                word = 0;
-            }
-            writeWord(out.data() + (std::size_t(y) * w + x) * 4, word);
-        }
-    }
-    return out;
-}
-
 // Maps a pixel of the upright picture to the decoded one, for EXIF orientations 1-8.
 struct Orientation {
     int value;
@@ -174,20 +154,96 @@ std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale) {
     return orient(image, jpegOrientation(bytes));
 }
 
-std::optional<std::string> encodePng(const Image& image) {
-    std::vector<std::uint8_t> pixels = unpremultiplied(image);
-    PngImage png;
-    png.image.width = static_cast<png_uint_32>(image.pixelWidth());
-    png.image.height = static_cast<png_uint_32>(image.pixelHeight());
-    png.image.format = kPngFormat;
-    png_alloc_size_t size = 0;
-    png_int_32 stride = image.pixelWidth() * 4;
-    if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, pixels.data(), stride, nullptr)) return std::nullopt;
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&png.image, out.data(), &size, 0, pixels.data(), stride, nullptr)) {
-        return std::nullopt;
+namespace {
+
+// One output row in PNG's byte order, alpha taken out of the colours; the
+// alpha byte is left out of pictures with none.
+void pngRow(const std::uint8_t* source, int width, bool opaque, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t word = readWord(source + x * 4);
+        std::uint32_t a = word >> 24;
+        std::uint32_t r = (word >> 16) & 0xFF, g = (word >> 8) & 0xFF, b = word & 0xFF;
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 255) {
+            auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            r = div(r);
+            g = div(g);
+            b = div(b);
+        }
+        *out++ = static_cast<std::uint8_t>(r);
+        *out++ = static_cast<std::uint8_t>(g);
+        *out++ = static_cast<std::uint8_t>(b);
+        if (!opaque) *out++ = static_cast<std::uint8_t>(a);
     }
-    out.resize(size);
+}
+
+bool isOpaque(const Image& image) {
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        const std::uint8_t* row = image.data() + std::size_t(y) * image.stride();
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if ((readWord(row + x * 4) >> 24) != 255) return false;
+        }
+    }
+    return true;
+}
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushPng(png_structp) {}
+
+// libpng reports through a long jump back into writePng; its warnings are not faults.
+void pngWarning(png_structp, png_const_charp) {}
+
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngWriter() {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+};
+
+// Every C++ object lives in the caller, so a long jump out of libpng skips no destructor.
+bool writePng(PngWriter& w, const Image& image, PngCompression compression, bool opaque, std::string& out,
+              std::vector<std::uint8_t>& row) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &out, appendPng, flushPng);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(image.pixelWidth()),
+                 static_cast<png_uint_32>(image.pixelHeight()), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (compression == PngCompression::Fast) {
+        // Drawn screens are mostly runs of one colour: one cheap filter and
+        // run-length matching find nearly all there is to find, many times faster.
+        png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(w.png, 1);
+        png_set_compression_strategy(w.png, Z_RLE);
+    }
+    png_write_info(w.png, w.info);
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        pngRow(image.data() + std::size_t(y) * image.stride(), image.pixelWidth(), opaque, row.data());
+        png_write_row(w.png, row.data());
+    }
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> encodePng(const Image& image, PngCompression compression) {
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return std::nullopt;
+    PngWriter writer;
+    if (!writer.info) return std::nullopt;
+    const bool opaque = isOpaque(image);
+    std::string out;
+    std::vector<std::uint8_t> row(std::size_t(image.pixelWidth()) * (opaque ? 3 : 4));
+    if (!writePng(writer, image, compression, opaque, out, row)) return std::nullopt;
     return out;
 }
 

@@ -17,7 +17,7 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale);
 // Applies the EXIF orientation.
 std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale);
 
-std::optional<std::string> encodePng(const Image& image);
+std::optional<std::string> encodePng(const Image& image, PngCompression compression);
 std::optional<std::string> encodeJpeg(const Image& image, double quality);
 
 // The EXIF orientation (1-8) of a JPEG's APP1 segment; 1 when absent or unreadable.

@@ -11,6 +11,10 @@ namespace {
 constexpr const char* kColumns =
     "id, chatter, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, offline, encrypted, "
     "bodies, ext";
+// What a read gives back: every stored field but the conversation, which the
+// reads of one conversation already know and `find` asks for last.
+constexpr const char* kReadColumns =
+    "id, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, offline, encrypted, bodies, ext";
 
 std::string extText(const Ext& ext) { return ext.is_null() ? std::string() : ext.dump(); }
 }  // namespace
@@ -30,12 +34,13 @@ base::Result<std::unique_ptr<MessageStore>> MessageStore::create(sql::Db& db, st
     IM_PREPARE(s->updateDelivery_, db, "UPDATE messages SET delivery=?2 WHERE id=?1");
     IM_PREPARE(s->setRead_, db, "UPDATE messages SET is_read=?2 WHERE id=?1");
     IM_PREPARE(s->setAcked_, db, "UPDATE messages SET read_acked=1 WHERE id=?1");
-    IM_PREPARE(s->find_, db, "SELECT " + cols + " FROM messages WHERE id=?1");
+    std::string read = kReadColumns;
+    IM_PREPARE(s->find_, db, "SELECT " + read + ", chatter FROM messages WHERE id=?1");
     IM_PREPARE(s->loadBefore_, db,
-               "SELECT " + cols +
+               "SELECT " + read +
                    " FROM messages WHERE chatter=?1 AND ts<?2 ORDER BY ts DESC, seq DESC LIMIT ?3");
     IM_PREPARE(s->latest_, db,
-               "SELECT " + cols + " FROM messages WHERE chatter=?1 ORDER BY ts DESC, seq DESC LIMIT 1");
+               "SELECT " + read + " FROM messages WHERE chatter=?1 ORDER BY ts DESC, seq DESC LIMIT 1");
     IM_PREPARE(s->unread_, db, "SELECT COUNT(*) FROM messages WHERE chatter=?1 AND is_read=0 AND outgoing=0");
     IM_PREPARE(s->count_, db, "SELECT COUNT(*) FROM messages WHERE chatter=?1");
     IM_PREPARE(s->markAll_, db, "UPDATE messages SET is_read=1 WHERE chatter=?1 AND is_read=0");
@@ -64,25 +69,42 @@ void bindMessage(sql::Statement& s, const ImMessage& m, bool outgoing) {
 }
 }  // namespace
 
-ImMessage MessageStore::rowToMessage(sql::Statement& s) const {
+// The extensions of one read: a conversation's messages mostly carry the same
+// few (each sender's record), so each distinct text is parsed once.
+class MessageStore::ExtMemo {
+public:
+    Ext ext(std::string_view text) {
+        for (const auto& [seen, value] : seen_) {
+            if (seen == text) return value;
+        }
+        Ext value;
+        if (auto parsed = wire::parse(text)) value = std::move(*parsed);
+        if (seen_.size() < kKept) seen_.emplace_back(std::string(text), value);
+        return value;
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    std::vector<std::pair<std::string, Ext>> seen_;
+};
+
+ImMessage MessageStore::rowToMessage(sql::Statement& s, std::string chatter, ExtMemo& exts) const {
     ImMessage m;
     m.messageId = s.text(0);
-    m.conversationChatter = s.text(1);
-    m.messageType = static_cast<ImMessageType>(std::clamp<std::int64_t>(s.int64(2), 0, 2));
-    m.from = s.text(3);
-    m.to = s.text(4);
-    m.groupSenderName = s.text(5);
-    m.timestamp = s.int64(6);
-    m.deliveryState = static_cast<ImDeliveryState>(std::clamp<std::int64_t>(s.int64(7), 0, 3));
-    m.isRead = s.int64(8) != 0;
-    m.isReadAcked = s.int64(9) != 0;
-    m.isOfflineMessage = s.int64(10) != 0;
-    m.requireEncryption = s.int64(11) != 0;
-    if (auto bodies = wire::parse(s.text(12))) m.messageBodies = wire::bodiesFromJson(*bodies);
-    std::string ext = s.text(13);
-    if (!ext.empty()) {
-        if (auto parsed = wire::parse(ext)) m.ext = std::move(*parsed);
-    }
+    m.conversationChatter = std::move(chatter);
+    m.messageType = static_cast<ImMessageType>(std::clamp<std::int64_t>(s.int64(1), 0, 2));
+    m.from = s.text(2);
+    m.to = s.text(3);
+    m.groupSenderName = s.text(4);
+    m.timestamp = s.int64(5);
+    m.deliveryState = static_cast<ImDeliveryState>(std::clamp<std::int64_t>(s.int64(6), 0, 3));
+    m.isRead = s.int64(7) != 0;
+    m.isReadAcked = s.int64(8) != 0;
+    m.isOfflineMessage = s.int64(9) != 0;
+    m.requireEncryption = s.int64(10) != 0;
+    // Read straight from the row's bytes, in one pass.
+    m.messageBodies = wire::bodiesFromText(s.view(11));
+    if (auto ext = s.view(12); !ext.empty()) m.ext = exts.ext(ext);
     return m;
 }
 
@@ -133,7 +155,8 @@ std::optional<ImMessage> MessageStore::find(const std::string& id) {
     auto use = find_.use();
     find_.bind(1, id);
     if (!find_.step()) return std::nullopt;
-    return rowToMessage(find_);
+    ExtMemo exts;
+    return rowToMessage(find_, find_.text(13), exts);
 }
 
 std::vector<ImMessage> MessageStore::loadBefore(const std::string& chatter, std::int64_t beforeMs, int limit) {
@@ -144,7 +167,9 @@ std::vector<ImMessage> MessageStore::loadBefore(const std::string& chatter, std:
     loadBefore_.bind(1, chatter)
         .bind(2, beforeMs > 0 ? beforeMs : std::numeric_limits<std::int64_t>::max())
         .bind(3, limit);
-    while (loadBefore_.step()) out.push_back(rowToMessage(loadBefore_));
+    out.reserve(static_cast<std::size_t>(std::min(limit, 100)));
+    ExtMemo exts;
+    while (loadBefore_.step()) out.push_back(rowToMessage(loadBefore_, chatter, exts));
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -154,7 +179,8 @@ std::optional<ImMessage> MessageStore::latest(const std::string& chatter) {
     auto use = latest_.use();
     latest_.bind(1, chatter);
     if (!latest_.step()) return std::nullopt;
-    return rowToMessage(latest_);
+    ExtMemo exts;
+    return rowToMessage(latest_, chatter, exts);
 }
 
 int MessageStore::unreadCount(const std::string& chatter) {

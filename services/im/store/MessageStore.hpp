@@ -41,7 +41,8 @@ public:
 private:
     MessageStore(sql::Db& db, std::recursive_mutex& mutex, std::string owner)
         : db_(db), mutex_(mutex), owner_(std::move(owner)) {}
-    ImMessage rowToMessage(sql::Statement& s) const;
+    class ExtMemo;
+    ImMessage rowToMessage(sql::Statement& s, std::string chatter, ExtMemo& exts) const;
 
     sql::Db& db_;
     std::recursive_mutex& mutex_;

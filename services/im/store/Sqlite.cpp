@@ -90,10 +90,12 @@ base::Status Statement::run() {
 std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
 double Statement::real(int column) const { return sqlite3_column_double(stmt_.get(), column); }
 
-std::string Statement::text(int column) const {
+std::string Statement::text(int column) const { return std::string(view(column)); }
+
+std::string_view Statement::view(int column) const {
     auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
     if (!p) return {};
-    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)));
+    return std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)));
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL; }

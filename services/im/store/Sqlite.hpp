@@ -75,6 +75,8 @@ public:
     std::int64_t int64(int column) const;
     double real(int column) const;
     std::string text(int column) const;
+    // The text without a copy; valid until the next step or reset.
+    std::string_view view(int column) const;
     bool isNull(int column) const;
 
     void reset();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 
 #include "platform/gfx/Image.hpp"
@@ -43,6 +45,19 @@ bool near(const gfx::Color& c, int r, int g, int b) {
     return close(c.r(), r) && close(c.g(), g) && close(c.b(), b);
 }
 
+// Under `make sanitize`, a program with a window ends with a few allocations
+// of the X client libraries that SDL loads and unloads itself: LeakSanitizer
+// cannot name their module, so it cannot be told to skip them. Leak checks
+// stay on for the headless runs.
+constexpr const char* kNoLeakCheckWithAWindow = "detect_leaks=0";
+
+// A Kovi home whose defaults say the first-start guide was shown.
+void markGuideShown(const std::filesystem::path& home) {
+    auto preferences = home / "Library" / "Preferences";
+    std::filesystem::create_directories(preferences);
+    std::ofstream(preferences / "defaults.json") << R"({"firstStart": true})";
+}
+
 class DesktopWindowTest : public AppTest {
 protected:
     std::filesystem::path shot = env.home() / "screen.png";
@@ -53,7 +68,8 @@ TEST_F(DesktopWindowTest, MouseWheelAndKeysThroughTheXServerReachTheScreenAndThe
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
     // The screenshot comes well after the clicks below, however slow the machine.
     ChildProcess probe({KOVI_DESKTOP_PROBE, "--screenshot", shot.string(), "--after", "20"},
-                       {{"DISPLAY", x.display()}, {"WAYLAND_DISPLAY", ""}, {"KOVI_SCALE", "1"}});
+                       {{"DISPLAY", x.display()}, {"WAYLAND_DISPLAY", ""}, {"KOVI_SCALE", "1"},
+                        {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
     ASSERT_TRUE(probe.waitFor(std::regex("probe: ready"), 30));
     auto windows = xdotool(x.display(), {"search", "--sync", "--onlyvisible", "--name", "^Kovi$"});
     ASSERT_FALSE(windows.empty());
@@ -87,6 +103,7 @@ TEST_F(DesktopWindowTest, MouseWheelAndKeysThroughTheXServerReachTheScreenAndThe
 }
 
 TEST_F(DesktopWindowTest, KoviDrawsItsScreenWithoutADisplayAndSaysItRunsHeadless) {
+    markGuideShown(env.home());
     ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string()},
                       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KOVI_HOME", env.home().string()}});
     EXPECT_TRUE(kovi.waitFor(std::regex("no display .* running headless"), 30));
@@ -108,12 +125,82 @@ TEST_F(DesktopWindowTest, KoviOpensItsWindowOnADisplayAndDrawsTheSameScreenAtSca
     XServer x;
     ASSERT_FALSE(x.display().empty());
     ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "0.5"},
-                      {{"DISPLAY", x.display()}, {"KOVI_SCALE", "1"}, {"KOVI_HOME", env.home().string()}});
+                      {{"DISPLAY", x.display()}, {"KOVI_SCALE", "1"}, {"KOVI_HOME", env.home().string()},
+                       {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
     EXPECT_EQ(kovi.wait(60), 0);
     for (const auto& line : kovi.lines()) EXPECT_EQ(line.find("headless"), std::string::npos) << line;
     auto picture = gfx::Image::fromFile(shot);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelWidth(), 320);
+}
+
+// Kovi against the sandbox marketplace, past its first-start guide (a home
+// whose defaults say it was shown).
+class KoviWindowTest : public DesktopWindowTest {
+protected:
+    KoviWindowTest()
+        : sandbox_({KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string()},
+                   {{"KOVI_SANDBOX_PASSWORD", ""}}) {
+        auto listening = sandbox_.waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
+        if (listening) origin_ = (*listening)[1].str();
+        markGuideShown(env.home() / "kovi");
+    }
+
+    // Kovi on `display`, drawing its screen after `after` seconds.
+    std::unique_ptr<ChildProcess> kovi(const std::string& display, const std::filesystem::path& picture,
+                                       const std::string& after) {
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{KOVI_PROGRAM, "--screenshot", picture.string(), "--after", after},
+            std::map<std::string, std::string>{{"DISPLAY", display},
+                                               {"WAYLAND_DISPLAY", ""},
+                                               {"KOVI_SCALE", "1"},
+                                               {"KOVI_HOME", (env.home() / "kovi").string()},
+                                               {"KOVI_API_BASE", origin_},
+                                               {"KOVI_WEB_HOST", origin_},
+                                               {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
+    }
+
+    ChildProcess sandbox_;
+    std::string origin_;
+};
+
+// How far two pictures differ over a band of rows: the share of pixels that changed.
+double changedShare(const gfx::Image& a, const gfx::Image& b, int top, int bottom) {
+    int changed = 0, all = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x, ++all) {
+            auto p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+            if (std::abs(p.r() - q.r()) + std::abs(p.g() - q.g()) + std::abs(p.b() - q.b()) > 0.1) ++changed;
+        }
+    }
+    return all ? static_cast<double>(changed) / all : 0;
+}
+
+TEST_F(KoviWindowTest, AClickOnATabReachesKoviAsATouchAndTheScreenshotShowsTheNewScreen) {
+    ASSERT_FALSE(origin_.empty()) << "the sandbox did not start";
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    // The home tab as it starts.
+    auto before = env.home() / "before.png";
+    auto first = kovi(x.display(), before, "1");
+    ASSERT_EQ(first->wait(60), 0);
+
+    // The "朋友圈" tab needs a member: the click brings up the login over the tabs.
+    auto second = kovi(x.display(), shot, "20");
+    auto windows = xdotool(x.display(), {"search", "--sync", "--onlyvisible", "--name", "^Kovi$"});
+    ASSERT_FALSE(windows.empty());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xdotool(x.display(), {"mousemove", "--window", windows.front(), "224", "548", "click", "1"});
+    }
+    EXPECT_TRUE(second->waitFor(std::regex("screenshot written"), 60));
+    EXPECT_EQ(second->wait(30), 0);
+
+    auto home = gfx::Image::fromFile(before);
+    auto after = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(home && after);
+    ASSERT_EQ(after->pixelWidth(), 320);
+    // The tab bar showed at the bottom; the login screen covers it now.
+    EXPECT_GT(changedShare(*home, *after, 519, 568), 0.02) << "the tab bar is still there";
 }
 
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {

@@ -81,22 +81,43 @@ std::string withOrientation(const std::string& jpeg, int orientation, bool littl
 
 class ImageTest : public kovi::testing::AppTest {};
 
-TEST_F(ImageTest, PngRoundTripKeepsEveryPixelIncludingTranslucentOnes) {
-    Canvas c({4, 3}, 2);
-    c.fillRect({0, 0, 2, 3}, Color::fromRGB(200, 40, 90));
-    c.fillRect({2, 0, 2, 3}, Color::fromRGB(10, 120, 250, 0.4));
-    auto original = c.image();
-    auto bytes = original->pngData();
-    ASSERT_TRUE(bytes);
-    auto decoded = Image::fromData(*bytes, 2);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), Size(4, 3));
-    EXPECT_EQ(decoded->pixelWidth(), 8);
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            EXPECT_TRUE(near(decoded->pixelAt(x, y), original->pixelAt(x, y), 2.0 / 255)) << x << "," << y;
+TEST_F(ImageTest, PngRoundTripKeepsEveryPixelIncludingTranslucentOnesAtEitherCompression) {
+    // With a translucent half, and wholly opaque (written without an alpha channel).
+    for (double alpha : {0.4, 1.0}) {
+        for (auto compression : {PngCompression::Default, PngCompression::Fast}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", fast " << (compression == PngCompression::Fast));
+            Canvas c({4, 3}, 2);
+            c.fillRect({0, 0, 2, 3}, Color::fromRGB(200, 40, 90));
+            c.fillRect({2, 0, 2, 3}, Color::fromRGB(10, 120, 250, alpha));
+            auto original = c.image();
+            auto bytes = original->pngData(compression);
+            ASSERT_TRUE(bytes);
+            auto decoded = Image::fromData(*bytes, 2);
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->size(), Size(4, 3));
+            EXPECT_EQ(decoded->pixelWidth(), 8);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    EXPECT_TRUE(near(decoded->pixelAt(x, y), original->pixelAt(x, y), 2.0 / 255)) << x << "," << y;
+                }
+            }
         }
     }
+}
+
+TEST_F(ImageTest, ACanvasHandsOverItsDrawingAndIsEmptyAfterwards) {
+    Canvas c({4, 3}, 2);
+    c.fillRect({0, 0, 4, 3}, Color::fromRGB(200, 40, 90));
+    auto copy = c.image();
+    auto taken = c.takeImage();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pixelWidth(), 8);
+    EXPECT_EQ(taken->scale(), 2);
+    EXPECT_TRUE(near(taken->pixelAt(5, 4), copy->pixelAt(5, 4), 0));
+    // Drawing on goes nowhere and changes nothing handed over.
+    c.fillRect({0, 0, 4, 3}, Color::white());
+    EXPECT_TRUE(near(taken->pixelAt(5, 4), Color::fromRGB(200, 40, 90), 1.0 / 255));
+    EXPECT_EQ(c.takeImage(), nullptr);
 }
 
 TEST_F(ImageTest, JpegRoundTripKeepsColoursAndQualityTradesSize) {

@@ -280,6 +280,20 @@ TEST_F(TextLayoutTest, MeasurementCacheAnswersAsTheLayoutDoesAndForgetsTheOldest
     EXPECT_EQ(cache.count(), 0u);
 }
 
+TEST_F(TextLayoutTest, MeasurementCacheAnswersRightThroughEvictionsAndHoldsALongTableByDefault) {
+    TextMeasurementCache small(3);
+    Font font = Font::system(15);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i) {
+            std::string text = std::string("第").append(std::to_string(i)).append("号 ").append(i, 'w');
+            EXPECT_EQ(small.sizeWithFont(text, font, {290, 1e9}), sizeWithFont(text, font, {290, 1e9})) << text;
+        }
+    }
+    EXPECT_EQ(small.count(), 3u);
+    // A reload asks every row of a 10,000-row table again: all must still be there.
+    EXPECT_GE(TextMeasurementCache::kDefaultCapacity, 10000u);
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesLinesWithinTheWidth) {
     TextLayout layout("居中", Font::system(14), {0, LineBreakMode::WordWrap, TextAlignment::Center});
     layout.setMaxSize({100, 100});

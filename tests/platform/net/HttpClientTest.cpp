@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -260,6 +261,76 @@ TEST_F(HttpClientTest, TwoHundredRequestsInFlightAllComplete) {
         EXPECT_TRUE(o.onLoopThread);
         EXPECT_EQ(o.body, R"({"state":1})");
     }
+}
+
+// Finished requests lend their handles to later ones: nothing of an earlier
+// request's method, body, files or limit may leak into the next.
+TEST_F(HttpClientTest, ARequestAfterOthersCarriesNoneOfTheirSettings) {
+    server.on("goods", "goods_info", Reply::of(std::string(3000, 'i')));
+    server.on("member", "edit", R"({"state":1})");
+    Outcome posted, uploaded, limited;
+    client.post(server.apiUrl("member", "edit"), {{"nick", "林墨"}}, onSuccess(posted), onFailure(posted));
+    finish(posted);
+    client.upload(server.apiUrl("member", "edit"), {{"a", "1"}}, {{"pic", "p.jpg", "image/jpeg", "JPEG"}},
+                  [](float) {}, onSuccess(uploaded), onFailure(uploaded));
+    finish(uploaded);
+    client.get(server.apiUrl("goods", "goods_info"), onSuccess(limited), onFailure(limited),
+               net::RequestOptions{.maxReplyBytes = 100});
+    finish(limited);
+    ASSERT_TRUE(limited.error);
+    EXPECT_EQ(limited.error->code, HttpErrorCode::DataLengthExceedsMaximum);
+    server.clearRequests();
+
+    Outcome plain = get(server.apiUrl("goods", "goods_info"));
+    ASSERT_TRUE(plain.body) << plain.error->message;
+    EXPECT_EQ(plain.body->size(), 3000u);
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_TRUE(request.body.empty());
+    EXPECT_TRUE(request.form.empty());
+    EXPECT_TRUE(request.parts.empty());
+    EXPECT_EQ(request.header("Content-Type"), "");
+}
+
+// On this machine compression costs more than it saves, so the client does not
+// ask for it; a server that compresses anyway is still understood.
+TEST_F(HttpClientTest, ThisMachineIsNotAskedForCompressionButACompressedReplyIsDecoded) {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    // {"state":1,"datas":"你好"} gzipped, sent whatever the request asked.
+    static const unsigned char kGzipped[] = {
+        0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0xab, 0x56, 0x2a, 0x2e, 0x49, 0x2c,
+        0x49, 0x55, 0xb2, 0x32, 0xd4, 0x51, 0x4a, 0x49, 0x2c, 0x49, 0x2c, 0x56, 0xb2, 0x52, 0x7a, 0xb2,
+        0x77, 0xc1, 0xd3, 0xa5, 0x7b, 0x95, 0x6a, 0x01, 0x14, 0xfe, 0x59, 0x2d, 0x1c, 0x00, 0x00, 0x00};
+    std::string request;
+    std::thread answer([&] {
+        int fd = ::accept(listener, nullptr, nullptr);
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\nContent-Length: " +
+                            std::to_string(sizeof kGzipped) + "\r\n\r\n";
+        reply.append(reinterpret_cast<const char*>(kGzipped), sizeof kGzipped);
+        ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(fd);
+    });
+    Outcome o = get(std::string("http://127.0.0.1:").append(std::to_string(ntohs(addr.sin_port))).append("/m"));
+    answer.join();
+    ::close(listener);
+    ASSERT_TRUE(o.body) << o.error->message;
+    EXPECT_EQ(*o.body, R"({"state":1,"datas":"你好"})");
+    std::string lower = request;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.find("accept-encoding"), std::string::npos) << request;
 }
 
 TEST_F(HttpClientTest, ClientStoppedWithARequestInFlightStillAnswersItOnce) {

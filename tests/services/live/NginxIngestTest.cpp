@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <fstream>
 
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
@@ -71,6 +74,32 @@ TEST_F(NginxIngestTest, AStartWithoutNginxNamesWhatIsMissing) {
     started = live::NginxRtmpServer::start(options);
     ASSERT_FALSE(started);
     EXPECT_NE(started.error().message().find("libnginx-mod-rtmp"), std::string::npos);
+}
+
+// Programs that wait for their stop signals with sigwait (the sandbox) keep
+// them blocked; nginx must not inherit that, or it never hears a TERM.
+TEST_F(NginxIngestTest, NginxHearsStopSignalsThatItsStarterBlocks) {
+    sigset_t stops;
+    sigset_t previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &stops, &previous), 0);
+    auto started = live::NginxRtmpServer::start();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_TRUE(started) << started.error().message();
+
+    int pid = 0;
+    auto server = std::move(started).value();
+    std::ifstream(server->directory() / "nginx.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    unsigned long long blocked = ~0ull;
+    while (std::getline(status, line)) {
+        if (line.starts_with("SigBlk:")) blocked = std::stoull(line.substr(7), nullptr, 16);
+    }
+    EXPECT_EQ(blocked & ((1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1))), 0u) << std::hex << blocked;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -13,9 +15,13 @@
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "app/model/LiveShowModel.hpp"
+#include "app/model/SnsTracelogModel.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "services/im/transport/HubServer.hpp"
+#include "services/live/Player.hpp"
+#include "services/live/PushSession.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/FakeMarketServer.hpp"
@@ -321,6 +327,169 @@ TEST_F(SandboxTest, FixturesAreWhatTheSandboxAnswers) {
             << name << " differs from the sandbox's answer; write them again with: build/tools/sandbox/sandbox "
                "--write-fixtures tests/fixtures/app/sandbox";
     }
+}
+
+// Live shows: a host's app and a viewer's app meet on the sandbox's RTMP
+// ingest, both driven here through the real request road.
+class SandboxLiveTest : public SandboxTest {
+  protected:
+    using Hall = std::vector<MemberModelPtr>;
+
+    std::string keyOf(const std::string& login) {
+        auto signedIn = this->login(login, kSamplePassword);
+        EXPECT_TRUE(signedIn.result) << login;
+        return signedIn.result ? (*signedIn.result)->key : std::string();
+    }
+    MemberOutcome<LiveShowModelPtr> startShow(const std::string& key, const std::string& content) {
+        return play<LiveShowModelPtr>([&](auto& o) {
+            LiveShowModel::startshowWithkey(key, "", content, {}, "group-820", o.start(), o.success(),
+                                            [](float) {}, o.failure());
+        });
+    }
+    MemberOutcome<Hall> hall(const std::string& key) {
+        return play<Hall>([&](auto& o) { LiveShowModel::liveHallListWithkey(key, 1, o.start(), o.success(), o.failure()); });
+    }
+    MemberOutcome<MemberModelPtr> enter(const std::string& key, int host, int traceId) {
+        return play<MemberModelPtr>([&](auto& o) {
+            LiveShowModel::enterRoomWithkey(key, host, traceId, o.start(), o.success(), o.failure());
+        });
+    }
+    MemberOutcome<std::string> stick(const std::string& key, int traceId, const std::string& streamId) {
+        return play<std::string>([&](auto& o) {
+            LiveShowModel::tenSecondsConfirmWithkey(key, traceId, streamId, o.start(), o.success(), o.failure());
+        });
+    }
+    MemberOutcome<std::string> stop(const std::string& key, int traceId, const std::string& streamId) {
+        return play<std::string>([&](auto& o) {
+            LiveShowModel::stopShowWithkey(key, traceId, streamId, o.start(), o.success(), o.failure());
+        });
+    }
+    static std::string streamIdOf(const LiveShowModel& show) {
+        return live::StreamDescription(base::Value::parse(show.streamJson, nullptr, false)).id();
+    }
+    template <class R>
+    static base::Error errorOf(const MemberOutcome<R>& outcome) {
+        return outcome.error.value_or(base::Error{"no failure", 0});
+    }
+};
+
+TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHostStopsIt) {
+    // The camera's test pattern and the player run on real time.
+    base::RunLoop::main().useRealClock();
+    auto sandbox = startSandbox();
+    std::string hostKey = keyOf(kSampleLogin);
+    std::string viewerKey = keyOf("zhouruoxi");
+
+    auto started = startShow(hostKey, "现场写生：西湖");
+    ASSERT_TRUE(started.result) << (started.error ? started.error->domain : "");
+    const auto& show = **started.result;
+    EXPECT_EQ(show.group_id, "group-820");
+    live::StreamDescription stream(base::Value::parse(show.streamJson, nullptr, false));
+    EXPECT_TRUE(stream.publishURL().starts_with("rtmp://127.0.0.1:")) << show.streamJson;
+    EXPECT_EQ(stream.publishURL(), show.member_rtmp_url);
+    EXPECT_FALSE(stream.id().empty());
+
+    auto session = live::PushSession::create({}, live::AudioConfig::defaults(), stream);
+    std::atomic<int> starts{0};
+    std::atomic<bool> connected{false};
+    session->startWithCompletion([&](bool ok) {
+        connected = ok;
+        ++starts;
+    });
+    ASSERT_TRUE(runUntil([&] { return starts == 1; }, 30));
+    ASSERT_TRUE(connected) << "the push reaches the ingest the show names";
+    EXPECT_EQ(stick(hostKey, show.trace_id, stream.id()).result, std::optional<std::string>("成功"));
+
+    auto listed = hall(viewerKey);
+    ASSERT_TRUE(listed.result);
+    ASSERT_EQ(listed.result->size(), 1u);
+    const auto& entry = *listed.result->front();
+    EXPECT_EQ(entry.member_id, 15);
+    ASSERT_TRUE(entry.trace_info);
+    EXPECT_EQ(entry.trace_info->trace_id, show.trace_id);
+    EXPECT_EQ(entry.trace_info->trace_content, "现场写生：西湖");
+    EXPECT_FALSE(entry.trace_info->live_pic.empty()) << "the hall has a cover to show";
+
+    auto room = enter(viewerKey, entry.member_id, entry.trace_info->trace_id);
+    ASSERT_TRUE(room.result) << (room.error ? room.error->domain : "");
+    const auto& hostRecord = **room.result;
+    EXPECT_EQ(hostRecord.member_nick, "林墨");
+    EXPECT_EQ(hostRecord.member_groupid, "group-820");
+    EXPECT_EQ(hostRecord.member_live_url, show.member_live_url);
+    EXPECT_EQ(hostRecord.live_watch_number, 1);
+
+    live::PlayerOptions options;
+    options.packetTimeout = 5;
+    auto player = live::Player::create(hostRecord.member_live_url, options);
+    player->play();
+    EXPECT_TRUE(runUntil([&] { return player->status() == live::PlayerStatus::Playing; }, 60))
+        << "the viewer plays what the host pushes";
+    EXPECT_TRUE(player->currentFrame());
+
+    auto stopped = stop(hostKey, show.trace_id, stream.id());
+    EXPECT_TRUE(stopped.result) << (stopped.error ? stopped.error->domain : "");
+    session->destroy();
+    auto after = hall(viewerKey);
+    ASSERT_TRUE(after.result);
+    EXPECT_TRUE(after.result->empty());
+    EXPECT_EQ(errorOf(enter(viewerKey, 15, show.trace_id)), (base::Error{"该直播已结束", -1}));
+}
+
+TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox) {
+    auto sandbox = startSandbox();
+    std::string hostKey = keyOf(kSampleLogin);
+    std::string viewerKey = keyOf("zhouruoxi");
+    auto started = startShow(hostKey, "油画课");
+    ASSERT_TRUE(started.result) << (started.error ? started.error->domain : "");
+    int traceId = (*started.result)->trace_id;
+    std::string streamId = streamIdOf(**started.result);
+
+    struct Case {
+        std::string name;
+        std::function<base::Error()> call;
+        base::Error expected;
+    };
+    const std::vector<Case> cases = {
+        {"a viewer stops the host's show", [&] { return errorOf(stop(viewerKey, traceId, streamId)); },
+         {"只有主播可以操作该直播", -1}},
+        {"a viewer confirms it", [&] { return errorOf(stick(viewerKey, traceId, streamId)); },
+         {"只有主播可以操作该直播", -1}},
+        {"the host stops another stream", [&] { return errorOf(stop(hostKey, traceId, "z1.live.other")); },
+         {"该直播已结束", -1}},
+        {"a viewer enters with the wrong host", [&] { return errorOf(enter(viewerKey, 16, traceId)); },
+         {"该直播已结束", -1}},
+        {"a start without a session", [&] { return errorOf(startShow("forged-key", "油画课")); }, {"请登录", 0}},
+        {"a start with blank text", [&] { return errorOf(startShow(hostKey, " \n ")); }, {"内容为空", 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.expected);
+    }
+    auto running = hall(viewerKey);
+    ASSERT_TRUE(running.result);
+    EXPECT_EQ(running.result->size(), 1u) << "refused requests leave the show running";
+
+    sandbox->stop();
+    sandbox = startSandbox();
+    auto afterRestart = hall(viewerKey);
+    ASSERT_TRUE(afterRestart.result) << "the session key outlives the restart";
+    EXPECT_TRUE(afterRestart.result->empty()) << "a show of an earlier run is not offered";
+    EXPECT_EQ(errorOf(enter(viewerKey, 15, traceId)), (base::Error{"该直播已结束", -1}));
+}
+
+TEST_F(SandboxLiveTest, WithoutNginxAStartIsRefusedAndTheLogNamesWhatToInstall) {
+    struct ScopedVariable {
+        ScopedVariable() { ::setenv("KOVI_SANDBOX_NGINX", "/nonexistent/nginx", 1); }
+        ~ScopedVariable() { ::unsetenv("KOVI_SANDBOX_NGINX"); }
+    } missingNginx;
+    auto sandbox = startSandbox();
+    std::string hostKey = keyOf(kSampleLogin);
+    auto started = startShow(hostKey, "现场写生：西湖");
+    EXPECT_EQ(errorOf(started), (base::Error{"直播服务暂不可用，请稍后再试", 0}));
+    EXPECT_TRUE(sandbox->waitFor(std::regex("no live shows: .*nginx-light")));
+    auto listed = hall(hostKey);
+    ASSERT_TRUE(listed.result) << "the sandbox keeps serving";
+    EXPECT_TRUE(listed.result->empty());
 }
 
 }  // namespace

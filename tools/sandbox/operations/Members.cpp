@@ -1,5 +1,5 @@
-// Sign-in, registration with its SMS code, the member's own record and the
-// push id.
+// Sign-in, registration with its SMS code, the member's own record, the push
+// id, and members looked up by chat account.
 
 #include <regex>
 
@@ -120,6 +120,21 @@ Reply savePushId(Context& c) {
     return Reply::ok("保存成功");
 }
 
+// The members behind a comma-separated list of chat accounts, for the names
+// and pictures of chat partners; unknown accounts are left out.
+Reply chatPartners(Context& c) {
+    base::Value found = base::Value::array();
+    std::string names = c.request().param("HX_userName") + ",";
+    for (std::size_t start = 0, comma; (comma = names.find(',', start)) != std::string::npos; start = comma + 1) {
+        std::string name = names.substr(start, comma - start);
+        if (name.empty()) continue;
+        for (const auto& m : c.state().list("members")) {
+            if (text(m.value("HX_userName", base::Value(""))) == name) found.push_back(publicMember(m, c.request()));
+        }
+    }
+    return Reply::ok(std::move(found));
+}
+
 }  // namespace
 
 void addMemberOperations(Registry& registry) {
@@ -128,6 +143,7 @@ void addMemberOperations(Registry& registry) {
     registry.add("login", "register", Access::Open, registerMember);
     registry.add("member_index", "member_info", Access::Member, memberInfo);
     registry.add("member_index", "update_cid", Access::Member, savePushId);
+    registry.add("goods", "gethxavatar", Access::Open, chatPartners);
 }
 
 }  // namespace sandbox

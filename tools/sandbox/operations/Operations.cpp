@@ -5,6 +5,7 @@ namespace sandbox {
 void addAllOperations(Registry& registry) {
     addMemberOperations(registry);
     addGoodsOperations(registry);
+    addLiveOperations(registry);
 }
 
 }  // namespace sandbox

@@ -8,6 +8,7 @@ namespace sandbox {
 
 void addMemberOperations(Registry& registry);
 void addGoodsOperations(Registry& registry);
+void addLiveOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

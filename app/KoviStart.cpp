@@ -1,0 +1,67 @@
+#include "app/KoviStart.hpp"
+
+#include <memory>
+
+#include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/chat/IMCDDeviceManager.hpp"
+#include "app/contacts/ApplyViewController.hpp"
+#include "app/contacts/CallViewController.hpp"
+#include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/members/QivMainViewController.hpp"
+#include "app/members/QivPrivateMessageViewController.hpp"
+#include "app/seller/QivBuyAndSellViewController.hpp"
+#include "app/shell/AppDelegate.hpp"
+#include "app/shell/QivRootViewController.hpp"
+#include "app/shell/ShellScreens.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Storyboard.hpp"
+
+namespace kovi {
+
+namespace {
+
+template <class Screen>
+void scene(const char* storyboard, const char* identifier) {
+    ui::Storyboard::registerFactory(storyboard, identifier, [] {
+        auto screen = std::make_shared<Screen>();
+        screen->init();
+        return screen;
+    });
+}
+
+}  // namespace
+
+void registerScreens() {
+    scene<QivRootViewController>("Main", "rootTabViewIdentify");
+    scene<QivNewHomePageController>("HomePage", "NewHomePage");
+    scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
+    scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
+    scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
+
+    auto& shell = ShellScreens::shared();
+    shell.ownMainPage = [](int memberId) {
+        auto page = std::make_shared<QivMainViewController>();
+        page->initWithMemberId(memberId);
+        return page;
+    };
+    shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
+    shell.loadRequestsFromLocalDB = [] { ApplyViewController::shareController()->loadDataSourceFromLocalDB(); };
+    shell.addNewApply = [](base::Value request) {
+        ApplyViewController::shareController()->addNewApply(std::move(request));
+    };
+    shell.callScreen = [](std::shared_ptr<im::ImCallSession> session, bool incoming) {
+        auto screen = std::make_shared<CallViewController>();
+        screen->initWithSession(std::move(session), incoming);
+        return screen;
+    };
+    shell.canVideo = [] { return CallViewController::canVideo(); };
+    shell.playNewMessageSound = [] { IMCDDeviceManager::sharedInstance().playNewMessageSound(); };
+    shell.playVibration = [] { IMCDDeviceManager::sharedInstance().playVibration(); };
+}
+
+bool launchApplication() {
+    registerScreens();
+    return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
+}
+
+}  // namespace kovi

@@ -1,0 +1,16 @@
+#pragma once
+// How Kovi starts, shared by main and the tests that launch the whole app:
+// the storyboards (which screen each storyboard name and identifier makes),
+// what the shell opens of the other screen folders, and the launch itself.
+// It knows every screen folder, so it sits above them all, beside main.cpp.
+
+namespace kovi {
+
+// Registers every storyboard scene and fills in the shell's screens.
+void registerScreens();
+
+// registerScreens, then launches the application with its delegate; answers
+// what the launch answered.
+bool launchApplication();
+
+}  // namespace kovi

@@ -1,0 +1,6 @@
+#include "app/shell/ShellScreens.hpp"
+
+ShellScreens& ShellScreens::shared() {
+    static ShellScreens screens;
+    return screens;
+}

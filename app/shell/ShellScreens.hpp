@@ -1,0 +1,32 @@
+#pragma once
+// What the shell opens of the screen folders beside it. The shell may not
+// include them, so the app's start-up (app/KoviStart.cpp) fills these in;
+// anything left empty does nothing, as a message to an absent object would.
+
+#include <functional>
+#include <memory>
+
+#include "platform/base/Value.hpp"
+#include "platform/ui/Forward.hpp"
+
+namespace im {
+class ImCallSession;
+}
+
+struct ShellScreens {
+    // The member's own main page (tab 2), for a member number.
+    std::function<std::shared_ptr<ui::ViewController>(int memberId)> ownMainPage;
+    // The shared list of pending friend requests and group invitations.
+    std::function<void()> clearRequests;
+    std::function<void()> loadRequestsFromLocalDB;
+    std::function<void(base::Value request)> addNewApply;
+    // The call screen and its camera check (the check may show its own alert).
+    std::function<std::shared_ptr<ui::ViewController>(std::shared_ptr<im::ImCallSession> session, bool incoming)>
+        callScreen;
+    std::function<bool()> canVideo;
+    // The new-message sound and the vibration.
+    std::function<void()> playNewMessageSound;
+    std::function<void()> playVibration;
+
+    static ShellScreens& shared();
+};

@@ -1,0 +1,156 @@
+// The root as the messaging client's listener, against a real hub: badges,
+// the chat partners' member information, alerts, and the sign-out when the
+// account signs in elsewhere.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QivRootViewController.hpp"
+#include "platform/media/SystemSound.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "services/im/ImConversation.hpp"
+#include "services/im/PushManager.hpp"
+#include "tests/app/shell/ShellTestFixture.hpp"
+
+namespace kovi::testing {
+namespace {
+
+constexpr const char* kMembers = R"({"state":1,"datas":[
+  {"member_id":"21","member_nick":"阿青","member_avatar":"http://127.0.0.1/a21.jpg","HX_userName":"u1",
+   "key":"secret-session-key","HX_userPwd":"secret-chat-password","member_mobile":"13800000021"},
+  {"member_id":"22","member_nick":"小舟","member_avatar":"http://127.0.0.1/a22.jpg","HX_userName":"u2"}]})";
+
+class RootMessagingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        server.on("goods", "gethxavatar", kMembers);
+        tabs = launch();
+        skipGuide();
+        signIn("me");
+    }
+
+    int unread() {
+        int sum = 0;
+        for (const auto& c : im::ImClient::shared().chatManager().conversations()) {
+            if (c->conversationType() == im::ImConversationType::Chat) sum += c->unreadMessagesCount();
+        }
+        return sum;
+    }
+
+    std::shared_ptr<QivRootViewController> tabs;
+};
+
+TEST_F(RootMessagingTest, UnreadMessagesOfTwoConversationsGiveTheBadgeSumAndOneMemberFetchFillsBothPartners) {
+    auto& u1 = other("u1");
+    auto& u2 = other("u2");
+    send(u1, "me", "一");
+    send(u1, "me", "二");
+    for (auto text : {"三", "四", "五"}) send(u2, "me", text);
+    ASSERT_TRUE(runUntil([&] { return unread() == 5; }));
+    ASSERT_TRUE(runUntil([&] { return tabs->tabBar()->badgeAt(4) == std::optional<std::string>("5"); }));
+    EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(), 5);
+
+    // Both partners' information arrives from one fetch naming them both.
+    auto filled = [] {
+        auto conversations = im::ImClient::shared().chatManager().conversations();
+        return conversations.size() == 2 && std::all_of(conversations.begin(), conversations.end(), [](const auto& c) {
+                   return c->ext().is_object() && c->ext().contains("member_info");
+               });
+    };
+    ASSERT_TRUE(runUntil(filled));
+    bool namedBoth = false;
+    for (const auto& request : server.requests()) {
+        if (request.op() != "gethxavatar") continue;
+        auto names = request.queryValue("HX_userName").value_or("");
+        namedBoth = namedBoth || names == "u1,u2" || names == "u2,u1";
+    }
+    EXPECT_TRUE(namedBoth);
+    auto u1Info = im::ImClient::shared().chatManager().conversationForChatter("u1", im::ImConversationType::Chat)->ext();
+    const auto& info = u1Info["member_info"];
+    EXPECT_EQ(info.value("member_nick", std::string()), "阿青");
+    EXPECT_EQ(info.value("HX_userName", std::string()), "u1");
+    // Only what a chat partner may see goes into the conversation.
+    for (const char* secret : {"key", "HX_userPwd", "member_mobile"}) EXPECT_FALSE(info.contains(secret)) << secret;
+
+    // Read everything: the badge goes away.
+    for (const auto& c : im::ImClient::shared().chatManager().conversations()) c->markAllMessagesAsRead();
+    tabs->setupUnreadMessageCount();
+    EXPECT_FALSE(tabs->tabBar()->badgeAt(4));
+    EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(RootMessagingTest, ConversationsThatAlreadyKnowTheirPartnerAskTheServerNothing) {
+    auto conversation =
+        im::ImClient::shared().chatManager().conversationForChatter("u1", im::ImConversationType::Chat);
+    conversation->setExt({{"member_info", {{"member_nick", "阿青"}}}});
+    server.clearRequests();
+    tabs->setupUnreadMessageCount();
+    base::RunLoop::main().runUntilIdle();
+    for (const auto& request : server.requests()) EXPECT_NE(request.op(), "gethxavatar");
+}
+
+TEST_F(RootMessagingTest, AMessageInTheBackgroundSchedulesOneLocalNotification) {
+    auto& u1 = other("u1");
+    auto& app = ui::Application::sharedApplication();
+    app.enterBackground();
+    send(u1, "me", "在吗");
+    ASSERT_TRUE(runUntil([&] { return !app.scheduledLocalNotifications().empty(); }));
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(app.scheduledLocalNotifications().size(), 1u);
+    const auto& notification = app.scheduledLocalNotifications().front();
+    EXPECT_EQ(notification.alertBody, "您有一条新消息");
+    EXPECT_EQ(notification.userInfo.value("ConversationChatter", std::string()), "u1");
+    EXPECT_EQ(notification.userInfo.value("MessageType", -1), 0);
+    EXPECT_EQ(notification.soundName, "default");
+}
+
+TEST_F(RootMessagingTest, WithTheSummaryDisplayStyleTheNotificationNamesTheSenderAndTheText) {
+    auto options = im::ImClient::shared().pushManager().pushOptions();
+    options.displayStyle = im::ImPushDisplayStyle::MessageSummary;
+    bool updated = false;
+    im::ImClient::shared().pushManager().updatePushOptions(options, [&](const auto&, const auto&) { updated = true; });
+    ASSERT_TRUE(runUntil([&] { return updated; }));
+    auto& u1 = other("u1");
+    auto& app = ui::Application::sharedApplication();
+    app.enterBackground();
+    send(u1, "me", "这幅画还在吗");
+    ASSERT_TRUE(runUntil([&] { return !app.scheduledLocalNotifications().empty(); }));
+    EXPECT_EQ(app.scheduledLocalNotifications().front().alertBody, "u1:这幅画还在吗");
+}
+
+TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce) {
+    auto& u1 = other("u1");
+    send(u1, "me", "一");
+    send(u1, "me", "二");
+    ASSERT_TRUE(runUntil([&] { return unread() == 2; }));
+    auto vibrations = [] {
+        auto played = media::testing::playedSounds();
+        return std::count_if(played.begin(), played.end(), [](const auto& s) { return s.isVibration(); });
+    };
+    ASSERT_TRUE(runUntil([&] { return vibrations() >= 1; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(vibrations(), 1);
+    EXPECT_EQ(media::testing::playedSounds().size(), 2u) << "one sound and one vibration";
+    base::RunLoop::main().advance(3.1);
+    send(u1, "me", "三");
+    ASSERT_TRUE(runUntil([&] { return vibrations() == 2; }));
+}
+
+TEST_F(RootMessagingTest, ASecondSignInOfTheSameAccountElsewhereSignsThisOneOutWithItsAlert) {
+    ASSERT_TRUE(ui::testing::tapTab(3));
+    ASSERT_EQ(tabs->selectedIndex(), 3);
+    hub->loginElsewhere("me");
+    ASSERT_TRUE(runUntil([] { return ui::testing::presentedAlert().has_value(); }));
+    auto alert = *ui::testing::presentedAlert();
+    EXPECT_EQ(alert.title, "提示");
+    EXPECT_EQ(alert.message, "你的账号已在其他地方登录");
+    EXPECT_TRUE(DataStore::isLogin()) << "nothing changes before the member has read it";
+
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    EXPECT_FALSE(DataStore::isLogin());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    ASSERT_TRUE(runUntil([] { return ui::testing::hudTexts().empty(); }));
+    EXPECT_FALSE(im::ImClient::shared().chatManager().isLoggedIn());
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,201 @@
+// Draws the pictures the app ships with: the four first-start guide pages,
+// the ten tab icons and the back arrows of the navigation bars. Everything is
+// drawn here from shapes and text, at scale 2 (the "@2x" files).
+//
+//   artwork <resources folder>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gfx::Canvas;
+using gfx::Color;
+using gfx::Point;
+using gfx::Rect;
+
+constexpr double kScale = 2;
+const Color kInk = Color::fromRGB(40, 40, 40);
+const Color kTeal = Color::fromRGB(0, 198, 170);
+const Color kGrey = Color::fromRGB(150, 150, 150);
+
+Color mix(const Color& a, const Color& b, double t) {
+    return {a.r() + (b.r() - a.r()) * t, a.g() + (b.g() - a.g()) * t, a.b() + (b.b() - a.b()) * t, 1};
+}
+
+// A vertical gradient in thin bands.
+void gradient(Canvas& c, const Rect& r, const Color& top, const Color& bottom) {
+    for (double y = 0; y < r.size.height; y += 1) {
+        c.fillRect({{r.origin.x, r.origin.y + y}, {r.size.width, 1}}, mix(top, bottom, y / r.size.height));
+    }
+}
+
+// A filled polygon, drawn as horizontal strokes between its edges.
+void fillPolygon(Canvas& c, const std::vector<Point>& points, const Color& color) {
+    double top = 1e9, bottom = -1e9;
+    for (auto p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    for (double y = top; y <= bottom; y += 0.5) {
+        std::vector<double> xs;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Point a = points[i], b = points[(i + 1) % points.size()];
+            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) c.strokeLine({xs[i], y}, {xs[i + 1], y}, color, 0.75);
+    }
+}
+
+void centredText(Canvas& c, const std::string& text, const gfx::Font& font, double centreX, double top,
+                 const Color& color) {
+    gfx::TextLayout layout(text, font);
+    c.drawText(layout, {centreX - layout.size().width / 2, top}, color);
+}
+
+// ---- guide pages (320 x 568 points) ----
+
+struct Page {
+    std::string file;
+    Color sky;
+    Color ground;
+    std::string title;
+    std::string line;
+    std::function<void(Canvas&)> motif;
+};
+
+void mountains(Canvas& c, const Color& far, const Color& near) {
+    fillPolygon(c, {{-20, 568}, {-20, 420}, {60, 300}, {130, 380}, {210, 270}, {340, 420}, {340, 568}}, far);
+    fillPolygon(c, {{-20, 568}, {-20, 470}, {90, 360}, {170, 430}, {250, 350}, {340, 470}, {340, 568}}, near);
+}
+
+void easel(Canvas& c) {
+    c.strokeLine({120, 460}, {160, 250}, kInk, 4);
+    c.strokeLine({200, 460}, {160, 250}, kInk, 4);
+    c.fillRect({{100, 280}, {120, 110}}, Color::white());
+    c.strokeRect({{100, 280}, {120, 110}}, kInk, 3);
+    c.fillEllipse({{125, 305}, {36, 36}}, Color::fromRGB(230, 120, 80));
+    fillPolygon(c, {{104, 386}, {150, 330}, {180, 360}, {216, 320}, {216, 386}}, Color::fromRGB(70, 130, 110));
+}
+
+void bubbles(Canvas& c) {
+    c.fillRoundedRect({{50, 280}, {160, 60}}, 18, Color::white());
+    c.fillRoundedRect({{110, 360}, {160, 60}}, 18, kTeal);
+    for (int i = 0; i < 3; ++i) {
+        c.fillEllipse({{90.0 + i * 28, 302}, {14, 14}}, kGrey);
+        c.fillEllipse({{150.0 + i * 28, 382}, {14, 14}}, Color::white());
+    }
+}
+
+void frames(Canvas& c) {
+    const Color colours[] = {Color::fromRGB(200, 90, 70), Color::fromRGB(70, 110, 170), Color::fromRGB(220, 180, 60)};
+    for (int i = 0; i < 3; ++i) {
+        Rect r{{30.0 + i * 92, 290.0 + (i % 2) * 30}, {76, 100}};
+        c.fillRect(r, Color::fromRGB(120, 80, 50));
+        c.fillRect({{r.origin.x + 7, r.origin.y + 7}, {62, 86}}, colours[i]);
+    }
+}
+
+void drawPage(const Page& page, const fs::path& dir) {
+    Canvas c({320, 568}, kScale);
+    gradient(c, {{0, 0}, {320, 568}}, page.sky, page.ground);
+    page.motif(c);
+    centredText(c, page.title, gfx::Font::boldSystem(30), 160, 96, kInk);
+    centredText(c, page.line, gfx::Font::system(16), 160, 148, mix(kInk, Color::white(), 0.25));
+    auto data = c.image()->jpegData(0.85);
+    std::ofstream(dir / page.file, std::ios::binary) << *data;
+}
+
+// ---- tab icons (25 x 25 points) ----
+
+using Glyph = std::function<void(Canvas&, const Color&)>;
+
+void drawIcon(const fs::path& dir, const std::string& name, const Glyph& glyph) {
+    for (int state = 1; state <= 2; ++state) {
+        Canvas c({25, 25}, kScale);
+        glyph(c, state == 1 ? kGrey : kInk);
+        c.image()->writePNG(dir / (name + "_" + std::to_string(state) + "@2x.png"));
+    }
+}
+
+void house(Canvas& c, const Color& ink) {
+    fillPolygon(c, {{12.5, 2}, {24, 12}, {1, 12}}, ink);
+    c.fillRect({{5, 12}, {15, 11}}, ink);
+    c.fillRect({{10.5, 16}, {4, 7}}, Color::white());
+}
+
+void bag(Canvas& c, const Color& ink) {
+    c.fillRoundedRect({{3, 8}, {19, 15}}, 2, ink);
+    c.strokeRoundedRect({{8, 2}, {9, 10}}, 4, ink, 2);
+}
+
+void person(Canvas& c, const Color& ink) {
+    c.fillEllipse({{8, 2}, {9, 9}}, ink);
+    c.fillRoundedRect({{3, 13}, {19, 10}}, 5, ink);
+}
+
+void circle(Canvas& c, const Color& ink) {
+    c.strokeRoundedRect({{2, 2}, {21, 21}}, 10.5, ink, 2);
+    c.fillEllipse({{7, 7}, {11, 11}}, ink);
+}
+
+void letter(Canvas& c, const Color& ink) {
+    c.strokeRect({{2, 5}, {21, 15}}, ink, 2);
+    c.strokeLine({3, 6}, {12.5, 14}, ink, 2);
+    c.strokeLine({22, 6}, {12.5, 14}, ink, 2);
+}
+
+// ---- back arrows ----
+
+void chevron(Canvas& c, Point tip, double size, const Color& ink, double width) {
+    c.strokeLine({tip.x + size * 0.6, tip.y - size}, tip, ink, width);
+    c.strokeLine(tip, {tip.x + size * 0.6, tip.y + size}, ink, width);
+}
+
+void drawBack(const fs::path& dir, const std::string& file, gfx::Size size, const Color& ink) {
+    Canvas c(size, kScale);
+    chevron(c, {size.width * 0.3, size.height / 2}, size.height * 0.35, ink, 2);
+    c.image()->writePNG(dir / file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: artwork <resources folder>" << std::endl;
+        return 2;
+    }
+    fs::path dir = argv[1];
+    fs::create_directories(dir);
+    const std::vector<Page> pages = {
+        {"one@2x.jpg", Color::fromRGB(250, 244, 230), Color::fromRGB(214, 228, 218), "遇见好画", "原创艺术品，一手直达",
+         [](Canvas& c) { mountains(c, Color::fromRGB(160, 190, 175), Color::fromRGB(90, 140, 120)); }},
+        {"two@2x.jpg", Color::fromRGB(236, 242, 250), Color::fromRGB(250, 236, 226), "买卖随心", "画家亲自开店，作品即刻上架", easel},
+        {"three@2x.jpg", Color::fromRGB(232, 246, 244), Color::fromRGB(220, 232, 248), "私信画家", "与喜欢的艺术家直接交流", bubbles},
+        {"four@2x.jpg", Color::fromRGB(250, 240, 236), Color::fromRGB(244, 232, 210), "逛展览", "点击进入", frames},
+    };
+    for (const auto& page : pages) drawPage(page, dir);
+    drawIcon(dir, "index", house);
+    drawIcon(dir, "publish", bag);
+    drawIcon(dir, "mine", person);
+    drawIcon(dir, "artcircle", circle);
+    drawIcon(dir, "letter", letter);
+    // Drawn at twice the size it shows, as the common back button expects.
+    drawBack(dir, "back@2x.png", {24, 40}, kInk);
+    drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
+    drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
+    std::cout << "artwork written to " << dir.string() << std::endl;
+    return 0;
+}

@@ -1,0 +1,215 @@
+// Live shows. A host starts one and gets a stream on the sandbox's own RTMP
+// ingest (nginx, started with the first show); viewers find the running shows
+// in the hall, enter one and play the same stream, so a host and a viewer on
+// this machine see each other. Shows are kept in memory only: they end with
+// the sandbox, as its ingest does, and a show of an earlier run is never
+// offered. KOVI_SANDBOX_NGINX names the nginx program when it is not on PATH.
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "services/live/NginxRtmpServer.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox {
+
+namespace {
+
+constexpr long long kHallPageSize = 10;
+constexpr const char* kNoIngest = "直播服务暂不可用，请稍后再试";
+constexpr const char* kShowEnded = "该直播已结束";
+constexpr const char* kNotTheHost = "只有主播可以操作该直播";
+
+struct Show {
+    std::string hostId;
+    long long traceId = 0;
+    std::string groupId;
+    std::string content;
+    // The stream's name on the ingest.
+    std::string title;
+    std::string streamId;
+    long long startedAt = 0;
+    // Members who entered, each counted once.
+    std::set<std::string> viewers;
+};
+
+class LiveShows {
+public:
+    // The ingest, started by the first show. Nothing when nginx cannot run:
+    // the reason goes to the sandbox's log once and later shows are refused
+    // without trying again.
+    live::NginxRtmpServer* ingest(const Services& services) {
+        if (ingest_ || failed_) return ingest_.get();
+        live::NginxRtmpServer::Options options;
+        if (const char* nginx = std::getenv("KOVI_SANDBOX_NGINX")) options.nginx = nginx;
+        auto started = live::NginxRtmpServer::start(options);
+        if (!started) {
+            failed_ = true;
+            std::cerr << "sandbox: no live shows: " << started.error().message() << std::endl;
+            return nullptr;
+        }
+        ingest_ = std::move(started).value();
+        if (services.announce) {
+            services.announce("live shows stream through rtmp://" + ingest_->host() + "/" + ingest_->application());
+        }
+        return ingest_.get();
+    }
+    live::NginxRtmpServer* runningIngest() const { return ingest_.get(); }
+
+    // Oldest first.
+    std::vector<Show> shows;
+
+    Show* find(long long traceId) {
+        auto it = std::find_if(shows.begin(), shows.end(), [&](const Show& s) { return s.traceId == traceId; });
+        return it == shows.end() ? nullptr : &*it;
+    }
+    void end(long long traceId) {
+        std::erase_if(shows, [&](const Show& s) { return s.traceId == traceId; });
+    }
+
+private:
+    std::unique_ptr<live::NginxRtmpServer> ingest_;
+    bool failed_ = false;
+};
+
+std::string memberIdOf(Context& c) { return text(c.member().value("member_id", base::Value(""))); }
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Trace ids follow the posts the state already holds, so a show's post never
+// takes another post's number.
+long long highestTraceId(State& state) {
+    long long highest = 0;
+    if (!state.root().contains("traces")) return highest;
+    for (const auto& trace : state.list("traces")) {
+        highest = std::max(highest, number(trace.value("trace_id", base::Value(0))));
+    }
+    return highest;
+}
+
+// The stream description a push session publishes with: the ingest's host,
+// its application as the hub and the stream's name as the title.
+base::Value streamDescription(const live::NginxRtmpServer& ingest, const Show& show) {
+    base::Value hosts = {{"publish", {{"rtmp", ingest.host()}}}, {"live", {{"rtmp", ingest.host()}}}};
+    return {{"id", show.streamId}, {"hub", ingest.application()}, {"title", show.title}, {"hosts", hosts}};
+}
+
+// The host's record as viewers get it: who, where to play, which chat group,
+// and the show's post. Nothing when the host is no longer a member.
+std::optional<base::Value> hostRecord(Context& c, const LiveShows& live, const Show& show) {
+    auto* host = c.state().find("members", "member_id", show.hostId);
+    if (!host || !live.runningIngest()) return std::nullopt;
+    const auto& request = c.request();
+    base::Value out = publicMember(*host, request);
+    std::string watching = std::to_string(show.viewers.size());
+    std::string cover = out.value("member_avatar", std::string());
+    out["member_rec_dorlo"] = text(host->value("member_rec_dorlo", base::Value("0")));
+    out["member_live_url"] = live.runningIngest()->playURL(show.title);
+    out["member_groupid"] = show.groupId;
+    out["live_watch_number"] = watching;
+    out["trace_info"] = {{"trace_id", std::to_string(show.traceId)},
+                         {"trace_memberid", show.hostId},
+                         {"trace_membername", text(host->value("member_nick", base::Value("")))},
+                         {"trace_content", show.content},
+                         {"trace_addtime", std::to_string(show.startedAt)},
+                         {"is_live", "1"},
+                         // Uploaded covers are not kept: the host's avatar stands in.
+                         {"live_pic", cover},
+                         {"trace_image", ""},
+                         {"live_watch_number", watching}};
+    return out;
+}
+
+Reply startShow(LiveShows& live, Context& c) {
+    const auto& r = c.request();
+    std::string content = r.param("trace_content");
+    if (blank(content)) return Reply::refuse("内容为空");
+    std::string groupId = r.param("group_id");
+    if (groupId.empty()) return Reply::refuse("请先创建直播间的聊天群组");
+    auto* ingest = live.ingest(c.services());
+    if (!ingest) return Reply::refuse(kNoIngest);
+
+    Show show;
+    show.hostId = memberIdOf(c);
+    // A host runs one show at a time: a new start ends the one before.
+    std::erase_if(live.shows, [&](const Show& s) { return s.hostId == show.hostId; });
+    show.traceId = c.state().nextNumber("trace_id", highestTraceId(c.state()));
+    c.changed();
+    show.groupId = groupId;
+    show.content = content;
+    show.title = "live_" + show.hostId + "_" + std::to_string(show.traceId);
+    show.streamId = "z1." + ingest->application() + "." + show.title;
+    show.startedAt = c.state().now();
+    base::Value reply = {{"group_id", groupId},
+                         {"trace_id", std::to_string(show.traceId)},
+                         {"streamJson", streamDescription(*ingest, show).dump()},
+                         {"member_rtmp_url", ingest->publishURL(show.title)},
+                         {"member_live_url", ingest->playURL(show.title)}};
+    live.shows.push_back(std::move(show));
+    return Reply::ok(std::move(reply));
+}
+
+Reply enterRoom(LiveShows& live, Context& c) {
+    const auto& r = c.request();
+    auto* show = live.find(r.intParam("trace_id"));
+    if (!show || show->hostId != r.param("member_id")) return Reply::refuse(kShowEnded);
+    std::string viewer = memberIdOf(c);
+    if (viewer != show->hostId) show->viewers.insert(viewer);
+    auto record = hostRecord(c, live, *show);
+    if (!record) return Reply::refuse(kShowEnded);
+    return Reply::ok(std::move(*record));
+}
+
+Reply liveHall(LiveShows& live, Context& c) {
+    long long page = std::max(1LL, c.request().intParam("curpage"));
+    base::Value list = base::Value::array();
+    long long skip = (page - 1) * kHallPageSize;
+    for (auto it = live.shows.rbegin(); it != live.shows.rend() && list.size() < std::size_t(kHallPageSize); ++it) {
+        auto record = hostRecord(c, live, *it);
+        if (!record) continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        list.push_back(std::move(*record));
+    }
+    return Reply::ok(std::move(list));
+}
+
+// The running show a host operation names: its own, and the stream it was
+// given when the request names one.
+Reply withOwnShow(LiveShows& live, Context& c, const std::function<Reply(Show&)>& act) {
+    const auto& r = c.request();
+    auto* show = live.find(r.intParam("trace_id"));
+    std::string streamId = r.param("stream_id");
+    if (!show || (!streamId.empty() && streamId != show->streamId)) return Reply::refuse(kShowEnded);
+    if (show->hostId != memberIdOf(c)) return Reply::refuse(kNotTheHost);
+    return act(*show);
+}
+
+}  // namespace
+
+void addLiveOperations(Registry& registry) {
+    auto live = std::make_shared<LiveShows>();
+    registry.add("liveshow", "startshow", Access::Member, [live](Context& c) { return startShow(*live, c); });
+    registry.add("liveshow", "EnterRoom", Access::Member, [live](Context& c) { return enterRoom(*live, c); });
+    registry.add("liveshow", "LiveHall", Access::Member, [live](Context& c) { return liveHall(*live, c); });
+    registry.add("liveshow", "LiveStick", Access::Member, [live](Context& c) {
+        return withOwnShow(*live, c, [](Show&) { return Reply::ok("成功"); });
+    });
+    registry.add("liveshow", "StopShow", Access::Member, [live](Context& c) {
+        return withOwnShow(*live, c, [&](Show& show) {
+            live->end(show.traceId);
+            return Reply::ok("直播已结束");
+        });
+    });
+}
+
+}  // namespace sandbox
