@@ -4,10 +4,9 @@
 // checked-in fixtures (the goods lists the sandbox serves): 8 to 15 keys each,
 // Chinese names and texts, a nested seller for most.
 //
-// The ratio swings between runs with glibc's heap trimming: each list frees a
-// few megabytes of records at once, glibc hands them back to the system and
-// the next list faults them in again. GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456
-// shows the decoding itself without that.
+// The process keeps freed heap as the app does (base::keepFreedHeap): without
+// it glibc returns each dropped list to the system and the next one faults it
+// in again, and the ratio swings with that rather than with the decoding.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +16,7 @@
 
 #include "app/QivCore/QivOperation.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "platform/base/Heap.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 
 namespace {
@@ -77,4 +77,11 @@ BENCHMARK(BM_GoodsListDecodeMapVsBareParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    base::keepFreedHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
