@@ -12,7 +12,7 @@ namespace {
 
 using QivRegisterViewControllerTest = AccountScreenTest;
 
-std::string titleOf(const ui::Button& button) { return button.currentTitle().value_or(""); }
+std::string codeButtonTitle(const ui::Button& button) { return button.currentTitle().value_or(""); }
 
 TEST_F(QivRegisterViewControllerTest, TheMobileFieldTakesElevenDigitsAndNothingElse) {
     auto screen = presentAccountFlow<QivRegisterViewController>();
@@ -41,7 +41,7 @@ TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterAC
     tapOn(*code);
     EXPECT_EQ(huds(), std::vector<std::string>{"请输入手机号"});
     EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_EQ(titleOf(*code), "获取验证码");
+    EXPECT_EQ(codeButtonTitle(*code), "获取验证码");
     letHudsGo();
 
     typeInto(*screen->userField, "13912345678");
@@ -63,7 +63,7 @@ TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterAC
     };
     for (const auto& tick : ticks) {
         base::RunLoop::main().advance(tick.after);
-        EXPECT_EQ(titleOf(*code), tick.title) << tick.after;
+        EXPECT_EQ(codeButtonTitle(*code), tick.title) << tick.after;
         EXPECT_EQ(code->isEnabled(), tick.enabled) << tick.title;
     }
     EXPECT_EQ(server.requestCount(), 1u);
@@ -76,7 +76,7 @@ TEST_F(QivRegisterViewControllerTest, AFailedCodeRequestShowsTheTextAndStartsNoC
     tapOn(*screen->codeBt);
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"该手机号已注册"}; }));
     EXPECT_TRUE(screen->codeBt->isEnabled());
-    EXPECT_EQ(titleOf(*screen->codeBt), "获取验证码");
+    EXPECT_EQ(codeButtonTitle(*screen->codeBt), "获取验证码");
 }
 
 TEST_F(QivRegisterViewControllerTest, TheCountdownStopsWithItsScreen) {
@@ -93,7 +93,7 @@ TEST_F(QivRegisterViewControllerTest, TheCountdownStopsWithItsScreen) {
     settle();
     EXPECT_TRUE(gone.expired()) << "the timer does not keep the screen";
     base::RunLoop::main().advance(3);
-    EXPECT_EQ(titleOf(*code), "60秒后重获验证码");
+    EXPECT_EQ(codeButtonTitle(*code), "60秒后重获验证码");
 }
 
 TEST_F(QivRegisterViewControllerTest, EachCheckShowsItsMessageInOrderInBothModes) {

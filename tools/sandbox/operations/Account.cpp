@@ -87,7 +87,7 @@ bool linkPlatforms(Context& c, base::Value& member, const std::vector<const Plat
     return true;
 }
 
-Reply signedIn(Context& c, base::Value& m) {
+Reply signInMember(Context& c, base::Value& m) {
     m["member_old_login_time"] = m.value("member_login_time", base::Value(""));
     m["member_login_time"] = std::to_string(c.state().now());
     m["member_login_num"] = std::to_string(number(m.value("member_login_num", base::Value(0))) + 1);
@@ -103,14 +103,14 @@ base::Value* memberWithPassword(Context& c, const std::string& username, const s
     return member && c.state().checkPassword(*member, password) ? member : nullptr;
 }
 
-Reply login(Context& c) {
+Reply passwordLogin(Context& c) {
     const auto& r = c.request();
     std::string username = r.param("username");
     std::string password = r.param("password");
     if (username.empty() || password.empty()) return Reply::refuse("请输入用户名和密码");
     auto* member = memberWithPassword(c, username, password);
     if (!member) return Reply::refuse(kAccountWrongPassword);
-    return signedIn(c, *member);
+    return signInMember(c, *member);
 }
 
 // With a name and password: signs that member in and links the platform
@@ -124,12 +124,12 @@ Reply socialLogin(Context& c) {
         auto* member = memberWithPassword(c, username, r.param("password"));
         if (!member) return Reply::refuse(kAccountWrongPassword);
         if (!linkPlatforms(c, *member, platforms)) return Reply::refuse("该第三方账号已关联其他Kovi账号");
-        return signedIn(c, *member);
+        return signInMember(c, *member);
     }
     const auto* field = platforms.front();
     auto* member = memberWithPlatformId(c.state(), *field, r.param(field->idField));
     if (!member) return Reply::refuse(kAccountNotLinked);
-    return signedIn(c, *member);
+    return signInMember(c, *member);
 }
 
 // Codes are kept per purpose: one asked for a registration does not reset a password.
@@ -284,7 +284,7 @@ Reply changePassword(Context& c) {
 }  // namespace
 
 void addAccountOperations(Registry& registry) {
-    registry.add("login", "index", Access::Open, login);
+    registry.add("login", "index", Access::Open, passwordLogin);
     registry.add("login", "third_party_login", Access::Open, socialLogin);
     registry.add("login", "registidentifycode", Access::Open, sendRegistrationCode);
     registry.add("login", "register", Access::Open, registerMember);
