@@ -46,9 +46,16 @@ void AuthorizeViewController::viewDidLoad() {
     auto greeting = authorizeLabel({30, 100, 200, 40}, "亲爱的用户:", grey);
     auto explanation = authorizeLabel({30, greeting->frame().maxY(), screenWidth - 40, 40},
                                       "为了给您更好的服务,请关联一个Kovi账号", gfx::Color::black());
-    // Two lines fit its height; one would cut the sentence short on a narrow screen.
+    // One line would cut the sentence short on a narrow screen: it wraps, and
+    // what follows moves down with it.
     explanation->setNumberOfLines(0);
     explanation->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    const double wrapped = explanation->sizeThatFits({screenWidth - 40, 1000}).height;
+    if (wrapped > explanation->frame().size.height) {
+        auto frame = explanation->frame();
+        frame.size.height = wrapped;
+        explanation->setFrame(frame);
+    }
     auto newAccount = authorizeLabel({30, explanation->frame().maxY() + 30, 200, 40}, "还没有Kovi账号?", grey);
     registerBtn = authorizeButton({30, newAccount->frame().maxY() + 10, screenWidth - 60, 44}, "快速注册");
     registerBtn->setBackgroundColor(gfx::Color::black());
