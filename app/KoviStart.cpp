@@ -7,6 +7,7 @@
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/foundation/AdditionsObserver.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
@@ -61,6 +62,7 @@ void registerScreens() {
 
 bool launchApplication() {
     registerScreens();
+    AdditionsObserver::load();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }
 
