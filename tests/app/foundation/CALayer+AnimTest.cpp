@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr double kLayerTestQuarterTurn = std::numbers::pi / 2;
 
 class LayerAnimationsTest : public kovi::testing::AppTest {
 protected:
@@ -81,7 +81,7 @@ TEST_F(LayerAnimationsTest, AQuarterTurnGoesBackWhenReversedAndReplacesTheLastOn
         std::optional<double> angle;
     };
     const std::vector<Sample> samples{
-        {0.0, 0.0}, {0.5, kQuarterTurn / 2}, {0.99, kQuarterTurn * 0.99}, {1.5, kQuarterTurn / 2},
+        {0.0, 0.0}, {0.5, kLayerTestQuarterTurn / 2}, {0.99, kLayerTestQuarterTurn * 0.99}, {1.5, kLayerTestQuarterTurn / 2},
         {2.05, std::nullopt},
     };
     for (const auto& sample : samples) {
@@ -96,8 +96,8 @@ TEST_F(LayerAnimationsTest, AQuarterTurnGoesBackWhenReversedAndReplacesTheLastOn
 
     // One way only, three times over, from 2.05 s on.
     ASSERT_TRUE(anim_revers(layer, 0, 0.4, false, 3, "linear"));
-    EXPECT_NEAR(*rotationAt("x", 2.25), kQuarterTurn / 2, 1e-9);
-    EXPECT_NEAR(*rotationAt("x", 3.15), kQuarterTurn * 0.75, 1e-9);
+    EXPECT_NEAR(*rotationAt("x", 2.25), kLayerTestQuarterTurn / 2, 1e-9);
+    EXPECT_NEAR(*rotationAt("x", 3.15), kLayerTestQuarterTurn * 0.75, 1e-9);
     EXPECT_EQ(rotationAt("x", 3.3), std::nullopt);
     // An axis with no name adds nothing.
     EXPECT_EQ(anim_revers(layer, 3, 1, false, 1, ""), nullptr);

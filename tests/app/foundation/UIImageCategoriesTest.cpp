@@ -26,16 +26,16 @@
 
 namespace {
 
-using Rgba = std::array<int, 4>;
+using ImageTestRgba = std::array<int, 4>;
 
-Rgba imageTestRgba(const gfx::Image& image, int x, int y) {
+ImageTestRgba imageTestRgba(const gfx::Image& image, int x, int y) {
     auto c = image.pixelAt(x, y);
     return {c.r8(), c.g8(), c.b8(), c.a8()};
 }
 
 // Within two steps of 255 on each channel: scaling and blending round.
-::testing::AssertionResult imageTestPixelIs(const gfx::Image& image, int x, int y, Rgba expected) {
-    Rgba got = imageTestRgba(image, x, y);
+::testing::AssertionResult imageTestPixelIs(const gfx::Image& image, int x, int y, ImageTestRgba expected) {
+    ImageTestRgba got = imageTestRgba(image, x, y);
     for (int i = 0; i < 4; ++i) {
         if (std::abs(got[i] - expected[i]) > 2) {
             return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got[0] << "," << got[1]
@@ -46,11 +46,11 @@ Rgba imageTestRgba(const gfx::Image& image, int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kClear{0, 0, 0, 0};
+constexpr ImageTestRgba kImageTestRed{255, 0, 0, 255};
+constexpr ImageTestRgba kImageTestBlue{0, 0, 255, 255};
+constexpr ImageTestRgba kImageTestGreen{0, 255, 0, 255};
+constexpr ImageTestRgba kImageTestWhite{255, 255, 255, 255};
+constexpr ImageTestRgba kImageTestClear{0, 0, 0, 0};
 
 class UIImageCategoriesTest : public kovi::testing::UiTest {
 protected:
@@ -131,15 +131,15 @@ TEST_F(UIImageCategoriesTest, WatermarksAreDrawnInTheirCornerOverTheImage) {
     EXPECT_GT(ink.minX(), 40);  // only in the bottom right
     EXPECT_GT(ink.minY(), 20);
     EXPECT_LE(ink.maxX(), 78);
-    EXPECT_TRUE(imageTestPixelIs(*stamped, 2, 2, kWhite));
+    EXPECT_TRUE(imageTestPixelIs(*stamped, 2, 2, kImageTestWhite));
 
     auto mark = filled({10, 10}, gfx::Color::green());
     auto centred = waterWithWaterImage(*photo, *mark, 4, {0, 0}, {0, 0});  // the mark's own size
-    EXPECT_TRUE(imageTestPixelIs(*centred, 80, 40, kGreen));           // (40, 20) in points
-    EXPECT_TRUE(imageTestPixelIs(*centred, 2 * 34, 2 * 20, kWhite));   // left of the 10-point mark
+    EXPECT_TRUE(imageTestPixelIs(*centred, 80, 40, kImageTestGreen));           // (40, 20) in points
+    EXPECT_TRUE(imageTestPixelIs(*centred, 2 * 34, 2 * 20, kImageTestWhite));   // left of the 10-point mark
     auto sized = waterWithWaterImage(*photo, *mark, 0, {30, 20}, {0, 0});
-    EXPECT_TRUE(imageTestPixelIs(*sized, 2 * 29, 2 * 19, kGreen));
-    EXPECT_TRUE(imageTestPixelIs(*sized, 2 * 31, 2 * 10, kWhite));
+    EXPECT_TRUE(imageTestPixelIs(*sized, 2 * 29, 2 * 19, kImageTestGreen));
+    EXPECT_TRUE(imageTestPixelIs(*sized, 2 * 31, 2 * 10, kImageTestWhite));
 }
 
 TEST_F(UIImageCategoriesTest, RoundImagesSqueezeTheWholeImageIntoTheSmallerSidesCircle) {
@@ -149,30 +149,30 @@ TEST_F(UIImageCategoriesTest, RoundImagesSqueezeTheWholeImageIntoTheSmallerSides
     ASSERT_TRUE(round);
     EXPECT_EQ(round->size(), (gfx::Size{50, 50}));
     EXPECT_EQ(round->scale(), 2);
-    EXPECT_TRUE(imageTestPixelIs(*round, 1, 1, kClear));      // outside the circle
-    EXPECT_TRUE(imageTestPixelIs(*round, 30, 50, kRed));      // squeezed, not cropped: both halves show
-    EXPECT_TRUE(imageTestPixelIs(*round, 70, 50, kBlue));
+    EXPECT_TRUE(imageTestPixelIs(*round, 1, 1, kImageTestClear));      // outside the circle
+    EXPECT_TRUE(imageTestPixelIs(*round, 30, 50, kImageTestRed));      // squeezed, not cropped: both halves show
+    EXPECT_TRUE(imageTestPixelIs(*round, 70, 50, kImageTestBlue));
 
     auto circle = circleImageWithSize(*wide, 40);
     EXPECT_EQ(circle->size(), (gfx::Size{40, 40}));
-    EXPECT_TRUE(imageTestPixelIs(*circle, 2, 2, kClear));
-    EXPECT_TRUE(imageTestPixelIs(*circle, 20, 40, kRed));
+    EXPECT_TRUE(imageTestPixelIs(*circle, 2, 2, kImageTestClear));
+    EXPECT_TRUE(imageTestPixelIs(*circle, 20, 40, kImageTestRed));
     auto square = imageAsCircle(*wide, false, 40, gfx::Color::black(), 1, {0, 1});
-    EXPECT_TRUE(imageTestPixelIs(*square, 1, 1, kRed));
+    EXPECT_TRUE(imageTestPixelIs(*square, 1, 1, kImageTestRed));
 }
 
 TEST_F(UIImageCategoriesTest, ColourImagesAreAtScaleOneOrAtTheScreensScale) {
     auto flat = imageFromColor(gfx::Color::blue(), {4, 3});
     EXPECT_EQ(flat->scale(), 1);
     EXPECT_EQ(flat->pixelWidth(), 4);
-    EXPECT_TRUE(imageTestPixelIs(*flat, 3, 2, kBlue));
+    EXPECT_TRUE(imageTestPixelIs(*flat, 3, 2, kImageTestBlue));
 
     auto sharp = imageFromContextWithColor(gfx::Color::blue(), {4, 3});
     EXPECT_EQ(sharp->size(), (gfx::Size{4, 3}));
     EXPECT_EQ(sharp->pixelWidth(), 8);
     auto dot = imageFromContextWithColor(gfx::Color::red());
     EXPECT_EQ(dot->size(), (gfx::Size{1, 1}));
-    EXPECT_TRUE(imageTestPixelIs(*dot, 1, 1, kRed));
+    EXPECT_TRUE(imageTestPixelIs(*dot, 1, 1, kImageTestRed));
 
     ui::Screen::mainScreen().setScale(3);
     EXPECT_EQ(imageFromContextWithColor(gfx::Color::red())->pixelWidth(), 3);
@@ -180,8 +180,8 @@ TEST_F(UIImageCategoriesTest, ColourImagesAreAtScaleOneOrAtTheScreensScale) {
     auto stretched = TransformtoSize(*halves({2, 2}, 2), {10, 4});
     EXPECT_EQ(stretched->scale(), 1);
     EXPECT_EQ(stretched->pixelWidth(), 10);
-    EXPECT_TRUE(imageTestPixelIs(*stretched, 1, 2, kRed));
-    EXPECT_TRUE(imageTestPixelIs(*stretched, 8, 2, kBlue));
+    EXPECT_TRUE(imageTestPixelIs(*stretched, 1, 2, kImageTestRed));
+    EXPECT_TRUE(imageTestPixelIs(*stretched, 8, 2, kImageTestBlue));
 }
 
 TEST_F(UIImageCategoriesTest, TintsColourOnlyTheImagesShape) {
@@ -194,23 +194,23 @@ TEST_F(UIImageCategoriesTest, TintsColourOnlyTheImagesShape) {
 
     auto flat = imageWithTintColor(*discs, tint);
     EXPECT_EQ(flat->size(), discs->size());
-    EXPECT_TRUE(imageTestPixelIs(*flat, 20, 20, kRed));   // the dark disc, now flat red
-    EXPECT_TRUE(imageTestPixelIs(*flat, 60, 20, kRed));   // the light one too
-    EXPECT_TRUE(imageTestPixelIs(*flat, 1, 1, kClear));   // the ground stays clear
+    EXPECT_TRUE(imageTestPixelIs(*flat, 20, 20, kImageTestRed));   // the dark disc, now flat red
+    EXPECT_TRUE(imageTestPixelIs(*flat, 60, 20, kImageTestRed));   // the light one too
+    EXPECT_TRUE(imageTestPixelIs(*flat, 1, 1, kImageTestClear));   // the ground stays clear
 
     // Overlay keeps a channel of the tint at 0 or 255 flat, so the shading
     // shows through a tint in between.
     auto shaded = imageWithGradientTintColor(*discs, gfx::Color::fromRGB(200, 100, 50));
-    Rgba dark = imageTestRgba(*shaded, 20, 20);
-    Rgba light = imageTestRgba(*shaded, 60, 20);
+    ImageTestRgba dark = imageTestRgba(*shaded, 20, 20);
+    ImageTestRgba light = imageTestRgba(*shaded, 60, 20);
     EXPECT_EQ(dark[3], 255);
     EXPECT_GT(dark[0], dark[1]);  // reddened
     EXPECT_LT(dark[0] + dark[1], light[0] + light[1]);  // the shading shows through
-    EXPECT_TRUE(imageTestPixelIs(*shaded, 1, 1, kClear));
+    EXPECT_TRUE(imageTestPixelIs(*shaded, 1, 1, kImageTestClear));
 
     // Blend modes that keep the tint outside the shape are cut back to it.
     auto normal = imageWithTintColor(*discs, tint, gfx::BlendMode::Normal);
-    EXPECT_TRUE(imageTestPixelIs(*normal, 1, 1, kClear));
+    EXPECT_TRUE(imageTestPixelIs(*normal, 1, 1, kImageTestClear));
     EXPECT_TRUE(imageTestPixelIs(*normal, 20, 20, {51, 51, 51, 255}));
 }
 
@@ -220,13 +220,13 @@ TEST_F(UIImageCategoriesTest, CutsTakeBitmapPixelsAndViewsAreDrawnAtTheScreensSc
     struct Case {
         gfx::Rect rect;
         int width, height;
-        Rgba first;
+        ImageTestRgba first;
     };
     const std::vector<Case> cases{
-        {{2, 0, 2, 2}, 2, 2, kBlue},
-        {{0, 1, 1, 3}, 1, 3, kRed},
-        {{1.5, 0.2, 1, 1}, 2, 2, kRed},  // widened to whole pixels: (1, 0, 2, 2)
-        {{3, 3, 5, 5}, 1, 1, kBlue},     // cut to the bitmap
+        {{2, 0, 2, 2}, 2, 2, kImageTestBlue},
+        {{0, 1, 1, 3}, 1, 3, kImageTestRed},
+        {{1.5, 0.2, 1, 1}, 2, 2, kImageTestRed},  // widened to whole pixels: (1, 0, 2, 2)
+        {{3, 3, 5, 5}, 1, 1, kImageTestBlue},     // cut to the bitmap
     };
     for (const auto& c : cases) {
         auto part = cutWithFrame(*picture, c.rect);
@@ -243,15 +243,15 @@ TEST_F(UIImageCategoriesTest, CutsTakeBitmapPixelsAndViewsAreDrawnAtTheScreensSc
     auto shot = cutFromView(*view);
     EXPECT_EQ(shot->size(), (gfx::Size{10, 6}));
     EXPECT_EQ(shot->scale(), 2);
-    EXPECT_TRUE(imageTestPixelIs(*shot, 19, 11, kGreen));
+    EXPECT_TRUE(imageTestPixelIs(*shot, 19, 11, kImageTestGreen));
 
     window->setBackgroundColor(gfx::Color::white());
     window->addSubview(view);
     auto screen = cutScreen();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->size(), (gfx::Size{320, 568}));
-    EXPECT_TRUE(imageTestPixelIs(*screen, 12, 12, kGreen));
-    EXPECT_TRUE(imageTestPixelIs(*screen, 40, 40, kWhite));
+    EXPECT_TRUE(imageTestPixelIs(*screen, 12, 12, kImageTestGreen));
+    EXPECT_TRUE(imageTestPixelIs(*screen, 40, 40, kImageTestWhite));
 
     // Decoded pictures stand upright already.
     EXPECT_EQ(fixOrientation(picture), picture);
@@ -266,14 +266,14 @@ TEST_F(UIImageCategoriesTest, BundleImagesAreChosenByTheScreen) {
     struct Case {
         double height;
         std::string banner;
-        Rgba bannerColour;
-        Rgba launchColour;
+        ImageTestRgba bannerColour;
+        ImageTestRgba launchColour;
     };
     const std::vector<Case> cases{
-        {568, "banner", kGreen, kBlue},
-        {667, "banner", kBlue, kRed},
-        {736, "banner", kRed, kRed},  // no "_ip6p" picture: the plain one
-        {480, "banner", kRed, kRed},
+        {568, "banner", kImageTestGreen, kImageTestBlue},
+        {667, "banner", kImageTestBlue, kImageTestRed},
+        {736, "banner", kImageTestRed, kImageTestRed},  // no "_ip6p" picture: the plain one
+        {480, "banner", kImageTestRed, kImageTestRed},
     };
     for (const auto& c : cases) {
         ui::Screen::mainScreen().setSize({320, c.height});
@@ -304,13 +304,13 @@ TEST_F(UIImageCategoriesTest, BundleFilesAreReadByTheScreensResolutionClass) {
     struct Case {
         gfx::Size screen;
         double scale;
-        Rgba fromFile;
-        Rgba byResolution;
+        ImageTestRgba fromFile;
+        ImageTestRgba byResolution;
     };
     const std::vector<Case> cases{
-        {{320, 480}, 1, kRed, kRed},       // class 1
-        {{320, 480}, 2, kGreen, kGreen},   // class 2
-        {{320, 568}, 2, kGreen, kBlue},    // class 3: the tall picture
+        {{320, 480}, 1, kImageTestRed, kImageTestRed},       // class 1
+        {{320, 480}, 2, kImageTestGreen, kImageTestGreen},   // class 2
+        {{320, 568}, 2, kImageTestGreen, kImageTestBlue},    // class 3: the tall picture
     };
     for (const auto& c : cases) {
         ui::Screen::mainScreen().setSize(c.screen);
@@ -374,7 +374,7 @@ TEST_F(UIImageCategoriesTest, TheHelpersOutputsDrawnSideBySide) {
     auto picture = sheet.takeImage();
     ASSERT_TRUE(ui::writePNG(*picture, snapshotPath("foundation/image-helpers.png")));
     // The round cut leaves the corners of its square white.
-    EXPECT_TRUE(imageTestPixelIs(*picture, 22, 202, kWhite));
+    EXPECT_TRUE(imageTestPixelIs(*picture, 22, 202, kImageTestWhite));
 }
 
 }  // namespace
