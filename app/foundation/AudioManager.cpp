@@ -1,18 +1,11 @@
 #include "app/foundation/AudioManager.hpp"
 
+#include "app/foundation/SharedInstance.hpp"
 #include "platform/base/Log.hpp"
-#include "platform/base/TestResets.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/NowPlayingInfoCenter.hpp"
 
 namespace {
-
-std::shared_ptr<AudioManager>& sharedAudioManager() {
-    static std::shared_ptr<AudioManager> manager;
-    [[maybe_unused]] static const bool resets =
-        (base::registerTestReset("AudioManager", [] { manager.reset(); }), true);
-    return manager;
-}
 
 // Playback goes on without the session (another app may hold the sound):
 // the entry still plays, only perhaps silently, so a refusal is only logged.
@@ -26,14 +19,7 @@ void activatePlaybackSession() {
 
 }  // namespace
 
-std::shared_ptr<AudioManager> AudioManager::defaultManager() {
-    auto& manager = sharedAudioManager();
-    if (!manager) {
-        manager = std::make_shared<AudioManager>();
-        manager->init();
-    }
-    return manager;
-}
+std::shared_ptr<AudioManager> AudioManager::defaultManager() { return sharedInstanceOf<AudioManager>("AudioManager"); }
 
 AudioManager::~AudioManager() {
     if (ticker_) ticker_->invalidate();

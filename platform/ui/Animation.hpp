@@ -70,6 +70,14 @@ public:
     // animation shows nothing then.
     virtual std::optional<double> valueAt(double elapsed) const = 0;
 
+protected:
+    template <class Kind>
+    static std::shared_ptr<Kind> makeWithKeyPath(std::string keyPath) {
+        auto animation = std::make_shared<Kind>();
+        animation->setKeyPath(std::move(keyPath));
+        return animation;
+    }
+
 private:
     std::string keyPath_;
 };

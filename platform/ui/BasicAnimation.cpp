@@ -3,9 +3,7 @@
 namespace ui {
 
 std::shared_ptr<BasicAnimation> BasicAnimation::animationWithKeyPath(std::string keyPath) {
-    auto animation = std::make_shared<BasicAnimation>();
-    animation->setKeyPath(std::move(keyPath));
-    return animation;
+    return makeWithKeyPath<BasicAnimation>(std::move(keyPath));
 }
 
 std::optional<double> BasicAnimation::valueAt(double elapsed) const {

@@ -6,9 +6,7 @@
 namespace ui {
 
 std::shared_ptr<KeyframeAnimation> KeyframeAnimation::animationWithKeyPath(std::string keyPath) {
-    auto animation = std::make_shared<KeyframeAnimation>();
-    animation->setKeyPath(std::move(keyPath));
-    return animation;
+    return makeWithKeyPath<KeyframeAnimation>(std::move(keyPath));
 }
 
 std::optional<double> KeyframeAnimation::valueAt(double elapsed) const {
