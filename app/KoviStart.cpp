@@ -7,6 +7,7 @@
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/foundation/AdditionsObserver.hpp"
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
@@ -81,6 +82,7 @@ void registerScreens() {
 
 bool launchApplication() {
     registerScreens();
+    AdditionsObserver::load();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }
 

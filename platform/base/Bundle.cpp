@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/JsonFile.hpp"
+
 namespace base {
 
 namespace fs = std::filesystem;
@@ -68,6 +70,11 @@ std::optional<fs::path> Bundle::pathForResource(std::string_view name, std::stri
     std::error_code ec;
     if (!fs::is_regular_file(it->second, ec)) return std::nullopt;
     return it->second;
+}
+
+Value Bundle::infoDictionary() const {
+    auto info = JsonFile::readObject(resourcesDirectory() / "Info.json", "bundle information");
+    return info ? std::move(*info) : Value::object();
 }
 
 }  // namespace base

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Value.hpp"
+
 namespace base {
 
 class Bundle {
@@ -26,6 +28,11 @@ public:
     // "logo", "png" or "logo.png", "" find <resources>/…/logo.png; a name with a
     // folder ("guide/page1") must match that relative path. Absent when missing.
     std::optional<std::filesystem::path> pathForResource(std::string_view name, std::string_view type = {}) const;
+
+    // The information list of the bundle (its Info.json, the platform's
+    // Info.plist): "CFBundleVersion" and the like. An empty object when the file
+    // is missing or damaged.
+    Value infoDictionary() const;
 
     // $KOVI_RESOURCES_DIR, else app/resources of the source tree.
     static std::filesystem::path defaultResourcesDirectory();

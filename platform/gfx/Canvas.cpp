@@ -170,6 +170,37 @@ void Canvas::clipToRoundedRect(const Rect& rect, double cornerRadius) {
     cairo_clip(state_->cr);
 }
 
+void Canvas::clipToEllipse(const Rect& rect) {
+    Rect r = rect.standardized();
+    if (r.isEmpty()) return clipToRect(Rect::zero());
+    cairo_t* cr = state_->cr;
+    cairo_save(cr);
+    cairo_translate(cr, r.midX(), r.midY());
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);  // the path stays, in user space as drawn
+    cairo_clip(cr);
+}
+
+void Canvas::setBlendMode(BlendMode mode) {
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    switch (mode) {
+        case BlendMode::Normal: op = CAIRO_OPERATOR_OVER; break;
+        case BlendMode::DestinationIn: op = CAIRO_OPERATOR_DEST_IN; break;
+        case BlendMode::Overlay: op = CAIRO_OPERATOR_OVERLAY; break;
+    }
+    cairo_set_operator(state_->cr, op);
+}
+
+BlendMode Canvas::blendMode() const {
+    switch (cairo_get_operator(state_->cr)) {
+        case CAIRO_OPERATOR_DEST_IN: return BlendMode::DestinationIn;
+        case CAIRO_OPERATOR_OVERLAY: return BlendMode::Overlay;
+        default: return BlendMode::Normal;
+    }
+}
+
 void Canvas::clear(const Rect& rect) {
     if (rect.isNull()) return;
     cairo_t* cr = state_->cr;

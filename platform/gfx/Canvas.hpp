@@ -13,6 +13,12 @@ namespace gfx {
 
 class TextLayout;
 
+// The drawing modes of the platform that drawings use (CGBlendMode): Normal
+// draws over; DestinationIn keeps what is there only as far as the new drawing
+// is opaque; Overlay lays the new colour over what is there, keeping its
+// light and shade.
+enum class BlendMode { Normal, DestinationIn, Overlay };
+
 class Canvas {
 public:
     // A transparent bitmap of `pointSize` at `scale` pixels per point.
@@ -66,10 +72,16 @@ public:
     AffineTransform transform() const;
 
     // Multiplies every later drawing's opacity (until restored).
+    // How what is drawn next combines with what is there; kept by save().
+    void setBlendMode(BlendMode mode);
+    BlendMode blendMode() const;
+
     void setAlpha(double alpha);
     double alpha() const { return alpha_; }
 
     void clipToRect(const Rect& rect);
+    // The ellipse inscribed in `rect`.
+    void clipToEllipse(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double cornerRadius);
 
     void clear(const Rect& rect);

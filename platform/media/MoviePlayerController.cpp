@@ -1,5 +1,7 @@
 #include "platform/media/MoviePlayerController.hpp"
 
+#include <algorithm>
+
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/detail/Widgets.hpp"
@@ -18,10 +20,24 @@ void MoviePlayerController::initWithContentURL(std::string url) {
     url_ = std::move(url);
 }
 
+void MoviePlayerController::setContentURL(std::string url) {
+    stop();
+    initWithContentURL(std::move(url));
+    ++contentGeneration_;
+    loading_ = false;
+    info_.reset();
+    error_.reset();
+    if (view_) view_->setImage(nullptr);
+}
+
 void MoviePlayerController::prepareToPlay() {
     if (loading_ || info_) return;
     loading_ = true;
-    loadMovieAsync(url_, 1, base::bind(weak_from_this(), &MoviePlayerController::didLoad));
+    loadMovieAsync(url_, 1,
+                   [weak = weak_from_this(), generation = contentGeneration_](base::Result<MovieInfo> result) {
+                       auto self = weak.lock();
+                       if (self && self->contentGeneration_ == generation) self->didLoad(std::move(result));
+                   });
 }
 
 void MoviePlayerController::didLoad(base::Result<MovieInfo> result) {
@@ -76,6 +92,13 @@ void MoviePlayerController::stop() {
 double MoviePlayerController::currentPlaybackTime() const {
     if (state_ != MoviePlaybackState::Playing) return position_;
     return std::min(base::RunLoop::main().now() - startedAt_, duration());
+}
+
+void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
+    position_ = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+    if (state_ != MoviePlaybackState::Playing) return;
+    base::RunLoop::main().cancelAll(this);
+    startClock();
 }
 
 gfx::Size MoviePlayerController::naturalSize() const {

@@ -37,6 +37,9 @@ public:
     // A file path, a file:// address or an http(s) address.
     void initWithContentURL(std::string url);
     const std::string& contentURL() const { return url_; }
+    // Another movie in the same player: the current one stops (without a
+    // notification) and what was read of it is forgotten.
+    void setContentURL(std::string url);
 
     MovieSourceType movieSourceType() const { return sourceType_; }
     void setMovieSourceType(MovieSourceType type) { sourceType_ = type; }
@@ -55,6 +58,8 @@ public:
 
     double duration() const { return info_ ? info_->duration : 0; }
     double currentPlaybackTime() const;
+    // Moves to `seconds` (kept within the movie); playing goes on from there.
+    void setCurrentPlaybackTime(double seconds);
     gfx::Size naturalSize() const;
     const std::optional<base::Error>& error() const { return error_; }
 
@@ -73,6 +78,9 @@ private:
     MovieSourceType sourceType_ = MovieSourceType::Unknown;
     bool autoplay_ = true;
     bool loading_ = false;
+    // Counts the movies this player was given, so a read of an earlier one
+    // that ends late is dropped.
+    unsigned contentGeneration_ = 0;
     bool wantsPlay_ = false;
     std::optional<MovieInfo> info_;
     std::optional<base::Error> error_;

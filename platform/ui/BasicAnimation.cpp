@@ -1,19 +1,15 @@
 #include "platform/ui/BasicAnimation.hpp"
 
-#include <cmath>
-
 namespace ui {
 
 std::shared_ptr<BasicAnimation> BasicAnimation::animationWithKeyPath(std::string keyPath) {
-    auto animation = std::make_shared<BasicAnimation>();
-    animation->keyPath_ = std::move(keyPath);
-    return animation;
+    return makeWithKeyPath<BasicAnimation>(std::move(keyPath));
 }
 
-std::optional<double> BasicAnimation::activeDuration() const {
-    if (std::isinf(repeatCount_)) return std::nullopt;
-    double cycles = repeatCount_ > 0 ? repeatCount_ : 1.0;
-    return std::max(0.0, duration_) * cycles * (autoreverses_ ? 2.0 : 1.0);
+std::optional<double> BasicAnimation::valueAt(double elapsed) const {
+    auto progress = progressAt(elapsed);
+    if (!progress || !fromValue_ || !toValue_) return std::nullopt;
+    return *fromValue_ + (*toValue_ - *fromValue_) * *progress;
 }
 
 }  // namespace ui

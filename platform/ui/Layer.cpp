@@ -1,12 +1,12 @@
 #include "platform/ui/Layer.hpp"
 
-#include "platform/ui/BasicAnimation.hpp"
+#include "platform/ui/Animation.hpp"
 
 namespace ui {
 
 Layer::~Layer() { base::RunLoop::main().cancelAll(alive_); }
 
-void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const std::string& key) {
+void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key) {
     if (!animation) return;
     if (auto old = animations_.find(key); old != animations_.end()) {
         auto running = old->second;
@@ -19,7 +19,7 @@ void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const
             if (auto delegate = animation->delegate().lock()) delegate->animationDidStart(*animation);
         },
         alive_);
-    Running running{animation, 0};
+    Running running{animation, 0, loop.now(), ++added_};
     if (auto duration = animation->activeDuration()) {
         running.stopTask = loop.postAfter(
             *duration,
@@ -35,7 +35,7 @@ void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const
     animations_[key] = running;
 }
 
-std::shared_ptr<BasicAnimation> Layer::animationForKey(const std::string& key) const {
+std::shared_ptr<Animation> Layer::animationForKey(const std::string& key) const {
     auto it = animations_.find(key);
     return it == animations_.end() ? nullptr : it->second.animation;
 }
@@ -44,6 +44,25 @@ std::vector<std::string> Layer::animationKeys() const {
     std::vector<std::string> keys;
     for (const auto& [key, running] : animations_) keys.push_back(key);
     return keys;
+}
+
+std::optional<double> Layer::presentationValue(const std::string& keyPath) const {
+    const Running* latest = nullptr;
+    for (const auto& [key, running] : animations_) {
+        auto* property = dynamic_cast<const PropertyAnimation*>(running.animation.get());
+        if (!property || property->keyPath() != keyPath) continue;
+        if (!property->progressAt(base::RunLoop::main().now() - running.startedAt)) continue;
+        if (!latest || running.order > latest->order) latest = &running;
+    }
+    if (!latest) return std::nullopt;
+    auto* property = static_cast<const PropertyAnimation*>(latest->animation.get());
+    return property->valueAt(base::RunLoop::main().now() - latest->startedAt);
+}
+
+std::optional<double> Layer::presentationProgress(const std::string& key) const {
+    auto it = animations_.find(key);
+    if (it == animations_.end()) return std::nullopt;
+    return it->second.animation->progressAt(base::RunLoop::main().now() - it->second.startedAt);
 }
 
 void Layer::removeAnimationForKey(const std::string& key) {

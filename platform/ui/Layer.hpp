@@ -1,9 +1,11 @@
 #pragma once
 // The drawing attributes a view keeps on its layer (corners, border, masking)
-// and the layer animations recorded on it.
+// and the layer animations running on it, on the run loop's clock.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,17 +35,26 @@ public:
     // Records the animation under `key`, replacing (and stopping) one there.
     // Its delegate hears animationDidStart on the next pass and
     // animationDidStop(finished) once it has run its course.
-    void addAnimation(const std::shared_ptr<BasicAnimation>& animation, const std::string& key);
-    std::shared_ptr<BasicAnimation> animationForKey(const std::string& key) const;
+    void addAnimation(const std::shared_ptr<Animation>& animation, const std::string& key);
+    std::shared_ptr<Animation> animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     // Stops with finished false.
     void removeAnimationForKey(const std::string& key);
     void removeAllAnimations();
 
+    // What the layer shows of `keyPath` now: the value of the latest added
+    // animation of that key path that is still running; none without one.
+    std::optional<double> presentationValue(const std::string& keyPath) const;
+    // How far the animation under `key` is through its change now (0 to 1);
+    // none when there is none or it has run its course.
+    std::optional<double> presentationProgress(const std::string& key) const;
+
 private:
     struct Running {
-        std::shared_ptr<BasicAnimation> animation;
+        std::shared_ptr<Animation> animation;
         base::TaskId stopTask = 0;
+        double startedAt = 0;    // on the run loop's clock
+        std::uint64_t order = 0;  // later additions show over earlier ones
     };
     void stop(Running running, bool finished);
 
@@ -52,6 +63,7 @@ private:
     gfx::Color borderColor_ = gfx::Color::black();
     bool masksToBounds_ = false;
     std::map<std::string, Running> animations_;
+    std::uint64_t added_ = 0;
     // Owns the layer's tasks on the run loop: they are dropped once the layer is gone.
     std::shared_ptr<Layer*> alive_ = std::make_shared<Layer*>(this);
 };

@@ -41,3 +41,14 @@ TEST_F(BundleTest, MainBundleDefaultsToTheAppResourcesOfTheTree) {
     EXPECT_EQ(dir.filename(), "resources");
     EXPECT_EQ(dir.parent_path().filename(), "app");
 }
+
+TEST_F(BundleTest, TheInformationListIsReadFromInfoJsonAndIsEmptyWithoutIt) {
+    EXPECT_EQ(bundle.infoDictionary(), base::Value::object());
+    ASSERT_TRUE(base::Files::writeAtomic(resources / "Info.json", R"({"CFBundleVersion": "1.2.3"})"));
+    EXPECT_EQ(bundle.infoDictionary()["CFBundleVersion"], "1.2.3");
+    ASSERT_TRUE(base::Files::writeAtomic(resources / "Info.json", "{ cut off"));
+    EXPECT_EQ(bundle.infoDictionary(), base::Value::object());
+    // The app's own bundle names its version.
+    base::Bundle app(base::Bundle::defaultResourcesDirectory());
+    EXPECT_TRUE(app.infoDictionary().contains("CFBundleVersion"));
+}

@@ -1,4 +1,7 @@
 #include "platform/gfx/Canvas.hpp"
+
+#include <vector>
+
 #include "platform/gfx/TextLayout.hpp"
 #include "tests/platform/gfx/InkProbe.hpp"
 #include "tests/support/TestEnvironment.hpp"
@@ -192,3 +195,50 @@ TEST(CanvasTest, ImpossibleSizesGiveAnEmptyCanvasNotACrash) {
     Canvas empty({0, 0});
     EXPECT_EQ(empty.image(), nullptr);
 }
+
+TEST(CanvasTest, AnEllipseClipKeepsOnlyTheInscribedEllipse) {
+    Canvas c({40, 20});
+    c.clipToEllipse({0, 0, 40, 20});
+    c.fillRect({0, 0, 40, 20}, Color::red());
+    auto image = c.image();
+    expectColor(*image, 20, 10, Color::red());
+    expectColor(*image, 2, 10, Color::red());    // the wide ellipse reaches the sides
+    expectColor(*image, 1, 1, Color::clear());   // but not the corners
+    expectColor(*image, 38, 18, Color::clear());
+    Canvas none({10, 10});
+    none.clipToEllipse({5, 5, 0, 4});
+    none.fillRect({0, 0, 10, 10}, Color::red());
+    expectColor(*none.image(), 5, 5, Color::clear());
+}
+
+TEST(CanvasTest, BlendModesCombineWithWhatIsThereAndAreKeptBySave) {
+    struct Case {
+        BlendMode mode;
+        Color under, over, expected;
+    };
+    const std::vector<Case> cases{
+        {BlendMode::Normal, Color::red(), Color::blue().withAlpha(0.5), Color(0.5, 0, 0.5)},
+        {BlendMode::DestinationIn, Color::red(), Color::blue().withAlpha(0.5), Color::red().withAlpha(0.5)},
+        {BlendMode::DestinationIn, Color::red(), Color::clear(), Color::red()},  // nothing drawn, nothing cut
+        // Overlay: dark under stays dark (multiplied), light under stays light (screened).
+        {BlendMode::Overlay, Color::fromWhite(0.25), Color::fromWhite(0.5), Color::fromWhite(0.25)},
+        {BlendMode::Overlay, Color::fromWhite(0.75), Color::fromWhite(0.5), Color::fromWhite(0.75)},
+        {BlendMode::Overlay, Color(1, 0, 0.5), Color::fromWhite(0.2), Color(1, 0, 0.2)},
+    };
+    for (const auto& k : cases) {
+        Canvas c({4, 4});
+        c.fillRect({0, 0, 4, 4}, k.under);
+        c.setBlendMode(k.mode);
+        EXPECT_EQ(c.blendMode(), k.mode);
+        c.fillRect({0, 0, 4, 4}, k.over);
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        expectColor(*c.image(), 2, 2, k.expected, 0.03);
+    }
+    Canvas c({4, 4});
+    {
+        auto saved = c.save();
+        c.setBlendMode(BlendMode::DestinationIn);
+    }
+    EXPECT_EQ(c.blendMode(), BlendMode::Normal);
+}
+

@@ -154,6 +154,44 @@ TEST_F(MovieTest, AnAddressThatIsNoMovieEndsWithAPlaybackError) {
     ASSERT_TRUE(player->error());
 }
 
+TEST_F(MovieTest, AnotherAddressStartsAfreshAndTheTimeCanBeMoved) {
+    auto sound = base::Files::tmp() / "tone.wav";
+    writeWav(sound, tone(8000 * 4));  // 4 s of sound alone
+    auto player = std::make_shared<media::MoviePlayerController>();
+    player->initWithContentURL((base::Files::tmp() / "absent.mp4").string());
+    watchFinish(player);
+    player->play();
+    // Changed before the first address was read: that read is dropped.
+    player->setContentURL(sound.string());
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->playbackState() == media::MoviePlaybackState::Playing; }));
+    loop().runUntilIdle();
+    EXPECT_TRUE(reasons.empty());
+    EXPECT_FALSE(player->error());
+    EXPECT_DOUBLE_EQ(player->duration(), 4.0);
+
+    player->setCurrentPlaybackTime(3);
+    loop().advance(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 3.5, 1e-9);
+    player->pause();
+    player->setCurrentPlaybackTime(9);  // kept within the movie
+    EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), 4.0);
+    player->setCurrentPlaybackTime(1);
+    player->play();
+    loop().advance(2.9);
+    EXPECT_TRUE(reasons.empty());
+    loop().advance(0.2);
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
+
+    // The clip's movie after the sound: its own length, read afresh.
+    player->setContentURL(clip.string());
+    EXPECT_EQ(player->playbackState(), media::MoviePlaybackState::Stopped);
+    EXPECT_DOUBLE_EQ(player->duration(), 0);
+    player->prepareToPlay();
+    ASSERT_TRUE(loop().runUntil([&] { return player->isPreparedToPlay(); }));
+    EXPECT_NEAR(player->duration(), 2.5, 0.05);
+}
+
 TEST_F(MovieTest, ExportsToMp4AtTheHighestQualityWithTheIndexFirst) {
     EXPECT_EQ(media::AssetExportSession::exportPresetsCompatibleWithAsset(clip),
               (std::vector<std::string>{media::kAssetExportPresetHighestQuality,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/BasicAnimation.hpp"
+#include "platform/ui/KeyframeAnimation.hpp"
+#include "platform/ui/MediaTimingFunction.hpp"
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/Transition.hpp"
 #include "platform/ui/View.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
@@ -80,8 +83,8 @@ TEST_F(AnimationTest, BeginCommitBlocksCallTheirStopHandlerAfterTheDuration) {
 
 struct StopListener : ui::AnimationDelegate {
     std::vector<std::pair<std::string, bool>> stops;
-    void animationDidStop(ui::BasicAnimation& animation, bool finished) override {
-        stops.emplace_back(animation.keyPath(), finished);
+    void animationDidStop(ui::Animation& animation, bool finished) override {
+        stops.emplace_back(dynamic_cast<ui::PropertyAnimation&>(animation).keyPath(), finished);
     }
 };
 
@@ -137,6 +140,87 @@ TEST_F(AnimationTest, AStopAfterTheLayerIsGoneIsHarmless) {
     }
     loop.advance(1);
     EXPECT_TRUE(listener->stops.empty());
+}
+
+TEST_F(AnimationTest, TheNamedTimingCurvesPaceTheFractionBetweenItsEnds) {
+    struct Case {
+        const char* name;
+        double t;
+        double low, high;
+    };
+    const std::vector<Case> cases{
+        {ui::kMediaTimingFunctionLinear, 0.3, 0.3, 0.3},
+        {ui::kMediaTimingFunctionEaseIn, 0.5, 0.30, 0.33},      // slow start
+        {ui::kMediaTimingFunctionEaseOut, 0.5, 0.67, 0.70},     // slow end
+        {ui::kMediaTimingFunctionEaseInEaseOut, 0.5, 0.5, 0.5},  // symmetric
+        {ui::kMediaTimingFunctionEaseInEaseOut, 0.25, 0.12, 0.14},
+        {ui::kMediaTimingFunctionDefault, 0.5, 0.80, 0.81},
+    };
+    for (const auto& c : cases) {
+        auto timing = ui::MediaTimingFunction::functionWithName(c.name);
+        ASSERT_TRUE(timing) << c.name;
+        EXPECT_NEAR(timing->valueAt(0), 0, 1e-9) << c.name;
+        EXPECT_NEAR(timing->valueAt(1), 1, 1e-9) << c.name;
+        double v = timing->valueAt(c.t);
+        EXPECT_GE(v, c.low - 1e-6) << c.name;
+        EXPECT_LE(v, c.high + 1e-6) << c.name;
+    }
+    EXPECT_EQ(ui::MediaTimingFunction::functionWithName("bouncy"), nullptr);
+}
+
+TEST_F(AnimationTest, TheLayerShowsTheLatestRunningAnimationOfAKeyPathOnTheClock) {
+    auto view = ui::makeView({0, 0, 10, 10});
+    auto& layer = *view->layer();
+    EXPECT_EQ(layer.presentationValue("opacity"), std::nullopt);
+
+    auto fade = ui::BasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(1.0);
+    fade->setToValue(0.0);
+    fade->setDuration(1);
+    fade->setRemovedOnCompletion(false);
+    layer.addAnimation(fade, "fade");
+    loop.advance(0.25);
+    EXPECT_NEAR(*layer.presentationValue("opacity"), 0.75, 1e-9);
+
+    // A later one of the same key path shows over it while it runs.
+    auto blink = ui::KeyframeAnimation::animationWithKeyPath("opacity");
+    blink->setValues({0.0, 1.0, 0.0});
+    blink->setDuration(0.2);
+    layer.addAnimation(blink, "blink");
+    loop.advance(0.05);
+    EXPECT_NEAR(*layer.presentationValue("opacity"), 0.5, 1e-9);
+    loop.advance(0.25);
+    EXPECT_NEAR(*layer.presentationValue("opacity"), 0.45, 1e-9);
+
+    // Kept on the layer at the end, it shows nothing more: the model value shows.
+    loop.advance(0.6);
+    EXPECT_EQ(layer.animationForKey("fade"), fade);
+    EXPECT_EQ(layer.presentationValue("opacity"), std::nullopt);
+    EXPECT_EQ(layer.presentationProgress("fade"), std::nullopt);
+}
+
+TEST_F(AnimationTest, AProgressRepeatsReversesAndEndsWithItsActiveDuration) {
+    auto swing = ui::Transition::animation();
+    EXPECT_EQ(swing->type(), "fade");
+    swing->setDuration(0.4);
+    swing->setAutoreverses(true);
+    swing->setRepeatCount(1.5);
+    EXPECT_NEAR(*swing->activeDuration(), 1.2, 1e-9);
+    struct Sample {
+        double at;
+        std::optional<double> progress;
+    };
+    const std::vector<Sample> samples{{0.1, 0.25}, {0.5, 0.75}, {0.9, 0.25}, {1.1, 0.75}, {1.25, std::nullopt},
+                                      {-0.1, std::nullopt}};
+    for (const auto& sample : samples) {
+        auto progress = swing->progressAt(sample.at);
+        ASSERT_EQ(progress.has_value(), sample.progress.has_value()) << sample.at;
+        if (progress) {
+            EXPECT_NEAR(*progress, *sample.progress, 1e-9) << sample.at;
+        }
+    }
+    swing->setRepeatCount(ui::Animation::RepeatForever);
+    EXPECT_NEAR(*swing->progressAt(1000.1), 0.25, 1e-6);
 }
 
 }  // namespace
