@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/members/QivMainViewController.hpp"
+#include "app/shell/QivMineViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivGuidePage.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -91,7 +91,7 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     auto firstScreen = [&](int i) {
         return std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[i])->viewControllers().front();
     };
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivMainViewController>(firstScreen(2)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivMineViewController>(firstScreen(2)));
     EXPECT_EQ(tabs->vc5, firstScreen(4));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->badgeAt(4)) << "no badge without unread messages";
