@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr gfx::Color kMineHeadStripGrey = gfx::Color::fromRGB(241 / 255.0, 241 / 255.0, 241 / 255.0);
-constexpr gfx::Color kMineHeadOrange = gfx::Color::fromRGB(255 / 255.0, 126 / 255.0, 39 / 255.0);
+constexpr gfx::Color kMineHeadStripGrey = gfx::Color::fromRGB(241, 241, 241);
+constexpr double kMineHeadSmallestBalancePoints = 9;
+constexpr gfx::Color kMineHeadOrange = gfx::Color::fromRGB(255, 126, 39);
 
 std::shared_ptr<ui::View> mineHeadFill(const gfx::Rect& frame, const gfx::Color& colour) {
     auto view = ui::makeView<ui::View>(frame);
@@ -163,7 +164,15 @@ void MineHeadView::fillMember(const MemberModel& member) {
 
     gfx::Font small = DVUtils::getFontWithPX(20);
     balanceLable->setFrame({62, 35, w - 62, 20});
-    gfx::AttributedText balance("账户余额：￥" + member.available_predeposit.yuanText(), {small, gfx::Color::black()});
+    std::string balanceText = "账户余额：￥" + member.available_predeposit.yuanText();
+    // A large balance gets a smaller type rather than running under the dorlo count.
+    gfx::Font balanceFont = small;
+    double room = (w - 140) - 62 - 4;
+    while (balanceFont.pointSize() > kMineHeadSmallestBalancePoints &&
+           gfx::sizeWithFont(balanceText, balanceFont).width > room) {
+        balanceFont = balanceFont.withSize(balanceFont.pointSize() - 0.5);
+    }
+    gfx::AttributedText balance(balanceText, {balanceFont, gfx::Color::black()});
     balance.setColor(kMineHeadOrange, {0, 5});
     balanceLable->setAttributedText(balance);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The white "确定" on the right of the editing screens' navigation bars: a
+// The "确定" on the right of the editing screens' navigation bars: a
 // clear 42 x 44 button, so screens can enable it or tap it like any button.
 
 #include <memory>

@@ -9,7 +9,7 @@ std::shared_ptr<QivDoneToolbar> QivDoneToolbar::make(double width, const std::sh
     bar->setBackgroundColor(gfx::Color::fromWhite(0.97));
     bar->doneButton = ui::makeView<ui::Button>({width - 60, 0, 60, kHeight});
     bar->doneButton->setTitle("完成", ui::ControlState::Normal);
-    bar->doneButton->setTitleColor(gfx::Color::fromRGB(0, 0.48, 1), ui::ControlState::Normal);
+    bar->doneButton->setTitleColor(gfx::Color::fromRGB(0, 122, 255), ui::ControlState::Normal);
     bar->doneButton->addAction(base::bind(std::weak_ptr<QivDoneToolbar>(bar), &QivDoneToolbar::textFieldDone),
                                ui::ControlEvents::TouchUpInside);
     bar->addSubview(bar->doneButton);

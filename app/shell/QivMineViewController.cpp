@@ -41,9 +41,14 @@ std::shared_ptr<ui::View> mineClearView(double width, double height) {
 
 }  // namespace
 
-void QivMineViewController::viewDidLoad() {
-    view()->setBackgroundColor(gfx::Color::fromRGB(241 / 255.0, 241 / 255.0, 241 / 255.0));
+void QivMineViewController::init() {
+    ui::ViewController::init();
+    // Before the page is given its tab: the tab keeps the name the root gives it.
     setTitle("我的");
+}
+
+void QivMineViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::fromRGB(241, 241, 241));
     gfx::Size size = view()->frame().size;
     mTableView = ui::makeView<ui::TableView>();
     mTableView->initWithFrame_style({0, 0, size.width, size.height}, ui::TableViewStyle::Grouped);

@@ -20,6 +20,7 @@ class QivMineViewController : public ui::ViewController,
 public:
     static constexpr double kRowHeight = 40;
 
+    void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;

@@ -32,6 +32,12 @@ QivUserSettingsViewController::~QivUserSettingsViewController() {
     if (auto loaded = viewIfLoaded()) ui::KeyboardManager::sharedManager().unregisterView(*loaded);
 }
 
+void QivUserSettingsViewController::init() {
+    ui::ViewController::init();
+    // The page's box and logout button reach down to where the tab bar would be.
+    setHidesBottomBarWhenPushed(true);
+}
+
 void QivUserSettingsViewController::viewDidLoad() {
     setTitle("个人设置");
     view()->setBackgroundColor(gfx::Color::white());
@@ -157,33 +163,23 @@ void QivUserSettingsViewController::pushEditor(const std::shared_ptr<ui::ViewCon
     if (auto nav = navigationController()) nav->pushViewController(editor, true);
 }
 
-void QivUserSettingsViewController::openName() {
-    auto editor = std::make_shared<QivNameViewController>();
+template <class Editor, class Delegate>
+void QivUserSettingsViewController::openEditor() {
+    auto editor = std::make_shared<Editor>();
     editor->init();
-    editor->delegate = weakSelf<QivNameViewControllerDelegate>();
+    editor->delegate = weakSelf<Delegate>();
     pushEditor(editor);
 }
 
-void QivUserSettingsViewController::openSex() {
-    auto editor = std::make_shared<QivSexViewController>();
-    editor->init();
-    editor->delegate = weakSelf<QivSexViewControllerDelegate>();
-    pushEditor(editor);
-}
+void QivUserSettingsViewController::openName() { openEditor<QivNameViewController, QivNameViewControllerDelegate>(); }
+
+void QivUserSettingsViewController::openSex() { openEditor<QivSexViewController, QivSexViewControllerDelegate>(); }
 
 void QivUserSettingsViewController::openPosition() {
-    auto editor = std::make_shared<QivPositionViewController>();
-    editor->init();
-    editor->delegate = weakSelf<QivPositionViewControllerDelegate>();
-    pushEditor(editor);
+    openEditor<QivPositionViewController, QivPositionViewControllerDelegate>();
 }
 
-void QivUserSettingsViewController::openCity() {
-    auto editor = std::make_shared<QivCityViewController>();
-    editor->init();
-    editor->delegate = weakSelf<QivCityViewControllerDelegate>();
-    pushEditor(editor);
-}
+void QivUserSettingsViewController::openCity() { openEditor<QivCityViewController, QivCityViewControllerDelegate>(); }
 
 void QivUserSettingsViewController::openVerification() {
     auto member = DataStore::getCurMember();
@@ -272,8 +268,8 @@ void QivUserSettingsViewController::presentPicker(media::ImagePickerSourceType s
 }
 
 void QivUserSettingsViewController::imagePickerController_didFinishPickingMediaWithInfo(
-    media::ImagePickerController&, const media::PickedMediaInfo& info) {
-    dismissViewControllerAnimated(true);
+    media::ImagePickerController& picker, const media::PickedMediaInfo& info) {
+    picker.dismissViewControllerAnimated(true);
     if (info.mediaType != media::kMediaTypeImage) return;
     auto picked = info.editedImage ? info.editedImage : info.originalImage;
     if (!picked) return;
@@ -284,8 +280,8 @@ void QivUserSettingsViewController::imagePickerController_didFinishPickingMediaW
     headSettingView->avatarView->setImage(pickedAvatar);
 }
 
-void QivUserSettingsViewController::imagePickerControllerDidCancel(media::ImagePickerController&) {
-    dismissViewControllerAnimated(true);
+void QivUserSettingsViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+    picker.dismissViewControllerAnimated(true);
 }
 
 void QivUserSettingsViewController::save() {

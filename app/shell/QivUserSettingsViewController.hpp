@@ -39,6 +39,7 @@ public:
     static constexpr double kAvatarScale = 0.3;
 
     ~QivUserSettingsViewController() override;
+    void init() override;
     void viewDidLoad() override;
 
     void loadMember();
@@ -97,6 +98,8 @@ private:
     void showSexIcon();
     void presentPicker(media::ImagePickerSourceType source);
     void pushEditor(const std::shared_ptr<ui::ViewController>& editor);
+    template <class Editor, class Delegate>
+    void openEditor();
 
     bool loaded_ = false;
 };

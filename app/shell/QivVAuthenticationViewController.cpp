@@ -28,7 +28,7 @@ std::shared_ptr<ui::View> verificationHUDView() {
 
 void styleVerificationField(ui::TextField& field) {
     field.layer()->setBorderWidth(1);
-    field.layer()->setBorderColor(gfx::Color::fromRGB(0.97, 0.76, 0.46));
+    field.layer()->setBorderColor(gfx::Color::fromRGB(247, 194, 117));
     field.setTextAlignment(gfx::TextAlignment::Center);
 }
 
@@ -189,15 +189,15 @@ void QivVAuthenticationViewController::insertPhoto(const std::shared_ptr<gfx::Im
 }
 
 void QivVAuthenticationViewController::imagePickerController_didFinishPickingMediaWithInfo(
-    media::ImagePickerController&, const media::PickedMediaInfo& info) {
+    media::ImagePickerController& picker, const media::PickedMediaInfo& info) {
     if (info.mediaType != media::kMediaTypeImage) return;
     insertPhoto(info.originalImage);
     imagesCollectionView->reloadData();
-    dismissViewControllerAnimated(true);
+    picker.dismissViewControllerAnimated(true);
 }
 
-void QivVAuthenticationViewController::imagePickerControllerDidCancel(media::ImagePickerController&) {
-    dismissViewControllerAnimated(true);
+void QivVAuthenticationViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+    picker.dismissViewControllerAnimated(true);
 }
 
 void QivVAuthenticationViewController::assetPickerController_didFinishPickingAssets(

@@ -162,7 +162,11 @@ int main(int argc, char** argv) {
         request.origin = originOf(req, boundPort);
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
         for (const auto& [name, file] : req.files) {
-            if (file.filename.empty()) request.params.emplace(name, file.content);
+            if (file.filename.empty()) {
+                request.params.emplace(name, file.content);
+            } else {
+                request.files.push_back({name, file.filename, file.content});
+            }
         }
         request.act = request.param("act");
         request.op = request.param("op");
@@ -170,7 +174,14 @@ int main(int argc, char** argv) {
         {
             std::lock_guard lock(mutex);
             sandbox::Context context(*state, request, services);
-            auto reply = registry.handle(context);
+            sandbox::Reply reply;
+            try {
+                reply = registry.handle(context);
+            } catch (const std::exception& e) {
+                // A handler's fault is the person's to see, not a silent HTTP 500.
+                std::cerr << "sandbox: " << request.act << "/" << request.op << " failed: " << e.what() << std::endl;
+                throw;
+            }
             if (context.hasChanged() && !state->save()) std::cerr << "sandbox: cannot save the state" << std::endl;
             body = reply.body();
             std::cout << "sandbox: " << request.act << "/" << request.op << " → state " << reply.state << std::endl;
