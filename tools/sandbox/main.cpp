@@ -12,6 +12,8 @@
 #include <httplib.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <mutex>
 
@@ -190,6 +192,16 @@ int main(int argc, char** argv) {
     };
     server.Get("/mobile/index.php", api);
     server.Post("/mobile/index.php", api);
+    // The marketplace's about page, as its web site serves it.
+    server.Get("/mobile/appsetting/about.html", [&](const httplib::Request&, httplib::Response& res) {
+        std::ifstream in(seedDir / "about.html", std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.set_content(page, "text/html; charset=utf-8");
+    });
     server.Get(R"(/pictures/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<std::string> bytes;
         {

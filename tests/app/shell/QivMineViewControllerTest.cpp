@@ -42,13 +42,20 @@ std::ostream& operator<<(std::ostream& out, const MineTileTitles& t) {
 
 TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheStoredMember) {
     storeMember();
-    server.on("member_index", "member_info", memberInfoReply(3, 0, 5));
+    // No member_info answer yet: cart, likes and orders are plain; bought videos already count.
+    server.on("member_index", "member_info", R"({"state":0,"datas":"稍后再试"})");
     auto page = openMine();
     ASSERT_TRUE(page);
-    // Before the reply: cart, likes and orders are plain; bought videos already count.
     EXPECT_EQ(mineTitlesOf(*page->headView), (MineTileTitles{"购物车", "我喜欢的", "我的订单", "已购视频2", "我的购物券"}));
+    EXPECT_FALSE(page->memberModel);
+
+    // Each appearance asks again.
+    server.on("member_index", "member_info", memberInfoReply(3, 0, 5));
+    ASSERT_TRUE(ui::testing::tapRow(*page->mTableView, {1, 2}));
+    backToMine();
     ASSERT_TRUE(runUntil([&] { return page->memberModel != nullptr; }));
     base::RunLoop::main().runUntilIdle();
+    page->mTableView->setContentOffset({0, -page->mTableView->contentInset().top});
     // A count of 0 is never shown.
     EXPECT_EQ(mineTitlesOf(*page->headView), (MineTileTitles{"购物车3", "我喜欢的", "我的订单5", "已购视频2", "我的购物券"}));
     EXPECT_EQ(server.lastRequest().formValue("key"), "k15");

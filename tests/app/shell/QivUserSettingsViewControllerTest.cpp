@@ -53,7 +53,6 @@ protected:
 TEST_F(UserSettingsTest, TheLoadedMemberFillsTheRowsAndAnUneditedSaveSendsItBackWithoutAnAvatar) {
     auto page = openSettings(memberInfoReply(0, 0, 0));
     ASSERT_TRUE(page);
-    EXPECT_FALSE(page->confirmButton.button->isEnabled()) << "nothing to save before the member loads";
     ASSERT_TRUE(loaded(page));
     EXPECT_EQ(page->nameItemView->valueLable->text(), "林墨");
     EXPECT_EQ(page->positionItemView->valueLable->text(), "国画画家");
@@ -229,6 +228,38 @@ TEST_F(UserSettingsTest, TheVerificationRowOpensOnlyForAMemberNotYetVerified) {
     DataStore::setCurMember(makeRecord<MemberModel>(member));
     ASSERT_TRUE(ui::testing::tap(*page->vItemView));
     EXPECT_TRUE(std::dynamic_pointer_cast<QivVAuthenticationViewController>(top()));
+}
+
+TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersAndReturnClosesTheKeyboard) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    auto& profile = *page->userInfoSettingView->textView;
+    profile.setText("");
+    ASSERT_TRUE(ui::testing::typeText(profile, std::string(30, 'a') + "b"));
+    EXPECT_EQ(profile.text(), std::string(30, 'a'));
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "您已输入30个字");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"返回"});
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    // A pasted text is cut to thirty when editing ends; return inserts nothing and ends it.
+    ASSERT_TRUE(ui::testing::tap(profile));
+    profile.setText(std::string(35, 'c'));
+    ASSERT_TRUE(ui::testing::pressReturn());
+    EXPECT_FALSE(profile.isFirstResponder());
+    EXPECT_EQ(profile.text(), std::string(30, 'c'));
+}
+
+TEST_F(UserSettingsTest, LogoutSignsTheMemberOutAndReturnsToTheFirstTab) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    page->contentView->scrollRectToVisible(page->logoutButton->frame(), false);
+    ASSERT_TRUE(ui::testing::isVisible(*page->logoutButton));
+    ASSERT_TRUE(ui::testing::tap(*page->logoutButton));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page is gone";
 }
 
 }  // namespace

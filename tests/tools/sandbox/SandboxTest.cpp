@@ -366,6 +366,13 @@ TEST_F(SandboxTest, AProfileSavedWithANewAvatarSurvivesARestartAndTheVerificatio
     ASSERT_GT(cities.result->size(), 10u);
     EXPECT_EQ(cities.result->front()->cap, "热门城市");
     EXPECT_EQ(cities.result->front()->cities.size(), 10u) << "every hot city is in the list";
+
+    std::optional<std::string> about;
+    net::HttpClient::shared().get(origin + "/mobile/appsetting/about.html", [&](std::string b) { about = std::move(b); },
+                                  [&](const net::HttpError&) { failed = true; });
+    ASSERT_TRUE(runUntil([&] { return about || failed; }));
+    ASSERT_TRUE(about) << "the about page the mine page opens";
+    EXPECT_NE(about->find("关于 Kovi"), std::string::npos);
 }
 
 TEST_F(SandboxTest, DrawsEachPictureAtTheSizeItsRecordGives) {
