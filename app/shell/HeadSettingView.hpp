@@ -1,20 +1,17 @@
 #pragma once
-// The avatar row of the personal settings page: "头像", the avatar and an arrow.
+// The avatar row of the personal settings page: "头像", the avatar where the
+// other rows have their picture, and the arrow.
 
 #include <memory>
 #include <string>
 
-#include "platform/ui/Button.hpp"
-#include "platform/ui/ImageView.hpp"
-#include "platform/ui/Label.hpp"
+#include "app/shell/SettingItemView.hpp"
 
-class HeadSettingView : public ui::Button {
+class HeadSettingView : public SettingItemView {
 public:
     void initWithFrame(const gfx::Rect& frame) override;
     // Places the avatar and the arrow and loads the avatar from `avatarURL`.
     void refleshView(const std::string& avatarURL);
 
-    std::shared_ptr<ui::Label> itemLable;
-    std::shared_ptr<ui::ImageView> avatarView;
-    std::shared_ptr<ui::ImageView> arrawView;
+    const std::shared_ptr<ui::ImageView>& avatarView() const { return itemImageView; }
 };

@@ -132,7 +132,7 @@ void QivUserSettingsViewController::refleshView() {
     auto member = DataStore::getCurMember();
     if (!member) return;
     headSettingView->refleshView(member->member_avatar);
-    if (pickedAvatar) headSettingView->avatarView->setImage(pickedAvatar);
+    if (pickedAvatar) headSettingView->avatarView()->setImage(pickedAvatar);
     nameItemView->valueLable->setText(member->member_nick);
     sex = member->member_sex == 0 ? "0" : "1";
     showSexIcon();
@@ -277,7 +277,7 @@ void QivUserSettingsViewController::imagePickerController_didFinishPickingMediaW
     auto smaller = picked->scaledTo({size.width * kAvatarScale, size.height * kAvatarScale}, 1.0);
     if (!smaller) return;
     pickedAvatar = smaller;
-    headSettingView->avatarView->setImage(pickedAvatar);
+    headSettingView->avatarView()->setImage(pickedAvatar);
 }
 
 void QivUserSettingsViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
