@@ -9,6 +9,7 @@
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/members/AuthorizeViewController.hpp"
+#include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
@@ -64,6 +65,15 @@ void registerScreens() {
         screen->init();
         screen->socialAccount() = account;
         return screen;
+    };
+    // The screens of other folders the mine page opens; the rest open placeholders.
+    shell.screenNamed = [](const std::string& name) -> std::shared_ptr<ui::ViewController> {
+        if (name == "QivChangePwdViewController") {
+            auto screen = std::make_shared<QivChangePwdViewController>();
+            screen->init();
+            return screen;
+        }
+        return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
     shell.loadRequestsFromLocalDB = [] { ApplyViewController::shareController()->loadDataSourceFromLocalDB(); };

@@ -49,6 +49,7 @@ inline constexpr std::string_view find_password = "find_password";
 inline constexpr std::string_view forget_pwd = "forget_pwd";
 inline constexpr std::string_view member_info = "member_info";
 inline constexpr std::string_view member_info_add = "member_info_add";
+inline constexpr std::string_view member_feedback = "member_feedback";
 inline constexpr std::string_view modify_pwd = "modify_pwd";
 inline constexpr std::string_view set_paypwd = "set_paypwd";
 inline constexpr std::string_view check_paypwd = "check_paypwd";

@@ -21,6 +21,25 @@ net::HttpClient::Failure report(std::string url, QivNetWorker::FaileBlock failur
     };
 }
 
+// Sessions, passwords, identity-card numbers and bank details stay out of the log.
+bool secretForLog(std::string_view name) {
+    static constexpr std::string_view kSecrets[] = {
+        "key",           "password",      "password_confirm", "confirm_password",     "userpwd",
+        "paypwd",        "confirm_paypwd", "HX_userPwd",      "member_identity_card", "pdc_bank_no",
+        "pdc_bank_user", "pdc_bank_name", "pdc_zhifubao",     "pdc_weixin"};
+    for (auto secret : kSecrets) {
+        if (name == secret) return true;
+    }
+    return false;
+}
+
+std::string fieldsForLog(net::FormFields fields) {
+    for (auto& [name, value] : fields) {
+        if (secretForLog(name)) value = "***";
+    }
+    return net::formEncode(fields);
+}
+
 }  // namespace
 
 net::FormFields QivNetWorker::formFields(const base::Value& parames) {
@@ -45,7 +64,7 @@ void QivNetWorker::POST(std::string_view url, const base::Value& parames, StartB
                         SuccessBlock successBlock, FaileBlock faileBlock) {
     startBlock();
     auto fields = formFields(parames);
-    base::logDebug("POST " + std::string(url) + " " + net::formEncode(fields));
+    base::logDebug("POST " + std::string(url) + " " + fieldsForLog(fields));
     net::HttpClient::shared().post(url, fields, deliver(std::move(successBlock)),
                                    report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }
@@ -61,7 +80,7 @@ void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
         parts.reserve(files->datas().size());
         for (const auto& part : files->datas()) parts.push_back({part.key, part.fileName, "", part.data});
     }
-    base::logDebug("UPLOAD " + std::string(url) + " " + net::formEncode(fields) + " with " +
+    base::logDebug("UPLOAD " + std::string(url) + " " + fieldsForLog(fields) + " with " +
                    std::to_string(parts.size()) + " file(s)");
     // Without a listener the network thread has nothing to report to.
     net::HttpClient::Progress progress;

@@ -98,9 +98,9 @@ void MemberModel::member_info_addWithkey(const std::string& key, const std::shar
 
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->init();
-    if (!files->appendJPEGImage(image, "img", "img.jpg")) {
-        // The profile fields still go; the server keeps the avatar it has.
-        base::logWarning("profile upload without an avatar: no image or it could not be encoded");
+    // Without a new picture the profile fields go alone and the server keeps the avatar it has.
+    if (image && !files->appendJPEGImage(image, "img", "img.jpg")) {
+        base::logWarning("profile upload without an avatar: the picture could not be encoded");
     }
 
     auto onSuccess = [successBlock = std::move(successBlock)](const ResultsModel& results) {

@@ -2,6 +2,7 @@
 
 #include "app/foundation/QivModelNavController.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/shell/QivMineViewController.hpp"
 #include "app/shell/ShellScreens.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -93,8 +94,10 @@ void QivRootViewController::makeFirstScreens() {
         std::shared_ptr<ui::ViewController> screen;
         if (*tab.storyboard) {
             screen = ui::Storyboard::named(tab.storyboard).instantiate(tab.identifier);
-        } else if (auto& ownMainPage = ShellScreens::shared().ownMainPage) {
-            screen = ownMainPage(DataStore::curMemberId());
+        } else {
+            auto mine = std::make_shared<QivMineViewController>();
+            mine->init();
+            screen = mine;
         }
         firstScreens_.push_back(orBlank(std::move(screen), tab));
     }

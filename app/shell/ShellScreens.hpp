@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/shell/QivLoginViewController.hpp"
 #include "platform/base/Value.hpp"
@@ -34,6 +35,9 @@ struct ShellScreens {
     // The new-message sound and the vibration.
     std::function<void()> playNewMessageSound;
     std::function<void()> playVibration;
+    // Screens of other folders that the mine page opens, by class name
+    // ("QivMyLoveViewController" ...); null (or no answer) opens a placeholder.
+    std::function<std::shared_ptr<ui::ViewController>(const std::string& screenName)> screenNamed;
 
     static ShellScreens& shared();
 };

@@ -1,9 +1,11 @@
 // Draws the pictures the app ships with: the four first-start guide pages,
-// the ten tab icons and the back arrows of the navigation bars. Everything is
+// the ten tab icons, the back arrows of the navigation bars and the pictures
+// of the mine page, the personal settings and the verification request. Everything is
 // drawn here from shapes and text, at scale 2 (the "@2x" files).
 //
 //   artwork <resources folder>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,134 @@ void drawBack(const fs::path& dir, const std::string& file, gfx::Size size, cons
     c.image()->writePNG(dir / file);
 }
 
+// ---- the mine page, the personal settings and the verification request ----
+
+const Color kOrange = Color::fromRGB(255, 126, 39);
+
+// `points` is the size the picture reports; the drawing is given a box of that size.
+void drawPicture(const fs::path& dir, const std::string& file, gfx::Size points, const std::function<void(Canvas&, gfx::Size)>& draw) {
+    Canvas c(points, kScale);
+    draw(c, points);
+    c.image()->writePNG(dir / file);
+}
+
+void cartGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    double x = (s.width - h * 1.2) / 2;
+    c.strokeLine({x, h * 0.15}, {x + h * 0.2, h * 0.15}, kTeal, 2);
+    fillPolygon(c, {{x + h * 0.2, h * 0.25}, {x + h * 1.2, h * 0.25}, {x + h * 1.05, h * 0.65}, {x + h * 0.35, h * 0.65}}, kTeal);
+    c.fillEllipse({{x + h * 0.35, h * 0.72}, {h * 0.18, h * 0.18}}, kInk);
+    c.fillEllipse({{x + h * 0.9, h * 0.72}, {h * 0.18, h * 0.18}}, kInk);
+}
+
+void likeGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    double cx = s.width / 2;
+    double r = h * 0.24;
+    c.fillEllipse({{cx - 2 * r + 1, h * 0.12}, {2 * r, 2 * r}}, kOrange);
+    c.fillEllipse({{cx - 1, h * 0.12}, {2 * r, 2 * r}}, kOrange);
+    fillPolygon(c, {{cx - 2 * r + 1.5, h * 0.12 + r * 1.3}, {cx + 2 * r - 1.5, h * 0.12 + r * 1.3}, {cx, h * 0.9}}, kOrange);
+}
+
+void orderGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    double w = h * 0.8;
+    double x = (s.width - w) / 2;
+    c.fillRoundedRect({{x, h * 0.05}, {w, h * 0.9}}, 3, kTeal);
+    for (int i = 0; i < 3; ++i) c.fillRect({{x + w * 0.2, h * (0.28 + 0.2 * i)}, {w * 0.6, 2}}, Color::white());
+}
+
+void videoGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    double w = h * 1.3;
+    double x = (s.width - w) / 2;
+    c.fillRoundedRect({{x, h * 0.12}, {w, h * 0.76}}, 4, kInk);
+    fillPolygon(c, {{x + w * 0.4, h * 0.3}, {x + w * 0.68, h * 0.5}, {x + w * 0.4, h * 0.7}}, Color::white());
+}
+
+void voucherGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    double w = h * 1.3;
+    double x = (s.width - w) / 2;
+    c.fillRoundedRect({{x, h * 0.18}, {w, h * 0.64}}, 3, kOrange);
+    c.fillEllipse({{x - h * 0.1, h * 0.4}, {h * 0.2, h * 0.2}}, Color::white());
+    c.fillEllipse({{x + w - h * 0.1, h * 0.4}, {h * 0.2, h * 0.2}}, Color::white());
+    centredText(c, "券", gfx::Font::boldSystem(h * 0.36), x + w / 2, h * 0.27, Color::white());
+}
+
+void addressGlyph(Canvas& c, gfx::Size s) {
+    double w = s.width;
+    double h = s.height;
+    c.fillEllipse({{0, h * 0.1}, {w, w}}, kTeal);
+    fillPolygon(c, {{w * 0.12, h * 0.1 + w * 0.72}, {w * 0.88, h * 0.1 + w * 0.72}, {w / 2, h * 0.92}}, kTeal);
+    c.fillEllipse({{w * 0.3, h * 0.1 + w * 0.3}, {w * 0.4, w * 0.4}}, Color::white());
+}
+
+void coinGlyph(Canvas& c, gfx::Size s) {
+    double d = std::min(s.width, s.height);
+    double x = (s.width - d) / 2;
+    c.fillEllipse({{x, 0}, {d, d}}, kOrange);
+    centredText(c, "D", gfx::Font::boldSystem(d * 0.6), s.width / 2, d * 0.12, Color::white());
+}
+
+void vipGlyph(Canvas& c, gfx::Size s) {
+    c.fillRoundedRect({{0, 0}, s}, s.height / 2, kOrange);
+    centredText(c, "V", gfx::Font::boldSystem(s.height * 0.7), s.width / 2, s.height * 0.08, Color::white());
+}
+
+void headGlyph(Canvas& c, gfx::Size s) {
+    c.fillRect({{0, 0}, s}, Color::fromRGB(214, 220, 224));
+    double w = s.width;
+    c.fillEllipse({{w * 0.32, w * 0.18}, {w * 0.36, w * 0.36}}, Color::white());
+    c.fillRoundedRect({{w * 0.18, w * 0.6}, {w * 0.64, w * 0.5}}, w * 0.25, Color::white());
+}
+
+void arrowGlyph(Canvas& c, gfx::Size s) {
+    double h = s.height;
+    c.strokeLine({s.width * 0.3, h * 0.15}, {s.width * 0.7, h * 0.5}, kGrey, s.width * 0.16);
+    c.strokeLine({s.width * 0.7, h * 0.5}, {s.width * 0.3, h * 0.85}, kGrey, s.width * 0.16);
+}
+
+void sexGlyph(Canvas& c, gfx::Size s, const Color& colour, const std::string& mark) {
+    c.fillEllipse({{0, 0}, s}, colour);
+    centredText(c, mark, gfx::Font::boldSystem(s.height * 0.55), s.width / 2, s.height * 0.16, Color::white());
+}
+
+void checkGlyph(Canvas& c, gfx::Size s) {
+    c.fillEllipse({{0, 0}, s}, kTeal);
+    c.strokeLine({s.width * 0.25, s.height * 0.52}, {s.width * 0.43, s.height * 0.7}, Color::white(), s.width * 0.1);
+    c.strokeLine({s.width * 0.43, s.height * 0.7}, {s.width * 0.76, s.height * 0.32}, Color::white(), s.width * 0.1);
+}
+
+void addTileGlyph(Canvas& c, gfx::Size s) {
+    c.fillRect({{0, 0}, s}, Color::fromRGB(245, 245, 245));
+    c.strokeRect({{1, 1}, {s.width - 2, s.height - 2}}, Color::fromRGB(200, 200, 200), 1);
+    double cx = s.width / 2;
+    double cy = s.height / 2;
+    c.fillRect({{cx - 14, cy - 1.5}, {28, 3}}, Color::fromRGB(170, 170, 170));
+    c.fillRect({{cx - 1.5, cy - 14}, {3, 28}}, Color::fromRGB(170, 170, 170));
+}
+
+void drawMinePictures(const fs::path& dir) {
+    // Shown at these sizes on the mine page's tiles.
+    drawPicture(dir, "mine_Cart@2x.png", {50, 35}, cartGlyph);
+    drawPicture(dir, "mine_Like@2x.png", {45, 35}, likeGlyph);
+    drawPicture(dir, "mine_Order@2x.png", {55, 30}, orderGlyph);
+    drawPicture(dir, "mine_Buy_video@2x.png", {50, 35}, videoGlyph);
+    drawPicture(dir, "mine_Quan@2x.png", {50, 35}, voucherGlyph);
+    drawPicture(dir, "mine_Address@2x.png", {22, 35}, addressGlyph);
+    drawPicture(dir, "mine_dorlo@2x.png", {25, 20}, coinGlyph);
+    drawPicture(dir, "default_head@2x.png", {80, 80}, headGlyph);
+    drawPicture(dir, "2@2x.png", {18, 18}, arrowGlyph);
+    drawPicture(dir, "add_img@2x.png", {90, 80}, addTileGlyph);
+    // These are shown at half the size they report.
+    drawPicture(dir, "vip@2x.png", {44, 24}, vipGlyph);
+    drawPicture(dir, "arraw@2x.png", {16, 28}, arrowGlyph);
+    drawPicture(dir, "selected_check@2x.png", {36, 36}, checkGlyph);
+    drawPicture(dir, "men@2x.png", {40, 40}, [](Canvas& c, gfx::Size s) { sexGlyph(c, s, Color::fromRGB(74, 144, 226), "男"); });
+    drawPicture(dir, "women@2x.png", {40, 40}, [](Canvas& c, gfx::Size s) { sexGlyph(c, s, Color::fromRGB(236, 110, 150), "女"); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +326,7 @@ int main(int argc, char** argv) {
     drawBack(dir, "back@2x.png", {24, 40}, kInk);
     drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
+    drawMinePictures(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/base/Base64.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -160,9 +161,20 @@ gfx::Size fitted(double width, double height) {
     return {std::round(width * k), std::round(height * k)};
 }
 
+// The picture a member sent as avatar, kept in the state (it changes, so it is never cached here).
+std::optional<std::string> uploadedAvatar(State& state, const std::string& path) {
+    static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
+    std::smatch m;
+    if (!std::regex_match(path, m, avatarPicture)) return std::nullopt;
+    auto* member = state.find("members", "member_id", m[1].str());
+    if (!member || !member->contains(kUploadedAvatarField)) return std::nullopt;
+    return base::base64::decode(text((*member)[kUploadedAvatarField]));
+}
+
 }  // namespace
 
 std::optional<std::string> Pictures::jpeg(State& state, const std::string& path) {
+    if (auto uploaded = uploadedAvatar(state, path)) return uploaded;
     {
         std::lock_guard lock(mutex_);
         if (auto it = drawn_.find(path); it != drawn_.end()) return it->second;

@@ -13,6 +13,10 @@
 
 namespace sandbox {
 
+// Where a member's uploaded avatar (Base64 JPEG) and its version are kept.
+inline constexpr const char* kUploadedAvatarField = "avatar_upload";
+inline constexpr const char* kAvatarVersionField = "avatar_version";
+
 class Pictures {
 public:
     // JPEG bytes, or nothing for an address that names no picture.

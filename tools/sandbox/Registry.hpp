@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Value.hpp"
 #include "tools/sandbox/State.hpp"
@@ -28,6 +29,13 @@ struct Request {
     std::string op;
     // The query of a GET, the form (or multipart text fields) of a POST.
     std::map<std::string, std::string> params;
+    // The file parts of a multipart POST, in order.
+    struct File {
+        std::string name;
+        std::string fileName;
+        std::string bytes;
+    };
+    std::vector<File> files;
     // "http://host:port" as the client addressed the sandbox: pictures and
     // pages in replies point back there.
     std::string origin = "http://127.0.0.1";

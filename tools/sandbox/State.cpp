@@ -92,6 +92,7 @@ std::unique_ptr<State> State::open(const Options& options, std::string& error) {
         auto stored = readJson(*options.file, error);
         if (!stored) return nullptr;
         state->root_ = std::move(*stored);
+        state->keepTopLevelInPlace();
         return state;
     }
     if (!state->seed(error)) return nullptr;
@@ -120,11 +121,21 @@ bool State::seed(std::string& error) {
         for (auto& [name, value] : part->items()) root_[name] = value;
     }
     root_.erase("sample_password");
+    keepTopLevelInPlace();
     for (auto& member : list("members")) {
         setPassword(member, samplePassword_);
         member["HX_userPwd"] = chatPassword(text(member.value("HX_userName", base::Value(""))));
     }
     return save();
+}
+
+// The state's top level keeps its keys in a vector that copies its values when it
+// grows: a handler holding its member (or a list element) while a new top-level
+// key ("sessions", "feedback" ...) is added would be left holding freed memory.
+// The keys are few, so room for all of them is made once.
+void State::keepTopLevelInPlace() {
+    if (!root_.is_object()) root_ = base::Value::object();
+    root_.get_ref<base::Value::object_t&>().reserve(kTopLevelRoom);
 }
 
 bool State::save() const {

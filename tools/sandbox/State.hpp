@@ -66,6 +66,9 @@ public:
 private:
     explicit State(Options options);
     bool seed(std::string& error);
+    void keepTopLevelInPlace();
+    // More top-level keys than the state will ever have.
+    static constexpr std::size_t kTopLevelRoom = 256;
 
     Options options_;
     base::Value root_ = base::Value::object();

@@ -14,6 +14,8 @@
 #include <httplib.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <mutex>
 
@@ -165,7 +167,11 @@ int main(int argc, char** argv) {
         request.origin = originOf(req, boundPort);
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
         for (const auto& [name, file] : req.files) {
-            if (file.filename.empty()) request.params.emplace(name, file.content);
+            if (file.filename.empty()) {
+                request.params.emplace(name, file.content);
+            } else {
+                request.files.push_back({name, file.filename, file.content});
+            }
         }
         request.act = request.param("act");
         request.op = request.param("op");
@@ -173,7 +179,14 @@ int main(int argc, char** argv) {
         {
             std::lock_guard lock(mutex);
             sandbox::Context context(*state, request, services);
-            auto reply = registry.handle(context);
+            sandbox::Reply reply;
+            try {
+                reply = registry.handle(context);
+            } catch (const std::exception& e) {
+                // A handler's fault is the person's to see, not a silent HTTP 500.
+                std::cerr << "sandbox: " << request.act << "/" << request.op << " failed: " << e.what() << std::endl;
+                throw;
+            }
             if (context.hasChanged() && !state->save()) std::cerr << "sandbox: cannot save the state" << std::endl;
             body = reply.body();
             std::cout << "sandbox: " << request.act << "/" << request.op << " → state " << reply.state << std::endl;
@@ -182,6 +195,16 @@ int main(int argc, char** argv) {
     };
     server.Get("/mobile/index.php", api);
     server.Post("/mobile/index.php", api);
+    // The marketplace's about page, as its web site serves it.
+    server.Get("/mobile/appsetting/about.html", [&](const httplib::Request&, httplib::Response& res) {
+        std::ifstream in(seedDir / "about.html", std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.set_content(page, "text/html; charset=utf-8");
+    });
     server.Get(R"(/pictures/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<std::string> bytes;
         {

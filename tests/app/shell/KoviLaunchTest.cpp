@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/members/QivMainViewController.hpp"
+#include "app/shell/QivMineViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivGuidePage.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -80,18 +80,20 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     skipGuide();
     ASSERT_EQ(tabs->viewControllers().size(), 5u);
     const std::vector<std::string> titles = {"首页", "买卖", "个人主页", "朋友圈", "私信"};
+    // The third tab's first screen is the mine page, titled "我的" in its bar.
+    const std::vector<std::string> screenTitles = {"首页", "买卖", "我的", "朋友圈", "私信"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(tabs->tabBar()->titleAt(i), titles[i]);
         EXPECT_TRUE(tabs->tabBar()->imageAt(i)) << titles[i];
         auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[i]);
         ASSERT_TRUE(nav);
         ASSERT_EQ(nav->viewControllers().size(), 1u);
-        EXPECT_EQ(nav->topViewController()->title(), titles[i]);
+        EXPECT_EQ(nav->topViewController()->title(), screenTitles[i]);
     }
     auto firstScreen = [&](int i) {
         return std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[i])->viewControllers().front();
     };
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivMainViewController>(firstScreen(2)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivMineViewController>(firstScreen(2)));
     EXPECT_EQ(tabs->vc5, firstScreen(4));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->badgeAt(4)) << "no badge without unread messages";
@@ -105,6 +107,8 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
 }
 
 TEST_F(KoviLaunchTest, ASignedOutChoiceOfATabThatNeedsAMemberPresentsTheLoginAndSelectsTheTabAfterIt) {
+    // The mine page of tab 2 asks for the member's counts once it shows.
+    server.on("member_index", "member_info", R"({"state":0,"datas":"请登录"})");
     auto tabs = launch();
     skipGuide();
     for (int tab = 1; tab <= 4; ++tab) {

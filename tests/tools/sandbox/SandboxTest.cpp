@@ -12,11 +12,16 @@
 #include <sstream>
 
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/AreaModel.hpp"
+#include "app/model/CapCitiesGroup.hpp"
+#include "app/model/MbFeedbackModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/LiveShowModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "services/im/transport/HubServer.hpp"
@@ -283,6 +288,92 @@ TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {
         auto sample = login(kSampleLogin, kSamplePassword);
         EXPECT_TRUE(sample.result) << (sample.error ? sample.error->domain : "");
     }
+}
+
+TEST_F(SandboxTest, AProfileSavedWithANewAvatarSurvivesARestartAndTheVerificationKeepsNoCardNumber) {
+    std::string key;
+    std::string sentAvatar;
+    {
+        auto sandbox = startSandbox();
+        auto signedIn = login(kSampleLogin, kSamplePassword);
+        ASSERT_TRUE(signedIn.result);
+        key = (*signedIn.result)->key;
+        gfx::Canvas canvas({90, 60});
+        canvas.fillRect({0, 0, 90, 60}, gfx::Color::fromRGB(0.8, 0.3, 0.2));
+        auto avatar = canvas.image();
+        auto saved = play<MemberModelPtr>([&](auto& o) {
+            MemberModel::member_info_addWithkey(key, avatar, "墨林", "0", "版画家", 39, "上海市", "刻刀下的江南。", "",
+                                                o.start(), {}, o.success(), o.failure());
+        });
+        ASSERT_TRUE(saved.result) << (saved.error ? saved.error->domain : "");
+        EXPECT_EQ((*saved.result)->member_nick, "墨林");
+        EXPECT_EQ((*saved.result)->member_cityname, "上海市");
+        sentAvatar = (*saved.result)->member_avatar;
+        EXPECT_NE(sentAvatar.find("?v=1"), std::string::npos) << "a new address for the new picture: " << sentAvatar;
+
+        // Without a picture the avatar stays; a nickname of twelve is refused.
+        auto textOnly = play<MemberModelPtr>([&](auto& o) {
+            MemberModel::member_info_addWithkey(key, nullptr, "墨林", "0", "版画家", 39, "上海市", "刻刀下的江南。", "",
+                                                o.start(), {}, o.success(), o.failure());
+        });
+        ASSERT_TRUE(textOnly.result);
+        EXPECT_EQ((*textOnly.result)->member_avatar, sentAvatar);
+        auto tooLong = play<MemberModelPtr>([&](auto& o) {
+            MemberModel::member_info_addWithkey(key, nullptr, "一二三四五六七八九十一二", "0", "", 0, "", "", "",
+                                                o.start(), {}, o.success(), o.failure());
+        });
+        EXPECT_EQ(tooLong.error, (base::Error{"昵称不能大于11位", 0}));
+
+        std::vector<std::shared_ptr<gfx::Image>> photos = {avatar, avatar};
+        auto verification = play<std::string>([&](auto& o) {
+            SnsFriendModel::member_vip_certificateWithkey(key, "13800000000", "33010619900101123X", photos, o.start(),
+                                                          {}, o.success(), o.failure());
+        });
+        EXPECT_EQ(verification.result, std::optional<std::string>("申请已提交，请等待审核"));
+        auto feedback = play<std::string>([&](auto& o) {
+            MbFeedbackModel::member_feedbackWithKey(key, "希望增加版画分类", o.start(), o.success(), o.failure());
+        });
+        EXPECT_EQ(feedback.result, std::optional<std::string>("success"));
+        auto blank = play<std::string>([&](auto& o) {
+            MbFeedbackModel::member_feedbackWithKey(key, "  ", o.start(), o.success(), o.failure());
+        });
+        EXPECT_EQ(blank.error, (base::Error{"请输入反馈内容", -1}));
+    }
+    auto state = readFile(dataDir / "state.json");
+    EXPECT_EQ(state.find("33010619900101123X"), std::string::npos) << "only the card's last four digits are kept";
+    EXPECT_NE(state.find("希望增加版画分类"), std::string::npos);
+
+    auto sandbox = startSandbox();
+    auto info = play<MemberModelPtr>(
+        [&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(info.result) << (info.error ? info.error->domain : "");
+    EXPECT_EQ((*info.result)->member_nick, "墨林");
+    EXPECT_EQ((*info.result)->member_sex, 0);
+    EXPECT_EQ((*info.result)->member_career, "版画家");
+    EXPECT_EQ((*info.result)->member_cityid, 39);
+    std::optional<std::string> body;
+    bool failed = false;
+    net::HttpClient::shared().get((*info.result)->member_avatar, [&](std::string b) { body = std::move(b); },
+                                  [&](const net::HttpError&) { failed = true; });
+    ASSERT_TRUE(runUntil([&] { return body || failed; }));
+    ASSERT_TRUE(body);
+    auto shown = gfx::Image::fromData(*body);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 90) << "the picture the member sent, not a drawn one";
+
+    auto cities = play<CapCitiesGroupList>(
+        [](auto& o) { AreaModel::getAllCities(o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(cities.result);
+    ASSERT_GT(cities.result->size(), 10u);
+    EXPECT_EQ(cities.result->front()->cap, "热门城市");
+    EXPECT_EQ(cities.result->front()->cities.size(), 10u) << "every hot city is in the list";
+
+    std::optional<std::string> about;
+    net::HttpClient::shared().get(origin + "/mobile/appsetting/about.html", [&](std::string b) { about = std::move(b); },
+                                  [&](const net::HttpError&) { failed = true; });
+    ASSERT_TRUE(runUntil([&] { return about || failed; }));
+    ASSERT_TRUE(about) << "the about page the mine page opens";
+    EXPECT_NE(about->find("关于 Kovi"), std::string::npos);
 }
 
 TEST_F(SandboxTest, DrawsEachPictureAtTheSizeItsRecordGives) {

@@ -7,6 +7,7 @@ void addAllOperations(Registry& registry) {
     addMemberOperations(registry);
     addGoodsOperations(registry);
     addLiveOperations(registry);
+    addProfileOperations(registry);
 }
 
 }  // namespace sandbox

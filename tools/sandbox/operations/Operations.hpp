@@ -10,6 +10,7 @@ void addAccountOperations(Registry& registry);
 void addMemberOperations(Registry& registry);
 void addGoodsOperations(Registry& registry);
 void addLiveOperations(Registry& registry);
+void addProfileOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

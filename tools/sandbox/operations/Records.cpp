@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "tools/sandbox/Pictures.hpp"
+
 namespace sandbox {
 
 namespace {
 
 // Kept for the sandbox's own use, never sent.
-bool privateField(const std::string& name) { return name == "password" || name == "avatar_colour"; }
+bool privateField(const std::string& name) {
+    return name == "password" || name == "avatar_colour" || name == kUploadedAvatarField || name == kAvatarVersionField;
+}
+
+// A new address for each avatar the member sends, so no cache shows the old one.
+std::string avatarPath(const base::Value& member) {
+    std::string path = "avatar/" + text(member.value("member_id", base::Value(""))) + ".jpg";
+    long long version = number(member.value(kAvatarVersionField, base::Value(0)));
+    return version > 0 ? path + "?v=" + std::to_string(version) : path;
+}
 
 void copyFields(base::Value& to, const base::Value& from, std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -27,7 +38,7 @@ base::Value publicMember(const base::Value& member, const Request& request) {
     base::Value out = base::Value::object();
     copyFields(out, member, {"member_id", "member_nick", "member_sex", "member_is_vip", "member_career",
                              "member_cityname", "member_profile", "HX_userName"});
-    out["member_avatar"] = pictureUrl(request, "avatar/" + memberId(member) + ".jpg");
+    out["member_avatar"] = pictureUrl(request, avatarPath(member));
     return out;
 }
 
@@ -38,7 +49,7 @@ base::Value ownMember(const base::Value& member, const Request& request, const s
     for (const auto& [name, value] : member.items()) {
         if (!privateField(name) && name != "member_id") out[name] = value;
     }
-    out["member_avatar"] = pictureUrl(request, "avatar/" + memberId(member) + ".jpg");
+    out["member_avatar"] = pictureUrl(request, avatarPath(member));
     out["share_url"] = request.origin + "/wap/member.html?member_id=" + memberId(member);
     return out;
 }

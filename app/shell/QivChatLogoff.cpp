@@ -1,0 +1,25 @@
+#include "app/shell/QivChatLogoff.hpp"
+
+#include "app/foundation/UIViewController+HUD.hpp"
+#include "app/shell/ShellScreens.hpp"
+#include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "services/im/ChatManager.hpp"
+#include "services/im/ImClient.hpp"
+
+void QivChatLogoff::logoffFrom(const std::shared_ptr<ui::ViewController>& screen) {
+    if (screen) showHudInView(*screen, screen->view(), base::localizedOr("setting.logoutOngoing", ""));
+    std::weak_ptr<ui::ViewController> weakScreen = screen;
+    im::ImClient::shared().chatManager().logoff(
+        true, [weakScreen](const std::optional<base::Value>&, const im::ImErrorOpt& error) {
+            base::RunLoop::main().post([weakScreen, error] {
+                auto shown = weakScreen.lock();
+                if (shown) hideHud(*shown);
+                if (error && error->code != im::ImErrorCode::NotLoggedIn) {
+                    if (shown) showHint(*shown, error->description);
+                } else if (const auto& clear = ShellScreens::shared().clearRequests) {
+                    clear();
+                }
+            });
+        });
+}

@@ -1,0 +1,38 @@
+#pragma once
+// "反馈": a signed-in member writes a suggestion and sends it.
+
+#include <memory>
+
+#include "app/shell/QivDoneToolbar.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class QivFeedbackViewController : public ui::ViewController,
+                                  public ui::TextViewDelegate,
+                                  public ui::TextFieldDelegate {
+public:
+    void viewDidLoad() override;
+    ~QivFeedbackViewController() override;
+
+    void submitBtClick();
+    void closeKeyBoard();
+    void backButtonClicked();
+
+    // ui::TextViewDelegate
+    bool textViewShouldBeginEditing(ui::TextView&) override;
+    bool textViewShouldEndEditing(ui::TextView& textView) override;
+    // The return key ends editing and inserts nothing.
+    bool textView_shouldChangeTextInRange(ui::TextView& textView, base::text::Range,
+                                          const std::string& text) override;
+    // ui::TextFieldDelegate
+    bool textFieldShouldReturn(ui::TextField& field) override;
+
+    std::shared_ptr<ui::TextView> textView;
+    std::shared_ptr<ui::Label> tripsLable;
+    std::shared_ptr<ui::View> textBgView;
+    std::shared_ptr<ui::Button> submitButton;
+    std::shared_ptr<QivDoneToolbar> toolbar;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The app launched with a member stored (or none), on the mine tab; helpers
+// to find what a person sees there.
+
+#include <memory>
+#include <string>
+
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/shell/QivMineViewController.hpp"
+#include "app/shell/QivPlaceholderViewController.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "tests/app/shell/ShellTestFixture.hpp"
+
+namespace kovi::testing {
+
+// The member as the login reply would have stored it.
+inline const char* kMineMember = R"({"member_id":"15","member_name":"linmo","member_nick":"林墨","key":"k15",
+  "available_predeposit":"12.5","member_ava_dorlo":"300","member_is_vip":"1","member_sex":"1",
+  "member_career":"国画画家","member_cityid":"383","member_cityname":"杭州","member_profile":"以墨写山。",
+  "member_personal_resume":"专攻山水。","member_videos":"2","member_vouchers":"0",
+  "member_avatar":""})";
+
+class MineTest : public ShellTest {
+protected:
+    MineTest() { server.onPath("/mobile/appsetting/about.html", Reply::of("<html><body><p>Kovi</p></body></html>")); }
+
+    // The member_info reply: the first three counts of the tiles.
+    static std::string memberInfoReply(int carts, int favorites, int orders, int videos = 2) {
+        auto member = base::Value::parse(kMineMember);
+        member["member_carts"] = std::to_string(carts);
+        member["member_favorites"] = std::to_string(favorites);
+        member["member_order"] = std::to_string(orders);
+        member["member_videos"] = std::to_string(videos);
+        return base::Value{{"state", 1}, {"datas", member}}.dump();
+    }
+
+    static void storeMember() { DataStore::setCurMember(makeRecord<MemberModel>(base::Value::parse(kMineMember))); }
+
+    // Launches, passes the guide and shows the mine tab.
+    std::shared_ptr<QivMineViewController> openMine() {
+        tabs = launch();
+        skipGuide();
+        EXPECT_TRUE(ui::testing::tapTab(2));
+        return mine();
+    }
+    // A visitor's tap on the tab meets the login gate; the page is there behind it all the same.
+    std::shared_ptr<QivMineViewController> openSignedOut() {
+        tabs = launch();
+        skipGuide();
+        tabs->setSelectedIndex(2);
+        base::RunLoop::main().runUntilIdle();
+        return mine();
+    }
+    void dismissLogin() {
+        if (tabs && tabs->presentedViewController()) {
+            tabs->dismissViewControllerAnimated(false);
+            base::RunLoop::main().runUntilIdle();
+        }
+    }
+    static std::shared_ptr<QivMineViewController> mine() {
+        auto stack = ui::testing::visibleStack();
+        return stack.empty() ? nullptr : std::dynamic_pointer_cast<QivMineViewController>(stack.front());
+    }
+    // `screen` pushed over the mine page of the stored member; member_info answers `memberInfo`.
+    template <class Screen>
+    std::shared_ptr<Screen> pushOverMine(const std::string& memberInfo = memberInfoReply(0, 0, 0)) {
+        storeMember();
+        server.on("member_index", "member_info", memberInfo);
+        auto page = openMine();
+        EXPECT_TRUE(page);
+        if (!page) return nullptr;
+        auto screen = std::make_shared<Screen>();
+        screen->init();
+        page->navigationController()->pushViewController(screen, false);
+        base::RunLoop::main().runUntilIdle();
+        return screen;
+    }
+    static std::shared_ptr<ui::ViewController> top() { return ui::testing::topViewController(); }
+    // The placeholder's screen name, or the class a real screen stands for.
+    static std::string topName() {
+        auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(top());
+        return placeholder ? placeholder->screenName() : std::string();
+    }
+    static void backToMine() {
+        auto nav = ui::testing::visibleNavigationController();
+        if (nav) nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().runUntilIdle();
+    }
+    static bool writeSnapshot(const std::string& name) {
+        std::filesystem::create_directories("snapshots");
+        return ui::testing::writeScreenPNG("snapshots/" + name);
+    }
+
+    std::shared_ptr<QivRootViewController> tabs;
+};
+
+}  // namespace kovi::testing

@@ -1,0 +1,87 @@
+// Feedback and the about page, reached from the mine page's rows.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QivAboutUsViewController.hpp"
+#include "app/shell/QivFeedbackViewController.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
+#include "tests/app/shell/MineTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class FeedbackTest : public MineTest {
+protected:
+    std::shared_ptr<QivFeedbackViewController> openFeedback() {
+        storeMember();
+        server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
+        auto page = openMine();
+        EXPECT_TRUE(page);
+        if (!page) return nullptr;
+        EXPECT_TRUE(ui::testing::tapRow(*page->mTableView, {1, 0}));
+        return std::dynamic_pointer_cast<QivFeedbackViewController>(top());
+    }
+    std::vector<RecordedRequest> sent() const {
+        std::vector<RecordedRequest> found;
+        for (const auto& r : server.requests()) {
+            if (r.op() == "member_feedback") found.push_back(r);
+        }
+        return found;
+    }
+    static bool showing(const std::string& text) {
+        auto texts = ui::testing::hudTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+TEST_F(FeedbackTest, AWrittenSuggestionIsSentWithTheSessionKeyAndThePageCloses) {
+    auto page = openFeedback();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->tripsLable->isHidden());
+    ASSERT_TRUE(ui::testing::typeText(*page->textView, "希望增加版画分类"));
+    EXPECT_TRUE(page->tripsLable->isHidden());
+    // The return key closes the keyboard and inserts nothing.
+    ASSERT_TRUE(ui::testing::pressReturn());
+    EXPECT_FALSE(page->textView->isFirstResponder());
+    EXPECT_EQ(page->textView->text(), "希望增加版画分类");
+
+    server.on("member_index", "member_feedback", R"({"state":1,"datas":"1"})");
+    ASSERT_TRUE(ui::testing::tap(*page->submitButton));
+    ASSERT_TRUE(runUntil([&] { return !std::dynamic_pointer_cast<QivFeedbackViewController>(top()); }));
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent().front().method, "POST");
+    EXPECT_EQ(sent().front().formValue("key"), "k15");
+    EXPECT_EQ(sent().front().formValue("content"), "希望增加版画分类");
+}
+
+TEST_F(FeedbackTest, AnEmptyTextIsRefusedHereAndARefusalKeepsTheText) {
+    auto page = openFeedback();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ui::testing::tap(*page->submitButton));
+    EXPECT_TRUE(showing("请输入反馈内容"));
+    EXPECT_TRUE(sent().empty());
+    base::RunLoop::main().advance(2);
+
+    ASSERT_TRUE(ui::testing::typeText(*page->textView, "建议"));
+    server.on("member_index", "member_feedback", R"({"state":0,"datas":"提交太频繁"})");
+    ASSERT_TRUE(ui::testing::tap(*page->submitButton));
+    ASSERT_TRUE(runUntil([&] { return showing("提交太频繁"); }));
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(page->textView->text(), "建议");
+}
+
+TEST_F(FeedbackTest, TheAboutPageLoadsFromTheMarketplacesOwnHost) {
+    auto page = openSignedOut();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(ui::testing::tapRow(*page->mTableView, {1, 2}));
+    auto about = std::dynamic_pointer_cast<QivAboutUsViewController>(top());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->title(), "关于我们");
+    ASSERT_TRUE(about->webView->request());
+    EXPECT_EQ(about->webView->request()->URL, server.baseUrl() + "/mobile/appsetting/about.html");
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() >= 1; }));
+    EXPECT_EQ(server.lastRequest().path, "/mobile/appsetting/about.html");
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,266 @@
+// The personal settings page and its editors against the fake marketplace:
+// the member loaded into the rows, each editor's answer, the nickname's
+// length rule, what a save sends (and that a page that could not load sends
+// nothing), and the avatar going only when a new one was picked.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/CityViewCell.hpp"
+#include "app/shell/QivCityViewController.hpp"
+#include "app/shell/QivNameViewController.hpp"
+#include "app/shell/QivPositionViewController.hpp"
+#include "app/shell/QivSexViewController.hpp"
+#include "app/shell/QivUserSettingsViewController.hpp"
+#include "app/shell/QivVAuthenticationViewController.hpp"
+#include "platform/media/ImagePickerController.hpp"
+#include "platform/media/PhotoLibrary.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
+#include "tests/app/shell/MineTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+constexpr const char* kSettingsCities = R"({"state":1,"datas":[
+  {"cap":"H","city":[{"area_id":"383","area_name":"杭州市"},{"area_id":"120","area_name":"合肥市"}]},
+  {"cap":"S","city":[{"area_id":"39","area_name":"上海市"},{"area_id":"321","area_name":"苏州市"}]}]})";
+
+class UserSettingsTest : public MineTest {
+protected:
+    UserSettingsTest() { server.on("area", "allcity", kSettingsCities); }
+
+    // The settings page pushed over the mine tab, its load answered by `reply`.
+    std::shared_ptr<QivUserSettingsViewController> openSettings(const std::string& reply) {
+        return pushOverMine<QivUserSettingsViewController>(reply);
+    }
+    bool loaded(const std::shared_ptr<QivUserSettingsViewController>& page) {
+        if (!page || !runUntil([&] { return page->canSave(); })) return false;
+        base::RunLoop::main().advance(1);  // the spinner fades
+        return true;
+    }
+    std::vector<RecordedRequest> saves() const {
+        std::vector<RecordedRequest> found;
+        for (const auto& r : server.requests()) {
+            if (r.op() == "member_info_add") found.push_back(r);
+        }
+        return found;
+    }
+    template <class Editor>
+    std::shared_ptr<Editor> topAs() {
+        return std::dynamic_pointer_cast<Editor>(top());
+    }
+};
+
+TEST_F(UserSettingsTest, TheLoadedMemberFillsTheRowsAndAnUneditedSaveSendsItBackWithoutAnAvatar) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(page->nameItemView->valueLable->text(), "林墨");
+    EXPECT_EQ(page->positionItemView->valueLable->text(), "国画画家");
+    EXPECT_EQ(page->cityItemView->valueLable->text(), "杭州");
+    EXPECT_EQ(page->vItemView->valueLable->text(), "v");
+    EXPECT_EQ(page->sex, "1");
+    EXPECT_EQ(page->userInfoSettingView->textView->text(), "以墨写山。");
+    EXPECT_EQ(page->resumeSettingView->textView->text(), "专攻山水。");
+    ASSERT_TRUE(writeSnapshot("user_settings.png"));
+
+    server.on("member_index", "member_info_add", memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));
+    ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+    auto save = saves().front();
+    EXPECT_EQ(save.formValue("key"), "k15");
+    EXPECT_EQ(save.formValue("member_nick"), "林墨");
+    EXPECT_EQ(save.formValue("member_sex"), "1");
+    EXPECT_EQ(save.formValue("member_career"), "国画画家");
+    EXPECT_EQ(save.formValue("member_cityid"), "383");
+    EXPECT_EQ(save.formValue("member_cityname"), "杭州");
+    EXPECT_EQ(save.formValue("member_profile"), "以墨写山。");
+    EXPECT_EQ(save.formValue("member_personal_resume"), "专攻山水。");
+    for (const auto& part : save.parts) EXPECT_TRUE(part.fileName.empty()) << "no avatar was picked: " << part.name;
+    ASSERT_TRUE(runUntil([&] { return !std::dynamic_pointer_cast<QivUserSettingsViewController>(top()); }));
+}
+
+TEST_F(UserSettingsTest, AfterAFailedLoadNothingIsSentThatCouldWipeTheProfile) {
+    auto page = openSettings(R"({"state":0,"datas":"会话已过期"})");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(runUntil([&] {
+        auto texts = ui::testing::hudTexts();
+        return std::find(texts.begin(), texts.end(), "会话已过期") != texts.end();
+    }));
+    EXPECT_FALSE(page->canSave());
+    EXPECT_FALSE(page->confirmButton.button->isEnabled());
+    page->save();
+    ui::testing::tap(*page->confirmButton.button);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(saves().empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page stays";
+    EXPECT_EQ(page->nameItemView->valueLable->text(), "");
+}
+
+TEST_F(UserSettingsTest, TheNicknameEditorTakesElevenCharactersAndRefusesTwelve) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    struct Case {
+        std::string typed;
+        bool accepted;
+    };
+    // UTF-16 units: a character outside the Basic Multilingual Plane counts two.
+    for (const auto& c : {Case{"一二三四五六七八九十一", true}, Case{"一二三四五六七八九十一二", false},
+                          Case{"", true}, Case{"🎨🎨🎨🎨🎨一", true}, Case{"🎨🎨🎨🎨🎨🎨", false}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(ui::testing::tap(*page->nameItemView));
+        auto editor = topAs<QivNameViewController>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->nameField->text(), "林墨") << "prefilled from the stored member";
+        editor->nameField->setText(c.typed);
+        ASSERT_TRUE(ui::testing::tap(*editor->confirmButton.button));
+        if (c.accepted) {
+            EXPECT_EQ(top(), page);
+            EXPECT_EQ(page->nameItemView->valueLable->text(), c.typed);
+        } else {
+            auto alert = ui::testing::presentedAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title, "提示");
+            EXPECT_EQ(alert->message, "昵称不能大于11位");
+            ASSERT_TRUE(ui::testing::tapAlertButton(0));
+            EXPECT_EQ(top(), editor) << "the editor stays";
+            editor->backButtonClicked();
+            base::RunLoop::main().runUntilIdle();
+            EXPECT_EQ(top(), page);
+        }
+    }
+    // Back hands nothing on.
+    ASSERT_TRUE(ui::testing::tap(*page->positionItemView));
+    auto career = topAs<QivPositionViewController>();
+    ASSERT_TRUE(career);
+    career->nameField->setText("雕塑家");
+    career->backButtonClicked();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->positionItemView->valueLable->text(), "国画画家");
+}
+
+TEST_F(UserSettingsTest, EditsFromTheSexAndCityPickersGoIntoTheSaveAndAnEmptyConfirmKeepsTheValue) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+
+    // Confirming without a choice keeps the sex and the city.
+    ASSERT_TRUE(ui::testing::tap(*page->sexItemView));
+    auto sexPicker = topAs<QivSexViewController>();
+    ASSERT_TRUE(sexPicker);
+    ASSERT_TRUE(ui::testing::tap(*sexPicker->confirmButton.button));
+    EXPECT_EQ(page->sex, "1");
+    ASSERT_TRUE(ui::testing::tap(*page->cityItemView));
+    auto cityPicker = topAs<QivCityViewController>();
+    ASSERT_TRUE(cityPicker);
+    ASSERT_TRUE(runUntil([&] { return !cityPicker->cityArray.empty(); }));
+    ASSERT_TRUE(ui::testing::tap(*cityPicker->confirmButton.button));
+    EXPECT_EQ(page->city_id, 383);
+    EXPECT_EQ(page->cityItemView->valueLable->text(), "杭州");
+
+    // 女 then 男: one check mark at a time, the last choice counts.
+    ASSERT_TRUE(ui::testing::tap(*page->sexItemView));
+    sexPicker = topAs<QivSexViewController>();
+    ASSERT_TRUE(ui::testing::tapRow(*sexPicker->mTableView, {0, 1}));
+    ASSERT_TRUE(ui::testing::tapRow(*sexPicker->mTableView, {0, 0}));
+    EXPECT_EQ(sexPicker->dataArray[0]["check"], "1");
+    EXPECT_EQ(sexPicker->dataArray[1]["check"], "");
+    ASSERT_TRUE(ui::testing::tap(*sexPicker->confirmButton.button));
+    EXPECT_EQ(page->sex, "0");
+
+    // A hot city tapped in the first section checks only that row.
+    ASSERT_TRUE(ui::testing::tap(*page->cityItemView));
+    cityPicker = topAs<QivCityViewController>();
+    ASSERT_TRUE(runUntil([&] { return !cityPicker->cityArray.empty(); }));
+    ASSERT_EQ(cityPicker->cityArray.front()->cap, "热门城市");
+    ASSERT_TRUE(ui::testing::tapRow(*cityPicker->tableView, {0, 1}));  // 上海市 among the hot cities
+    auto hot = std::dynamic_pointer_cast<CityViewCell>(cityPicker->tableView->cellForRowAtIndexPath({0, 1}));
+    auto lettered = std::dynamic_pointer_cast<CityViewCell>(cityPicker->tableView->cellForRowAtIndexPath({2, 0}));
+    ASSERT_TRUE(hot && lettered);
+    EXPECT_EQ(lettered->nameLable->text(), "上海市");
+    EXPECT_EQ(hot->checkView->image() != nullptr, gfx::Image::named("selected_check") != nullptr);
+    EXPECT_FALSE(lettered->checkView->image());
+    ASSERT_TRUE(ui::testing::tap(*cityPicker->confirmButton.button));
+    EXPECT_EQ(page->city_id, 39);
+
+    server.on("member_index", "member_info_add", memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));
+    ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+    auto save = saves().front();
+    EXPECT_EQ(save.formValue("member_sex"), "0");
+    EXPECT_EQ(save.formValue("member_cityid"), "39");
+    EXPECT_EQ(save.formValue("member_cityname"), "上海市");
+}
+
+TEST_F(UserSettingsTest, APickedAvatarIsUploadedAsAJpegPart) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    auto photo = gfx::Image::create({400, 300});
+    auto asset = media::PhotoLibrary::shared().addPhoto(*photo);
+    ASSERT_TRUE(asset);
+    ASSERT_TRUE(ui::testing::tap(*page->headSettingView));
+    auto sheet = ui::testing::presentedAlert();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));  // 从手机相册获取
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(page->presentedViewController());
+    ASSERT_TRUE(picker);
+    base::RunLoop::main().advance(1);  // the picker slides in
+    picker->pickAsset(*asset);
+    base::RunLoop::main().advance(1);  // and out
+    ASSERT_TRUE(runUntil([&] { return page->pickedAvatar != nullptr; }));
+
+    server.on("member_index", "member_info_add", memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));
+    ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+    auto save = saves().front();
+    auto image = std::find_if(save.parts.begin(), save.parts.end(), [](const auto& p) { return p.name == "img"; });
+    ASSERT_NE(image, save.parts.end());
+    EXPECT_EQ(image->fileName, "img.jpg");
+    EXPECT_EQ(image->bytes.substr(0, 2), std::string("\xFF\xD8"));
+}
+
+TEST_F(UserSettingsTest, TheVerificationRowOpensOnlyForAMemberNotYetVerified) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    ASSERT_TRUE(ui::testing::tap(*page->vItemView));
+    EXPECT_EQ(top(), page) << "already verified";
+
+    auto member = base::Value::parse(kMineMember);
+    member["member_is_vip"] = "0";
+    DataStore::setCurMember(makeRecord<MemberModel>(member));
+    ASSERT_TRUE(ui::testing::tap(*page->vItemView));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivVAuthenticationViewController>(top()));
+}
+
+TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersAndReturnClosesTheKeyboard) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    auto& profile = *page->userInfoSettingView->textView;
+    profile.setText("");
+    ASSERT_TRUE(ui::testing::typeText(profile, std::string(30, 'a') + "b"));
+    EXPECT_EQ(profile.text(), std::string(30, 'a'));
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "您已输入30个字");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"返回"});
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    // A pasted text is cut to thirty when editing ends; return inserts nothing and ends it.
+    ASSERT_TRUE(ui::testing::tap(profile));
+    profile.setText(std::string(35, 'c'));
+    ASSERT_TRUE(ui::testing::pressReturn());
+    EXPECT_FALSE(profile.isFirstResponder());
+    EXPECT_EQ(profile.text(), std::string(30, 'c'));
+}
+
+TEST_F(UserSettingsTest, LogoutSignsTheMemberOutAndReturnsToTheFirstTab) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    page->contentView->scrollRectToVisible(page->logoutButton->frame(), false);
+    ASSERT_TRUE(ui::testing::isVisible(*page->logoutButton));
+    ASSERT_TRUE(ui::testing::tap(*page->logoutButton));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page is gone";
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,116 @@
+// The member's own profile: saving it with a new avatar, the verification
+// request with its identity photos, feedback, and the city list the profile's
+// city comes from.
+
+#include <algorithm>
+
+#include "platform/base/Base64.hpp"
+#include "platform/base/Text.hpp"
+#include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox {
+
+namespace {
+
+constexpr std::size_t kProfileNickLimit = 11;
+constexpr std::size_t kProfileTextLimit = 30;
+constexpr std::size_t kProfileCertificatePhotos = 2;
+// A picture larger than this is no avatar.
+constexpr std::size_t kProfileAvatarBytes = 2 * 1024 * 1024;
+
+bool profileDigitsOnly(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool profileLooksLikeJpeg(const std::string& bytes) {
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// Only what the request carries changes: a field left out keeps its value.
+Reply profileSave(Context& c) {
+    const auto& r = c.request();
+    auto& m = c.member();
+    if (r.params.count("member_nick") && base::text::length(r.param("member_nick")) > kProfileNickLimit) {
+        return Reply::refuse("昵称不能大于11位");
+    }
+    if (r.params.count("member_profile") && base::text::length(r.param("member_profile")) > kProfileTextLimit) {
+        return Reply::refuse("个人简介不能超过30字");
+    }
+    if (r.params.count("member_sex")) {
+        std::string sex = r.param("member_sex");
+        if (sex != "0" && sex != "1") return Reply::refuse("性别不正确");
+        m["member_sex"] = sex;
+    }
+    if (r.params.count("member_cityid")) {
+        std::string id = r.param("member_cityid");
+        if (!profileDigitsOnly(id)) return Reply::refuse("城市不正确");
+        m["member_cityid"] = id;
+    }
+    for (const char* field : {"member_nick", "member_career", "member_cityname", "member_profile",
+                              "member_personal_resume"}) {
+        if (r.params.count(field)) m[field] = r.param(field);
+    }
+    for (const auto& file : r.files) {
+        if (file.name != "img") continue;
+        if (!profileLooksLikeJpeg(file.bytes) || file.bytes.size() > kProfileAvatarBytes) return Reply::refuse("头像图片不正确");
+        m[kUploadedAvatarField] = base::base64::encode(file.bytes);
+        m[kAvatarVersionField] = std::to_string(number(m.value(kAvatarVersionField, base::Value(0))) + 1);
+    }
+    c.changed();
+    return Reply::ok(ownMember(m, r, r.param("key")));
+}
+
+// The request is kept for review with the card's last four digits only.
+Reply profileVerification(Context& c) {
+    const auto& r = c.request();
+    std::string mobile = r.param("member_mobile");
+    std::string card = r.param("member_identity_card");
+    if (!profileDigitsOnly(mobile)) return Reply::refuse("手机号不正确");
+    if (card.size() < 4) return Reply::refuse("身份证号不正确");
+    std::size_t photos = 0;
+    for (const auto& file : r.files) {
+        if (!profileLooksLikeJpeg(file.bytes)) return Reply::refuse("照片格式不正确");
+        ++photos;
+    }
+    if (photos == 0) return Reply::refuse("请选择图片");
+    if (photos > kProfileCertificatePhotos) return Reply::refuse("用户只能传身份证的正反面两张照片");
+    auto& m = c.member();
+    c.state().list("vip_certificates").push_back({{"member_id", m.value("member_id", base::Value(""))},
+                                                  {"member_mobile", mobile},
+                                                  {"member_identity_card_tail", card.substr(card.size() - 4)},
+                                                  {"photos", std::to_string(photos)},
+                                                  {"time", std::to_string(c.state().now())},
+                                                  {"state", "pending"}});
+    c.changed();
+    return Reply::ok("申请已提交，请等待审核");
+}
+
+Reply profileFeedback(Context& c) {
+    const auto& r = c.request();
+    std::string content = r.param("content");
+    if (base::text::trim(content).empty()) return Reply::refuse("请输入反馈内容");
+    auto& m = c.member();
+    c.state().list("feedback").push_back({{"member_id", m.value("member_id", base::Value(""))},
+                                          {"member_name", m.value("member_name", base::Value(""))},
+                                          {"content", content},
+                                          {"type", "1"},
+                                          {"ftime", std::to_string(c.state().now())}});
+    c.changed();
+    return Reply::ok("success");
+}
+
+Reply profileCities(Context& c) { return Reply::ok(c.state().list("cities")); }
+
+}  // namespace
+
+void addProfileOperations(Registry& registry) {
+    registry.add("member_index", "member_info_add", Access::Member, profileSave);
+    registry.add("member_index", "member_vip_certificate", Access::Member, profileVerification);
+    registry.add("member_index", "member_feedback", Access::Member, profileFeedback);
+    registry.add("area", "allcity", Access::Open, profileCities);
+}
+
+}  // namespace sandbox
