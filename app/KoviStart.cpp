@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/live/QivPlayHallViewController.hpp"
+#include "app/live/QivVideoListViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
@@ -34,9 +37,17 @@ void scene(const char* storyboard, const char* identifier) {
 void registerScreens() {
     scene<QivRootViewController>("Main", "rootTabViewIdentify");
     scene<QivNewHomePageController>("HomePage", "NewHomePage");
+    scene<QivPlayHallViewController>("HomePage", "pHallVc");
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
+
+    CatalogueScreens::shared().videoList = [](int gc_id) {
+        auto list = std::make_shared<QivVideoListViewController>();
+        list->init();
+        list->gc_id = gc_id;
+        return list;
+    };
 
     auto& shell = ShellScreens::shared();
     shell.ownMainPage = [](int memberId) {
