@@ -82,6 +82,8 @@ std::shared_ptr<ui::View> homeTileView(const HomeTile& tile, double y, double wi
 void QivNewHomePageController::init() {
     ui::ViewController::init();
     setTitle("首页");
+    // The page lies under a bar of its own: nothing may shift it.
+    setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
 void QivNewHomePageController::viewDidLoad() {
