@@ -46,11 +46,11 @@ std::shared_ptr<gfx::Image> cart(std::string_view name) {
 
 std::shared_ptr<gfx::Image> share(std::string_view name) {
     return bundledOrDrawn(name, {20, 22}, [](gfx::Canvas& c) {
-        const auto white = gfx::Color::white();
-        c.strokeRoundedRect({2, 8, 16, 13}, 2, white, 1.6);
-        c.strokeLine({10, 2}, {10, 14}, white, 1.6);
-        c.strokeLine({10, 2}, {6.5, 5.5}, white, 1.6);
-        c.strokeLine({10, 2}, {13.5, 5.5}, white, 1.6);
+        const auto ink = gfx::Color::fromRGB(77, 77, 77);
+        c.strokeRoundedRect({2, 8, 16, 13}, 2, ink, 1.6);
+        c.strokeLine({10, 2}, {10, 14}, ink, 1.6);
+        c.strokeLine({10, 2}, {6.5, 5.5}, ink, 1.6);
+        c.strokeLine({10, 2}, {13.5, 5.5}, ink, 1.6);
     });
 }
 

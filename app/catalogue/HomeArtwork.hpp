@@ -17,7 +17,7 @@ std::shared_ptr<gfx::Image> arrow(std::string_view name);
 std::shared_ptr<gfx::Image> sectionIcon(std::string_view name, const gfx::Color& color);
 // The white cart of the top bar, 25 points square.
 std::shared_ptr<gfx::Image> cart(std::string_view name);
-// The share mark of the bulletin page, 20 by 22 points.
+// The dark share mark of a light navigation bar, 20 by 22 points.
 std::shared_ptr<gfx::Image> share(std::string_view name);
 // A grey silhouette for members without an avatar, 62 points square.
 std::shared_ptr<gfx::Image> defaultHead(std::string_view name);

@@ -8,7 +8,6 @@
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "services/share/ShareService.hpp"
@@ -31,7 +30,9 @@ void QivBulletinDetailViewController::viewDidLoad() {
     shareItem->initWithCustomView(shareBtn);
     navigationItem()->setRightBarButtonItem(shareItem);
 
-    webView = ui::makeView<ui::WebView>(ui::Screen::mainScreen().bounds());
+    // The page starts under the bar rather than behind it.
+    setEdgesForExtendedLayout(ui::RectEdges::None);
+    webView = ui::makeView<ui::WebView>(view()->bounds());
     webView->setDataDetectorTypes(0);
     webView->setScalesPageToFit(true);
     webView->setDelegate(weakSelf<ui::WebViewDelegate>());
