@@ -5,6 +5,7 @@
 
 #include "app/KoviStart.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
+#include "platform/base/Heap.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/desktop/Shell.hpp"
 
@@ -22,6 +23,7 @@ int runOnDesktop(const desktop::ShellOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    base::keepFreedHeap();
     desktop::takeStopSignals();
     auto options = desktop::readShellOptions(argc, argv, "kovi");
     if (!options) return 2;

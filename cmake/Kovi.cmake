@@ -1,7 +1,102 @@
+option(KOVI_UNITY_BUILD "Compile each target's sources in batches of KOVI_UNITY_BATCH_SIZE" ON)
+set(KOVI_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Unity batches of our own rather than CMake's UNITY_BUILD: CMake's batch files
+# include each source by its absolute path, so a clone in another folder could
+# never reuse a cached object. Ours include sources by their path from the
+# source root, which reads the same in every clone.
+#
+# A source is left out of the batches when it carries its own compile
+# definitions or options, or SKIP_UNITY_BUILD_INCLUSION (set that on a file
+# whose file-local names cannot be made to differ from its neighbours').
+# Batches are filled in path order, so a new file moves only the batches after it.
+function(kovi_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  set(batchable)
+  foreach(src ${sources})
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${target_dir})
+    if(NOT abs MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    if(rel MATCHES "^\\.\\.")
+      continue()
+    endif()
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES HEADER_FILE_ONLY)
+      get_source_file_property(value ${abs} ${property})
+      if(value)
+        set(rel "")
+      endif()
+    endforeach()
+    if(rel)
+      list(APPEND batchable ${rel})
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batchable)
+  set(batch_files)
+  set(index 0)
+  set(content "")
+  set(filled 0)
+  foreach(rel ${batchable})
+    string(APPEND content "#include \"${rel}\"\n")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${rel} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR filled "${filled} + 1")
+    if(filled EQUAL KOVI_UNITY_BATCH_SIZE)
+      file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp CONTENT "${content}")
+      list(APPEND batch_files ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(filled 0)
+    endif()
+  endforeach()
+  if(filled GREATER 0)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp CONTENT "${content}")
+    list(APPEND batch_files ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+  endif()
+  target_sources(${target} PRIVATE ${batch_files})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Inside a batch every source reads as a header to GCC, which then takes a
+  # class holding a type of its own file's anonymous namespace for an ODR risk.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# Batches are made once the folder's CMakeLists.txt has run, so per-file
+# properties set after the target was declared are seen.
+function(kovi_unity target)
+  if(KOVI_UNITY_BUILD)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL kovi_unity_batches ${target})")
+  endif()
+endfunction()
+
+# One precompiled header per kind, compiled once by the first target of that
+# kind and reused by the others. It is named by its path from the source root
+# so the generated wrapper, and so the cached header, are the same in every clone.
+# Targets with compile options of their own (see kovi_gfx under KOVI_FUZZ) pass
+# OWN_PCH and compile their own copy.
+function(kovi_pch target header)
+  cmake_parse_arguments(K "OWN_PCH" "" "" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${header}" kind)
+  get_property(holder GLOBAL PROPERTY KOVI_PCH_${kind})
+  if(holder AND NOT K_OWN_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  else()
+    target_precompile_headers(${target} PRIVATE "<${header}>")
+    if(NOT K_OWN_PCH)
+      set_property(GLOBAL PROPERTY KOVI_PCH_${kind} ${target})
+    endif()
+  endif()
+endfunction()
+
 # One static library per folder: every .cpp below DIR is compiled into it,
 # so adding a file never means editing a build script.
 function(kovi_library name)
-  cmake_parse_arguments(K "" "DIR;PCH" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(K "OWN_PCH" "DIR;PCH" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${K_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${K_DIR}/*.c)
   if(NOT sources)
@@ -11,8 +106,13 @@ function(kovi_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
   if(K_PCH)
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/${K_PCH})
+    if(K_OWN_PCH)
+      kovi_pch(${name} ${K_PCH} OWN_PCH)
+    else()
+      kovi_pch(${name} ${K_PCH})
+    endif()
   endif()
+  kovi_unity(${name})
 endfunction()
 
 # One test program per folder of tests/, each case its own CTest entry so
@@ -25,7 +125,8 @@ function(kovi_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kovi_test_support ${K_DEPS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/pch.hpp)
+  kovi_pch(${name} tests/support/pch.hpp)
+  kovi_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES TIMEOUT 120
                        ENVIRONMENT "KOVI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

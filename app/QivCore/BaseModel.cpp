@@ -196,6 +196,10 @@ void BaseModel::init() {
 
 void BaseModel::initWithJsonDict(const base::Value& dict) {
     init();
+    fillWithJsonDict(dict);
+}
+
+void BaseModel::fillWithJsonDict(const base::Value& dict) {
     if (!dict.is_object()) return;
     const auto& table = fieldTable();
     for (const auto& [key, value] : dict.items()) {

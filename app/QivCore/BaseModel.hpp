@@ -26,6 +26,11 @@ public:
     // ignored and mismatched types give the defaults. Anything but an object
     // leaves the defaults.
     void initWithJsonDict(const base::Value& dict);
+    // The same without init(): only the fields the object names are touched.
+    // A new record already holds init()'s defaults (record classes give their
+    // members no other starting values), so records read from a reply skip
+    // resetting every field only to fill a few.
+    void fillWithJsonDict(const base::Value& dict);
     // Every field that holds a value, by field name in declaration order: texts
     // (empty ones included), numbers, lists; nested records as dictionaries.
     base::Value genPostPara() const;
@@ -49,7 +54,7 @@ std::shared_ptr<T> makeRecord() {
 template <class T>
 std::shared_ptr<T> makeRecord(const base::Value& dict) {
     auto r = std::make_shared<T>();
-    r->initWithJsonDict(dict);
+    r->fillWithJsonDict(dict);
     return r;
 }
 

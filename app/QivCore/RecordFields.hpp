@@ -157,7 +157,7 @@ struct FieldTraits<std::shared_ptr<X>> {
     static void fill(std::shared_ptr<X>& m, const base::Value& v) {
         if (v.is_object()) {
             m = std::make_shared<X>();
-            m->initWithJsonDict(v);
+            m->fillWithJsonDict(v);
         } else {
             m.reset();
         }
@@ -180,7 +180,7 @@ struct FieldTraits<std::vector<std::shared_ptr<X>>> {
         for (const auto& element : v) {
             if (!element.is_object()) continue;  // only objects make records
             auto child = std::make_shared<X>();
-            child->initWithJsonDict(element);
+            child->fillWithJsonDict(element);
             m.push_back(std::move(child));
         }
     }

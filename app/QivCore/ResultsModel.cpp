@@ -15,15 +15,29 @@ namespace {
 
 // Builds the tree like the library's own DOM parser but refuses nesting past the
 // cap, so a hostile reply cannot make later recursive walks run out of stack.
+// With `stripTags`, tags inside each text value go as the value is read: a "<"
+// in one member's text and a ">" in another's never join into one tag, and
+// names stay as they are.
 class DepthLimitedSax {
 public:
-    explicit DepthLimitedSax(base::Value& root) : dom_(root, false) {}
+    DepthLimitedSax(base::Value& root, bool stripTags) : dom_(root, false), stripTags_(stripTags) {}
+    // Whether stripping changed any text.
+    bool stripped() const { return stripped_; }
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
     bool number_integer(base::Value::number_integer_t v) { return dom_.number_integer(v); }
     bool number_unsigned(base::Value::number_unsigned_t v) { return dom_.number_unsigned(v); }
     bool number_float(base::Value::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
-    bool string(std::string& v) { return dom_.string(v); }
+    bool string(std::string& v) {
+        if (stripTags_ && v.find('<') != std::string::npos) {
+            auto text = ResultsModel::filterHTML(v);
+            if (text != v) {
+                stripped_ = true;
+                v = std::move(text);
+            }
+        }
+        return dom_.string(v);
+    }
     bool binary(base::Value::binary_t& v) { return dom_.binary(v); }
     bool start_object(std::size_t n) { return ++depth_ <= ResultsModel::kMaxDepth && dom_.start_object(n); }
     bool key(std::string& k) { return dom_.key(k); }
@@ -41,12 +55,17 @@ public:
 private:
     nlohmann::detail::json_sax_dom_parser<base::Value> dom_;
     int depth_ = 0;
+    bool stripTags_;
+    bool stripped_ = false;
 };
 
-std::optional<base::Value> parseJson(std::string_view text) {
+// The parser checks UTF-8 itself (every byte outside a text must be JSON's own,
+// every text must be valid UTF-8), so a reply that parses needs no other check.
+std::optional<base::Value> parseJson(std::string_view text, bool stripTags = false, bool* stripped = nullptr) {
     base::Value root;
-    DepthLimitedSax sax(root);
+    DepthLimitedSax sax(root, stripTags);
     if (!base::Value::sax_parse(text, &sax)) return std::nullopt;
+    if (stripped) *stripped = sax.stripped();
     return root;
 }
 
@@ -149,31 +168,8 @@ std::string ResultsModel::filterHTML(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// Tags inside each text value go, value by value: a "<" in one member's text and
-// a ">" in another's never join into one tag. Names stay as they are.
-// Answers whether any text changed.
-bool stripTagsInTexts(base::Value& v) {
-    if (v.is_string()) {
-        auto& text = v.get_ref<std::string&>();
-        if (text.find('<') == std::string::npos) return false;
-        auto stripped = ResultsModel::filterHTML(text);
-        bool changed = stripped != text;
-        text = std::move(stripped);
-        return changed;
-    }
-    bool changed = false;
-    if (v.is_structured()) {
-        for (auto& child : v) changed = stripTagsInTexts(child) || changed;
-    }
-    return changed;
-}
-
-}  // namespace
-
 std::optional<base::Value> ResultsModel::checkResponseData(std::string_view data) {
-    return checkEnvelope(base::text::isValidUtf8(data) ? parseJson(data) : std::nullopt);
+    return checkEnvelope(parseJson(data));
 }
 
 std::optional<base::Value> ResultsModel::checkEnvelope(std::optional<base::Value> parsed) {
@@ -197,20 +193,20 @@ std::optional<base::Value> ResultsModel::checkEnvelope(std::optional<base::Value
 }
 
 void ResultsModel::initWithData(std::string_view data) {
-    if (!base::text::isValidUtf8(data)) {
+    bool stripped = false;
+    if (auto parsed = parseJson(data, true, &stripped)) {
+        resultsString_ = stripped ? parsed->dump(-1, ' ', false, base::Value::error_handler_t::replace)
+                                  : std::string(data);
+        mDict_ = checkEnvelope(std::move(parsed));
+    } else if (!base::text::isValidUtf8(data)) {
         // No text to strip: it fails as not JSON.
         resultsString_.clear();
         mDict_ = notJsonEnvelope();
-    } else if (auto parsed = parseJson(data)) {
-        resultsString_ = stripTagsInTexts(*parsed)
-                             ? parsed->dump(-1, ' ', false, base::Value::error_handler_t::replace)
-                             : std::string(data);
-        mDict_ = checkEnvelope(std::move(parsed));
     } else {
         // Only a body that is not JSON as it came (an envelope wrapped in markup)
-        // is stripped whole and read again.
+        // is stripped whole and read again; removing tags keeps it valid UTF-8.
         resultsString_ = filterHTML(data);
-        mDict_ = checkResponseData(resultsString_);
+        mDict_ = checkEnvelope(parseJson(resultsString_));
     }
     datasString_ = GetResponseMsg();
 }

@@ -9,13 +9,13 @@ namespace {
 
 // The slot lives beside the controller, as an associated object did. The weak
 // owner tells a live controller from a dead one that left its address behind.
-struct Slot {
+struct HudSlot {
     std::weak_ptr<const ui::Responder> owner;
     std::shared_ptr<ui::ProgressHUD> hud;
 };
 
-std::map<const ui::ViewController*, Slot>& slots() {
-    static std::map<const ui::ViewController*, Slot> map;
+std::map<const ui::ViewController*, HudSlot>& slots() {
+    static std::map<const ui::ViewController*, HudSlot> map;
     std::erase_if(map, [](const auto& entry) { return entry.second.owner.expired(); });
     return map;
 }
@@ -32,7 +32,7 @@ void setHUD(const ui::ViewController& controller, std::shared_ptr<ui::ProgressHU
     auto& map = slots();
     auto owner = controller.weak_from_this();
     if (hud && !owner.expired()) {
-        map[&controller] = Slot{std::move(owner), std::move(hud)};
+        map[&controller] = HudSlot{std::move(owner), std::move(hud)};
     } else {
         map.erase(&controller);
     }

@@ -10,7 +10,7 @@ namespace {
 
 using QivApi::act::member_payment;
 
-base::Value keyOnly(const std::string& key) {
+base::Value keyParas(const std::string& key) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
     return paras;
@@ -20,14 +20,14 @@ base::Value keyOnly(const std::string& key) {
 
 void PaymentModel::payment_listWithKey(const std::string& key, QivStartBlock startBlock,
                                        QivListBlock<PaymentModel> successBlock, QivFaileBlock faileBlock) {
-    QivOperation::POST(member_payment, QivApi::op::payment_list, keyOnly(key), std::move(startBlock),
+    QivOperation::POST(member_payment, QivApi::op::payment_list, keyParas(key), std::move(startBlock),
                        QivOperation::listOf<PaymentModel>(std::move(successBlock)), std::move(faileBlock));
 }
 
 void PaymentModel::CreatePaymentSignatureWithKey(const std::string& key, const std::string& order_info,
                                                  QivStartBlock startBlock, QivRecordBlock<PaymentModel> successBlock,
                                                  QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = keyParas(key);
     paras["order_info"] = order_info;
     QivOperation::POST(member_payment, QivApi::op::create_sign, paras, std::move(startBlock),
                        QivOperation::recordOf<PaymentModel>(std::move(successBlock)), std::move(faileBlock));
@@ -35,7 +35,7 @@ void PaymentModel::CreatePaymentSignatureWithKey(const std::string& key, const s
 
 void PaymentModel::BalancePaymentWithKey(const std::string& key, const std::string& pay_sn, QivStartBlock startBlock,
                                          QivTextBlock successBlock, QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = keyParas(key);
     paras["pay_sn"] = pay_sn;
     QivOperation::POST(member_payment, QivApi::op::predeposit, paras, std::move(startBlock),
                        QivOperation::fixedText(std::string(kBalancePaidText), std::move(successBlock)),
@@ -46,7 +46,7 @@ void PaymentModel::WXPaymentSignatureWithkey(const std::string& key, const std::
                                              const std::string& pay_sn, long long api_pay_amount,
                                              QivStartBlock startBlock, QivRecordBlock<PaymentModel> successBlock,
                                              QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = keyParas(key);
     paras["body"] = body;
     paras["pay_sn"] = pay_sn;
     paras["api_pay_amount"] = paramInt(api_pay_amount);
@@ -57,7 +57,7 @@ void PaymentModel::WXPaymentSignatureWithkey(const std::string& key, const std::
 void PaymentModel::YLPaymentWithkey(const std::string& key, const std::string& orderDesc, const std::string& pay_sn,
                                     const std::string& order_sn, long long api_pay_amount, QivStartBlock startBlock,
                                     QivTextBlock successBlock, QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = keyParas(key);
     paras["orderDesc"] = orderDesc;
     paras["pay_sn"] = pay_sn;
     paras["order_sn"] = order_sn;
@@ -69,7 +69,7 @@ void PaymentModel::YLPaymentWithkey(const std::string& key, const std::string& o
 void PaymentModel::dorlo_addWithkey(const std::string& key, int member_add_dorlo,
                                     const std::string& dlr_payment_code, QivStartBlock startBlock,
                                     DorloAddBlock successBlock, QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = keyParas(key);
     paras["member_add_dorlo"] = paramInt(member_add_dorlo);
     paras["dlr_payment_code"] = dlr_payment_code;
     QivOperation::OnSuccess onSuccess;

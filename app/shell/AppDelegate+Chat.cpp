@@ -3,6 +3,7 @@
 
 #include "app/foundation/QivConfig.hpp"
 #include "app/shell/AppDelegate.hpp"
+#include "app/shell/ChatTexts.hpp"
 #include "app/shell/ShellScreens.hpp"
 #include "platform/base/Format.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kFriendApplyStyle = 0;
 constexpr int kGroupApplyStyle = 2;
-constexpr ui::NotificationTypes kBadgeSoundAlert =
-    ui::NotificationType::Badge | ui::NotificationType::Sound | ui::NotificationType::Alert;
-
-std::string text(std::string_view key) { return base::localizedOr(key, ""); }
 
 void alert(const std::optional<std::string>& title, const std::string& message, const std::string& button) {
     auto view = std::make_shared<ui::AlertView>();
@@ -94,12 +91,12 @@ void AppDelegate::setupNotifiers() {
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(ui::Application&,
                                                                                const base::Error& error) {
     im::ImClient::shared().applicationDidFailToRegisterForRemoteNotifications(error.message());
-    alert(text("apns.failToRegisterApns"), error.message(), text("ok"));
+    alert(chatText("apns.failToRegisterApns"), error.message(), chatText("ok"));
 }
 
 void AppDelegate::onFriendRequestReceived(const std::string& username, const std::optional<std::string>& message) {
     if (username.empty()) return;
-    std::string applyMessage = message ? *message : base::format(text("friend.somebodyAddWithName"), username);
+    std::string applyMessage = message ? *message : base::format(chatText("friend.somebodyAddWithName"), username);
     addRequest({{"title", username},
                 {"username", username},
                 {"applyMessage", applyMessage},
@@ -110,10 +107,10 @@ void AppDelegate::onJoinGroupApplicationReceived(const std::string& groupId, con
                                                  const std::string& applicant, const std::string& reason,
                                                  const im::ImErrorOpt& error) {
     if (groupId.empty() || applicant.empty()) return;
-    std::string message = reason.empty() ? base::format(text("group.applyJoin"), applicant, groupName)
-                                         : base::format(text("group.applyJoinWithName"), applicant, groupName, reason);
+    std::string message = reason.empty() ? base::format(chatText("group.applyJoin"), applicant, groupName)
+                                         : base::format(chatText("group.applyJoinWithName"), applicant, groupName, reason);
     if (error) {
-        alert(text("error"), base::format(text("group.sendApplyFail"), message, error->description), text("ok"));
+        alert(chatText("error"), base::format(chatText("group.sendApplyFail"), message, error->description), chatText("ok"));
         return;
     }
     addRequest({{"title", groupName},
@@ -126,8 +123,8 @@ void AppDelegate::onJoinGroupApplicationReceived(const std::string& groupId, con
 
 void AppDelegate::onApplicationRefused(const std::string&, const std::string& groupName, const std::string& reason,
                                        const im::ImErrorOpt&) {
-    std::string message = reason.empty() ? base::format(text("group.beRefusedToJoin"), groupName) : reason;
-    alert(text("prompt"), message, text("ok"));
+    std::string message = reason.empty() ? base::format(chatText("group.beRefusedToJoin"), groupName) : reason;
+    alert(chatText("prompt"), message, chatText("ok"));
 }
 
 void AppDelegate::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason reason, const im::ImErrorOpt&) {
@@ -141,18 +138,18 @@ void AppDelegate::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason r
         }
     }
     if (reason != im::ImGroupLeaveReason::BeRemoved) return;
-    std::string message = base::format(text("group.beKicked"), subject);
+    std::string message = base::format(chatText("group.beKicked"), subject);
     if (!message.empty()) plainAlert(message);
 }
 
 void AppDelegate::onJoinedGroupByInvitation(const im::ImGroup& group, const im::ImErrorOpt& error) {
     if (error) return;
     std::string name = group.groupSubject.empty() ? group.groupId : group.groupSubject;
-    alert(text("prompt"), base::format(text("group.agreedAndJoined"), name), text("ok"));
+    alert(chatText("prompt"), base::format(chatText("group.agreedAndJoined"), name), chatText("ok"));
 }
 
 void AppDelegate::onBindDeviceTokenFinished(const im::ImErrorOpt& error) {
-    if (error) plainAlert(text("apns.failToBindDeviceToken"));
+    if (error) plainAlert(chatText("apns.failToBindDeviceToken"));
 }
 
 void AppDelegate::onConnectionStateChanged(im::ImConnectionState state) {

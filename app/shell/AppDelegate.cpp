@@ -22,8 +22,6 @@
 namespace {
 
 constexpr const char* kFirstStartKey = "firstStart";
-constexpr ui::NotificationTypes kBadgeSoundAlert =
-    ui::NotificationType::Badge | ui::NotificationType::Sound | ui::NotificationType::Alert;
 // Every interface orientation, as the share service counts them.
 constexpr unsigned kAllOrientations = 30;
 

@@ -73,5 +73,7 @@ public:
     void onResponse(const pay::BaseResponse&) override {}
 
 private:
+    static constexpr ui::NotificationTypes kBadgeSoundAlert =
+        ui::NotificationType::Badge | ui::NotificationType::Sound | ui::NotificationType::Alert;
     std::shared_ptr<ui::Window> window_;
 };

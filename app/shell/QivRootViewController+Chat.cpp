@@ -7,6 +7,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivRootViewController.hpp"
+#include "app/shell/ChatTexts.hpp"
 #include "app/shell/ShellScreens.hpp"
 #include "platform/base/Date.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -29,11 +30,9 @@ using ChatDone = base::Callback<void(const std::optional<base::Value>&, const im
 
 constexpr double kCallTimeoutSeconds = 50;
 
-std::string text(std::string_view key) { return base::localizedOr(key, ""); }
-
 void showAlert(const std::string& title, const std::string& message) {
     auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle(title, message, {}, text("ok"));
+    alert->initWithTitle(title, message, {}, chatText("ok"));
     alert->show();
 }
 
@@ -57,10 +56,10 @@ std::string messageText(const im::ImMessage& message) {
     if (message.messageBodies.empty()) return {};
     switch (message.messageBodies.front().kind) {
         case im::ImBodyKind::Text: return message.messageBodies.front().text;
-        case im::ImBodyKind::Image: return text("message.image");
-        case im::ImBodyKind::Video: return text("message.vidio");
-        case im::ImBodyKind::Location: return text("message.location");
-        case im::ImBodyKind::Voice: return text("message.voice");
+        case im::ImBodyKind::Image: return chatText("message.image");
+        case im::ImBodyKind::Video: return chatText("message.vidio");
+        case im::ImBodyKind::Location: return chatText("message.location");
+        case im::ImBodyKind::Voice: return chatText("message.voice");
         default: return {};
     }
 }
@@ -172,9 +171,9 @@ void QivRootViewController::showNotificationWithMessage(const im::ImMessage& mes
     if (options.displayStyle == im::ImPushDisplayStyle::MessageSummary) {
         notification.alertBody = notificationTitle(message) + ":" + messageText(message);
     } else {
-        notification.alertBody = text("receiveMessage");
+        notification.alertBody = chatText("receiveMessage");
     }
-    notification.alertAction = text("open");
+    notification.alertAction = chatText("open");
     notification.timeZone = base::TimeZone::current();
     if (soundThrottle_.allow()) notification.soundName = "default";
     notification.userInfo = {{"MessageType", static_cast<int>(message.messageType)},
@@ -188,7 +187,7 @@ void QivRootViewController::onLoginFromOtherDevice() {
                                                                           const std::optional<base::Value>&,
                                                                           const im::ImErrorOpt&) {
             auto alert = std::make_shared<ui::AlertView>();
-            alert->initWithTitle(text("prompt"), text("loginAtOtherDevice"), {}, text("ok"));
+            alert->initWithTitle(chatText("prompt"), chatText("loginAtOtherDevice"), {}, chatText("ok"));
             alert->setHandler(base::bind(r.weakSelf<QivRootViewController>(),
                                          [](QivRootViewController& root, int, ui::AlertView&) { root.loggedInElsewhere(); }));
             alert->show();
@@ -206,7 +205,7 @@ void QivRootViewController::loggedInElsewhere() {
 }
 
 void QivRootViewController::logoutHXAction() {
-    showHudInView(*this, view(), text("setting.logoutOngoing"));
+    showHudInView(*this, view(), chatText("setting.logoutOngoing"));
     im::ImClient::shared().chatManager().logoff(
         true, ChatDone(base::bind(weakSelf<QivRootViewController>(),
                                   [](QivRootViewController& r, const std::optional<base::Value>&,
@@ -222,7 +221,7 @@ void QivRootViewController::logoutHXAction() {
 
 void QivRootViewController::onWillAutoReconnect() {
     hideHud(*this);
-    showHint(*this, text("reconnection.ongoing"));
+    showHint(*this, chatText("reconnection.ongoing"));
 }
 
 bool QivRootViewController::canRecord() {
@@ -236,7 +235,7 @@ bool QivRootViewController::canRecord() {
         case media::RecordPermission::Denied: break;
     }
     auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle(text("setting.microphoneNoAuthority"), text("setting.microphoneAuthority"), {}, text("ok"));
+    alert->initWithTitle(chatText("setting.microphoneNoAuthority"), chatText("setting.microphoneAuthority"), {}, chatText("ok"));
     alert->show();
     return false;
 }
@@ -259,7 +258,7 @@ void QivRootViewController::callOutWithChatter(const base::Notification& notific
         return;
     }
     if (result.error) {
-        showAlert(text("error"), result.error->description);
+        showAlert(chatText("error"), result.error->description);
     } else if (result.session) {
         presentCallScreen(result.session, false);
     }

@@ -53,11 +53,13 @@ std::string fitText(std::string s, const Spec& spec) {
 }
 
 std::string printfWith(const Spec& spec, const char* length, char conversion, auto value) {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
-    f += length;
-    f += conversion;
+    // Appended piece by piece: GCC 12 misreads `"." + std::to_string(...)` as an overflow.
+    std::string f(1, '%');
+    f.append(spec.flags);
+    if (spec.width >= 0) f.append(std::to_string(spec.width));
+    if (spec.precision >= 0) f.append(1, '.').append(std::to_string(spec.precision));
+    f.append(length);
+    f.push_back(conversion);
     char small[128];
     int n = std::snprintf(small, sizeof small, f.c_str(), value);
     if (n < 0) return {};

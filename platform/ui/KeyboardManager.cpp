@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-bool isTextInput(const View* view) {
+bool isTextInputView(const View* view) {
     return dynamic_cast<const TextField*>(view) || dynamic_cast<const TextView*>(view);
 }
 
@@ -163,7 +163,7 @@ void KeyboardManager::tapped(GestureRecognizer& recognizer) {
     auto window = tapWindow_.lock();
     if (!window) return;
     auto hit = window->hitTest(recognizer.locationInView(window.get()));
-    if (hit && isTextInput(hit.get())) return;
+    if (hit && isTextInputView(hit.get())) return;
     window->endEditing(true);
 }
 

@@ -11,7 +11,7 @@ namespace pay {
 
 namespace {
 
-const char* resultFor(PaymentOutcome outcome) {
+const char* unionPayResultFor(PaymentOutcome outcome) {
     switch (outcome) {
         case PaymentOutcome::Success:
             return UnionPayResult::kSuccess;
@@ -50,7 +50,7 @@ bool UnionPay::start(const std::string& tn, const std::string& mode, const std::
     presenter->presentViewController(screen, true, [screen = std::weak_ptr(screen), delegate] {
         // The member pays once the screen is up; the screen goes before the delegate hears.
         auto step = PaymentScript::shared().next(PaymentService::UnionPay);
-        const char* result = resultFor(step.outcome);
+        const char* result = unionPayResultFor(step.outcome);
         base::RunLoop::main().postAfter(step.delay, [screen, delegate, result] {
             auto shown = screen.lock();
             if (shown && shown->presentingViewController()) {

@@ -47,8 +47,10 @@ std::string contentTypeFor(std::string_view name) {
 
 }  // namespace
 
+std::filesystem::path fixturesDir() { return KOVI_FIXTURES_DIR; }
+
 std::optional<std::string> readFixture(std::string_view name) {
-    return base::Files::read(std::filesystem::path(KOVI_FIXTURES_DIR) / std::string(name));
+    return base::Files::read(fixturesDir() / std::string(name));
 }
 
 Reply Reply::of(std::string body, int status) {

@@ -11,6 +11,7 @@
 //   EXPECT_EQ(server.lastRequest().queryValue("key"), "k1");
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// tests/fixtures of the source tree.
+std::filesystem::path fixturesDir();
 // The bytes of tests/fixtures/<name>, or nothing when it is missing.
 std::optional<std::string> readFixture(std::string_view name);
 

@@ -1,5 +1,4 @@
 #pragma once
 #include "platform/pch.hpp"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@ constexpr int kDragSteps = 5;
 // Further than any refresh control needs.
 constexpr double kFarEnough = 120;
 
-void settle() { base::RunLoop::main().runUntilIdle(); }
+void settleMainLoop() { base::RunLoop::main().runUntilIdle(); }
 
 // Taps through the window when the view is in one, else answers false.
 bool tapIfShown(const View& view) { return view.window() && tap(view); }
@@ -30,7 +30,7 @@ bool dragScrollView(ScrollView& scrollView, gfx::Point translation, gfx::Point v
     if (!scrollView.beginDragging()) return false;
     for (int i = 0; i < kDragSteps; ++i) scrollView.dragBy(translation * (1.0 / kDragSteps));
     scrollView.endDragging(velocity);
-    settle();
+    settleMainLoop();
     scrollView.finishDeceleration();
     return true;
 }
@@ -66,7 +66,7 @@ bool tapRow(TableView& tableView, const IndexPath& indexPath) {
     auto cell = tableView.cellForRowAtIndexPath(indexPath);
     if (cell && tapIfShown(*cell)) return true;
     tableView.tapRowAtIndexPath(indexPath);
-    settle();
+    settleMainLoop();
     return true;
 }
 
@@ -81,7 +81,7 @@ bool swipeLeft(TableView& tableView, const IndexPath& indexPath) {
         drag(*cell, {b.width() - 20, b.height() / 2}, {b.width() - 150, b.height() / 2});
     } else {
         tableView.showDeleteConfirmationForRowAtIndexPath(indexPath);
-        settle();
+        settleMainLoop();
     }
     return tableView.indexPathForDeleteConfirmation() == indexPath;
 }
@@ -92,10 +92,10 @@ bool swipeToDelete(TableView& tableView, const IndexPath& indexPath) {
     auto cell = tableView.cellForRowAtIndexPath(indexPath);
     auto button = cell ? cell->deleteConfirmationButton() : nullptr;
     if (!button) return false;
-    settle();
+    settleMainLoop();
     if (!tapIfShown(*button)) {
         button->sendActions(ControlEvents::TouchUpInside);
-        settle();
+        settleMainLoop();
     }
     return true;
 }
@@ -105,7 +105,7 @@ bool tapSectionIndex(TableView& tableView, const std::string& title) {
     auto found = std::find(titles.begin(), titles.end(), title);
     if (found == titles.end()) return false;
     tableView.selectSectionIndexEntry(static_cast<int>(found - titles.begin()));
-    settle();
+    settleMainLoop();
     return true;
 }
 
@@ -116,7 +116,7 @@ bool tapItem(CollectionView& collectionView, const IndexPath& indexPath) {
     auto cell = collectionView.cellForItemAtIndexPath(indexPath);
     if (cell && tapIfShown(*cell)) return true;
     collectionView.tapItemAtIndexPath(indexPath);
-    settle();
+    settleMainLoop();
     return true;
 }
 
@@ -124,7 +124,7 @@ bool followLink(WebView& webView, const std::string& url) {
     auto keep = webView.sharedView();
     if (url.empty()) return false;
     webView.activateLink(url);
-    settle();
+    settleMainLoop();
     return true;
 }
 

@@ -17,7 +17,7 @@ namespace {
 using kovi::testing::Reply;
 
 // What one call reported, in order.
-struct Outcome {
+struct CallOutcome {
     std::vector<std::string> events;
     std::optional<base::Error> error;
     std::string text;
@@ -27,9 +27,9 @@ struct Outcome {
 class QivNetWorkerTest : public kovi::testing::QivTest {
 protected:
     // Sends a GET operation and waits for its one answer.
-    Outcome runGet(const std::string& act, const std::string& op, const base::Value& paras,
+    CallOutcome runGet(const std::string& act, const std::string& op, const base::Value& paras,
                    QivFailureCode code = QivFailureCode::MinusOne) {
-        Outcome out;
+        CallOutcome out;
         QivOperation::GET(
             act, op, paras, [&] { out.events.push_back("start"); },
             QivOperation::datasText([&](const std::string& t) {

@@ -115,6 +115,11 @@ TEST_F(ResultsModelTest, BadBytesEndInTheFailureTextWithoutAlert) {
     } cases[] = {
         {"not UTF-8", "{\"state\":1,\"datas\":\"\xff\xfe\"}"},
         {"overlong UTF-8", "{\"state\":1,\"datas\":\"\xc0\xaf\"}"},
+        // The parser alone checks the bytes of a reply that parses.
+        {"UTF-16 surrogate as UTF-8", "{\"state\":1,\"datas\":\"\xed\xa0\x80\"}"},
+        {"past U+10FFFF", "{\"state\":1,\"datas\":\"\xf4\x90\x80\x80\"}"},
+        {"not UTF-8 in a name", "{\"state\":1,\"datas\":{\"\xff\":\"a\"}}"},
+        {"not UTF-8 around markup", "<p>{\"state\":1,\"datas\":\"\xff\"}</p>"},
         {"deep array", deep},
         {"deep datas", deepEnvelope},
         {"5 MB unterminated", huge},

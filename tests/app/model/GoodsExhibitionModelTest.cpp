@@ -15,7 +15,7 @@ using kovi::testing::Reply;
 
 class GoodsExhibitionModelTest : public kovi::testing::OperationTableTest {};
 
-void expectPaintings(const Outcome& o) {
+void expectExhibitionPaintings(const Outcome& o) {
     auto goods = o.records<GoodsModel>();
     ASSERT_EQ(goods.size(), 3u);
     EXPECT_EQ(goods[0]->goods_name, "江南春雨");
@@ -35,7 +35,7 @@ TEST_F(GoodsExhibitionModelTest, EveryOperationSendsItsRequestAndReportsARefusal
              GoodsExhibitionModel::exhibition_goodslistWithactivity_id(7, o.start(), o.listOf<GoodsModel>(),
                                                                        o.fail());
          },
-         expectPaintings},
+         expectExhibitionPaintings},
         {"current exhibitions",
          "exhibition",
          "exhibition_list",
@@ -84,7 +84,7 @@ TEST_F(GoodsExhibitionModelTest, EveryOperationSendsItsRequestAndReportsARefusal
              GoodsExhibitionModel::paintings_listWithgc_id(1052, 3, 2, o.start(), o.listOf<GoodsModel>(),
                                                            o.fail());
          },
-         expectPaintings},
+         expectExhibitionPaintings},
         {"videos of a class",
          "videos",
          "videos_list",

@@ -18,7 +18,7 @@ std::string showOrder(const OrderModel& o) {
     return out;
 }
 
-std::string showRefund(const RefundReturnModel& r) {
+std::string showSellerRefund(const RefundReturnModel& r) {
     return std::to_string(r.refund_id) + " " + r.order_sn + " ￥" + money(r.refund_amount) + " " +
            r.reason_info + " goods=" + std::to_string(r.extend_order_goods.size());
 }
@@ -108,7 +108,7 @@ TEST_F(SellerModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
              SellerModel::member_refund_listWithkey("k1", 2, 1, o.start(), o.listOf<RefundReturnModel>(),
                                                     o.fail());
          },
-         listShows<RefundReturnModel>(showRefund, "77 8000000000060101 ￥19.99 拍错了 goods=1")},
+         listShows<RefundReturnModel>(showSellerRefund, "77 8000000000060101 ￥19.99 拍错了 goods=1")},
         {"agree to a refund",
          "member_sell_order",
          "refund_examine",

@@ -11,7 +11,7 @@ namespace {
 
 using HorizontalLayoutViewTest = WidgetUiTest;
 
-struct RowChild {
+struct HorizontalRowChild {
     double x;
     double width;
     bool marked;
@@ -21,7 +21,7 @@ struct RowChild {
 TEST_F(HorizontalLayoutViewTest, TheRowPlacesMarkedVisibleChildrenByTheirLeftEdgesAndCutsEachStep) {
     struct Case {
         const char* what;
-        std::vector<RowChild> children;
+        std::vector<HorizontalRowChild> children;
         std::vector<double> xs;  // every child's x after the pass, in the given order
         double width;
     };
@@ -81,7 +81,7 @@ TEST_F(HorizontalLayoutViewTest, ShowingAHiddenChildLaysTheRowOutAgain) {
 TEST_F(HorizontalLayoutViewTest, TheScrollersContentReachesTheRightmostMarkedEdgeCut) {
     struct Case {
         const char* what;
-        std::vector<RowChild> children;
+        std::vector<HorizontalRowChild> children;
         double contentWidth;
     };
     const Case cases[] = {

@@ -23,7 +23,7 @@ protected:
 };
 
 // A screen that hears its button by target-action.
-struct Screen : std::enable_shared_from_this<Screen> {
+struct ButtonScreen : std::enable_shared_from_this<ButtonScreen> {
     std::vector<std::string> heard;
     void tapped(ui::Button& sender) { heard.push_back("tapped:" + sender.currentTitle().value_or("")); }
     void down() { heard.push_back("down"); }
@@ -55,9 +55,9 @@ TEST_F(ButtonTest, CustomButtonsDefaultToWhiteTitles) {
 TEST_F(ButtonTest, TapSendsTouchDownThenTouchUpInsideToWeakTargets) {
     auto button = addButton({10, 10, 100, 40});
     button->setTitle("购买", ControlState::Normal);
-    auto screen = std::make_shared<Screen>();
-    button->addTarget(screen, &Screen::tapped, ControlEvents::TouchUpInside);
-    button->addTarget(screen, &Screen::down, ControlEvents::TouchDown);
+    auto screen = std::make_shared<ButtonScreen>();
+    button->addTarget(screen, &ButtonScreen::tapped, ControlEvents::TouchUpInside);
+    button->addTarget(screen, &ButtonScreen::down, ControlEvents::TouchDown);
     ASSERT_TRUE(ui::testing::tap(*button));
     EXPECT_EQ(screen->heard, (std::vector<std::string>{"down", "tapped:购买"}));
     EXPECT_FALSE(button->isHighlighted());

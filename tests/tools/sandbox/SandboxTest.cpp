@@ -24,6 +24,7 @@
 #include "services/live/PushSession.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/FakeMarketServer.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -315,7 +316,7 @@ TEST_F(SandboxTest, FixturesAreWhatTheSandboxAnswers) {
     auto out = env.home() / "fixtures";
     ChildProcess writer({KOVI_SANDBOX_PROGRAM, "--write-fixtures", out.string()});
     ASSERT_EQ(writer.wait(60), 0);
-    const std::filesystem::path checkedIn = std::filesystem::path(KOVI_FIXTURES_DIR) / "app" / "sandbox";
+    const std::filesystem::path checkedIn = kovi::testing::fixturesDir() / "app" / "sandbox";
     std::set<std::string> written;
     std::set<std::string> kept;
     for (const auto& e : std::filesystem::directory_iterator(out)) written.insert(e.path().filename().string());

@@ -23,7 +23,7 @@ std::unique_ptr<HtmlDocument> parse(std::string_view html, std::map<std::string,
     return std::make_unique<HtmlDocument>(html, kPage, resolver(), std::move(sheets));
 }
 
-std::shared_ptr<gfx::Image> draw(const HtmlDocument& document, gfx::Size size) {
+std::shared_ptr<gfx::Image> drawDocument(const HtmlDocument& document, gfx::Size size) {
     gfx::Canvas canvas(size, 2);
     document.draw(canvas, {{0, 0}, size});
     return canvas.image();
@@ -45,7 +45,7 @@ TEST_F(HtmlDocumentTest, ChineseParagraphsWrapWithinTheWidth) {
     // Forty-six characters of 16 points make five lines of at most ten.
     EXPECT_GT(size.height, 4 * 16);
     EXPECT_LT(size.height, 7 * 24);
-    auto image = draw(*document, {320, 400});
+    auto image = drawDocument(*document, {320, 400});
     gfx::Rect ink = inkBounds(*image, gfx::Rect::null(), isText);
     EXPECT_LE(ink.maxX(), 160);
     EXPECT_GE(ink.maxY(), size.height - 24);
@@ -58,7 +58,7 @@ TEST_F(HtmlDocumentTest, ALineNeverStartsWithAClosingMark) {
     gfx::Size size = document->layout(80, 100);
     ASSERT_GT(size.height, 35);  // two lines
     ASSERT_LT(size.height, 50);
-    auto image = draw(*document, {80, size.height});
+    auto image = drawDocument(*document, {80, size.height});
     double line = size.height / 2;
     gfx::Rect firstLine = inkBounds(*image, {0, 0, 80, line}, isText);
     gfx::Rect secondLine = inkBounds(*image, {0, line, 80, line}, isText);
