@@ -29,9 +29,10 @@ void QivActivityListView::initWithFrame(const gfx::Rect& frame) {
     headerView_->addSubview(headerBtn_);
     contentView_ = ui::makeView({0, kHeaderHeight, w, heightForCellWithData(w)});
     addSubview(contentView_);
+    layoutHeader();
 }
 
-void QivActivityListView::loadlCellData(const ActivityModelList& activities) {
+void QivActivityListView::layoutHeader() {
     const double w = ui::Screen::mainScreen().bounds().width();
     headerView_->setFrame({0, 0, w, kHeaderHeight});
     contentView_->setFrame({0, kHeaderHeight, w, heightForCellWithData(w)});
@@ -46,7 +47,10 @@ void QivActivityListView::loadlCellData(const ActivityModelList& activities) {
     place(titleLabel_, lineLabel_->frame().maxX() + 8);
     place(iconRightImg_, w - 13 - iconRightImg_->frame().width());
     headerBtn_->setFrame(headerView_->bounds());
+}
 
+void QivActivityListView::loadlCellData(const ActivityModelList& activities) {
+    layoutHeader();
     if (!activities.empty()) activityList_ = activities;
     reloadAdViewWithHeight(static_cast<float>(contentView_->frame().height()));
 }

@@ -37,6 +37,7 @@ public:
     void adView_clickedAtIndex(AdView& view, std::size_t index) override;
 
 private:
+    void layoutHeader();
     void reloadAdViewWithHeight(float height);
 
     std::shared_ptr<ui::View> headerView_;

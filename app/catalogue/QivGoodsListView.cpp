@@ -31,9 +31,10 @@ void QivGoodsListView::initWithFrame(const gfx::Rect& frame) {
     headerView_->addSubview(headerBtn_);
     contentView_ = ui::makeView({0, style_.stripTop, w, kStripHeight});
     addSubview(contentView_);
+    layoutHeader();
 }
 
-void QivGoodsListView::loadlCellData(const GoodsModelList& goods) {
+void QivGoodsListView::layoutHeader() {
     const double w = ui::Screen::mainScreen().bounds().width();
     contentView_->setFrame({0, style_.stripTop, w, kStripHeight});
     headerView_->setFrame({0, 0, w, style_.headerHeight});
@@ -48,15 +49,17 @@ void QivGoodsListView::loadlCellData(const GoodsModelList& goods) {
     lineLabel_->setBackgroundColor(gfx::Color::fromRGB(212, 212, 213));
     place(titleLabel_, lineLabel_->frame().maxX() + style_.titleGap);
     place(iconRightImg_, w - 13 - iconRightImg_->frame().width());
+    headerBtn_->setFrame({0, 0, headerView_->frame().width(), headerView_->frame().height()});
+}
 
+void QivGoodsListView::loadlCellData(const GoodsModelList& goods) {
+    layoutHeader();
     scrollView_ = ui::makeView<ui::ScrollView>({{0, 0}, contentView_->frame().size});
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     removeAllSubviews(*contentView_);
     contentView_->addSubview(scrollView_);
     pictureViews_.clear();
-
-    headerBtn_->setFrame({0, 0, headerView_->frame().width(), headerView_->frame().height()});
 
     if (goods.empty()) return;
     goodsList_ = goods;

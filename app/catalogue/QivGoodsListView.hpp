@@ -58,6 +58,7 @@ protected:
     explicit QivGoodsListView(Style style) : style_(std::move(style)) {}
 
 private:
+    void layoutHeader();
     void pictureArrived(const ui::ImageView& imageView, int index);
 
     Style style_;
