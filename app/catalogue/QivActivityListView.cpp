@@ -1,6 +1,5 @@
 #include "app/catalogue/QivActivityListView.hpp"
 
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/UIView+Additions.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -8,25 +7,11 @@ void QivActivityListView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
     const double w = frame.width();
-    headerView_ = ui::makeView({0, 0, w, kHeaderHeight});
+    headerView_ = QivHomeSectionHeader::headerWithTitle("展览活动", "home_icon_activity",
+                                                        gfx::Color::fromRGB(101, 203, 208), kHeaderHeight);
+    headerView_->headerBtn()->addTarget(sharedSelf<QivActivityListView>(), &QivActivityListView::onClickActivityHeader,
+                                        ui::ControlEvents::TouchUpInside);
     addSubview(headerView_);
-    iconImg_ = ui::makeView<ui::ImageView>({18, 19, 18, 18});
-    iconImg_->setImage(HomeArtwork::sectionIcon("home_icon_activity", gfx::Color::fromRGB(101, 203, 208)));
-    headerView_->addSubview(iconImg_);
-    lineLabel_ = ui::makeView<ui::Label>({0, 20, 1, 16});
-    headerView_->addSubview(lineLabel_);
-    titleLabel_ = ui::makeView<ui::Label>({0, 16, 200, 24});
-    titleLabel_->setText("展览活动");
-    titleLabel_->setFont(gfx::Font::system(16));
-    titleLabel_->setTextColor(gfx::Color::fromRGB(60, 60, 62));
-    headerView_->addSubview(titleLabel_);
-    iconRightImg_ = ui::makeView<ui::ImageView>({0, 21.5, 8, 13});
-    iconRightImg_->setImage(HomeArtwork::arrow("home_arrow"));
-    headerView_->addSubview(iconRightImg_);
-    headerBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    headerBtn_->addTarget(sharedSelf<QivActivityListView>(), &QivActivityListView::onClickActivityHeader,
-                          ui::ControlEvents::TouchUpInside);
-    headerView_->addSubview(headerBtn_);
     contentView_ = ui::makeView({0, kHeaderHeight, w, heightForCellWithData(w)});
     addSubview(contentView_);
     layoutHeader();
@@ -34,19 +19,8 @@ void QivActivityListView::initWithFrame(const gfx::Rect& frame) {
 
 void QivActivityListView::layoutHeader() {
     const double w = ui::Screen::mainScreen().bounds().width();
-    headerView_->setFrame({0, 0, w, kHeaderHeight});
     contentView_->setFrame({0, kHeaderHeight, w, heightForCellWithData(w)});
-    auto place = [](const std::shared_ptr<ui::View>& view, double x) {
-        auto f = view->frame();
-        f.origin.x = x;
-        view->setFrame(f);
-    };
-    place(iconImg_, 18);
-    place(lineLabel_, iconImg_->frame().maxX() + 8);
-    lineLabel_->setBackgroundColor(gfx::Color::fromRGB(212, 212, 213));
-    place(titleLabel_, lineLabel_->frame().maxX() + 8);
-    place(iconRightImg_, w - 13 - iconRightImg_->frame().width());
-    headerBtn_->setFrame(headerView_->bounds());
+    headerView_->layoutAcross(w, 8);
 }
 
 void QivActivityListView::loadlCellData(const ActivityModelList& activities) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/catalogue/QivHomeSectionHeader.hpp"
 #include "app/model/ActivityModel.hpp"
 #include "app/widgets/AdView.hpp"
 #include "platform/ui/Button.hpp"
@@ -29,7 +30,7 @@ public:
 
     const std::shared_ptr<AdView>& adView() const { return adView_; }
     const ActivityModelList& activityList() const { return activityList_; }
-    const std::shared_ptr<ui::Button>& headerBtn() const { return headerBtn_; }
+    const std::shared_ptr<ui::Button>& headerBtn() const { return headerView_->headerBtn(); }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
 
     std::size_t numberOfImagesInAdView(AdView& view) override;
@@ -40,12 +41,7 @@ private:
     void layoutHeader();
     void reloadAdViewWithHeight(float height);
 
-    std::shared_ptr<ui::View> headerView_;
-    std::shared_ptr<ui::ImageView> iconImg_;
-    std::shared_ptr<ui::Label> lineLabel_;
-    std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::ImageView> iconRightImg_;
-    std::shared_ptr<ui::Button> headerBtn_;
+    std::shared_ptr<QivHomeSectionHeader> headerView_;
     std::shared_ptr<ui::View> contentView_;
     std::shared_ptr<ui::View> tableHeadPanel_;
     std::shared_ptr<AdView> adView_;

@@ -1,6 +1,5 @@
 #include "app/catalogue/QivGoodsListView.hpp"
 
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/UIView+Additions.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/Screen.hpp"
@@ -9,26 +8,11 @@ void QivGoodsListView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
     const double w = frame.width();
-    headerView_ = ui::makeView({0, 0, w, style_.headerHeight});
+    headerView_ = QivHomeSectionHeader::headerWithTitle(style_.title, style_.iconName, style_.iconColor,
+                                                        style_.headerHeight);
+    headerView_->headerBtn()->addTarget(sharedSelf<QivGoodsListView>(), &QivGoodsListView::onClickHeader,
+                                        ui::ControlEvents::TouchUpInside);
     addSubview(headerView_);
-    const double middle = style_.headerHeight / 2;
-    iconImg_ = ui::makeView<ui::ImageView>({18, middle - 9, 18, 18});
-    iconImg_->setImage(HomeArtwork::sectionIcon(style_.iconName, style_.iconColor));
-    headerView_->addSubview(iconImg_);
-    lineLabel_ = ui::makeView<ui::Label>({0, middle - 8, 1, 16});
-    headerView_->addSubview(lineLabel_);
-    titleLabel_ = ui::makeView<ui::Label>({0, middle - 12, 200, 24});
-    titleLabel_->setText(style_.title);
-    titleLabel_->setFont(gfx::Font::system(16));
-    titleLabel_->setTextColor(gfx::Color::fromRGB(60, 60, 62));
-    headerView_->addSubview(titleLabel_);
-    iconRightImg_ = ui::makeView<ui::ImageView>({0, middle - 6.5, 8, 13});
-    iconRightImg_->setImage(HomeArtwork::arrow("home_arrow"));
-    headerView_->addSubview(iconRightImg_);
-    headerBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    headerBtn_->addTarget(sharedSelf<QivGoodsListView>(), &QivGoodsListView::onClickHeader,
-                          ui::ControlEvents::TouchUpInside);
-    headerView_->addSubview(headerBtn_);
     contentView_ = ui::makeView({0, style_.stripTop, w, kStripHeight});
     addSubview(contentView_);
     layoutHeader();
@@ -37,19 +21,7 @@ void QivGoodsListView::initWithFrame(const gfx::Rect& frame) {
 void QivGoodsListView::layoutHeader() {
     const double w = ui::Screen::mainScreen().bounds().width();
     contentView_->setFrame({0, style_.stripTop, w, kStripHeight});
-    headerView_->setFrame({0, 0, w, style_.headerHeight});
-
-    auto place = [](const std::shared_ptr<ui::View>& view, double x) {
-        auto f = view->frame();
-        f.origin.x = x;
-        view->setFrame(f);
-    };
-    place(iconImg_, 18);
-    place(lineLabel_, iconImg_->frame().maxX() + 8);
-    lineLabel_->setBackgroundColor(gfx::Color::fromRGB(212, 212, 213));
-    place(titleLabel_, lineLabel_->frame().maxX() + style_.titleGap);
-    place(iconRightImg_, w - 13 - iconRightImg_->frame().width());
-    headerBtn_->setFrame({0, 0, headerView_->frame().width(), headerView_->frame().height()});
+    headerView_->layoutAcross(w, style_.titleGap);
 }
 
 void QivGoodsListView::loadlCellData(const GoodsModelList& goods) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/QivHomeSectionHeader.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -41,9 +42,8 @@ public:
     const GoodsModelList& goodsList() const { return goodsList_; }
     const GoodsModelPtr& goodsModel() const { return goodsModel_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
-    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<ui::Button>& headerBtn() const { return headerBtn_; }
+    const std::shared_ptr<QivHomeSectionHeader>& headerView() const { return headerView_; }
+    const std::shared_ptr<ui::Button>& headerBtn() const { return headerView_->headerBtn(); }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
 
 protected:
@@ -62,12 +62,7 @@ private:
     void pictureArrived(const ui::ImageView& imageView, int index);
 
     Style style_;
-    std::shared_ptr<ui::View> headerView_;
-    std::shared_ptr<ui::ImageView> iconImg_;
-    std::shared_ptr<ui::Label> lineLabel_;
-    std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::ImageView> iconRightImg_;
-    std::shared_ptr<ui::Button> headerBtn_;
+    std::shared_ptr<QivHomeSectionHeader> headerView_;
     std::shared_ptr<ui::View> contentView_;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::vector<std::shared_ptr<ui::ImageView>> pictureViews_;

@@ -365,20 +365,16 @@ void QivNewHomePageController::push(const std::shared_ptr<ui::ViewController>& s
     nav->pushViewController(screen, true);
 }
 
-void QivNewHomePageController::openGoods(const GoodsModelPtr& goods, int categoryType) {
+void QivNewHomePageController::openGoods(const GoodsModelPtr& goods, std::optional<int> categoryType) {
     auto detail = std::make_shared<QivPaintDetailViewController>();
     detail->init();
     detail->goods = goods;
-    detail->categoryType = categoryType;
+    if (categoryType) detail->categoryType = *categoryType;
     push(detail);
 }
 
 void QivNewHomePageController::openGoodsOfClass(const GoodsModelPtr& goods, int gc_id_1) {
-    auto detail = std::make_shared<QivPaintDetailViewController>();
-    detail->init();
-    detail->goods = goods;
-    if (gc_id_1 >= 1 && gc_id_1 <= 3) detail->categoryType = gc_id_1 - 1;
-    push(detail);
+    openGoods(goods, gc_id_1 >= 1 && gc_id_1 <= 3 ? std::optional(gc_id_1 - 1) : std::nullopt);
 }
 
 void QivNewHomePageController::onClickSearch() {

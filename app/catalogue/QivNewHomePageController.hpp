@@ -7,6 +7,7 @@
 // the cart.
 
 #include <memory>
+#include <optional>
 
 #include "app/catalogue/QivActivityListView.hpp"
 #include "app/catalogue/QivArtistListView.hpp"
@@ -73,7 +74,8 @@ private:
     void didFailHome(const base::Error& error);
     void didLoadCart(const StoreModelList& stores);
     void push(const std::shared_ptr<ui::ViewController>& screen);
-    void openGoods(const GoodsModelPtr& goods, int categoryType);
+    // Without a category the detail keeps its own default.
+    void openGoods(const GoodsModelPtr& goods, std::optional<int> categoryType);
     // The goods detail with the category of a first-level class (1, 2, 3);
     // any other class leaves the detail's own default.
     void openGoodsOfClass(const GoodsModelPtr& goods, int gc_id_1);
