@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
+#include "app/live/QivPlayHallViewController.hpp"
+#include "app/live/QivVideoListViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
@@ -39,9 +42,17 @@ void scene(const char* storyboard, const char* identifier) {
 void registerScreens() {
     scene<QivRootViewController>("Main", "rootTabViewIdentify");
     scene<QivNewHomePageController>("HomePage", "NewHomePage");
+    scene<QivPlayHallViewController>("HomePage", "pHallVc");
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
+
+    CatalogueScreens::shared().videoList = [](int gc_id) {
+        auto list = std::make_shared<QivVideoListViewController>();
+        list->init();
+        list->gc_id = gc_id;
+        return list;
+    };
 
     auto& shell = ShellScreens::shared();
     shell.ownMainPage = [](int memberId) {

@@ -96,6 +96,10 @@ inline constexpr std::string_view goods_evaluation = "goods_evaluation";
 inline constexpr std::string_view goods_evaluation_responds = "goods_evaluation_responds";
 inline constexpr std::string_view member_responds_add = "member_responds_add";
 
+// The home page and its bulletins
+inline constexpr std::string_view home_page = "home_page";
+inline constexpr std::string_view notice_list_all = "notice_list_all";
+
 // Follows, member home, art circle, live shows, favorites
 inline constexpr std::string_view member_attention_list = "member_attention_list";
 inline constexpr std::string_view attention_me_list = "attention_me_list";

@@ -9,7 +9,7 @@ KOVI_RECORD_FIELDS(VoucherModel,
 
 namespace {
 
-base::Value keyOnly(const std::string& key) {
+base::Value voucherKeyParas(const std::string& key) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
     return paras;
@@ -21,7 +21,7 @@ void VoucherModel::member_availablevoucher_listWithkey(const std::string& key, M
                                                        QivStartBlock startBlock,
                                                        QivListBlock<VoucherModel> successBlock,
                                                        QivFaileBlock faileBlock) {
-    auto paras = keyOnly(key);
+    auto paras = voucherKeyParas(key);
     paras["order_amount"] = order_amount.paramText();
     QivOperation::POST(QivApi::act::member_buy, QivApi::op::member_availablevoucher_list, paras,
                        std::move(startBlock), QivOperation::listOf<VoucherModel>(std::move(successBlock)),
@@ -31,14 +31,14 @@ void VoucherModel::member_availablevoucher_listWithkey(const std::string& key, M
 void VoucherModel::member_avavideovoucher_listWithkey(const std::string& key, QivStartBlock startBlock,
                                                       QivListBlock<VoucherModel> successBlock,
                                                       QivFaileBlock faileBlock) {
-    QivOperation::POST(QivApi::act::member_buy, QivApi::op::member_avavideovoucher_list, keyOnly(key),
+    QivOperation::POST(QivApi::act::member_buy, QivApi::op::member_avavideovoucher_list, voucherKeyParas(key),
                        std::move(startBlock), QivOperation::listOf<VoucherModel>(std::move(successBlock)),
                        std::move(faileBlock));
 }
 
 void VoucherModel::member_voucher_listWithkey(const std::string& key, QivStartBlock startBlock,
                                               QivListBlock<VoucherModel> successBlock, QivFaileBlock faileBlock) {
-    QivOperation::POST(QivApi::act::member_index, QivApi::op::member_voucher_list, keyOnly(key),
+    QivOperation::POST(QivApi::act::member_index, QivApi::op::member_voucher_list, voucherKeyParas(key),
                        std::move(startBlock), QivOperation::listOf<VoucherModel>(std::move(successBlock)),
                        std::move(faileBlock));
 }

@@ -73,6 +73,9 @@ void ApplicationDelegate::application_performFetchWithCompletionHandler(
 Application::Application() : tokenBytes_(defaultTokenBytes()) {}
 
 Application& Application::sharedApplication() {
+    // The main loop is made first so that it goes last: screens torn down with
+    // the application at exit still cancel their pending tasks on it.
+    [[maybe_unused]] static base::RunLoop& loop = base::RunLoop::main();
     static Application app;
     [[maybe_unused]] static const bool resets =
         (base::registerTestReset("ui::Application", [] { app.reset(); }), true);

@@ -37,6 +37,8 @@ const std::vector<Step>& script() {
         {"goods_info_unknown.json", "GET", "goods", "goods_info", {{"goods_id", "1"}, {"member_id", "15"}}},
         {"goods_class.json", "GET", "goods_class", "goods_class", {}},
         {"get_goods_class.json", "GET", "goods_class", "get_goods_class", {{"gc_id", "1"}}},
+        {"home_page.json", "GET", "home_page", "home_page", {}},
+        {"notice_list_all.json", "GET", "home_page", "notice_list_all", {{"curpage", "1"}}},
         {"gethxavatar.json", "GET", "goods", "gethxavatar", {{"HX_userName", "kovi_15,kovi_16,nobody"}}},
     };
     return steps;

@@ -155,6 +155,21 @@ void drawAvatar(gfx::Canvas& canvas, gfx::Size size, const base::Value& member) 
     canvas.drawText(letter, {(size.width - s.width) / 2, (size.height - s.height) / 2}, Color::white());
 }
 
+// An exhibition's banner: its landscape under a band with its title.
+void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity, Dice& dice) {
+    Color back = Color::fromHex(text(activity.value("banner_colour", base::Value("")))).value_or(Color{0.2, 0.4, 0.45, 1});
+    canvas.fillRect({0, 0, size.width, size.height}, back);
+    drawLandscape(canvas, {0, size.height * 0.18, size.width, size.height * 0.82}, dice, false);
+    canvas.fillRect({0, 0, size.width, size.height}, {back.r(), back.g(), back.b(), 0.35});
+    canvas.fillRect({0, size.height * 0.62, size.width, size.height * 0.38}, {0, 0, 0, 0.35});
+    gfx::TextLayout title(text(activity.value("activity_title", base::Value(""))), gfx::Font::boldSystem(size.height * 0.09));
+    canvas.drawText(title, {size.width * 0.05, size.height * 0.68}, Color::white());
+    gfx::TextLayout dates(text(activity.value("activity_start_date", base::Value(""))) + " — " +
+                              text(activity.value("activity_end_date", base::Value(""))),
+                          gfx::Font::system(size.height * 0.055));
+    canvas.drawText(dates, {size.width * 0.05, size.height * 0.84}, {1, 1, 1, 0.9});
+}
+
 gfx::Size fitted(double width, double height) {
     if (width <= 0 || height <= 0) return {600, 600};
     double k = std::min(1.0, kMaxSide / std::max(width, height));
@@ -181,6 +196,7 @@ std::optional<std::string> Pictures::jpeg(State& state, const std::string& path)
     }
     static const std::regex goodsPicture(R"(goods/(\d+)(_small|_(\d+))?\.jpg)");
     static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
+    static const std::regex bannerPicture(R"(banner/(\d+)\.jpg)");
     std::smatch m;
     std::shared_ptr<gfx::Image> image;
     if (std::regex_match(path, m, goodsPicture)) {
@@ -202,6 +218,14 @@ std::optional<std::string> Pictures::jpeg(State& state, const std::string& path)
         if (!member) return std::nullopt;
         gfx::Canvas canvas({160, 160});
         drawAvatar(canvas, {160, 160}, *member);
+        image = canvas.image();
+    } else if (std::regex_match(path, m, bannerPicture)) {
+        auto* activity = state.find("activities", "activity_id", m[1].str());
+        if (!activity) return std::nullopt;
+        const gfx::Size size{750, 489};
+        Dice dice("banner" + m[1].str());
+        gfx::Canvas canvas(size);
+        drawBanner(canvas, size, *activity, dice);
         image = canvas.image();
     } else {
         return std::nullopt;

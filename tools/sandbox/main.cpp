@@ -218,6 +218,11 @@ int main(int argc, char** argv) {
         res.set_content(*bytes, "image/jpeg");
     });
 
+    // The web pages records point at (bulletins, exhibition prefaces).
+    for (const char* folder : {"/mobile/cache", "/mobile/appsetting"}) {
+        server.set_mount_point(folder, std::string(KOVI_SANDBOX_WEB_DIR) + folder);
+    }
+
     boundPort = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (boundPort <= 0) {
         std::cerr << "sandbox: cannot listen on 127.0.0.1:" << port << std::endl;

@@ -26,6 +26,11 @@ protected:
         base::UserDefaults::standard().setBool(true, "firstStart");
         auto tabs = launch();
         settle();
+        // The home tab asks for its page at launch; what the account screens
+        // send is counted from here on.
+        EXPECT_TRUE(server.waitForRequests(1));
+        base::RunLoop::main().runUntil([] { return false; }, 0.1);
+        server.clearRequests();
         return tabs;
     }
 

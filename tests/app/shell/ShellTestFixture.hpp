@@ -29,6 +29,9 @@ protected:
         im::ImClient::setShared(client("kovi"));
         // Storing a member with a push client id tells the server the id.
         server.on("member_index", "update_cid", R"({"state":1,"datas":"保存成功"})");
+        // The home tab asks for its page, and for the cart of a signed-in member.
+        server.on("home_page", "home_page", R"({"state":1,"datas":{}})");
+        server.on("member_cart", "cart_list", R"({"state":1,"datas":[]})");
     }
     ~ShellTest() override {
         others_.clear();

@@ -118,7 +118,8 @@ TEST_F(DesktopWindowTest, KoviDrawsItsScreenWithoutADisplayAndSaysItRunsHeadless
         for (int y = 8; y < 32 && !ink; ++y) ink = picture->pixelAt(x, y).r() < 0.5;
     }
     EXPECT_TRUE(ink);
-    EXPECT_TRUE(near(picture->pixelAt(320, 600), 255, 255, 255));
+    // (Clear of the centre, where the home page says it found no server.)
+    EXPECT_TRUE(near(picture->pixelAt(320, 720), 255, 255, 255));
 }
 
 TEST_F(DesktopWindowTest, KoviOpensItsWindowOnADisplayAndDrawsTheSameScreenAtScaleOne) {

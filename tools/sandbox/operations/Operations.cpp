@@ -8,6 +8,7 @@ void addAllOperations(Registry& registry) {
     addGoodsOperations(registry);
     addLiveOperations(registry);
     addProfileOperations(registry);
+    addHomeOperations(registry);
 }
 
 }  // namespace sandbox

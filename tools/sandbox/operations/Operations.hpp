@@ -11,6 +11,7 @@ void addMemberOperations(Registry& registry);
 void addGoodsOperations(Registry& registry);
 void addLiveOperations(Registry& registry);
 void addProfileOperations(Registry& registry);
+void addHomeOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

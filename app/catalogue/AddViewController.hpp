@@ -1,0 +1,19 @@
+#pragma once
+// The exhibitions pager; `intoHome` 1 when opened from the home page.
+// This is its frame so far: the title and an empty page; its content comes
+// with the screen's own work.
+
+#include "platform/gfx/Color.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class AddViewController : public ui::ViewController {
+public:
+    void init() override {
+        ui::ViewController::init();
+        setTitle("展览");
+    }
+    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
+
+    int intoHome = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The home page's section of the originals, art clothing (goods_list_clothes).
+
+#include "app/catalogue/QivGoodsListView.hpp"
+
+class QivGoodsListClothesView : public QivGoodsListView {
+public:
+    QivGoodsListClothesView() : QivGoodsListView({47, 47, 8, "原创", gfx::Color::fromRGB(170, 130, 200), "home_icon_clothes"}) {}
+};

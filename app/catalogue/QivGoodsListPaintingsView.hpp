@@ -1,0 +1,9 @@
+#pragma once
+// The home page's section of the paintings (goods_list_paintings).
+
+#include "app/catalogue/QivGoodsListView.hpp"
+
+class QivGoodsListPaintingsView : public QivGoodsListView {
+public:
+    QivGoodsListPaintingsView() : QivGoodsListView({47, 47, 8, "书画", gfx::Color::fromRGB(101, 203, 208), "home_icon_paintings"}) {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The home page's section of the popular goods (goods_list_pop).
+
+#include "app/catalogue/QivGoodsListView.hpp"
+
+class QivGoodsListPopView : public QivGoodsListView {
+public:
+    QivGoodsListPopView() : QivGoodsListView({56, 57, 15, "热门推荐", gfx::Color::fromRGB(235, 110, 90), "home_icon_pop"}) {}
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The home page in one record: banners, bulletins, featured artists and the
+// five goods lists the page's sections show. The same for every member and for
+// visitors, so its request carries no session.
+
+#include "app/QivCore/BaseModel.hpp"
+#include "app/QivCore/QivOperation.hpp"
+#include "app/model/ActivityModel.hpp"
+#include "app/model/ArticleModel.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/ModelForward.hpp"
+
+class HomeModel : public BaseModel {
+  public:
+    // The one list the server names in camel case.
+    ActivityModelList activityList;
+    ArticleModelList notice_list;
+    MemberModelList artist_list;
+    GoodsModelList goods_list_pop;
+    GoodsModelList goods_list_paintings;
+    GoodsModelList goods_list_videos;
+    GoodsModelList goods_list_clothes;
+    GoodsModelList goods_list_notpop;
+
+    KOVI_RECORD_CLASS(HomeModel)
+
+    static void gethome_page(QivStartBlock startBlock, QivRecordBlock<HomeModel> successBlock,
+                             QivFaileBlock faileBlock);
+};

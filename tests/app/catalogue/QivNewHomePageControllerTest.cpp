@@ -1,0 +1,309 @@
+// The home page against the fake marketplace: the home request fed into the
+// sections, failures, the cart badge, the login gate and where every tap leads.
+
+#include "app/catalogue/QivNewHomePageController.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/catalogue/AddViewController.hpp"
+#include "app/catalogue/QivBulletinDetailViewController.hpp"
+#include "app/catalogue/QivBulletinViewController.hpp"
+#include "app/catalogue/QivNewVrViewController.hpp"
+#include "app/catalogue/QivOriginalListViewController.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
+#include "app/catalogue/QivPaintingsListViewController.hpp"
+#include "app/catalogue/QivPrefaceViewController.hpp"
+#include "app/catalogue/QivSearchViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
+#include "app/foundation/QivModelNavController.hpp"
+#include "app/live/QivPlayHallViewController.hpp"
+#include "app/live/QivVideoListViewController.hpp"
+#include "app/members/QivUserMainViewController.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/shell/QivLoginViewController.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "tests/app/catalogue/HomePageTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using QivNewHomePageControllerTest = HomePageTest;
+
+std::filesystem::path homeSnapshotPath(const std::string& name) {
+    return std::filesystem::current_path() / "snapshots" / name;
+}
+
+bool homeHudShows(const std::string& text) {
+    auto texts = ui::testing::hudTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::size_t homeRequestsFor(const FakeMarketServer& server, const std::string& op) {
+    std::size_t count = 0;
+    for (const auto& r : server.requests()) count += r.op() == op ? 1 : 0;
+    return count;
+}
+
+void signInHomeMember(const std::string& key) {
+    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"member_name", "linmo"}, {"key", key}}));
+}
+
+TEST_F(QivNewHomePageControllerTest, TheHomeRecordFillsEverySectionAndTheSpinnerGoes) {
+    openHome();
+    EXPECT_TRUE(homeHudShows(QivNewHomePageController::kLoadingText));
+    ASSERT_TRUE(homeLoaded());
+    EXPECT_FALSE(homeHudShows(QivNewHomePageController::kLoadingText));
+    EXPECT_EQ(homeRequestsFor(server, "home_page"), 1u);
+    EXPECT_EQ(homeRequestsFor(server, "cart_list"), 0u) << "a visitor has no cart to count";
+    EXPECT_TRUE(home->tipsLabel->isHidden());
+
+    EXPECT_EQ(home->activityListView->adView()->scrollView()->itemCount(), 3u);
+    EXPECT_EQ(home->goodsListPopView->goodsList().size(), 5u);
+    EXPECT_EQ(home->goodsListPaintingsView->goodsList().size(), 5u);
+    EXPECT_EQ(home->goodsListVideosView->goodsList().size(), 2u);
+    EXPECT_EQ(home->goodsListClothesView->goodsList().size(), 2u);
+    EXPECT_EQ(home->goodsListNotPopView->goodsList().size(), 4u);
+    EXPECT_EQ(home->noticeListView->contentView()->subviews().size(), 3u);
+    EXPECT_DOUBLE_EQ(home->noticeListView->frame().height(), 45 * 3 + 56);
+    EXPECT_TRUE(ui::testing::findLabel(*home->noticeListView, "新功能上线：VR 展厅开放体验"));
+    EXPECT_DOUBLE_EQ(home->artistListView->contentScrollView()->contentSize().width, 76 * 5 + 14);
+    EXPECT_TRUE(ui::testing::findLabel(*home->artistListView, "周若溪"));
+    // The stack follows the bulletins' height and the page scrolls as far as it reaches.
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_DOUBLE_EQ(home->mainScrollView->contentSize().height, home->linerLyoutView->frame().height());
+    EXPECT_DOUBLE_EQ(home->noticeListView->frame().minY(), std::trunc(home->playingView.lock()->frame().maxY()));
+}
+
+TEST_F(QivNewHomePageControllerTest, AReplyMissingListsGivesEmptySectionsAndAShortBulletinSection) {
+    server.on("home_page", "home_page", R"({"state":1,"datas":{"notice_list":[]}})");
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    EXPECT_FALSE(home->activityListView->adView()) << "no banners, no carousel";
+    EXPECT_TRUE(home->goodsListPopView->goodsList().empty());
+    EXPECT_TRUE(home->goodsListPopView->scrollView()->subviews().empty());
+    EXPECT_TRUE(home->artistListView->contentScrollView()->subviews().empty());
+    EXPECT_DOUBLE_EQ(home->noticeListView->frame().height(), 56);
+}
+
+TEST_F(QivNewHomePageControllerTest, AFailedReloadShowsItsTextAndKeepsWhatTheSectionsShow) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    server.on("home_page", "home_page", R"({"state":0,"datas":"服务器维护中"})");
+    home->mainScrollView->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return homeHudShows("服务器维护中"); }, 10));
+    EXPECT_FALSE(homeHudShows(QivNewHomePageController::kLoadingText));
+    EXPECT_FALSE(home->mainScrollView->refreshHeader()->isRefreshing());
+    EXPECT_EQ(home->noticeListView->contentView()->subviews().size(), 3u);
+    EXPECT_EQ(home->goodsListPopView->goodsList().size(), 5u);
+    base::RunLoop::main().advance(1.5);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(homeHudShows("服务器维护中")) << "the failure shows for 1.5 s";
+}
+
+TEST_F(QivNewHomePageControllerTest, TheBadgeCountsThePiecesOfEveryCartLineOfASignedInMember) {
+    struct Case {
+        const char* what;
+        std::string key;
+        const char* reply;  // null: no cart request may be made
+        bool hidden;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"lines of two stores", "key-15", nullptr, false, "4"},
+        {"an empty cart", "key-15", R"({"state":1,"datas":[]})", true, "0"},
+        {"lines of no pieces", "key-15", R"({"state":1,"datas":[{"cart_list":[{"goods_num":"0"}]}]})", false, "0"},
+        {"a member without a key", "", nullptr, true, "0"},
+    };
+    for (const auto& c : cases) {
+        server.on("member_cart", "cart_list",
+                  c.reply ? Reply::of(c.reply) : Reply::fixture("app/cart_list.json"));
+        server.clearRequests();
+        signInHomeMember(c.key);
+        openHome();
+        ASSERT_TRUE(homeLoaded()) << c.what;
+        if (!c.key.empty()) {
+            ASSERT_TRUE(server.waitForRequests(2)) << c.what;
+            base::RunLoop::main().runUntil([&] { return home->tipsLabel->text() == c.text && home->tipsLabel->isHidden() == c.hidden; }, 5);
+            for (const auto& r : server.requests()) {
+                if (r.op() == "cart_list") {
+                    EXPECT_EQ(r.formValue("key"), c.key) << c.what;
+                }
+            }
+        } else {
+            EXPECT_EQ(homeRequestsFor(server, "cart_list"), 0u) << c.what;
+        }
+        EXPECT_EQ(home->tipsLabel->isHidden(), c.hidden) << c.what;
+        EXPECT_EQ(home->tipsLabel->text(), c.text) << c.what;
+        window->setRootViewController(nullptr);
+    }
+}
+
+TEST_F(QivNewHomePageControllerTest, TheCartAndThePlayHallAskAVisitorToSignInAndDoNothingElse) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    using Action = void (QivNewHomePageController::*)();
+    for (Action target : {&QivNewHomePageController::onClickShopCartBtn, &QivNewHomePageController::playingBtnClick}) {
+        ((*home).*target)();
+        base::RunLoop::main().runUntilIdle();
+        auto presented = std::dynamic_pointer_cast<QivModelNavController>(tabs->presentedViewController());
+        ASSERT_TRUE(presented);
+        EXPECT_TRUE(std::dynamic_pointer_cast<QivLoginViewController>(presented->topViewController()));
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << "nothing was opened behind the login";
+        tabs->dismissViewControllerAnimated(false, {});
+        base::RunLoop::main().runUntilIdle();
+    }
+}
+
+template <class Screen>
+bool homeOpened(ui::ViewController& top) {
+    return dynamic_cast<Screen*>(&top) != nullptr;
+}
+
+TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden) {
+    signInHomeMember("key-15");
+    server.on("member_cart", "cart_list", Reply::of(R"({"state":1,"datas":[]})"));
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    ASSERT_TRUE(picturesArrived());
+    auto& page = *home;
+    ActivityModelPtr shownBanner;
+    auto goodsButton = [](const QivGoodsListView& section, int index) {
+        return section.scrollView()->viewWithTag(QivGoodsListView::kGoodsButtonTag + index);
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ui::View>()> target;
+        std::function<bool(ui::ViewController&)> check;
+    };
+    const Case cases[] = {
+        {"search", [&] { return page.searchView; }, homeOpened<QivSearchViewController>},
+        {"the banner section's header", [&] { return page.activityListView->headerBtn(); },
+         [](ui::ViewController& s) { return homeOpened<AddViewController>(s) && dynamic_cast<AddViewController&>(s).intoHome == 1; }},
+        {"a banner",
+         [&] {
+             // The carousel moves on by itself: the banner tapped is the one showing.
+             auto banner = page.activityListView->adView();
+             shownBanner = page.activityListView->activityList()[banner->scrollView()->currentIndex()];
+             return banner;
+         },
+         [&](ui::ViewController& s) {
+             auto* preface = dynamic_cast<QivPrefaceViewController*>(&s);
+             return preface && preface->activityModel == shownBanner;
+         }},
+        {"a popular video", [&] { return goodsButton(*page.goodsListPopView, 1); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->goods->goods_name == "写意山水入门" && detail->categoryType == 1;
+         }},
+        {"a popular original", [&] { return goodsButton(*page.goodsListPopView, 3); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->goods->goods_id == 40201 && detail->categoryType == 2;
+         }},
+        {"the play hall tile", [&] { return page.playingView.lock(); }, homeOpened<QivPlayHallViewController>},
+        {"the bulletins' header", [&] { return page.noticeListView->headerBtn(); }, homeOpened<QivBulletinViewController>},
+        {"a bulletin", [&] { return page.noticeListView->contentView()->viewWithTag(QivNoticeListView::kNoticeButtonTag + 2); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivBulletinDetailViewController*>(&s);
+             return detail && detail->model->article_title == "艺术家入驻认证流程说明";
+         }},
+        {"the VR tile", [&] { return page.vrExhibitionView.lock(); }, homeOpened<QivNewVrViewController>},
+        {"an artist", [&] { return page.artistListView->contentScrollView()->viewWithTag(QivArtistListView::kArtistButtonTag + 1); },
+         [](ui::ViewController& s) {
+             auto* main = dynamic_cast<QivUserMainViewController*>(&s);
+             return main && main->memberId() == 16;
+         }},
+        {"the paintings tile", [&] { return page.paintingView.lock(); },
+         [](ui::ViewController& s) {
+             auto* list = dynamic_cast<QivPaintingsListViewController*>(&s);
+             return list && list->gc_id == 1;
+         }},
+        {"the videos tile", [&] { return page.vedioView.lock(); },
+         [](ui::ViewController& s) {
+             auto* list = dynamic_cast<QivVideoListViewController*>(&s);
+             return list && list->gc_id == 2;
+         }},
+        {"the originals tile", [&] { return page.yuanchuangView.lock(); },
+         [](ui::ViewController& s) {
+             auto* list = dynamic_cast<QivOriginalListViewController*>(&s);
+             return list && list->gc_id == 3;
+         }},
+        {"a painting", [&] { return goodsButton(*page.goodsListPaintingsView, 0); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->categoryType == 0;
+         }},
+        {"the videos' header", [&] { return page.goodsListVideosView->headerBtn(); }, homeOpened<QivVideoListViewController>},
+        {"a video", [&] { return goodsButton(*page.goodsListVideosView, 0); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->categoryType == 1;
+         }},
+        {"the originals' header", [&] { return page.goodsListClothesView->headerBtn(); },
+         homeOpened<QivOriginalListViewController>},
+        {"an original", [&] { return goodsButton(*page.goodsListClothesView, 1); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->categoryType == 2;
+         }},
+        {"a goods to discover", [&] { return goodsButton(*page.goodsListNotPopView, 0); },
+         [](ui::ViewController& s) {
+             auto* detail = dynamic_cast<QivPaintDetailViewController*>(&s);
+             return detail && detail->goods->goods_id == 20552 && detail->categoryType == 0;
+         }},
+        {"the cart", [&] { return page.navView; }, homeOpened<QIVCartViewController>},
+    };
+    for (const auto& c : cases) {
+        auto target = c.target();
+        ASSERT_TRUE(target) << c.what;
+        if (target == page.navView) {
+            ASSERT_TRUE(ui::testing::tap(*window, {300, 50})) << c.what;
+        } else {
+            reveal(*target);
+            ASSERT_TRUE(ui::testing::tap(*target)) << c.what;
+        }
+        base::RunLoop::main().advance(1);
+        auto top = nav->topViewController();
+        ASSERT_TRUE(top && top != home) << c.what << " opened nothing";
+        EXPECT_TRUE(c.check(*top)) << c.what << " opened the wrong screen";
+        EXPECT_TRUE(top->hidesBottomBarWhenPushed()) << c.what;
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().advance(1);
+    }
+}
+
+TEST_F(QivNewHomePageControllerTest, TheHeadersOfThePopularAndPaintingsSectionsOpenNothing) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    for (const auto& header : {home->goodsListPopView->headerBtn(), home->goodsListPaintingsView->headerBtn(),
+                               home->goodsListNotPopView->headerBtn()}) {
+        reveal(*header);
+        ASSERT_TRUE(ui::testing::tap(*header));
+        base::RunLoop::main().advance(1);
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+}
+
+TEST_F(QivNewHomePageControllerTest, TheWholePageDrawsWithItsPictures) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    ASSERT_TRUE(picturesArrived());
+    base::RunLoop::main().runUntilIdle();
+    // The pop strip lays its pictures at the strip's height in their aspect, a point apart.
+    auto strip = home->goodsListPopView->scrollView();
+    ASSERT_GE(strip->subviews().size(), 2u);
+    EXPECT_DOUBLE_EQ(strip->subviews()[0]->frame().width(), 225) << "900 x 600 at 150 high";
+    EXPECT_DOUBLE_EQ(strip->subviews()[1]->frame().minX(), 226);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_page_top.png")));
+    reveal(*home->noticeListView);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_page_bulletins.png")));
+    auto whole = ui::render(*home->linerLyoutView);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(ui::writePNG(*whole, homeSnapshotPath("home_page_whole.png")));
+}
+
+}  // namespace
+}  // namespace kovi::testing
