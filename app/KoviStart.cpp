@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
@@ -37,6 +42,8 @@ void registerScreens() {
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
+    scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
+    scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");
 
     auto& shell = ShellScreens::shared();
     shell.ownMainPage = [](int memberId) {
@@ -57,6 +64,29 @@ void registerScreens() {
     shell.canVideo = [] { return CallViewController::canVideo(); };
     shell.playNewMessageSound = [] { IMCDDeviceManager::sharedInstance().playNewMessageSound(); };
     shell.playVibration = [] { IMCDDeviceManager::sharedInstance().playVibration(); };
+
+    auto& catalogue = CatalogueScreens::shared();
+    catalogue.orderConfirmation = [](const OrderModelPtr& preview, const std::string& totalString, int ifcart) {
+        auto screen = std::dynamic_pointer_cast<FirmOrderViewController>(
+            ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+        if (!screen) return std::shared_ptr<ui::ViewController>();
+        screen->bindDataWithMom(preview);
+        screen->totalString = totalString;
+        screen->ifcart = ifcart;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
+    catalogue.videoCheckout = [](const GoodsModelPtr& goods) {
+        auto screen = std::make_shared<QivVideoDownLoadViewController>();
+        screen->init();
+        screen->goods = goods;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
+    catalogue.videoBrowser = [](const std::string& videoUrl) {
+        auto screen = std::make_shared<QivVideoBrowserViewController>();
+        screen->init();
+        screen->videoUrl = videoUrl;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
 }
 
 bool launchApplication() {

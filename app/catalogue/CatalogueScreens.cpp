@@ -1,0 +1,6 @@
+#include "app/catalogue/CatalogueScreens.hpp"
+
+CatalogueScreens& CatalogueScreens::shared() {
+    static CatalogueScreens screens;
+    return screens;
+}
