@@ -38,27 +38,25 @@ PresaleCountdown PresaleCountdown::parse(std::string_view timeToBegin) {
 }
 
 std::optional<std::string> PresaleCountdown::tick() {
-    if (seconds != 0) {
-        auto shown = text();
+    if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) return std::nullopt;
+    auto shown = text();
+    // One second less, borrowing from the larger fields as a clock does.
+    if (seconds > 0) {
         --seconds;
-        return shown;
-    }
-    seconds = 59;
-    if (minutes != 0) {
-        --minutes;
     } else {
-        minutes = 59;
-        if (hours != 0) {
-            --hours;
-        } else if (!dayForm || days == 0) {
-            return std::nullopt;
+        seconds = 59;
+        if (minutes > 0) {
+            --minutes;
         } else {
-            hours = 23;
-            --days;
+            minutes = 59;
+            if (hours > 0) {
+                --hours;
+            } else {
+                hours = 23;
+                --days;
+            }
         }
     }
-    auto shown = text();
-    --seconds;
     return shown;
 }
 

@@ -3,6 +3,7 @@
 // ("HH:MM:SS", or "D天HH:MM:SS" with a day count) and counted down one second
 // per tick. A tick shows the value first and counts down after, so the label
 // never reads a zero time: "00:00:02" shows 00:00:02, then 00:00:01, then ends.
+// Every second of the time is shown once, whole minutes and hours included.
 
 #include <optional>
 #include <string>

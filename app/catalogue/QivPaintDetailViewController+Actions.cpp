@@ -74,7 +74,8 @@ void QivPaintDetailViewController::createFunctionButton() {
     auto self = weakSelf<QivPaintDetailViewController>();
     for (int i = 0; i < kDetailActionCount; ++i) {
         const auto& look = looks[i];
-        auto button = myButton::buttonWithFrame({30 + spacing * i, 10, 20, 22}, 0, "转发", ui::ButtonType::Custom,
+        // The pictures say what each button does; no title is drawn over them.
+        auto button = myButton::buttonWithFrame({30 + spacing * i, 10, 20, 22}, 0, "", ui::ButtonType::Custom,
                                                 std::nullopt, std::string(look.image),
                                                 base::bind(self, &QivPaintDetailViewController::functionButtonClicked));
         if (look.chosen) button->setBackgroundImage(gfx::Image::named(look.chosenImage), ui::ControlState::Normal);

@@ -149,6 +149,8 @@ void QivPaintDetailViewController::createBuyAndproduct() {
         for (std::size_t i = 0; i < record.goods_images.size(); ++i) {
             auto frame = std::make_shared<ui::ImageView>();
             frame->initWithFrame({width * static_cast<double>(i), 0, width, kVideoFramesHeight});
+            frame->setContentMode(gfx::ContentMode::AspectFill);
+            frame->setClipsToBounds(true);
             ui::setImageWithURL(frame, record.goods_images[i]->goods_image_url, gfx::Image::named("test"));
             videoFrames_->addSubview(frame);
         }
