@@ -12,6 +12,10 @@
 #include <sstream>
 
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/FavoritesModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/StoreModel.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/model/GoodsModel.hpp"
@@ -259,6 +263,70 @@ TEST_F(SandboxTest, RefusesWhatTheRealServerRefusesWithItsTexts) {
         EXPECT_EQ(c.call(), c.expected);
     }
     EXPECT_FALSE(DataStore::isLogin());
+}
+
+TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
+    auto sandbox = startSandbox();
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result);
+    const auto key = (*signedIn.result)->key;
+    auto detail = [&] {
+        auto o = play<GoodsModelPtr>(
+            [](auto& o) { GoodsModel::paintings_infoWithgoods_id(20511, 15, o.start(), o.success(), o.failure()); });
+        EXPECT_TRUE(o.result);
+        return o.result ? *o.result : makeRecord<GoodsModel>();
+    };
+    auto text = [&](const std::function<void(MemberOutcome<std::string>&)>& call) {
+        auto o = play<std::string>(call);
+        return o.result ? *o.result : "refused: " + (o.error ? o.error->domain : std::string());
+    };
+    auto before = detail();
+    EXPECT_FALSE(before->is_favorites);
+    EXPECT_EQ(before->praise_state, -1) << "no attitude yet: neither praised nor disliked";
+
+    auto praise = [&](auto& o) { GoodsModel::member_attitudesWithkey(key, 20511, 1, o.start(), o.success(), o.failure()); };
+    EXPECT_EQ(text(praise), "操作成功");
+    EXPECT_EQ(text(praise), "refused: 您已经赞过了");
+    EXPECT_EQ(text([&](auto& o) { GoodsModel::member_traces_goodsWithkey(key, 20511, o.start(), o.success(), o.failure()); }),
+              "转发成功");
+    EXPECT_EQ(text([](auto& o) { GoodsModel::member_shareWithgoods_id(20511, o.start(), o.success(), o.failure()); }),
+              "分享成功");
+    EXPECT_EQ(text([&](auto& o) { FavoritesModel::addFavoriteWithKey(key, 20511, o.start(), o.success(), o.failure()); }),
+              "添加收藏成功");
+    auto after = detail();
+    EXPECT_TRUE(after->is_favorites);
+    EXPECT_EQ(after->praise_state, 1);
+    EXPECT_EQ(after->goods_praise_num, before->goods_praise_num + 1);
+    EXPECT_EQ(after->goods_transpond_num, before->goods_transpond_num + 1);
+    EXPECT_EQ(after->goods_share_num, before->goods_share_num + 1);
+    auto removeFavorite = [&](auto& o) {
+        FavoritesModel::removeFavoriteWithKey(key, "20511", o.start(), o.success(), o.failure());
+    };
+    EXPECT_EQ(text(removeFavorite), "删除收藏成功");
+    EXPECT_EQ(text(removeFavorite), "refused: 该商品不在收藏中");
+
+    auto addToCart = [&](const std::string& withKey) {
+        return text([&](auto& o) { CartModel::cart_addWithKey(withKey, 20511, 1, o.start(), o.success(), o.failure()); });
+    };
+    EXPECT_EQ(addToCart("").rfind("refused: ", 0), 0u) << "the cart needs a member";
+    EXPECT_EQ(addToCart(key), "成功添加购物车");
+    EXPECT_EQ(addToCart(key), "成功添加购物车");
+    auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(cart.result);
+    ASSERT_EQ(cart.result->size(), 1u);
+    ASSERT_EQ(cart.result->front()->cart_list.size(), 1u);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_num, 2) << "one line, its quantity added to";
+
+    auto buy = [&](const std::string& cartId) {
+        return play<OrderModelPtr>([&](auto& o) { CartModel::buy_step1WithKey(key, 0, cartId, o.start(), o.success(), o.failure()); });
+    };
+    auto preview = buy("20511|1");
+    ASSERT_TRUE(preview.result);
+    ASSERT_EQ((*preview.result)->store_cart_list.size(), 1u);
+    EXPECT_EQ((*preview.result)->store_cart_list[0]->cart_list[0]->goods_name, "江南春雨");
+    EXPECT_FALSE((*preview.result)->freight_hash.empty());
+    EXPECT_EQ(buy("20511|5").error.value_or(base::Error{"no failure", 0}).domain, "库存不足");
 }
 
 TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {

@@ -6,6 +6,7 @@ void addAllOperations(Registry& registry) {
     addMemberOperations(registry);
     addGoodsOperations(registry);
     addLiveOperations(registry);
+    addDetailOperations(registry);
 }
 
 }  // namespace sandbox

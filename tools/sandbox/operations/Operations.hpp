@@ -9,6 +9,7 @@ namespace sandbox {
 void addMemberOperations(Registry& registry);
 void addGoodsOperations(Registry& registry);
 void addLiveOperations(Registry& registry);
+void addDetailOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

@@ -21,5 +21,10 @@ base::Value ownMember(const base::Value& member, const Request& request, const s
 int goodsKind(const base::Value& goods);
 base::Value goodsSummary(State& state, const base::Value& goods, const Request& request);
 base::Value goodsDetail(State& state, const base::Value& goods, const Request& request);
+// The detail's own marks for a member (operations/Detail.cpp): whether the
+// goods is among their favorites, and their attitude ("1" praised, "0"
+// disliked, "-1" none).
+bool isFavorite(State& state, const std::string& memberId, const std::string& goodsId);
+std::string attitudeOf(State& state, const std::string& memberId, const std::string& goodsId);
 
 }  // namespace sandbox
