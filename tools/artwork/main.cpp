@@ -16,6 +16,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/DetailIcons.hpp"
 
 namespace {
 
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
     drawBack(dir, "back@2x.png", {24, 40}, kInk);
     drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
+    drawDetailIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The goods detail in a navigation stack of a key window, against the fake
 // marketplace: goods records as the server sends them, pictures it serves,
-// and the app's own start-up hooks for the screens the detail opens.
+// the app's own pictures, and its start-up hooks for the screens the detail
+// opens.
 
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,8 @@
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
-#include "platform/base/Bundle.hpp"
 #include "platform/base/RunLoop.hpp"
-#include "platform/gfx/Canvas.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
@@ -31,22 +29,6 @@ protected:
         window->makeKeyAndVisible();
         window->setBackgroundColor(gfx::Color::white());
         kovi::registerScreens();
-        bundle = env.home() / "bundle";
-        std::filesystem::create_directories(bundle);
-        base::Bundle::main().setResourcesDirectory(bundle);
-        // The pictures the detail names, as plain coloured marks.
-        const std::pair<const char*, gfx::Color> marks[] = {
-            {"home_cart", gfx::Color::fromRGB(94, 185, 192)}, {"other", gfx::Color::fromRGB(120, 120, 120)},
-            {"tt", gfx::Color::fromRGB(120, 120, 120)},       {"good", gfx::Color::fromRGB(120, 120, 120)},
-            {"bad", gfx::Color::fromRGB(120, 120, 120)},      {"heart", gfx::Color::fromRGB(120, 120, 120)},
-            {"tuiao10", gfx::Color::fromRGB(236, 83, 48)},    {"tuiao4", gfx::Color::fromRGB(48, 83, 236)},
-            {"tuiao9", gfx::Color::fromRGB(236, 48, 120)},    {"men", gfx::Color::fromRGB(48, 140, 236)},
-            {"women", gfx::Color::fromRGB(236, 120, 160)},    {"vip", gfx::Color::fromRGB(240, 180, 40)},
-            {"default_head", gfx::Color::fromRGB(200, 200, 200)}, {"back", gfx::Color::fromRGB(94, 185, 192)},
-        };
-        for (const auto& [name, color] : marks) {
-            ui::writePNG(*discPicture({20, 20}, color, 2), bundle / (std::string(name) + "@2x.png"));
-        }
     }
 
     // A goods record as the detail operations answer it.
@@ -114,7 +96,6 @@ protected:
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> nav;
-    std::filesystem::path bundle;
 };
 
 }  // namespace kovi::testing
