@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/Canvas.hpp"
+#include "tools/artwork/Polygon.hpp"
 
 namespace {
 
@@ -20,23 +21,6 @@ const Color kDetailGrey = Color::fromRGB(110, 110, 110);
 const Color kDetailTeal = Color::fromRGB(94, 185, 192);
 const Color kDetailRed = Color::fromRGB(232, 76, 61);
 
-void detailPolygon(Canvas& c, const std::vector<Point>& points, const Color& color) {
-    double top = 1e9, bottom = -1e9;
-    for (auto p : points) {
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    for (double y = top; y <= bottom; y += 0.25) {
-        std::vector<double> xs;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            Point a = points[i], b = points[(i + 1) % points.size()];
-            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) c.strokeLine({xs[i], y}, {xs[i + 1], y}, color, 0.5);
-    }
-}
-
 void detailIcon(const fs::path& dir, const std::string& name, gfx::Size size,
                 const std::function<void(Canvas&)>& draw) {
     Canvas c(size, kDetailIconScale);
@@ -48,7 +32,7 @@ void detailIcon(const fs::path& dir, const std::string& name, gfx::Size size,
 void forwardGlyph(Canvas& c, const Color& ink) {
     c.strokeRoundedRect({2, 7, 12, 12}, 2, ink, 1.6);
     c.strokeLine({8, 13}, {17, 4}, ink, 1.8);
-    detailPolygon(c, {{19, 2}, {19, 9}, {12, 2}}, ink);
+    artwork::fillPolygon(c, {{19, 2}, {19, 9}, {12, 2}}, ink);
 }
 
 void shareGlyph(Canvas& c, const Color& ink) {
@@ -65,13 +49,13 @@ void thumbGlyph(Canvas& c, const Color& ink, bool up) {
         c.scaleBy(1, -1);
     }
     c.fillRoundedRect({2, 10, 4, 10}, 1, ink);
-    detailPolygon(c, {{7, 10}, {11, 3}, {13, 4}, {12, 9}, {18, 9}, {18, 13}, {16, 20}, {7, 20}}, ink);
+    artwork::fillPolygon(c, {{7, 10}, {11, 3}, {13, 4}, {12, 9}, {18, 9}, {18, 13}, {16, 20}, {7, 20}}, ink);
 }
 
 void heartGlyph(Canvas& c, const Color& ink) {
     c.fillEllipse({2, 4, 9, 9}, ink);
     c.fillEllipse({9, 4, 9, 9}, ink);
-    detailPolygon(c, {{2.4, 10}, {17.6, 10}, {10, 19}}, ink);
+    artwork::fillPolygon(c, {{2.4, 10}, {17.6, 10}, {10, 19}}, ink);
 }
 
 }  // namespace
@@ -90,7 +74,7 @@ void drawDetailIcons(const fs::path& dir) {
     // The cart of the navigation bar, 25 points square.
     detailIcon(dir, "home_cart", {25, 25}, [](Canvas& c) {
         c.strokeLine({1, 4}, {5, 4}, kDetailTeal, 2);
-        detailPolygon(c, {{5, 7}, {23, 7}, {20, 16}, {7, 16}}, kDetailTeal);
+        artwork::fillPolygon(c, {{5, 7}, {23, 7}, {20, 16}, {7, 16}}, kDetailTeal);
         c.fillEllipse({7, 18, 4.5, 4.5}, kDetailTeal);
         c.fillEllipse({16, 18, 4.5, 4.5}, kDetailTeal);
     });

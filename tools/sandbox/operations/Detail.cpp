@@ -49,20 +49,13 @@ Reply attitude(Context& c) {
     return Reply::ok("操作成功");
 }
 
-Reply forward(Context& c) {
+// Forwarding and sharing only count on the goods.
+Reply countOnGoods(Context& c, const char* field, const char* answer) {
     auto* goods = detailGoods(c, c.request().param("goods_id"));
     if (!goods) return Reply::refuse("该商品不存在");
-    detailCount(*goods, "goods_transpond_num");
+    detailCount(*goods, field);
     c.changed();
-    return Reply::ok("转发成功");
-}
-
-Reply countShare(Context& c) {
-    auto* goods = detailGoods(c, c.request().param("goods_id"));
-    if (!goods) return Reply::refuse("该商品不存在");
-    detailCount(*goods, "goods_share_num");
-    c.changed();
-    return Reply::ok("分享成功");
+    return Reply::ok(answer);
 }
 
 Reply addFavorite(Context& c) {
@@ -218,8 +211,10 @@ std::string attitudeOf(State& state, const std::string& memberId, const std::str
 
 void addDetailOperations(Registry& registry) {
     registry.add("member_index", "member_attitudes", Access::Member, attitude);
-    registry.add("member_index", "member_traces_goods", Access::Member, forward);
-    registry.add("goods", "member_share", Access::Open, countShare);
+    registry.add("member_index", "member_traces_goods", Access::Member,
+                 [](Context& c) { return countOnGoods(c, "goods_transpond_num", "转发成功"); });
+    registry.add("goods", "member_share", Access::Open,
+                 [](Context& c) { return countOnGoods(c, "goods_share_num", "分享成功"); });
     registry.add("member_favorites", "favorites_add", Access::Member, addFavorite);
     registry.add("member_favorites", "favorites_del", Access::Member, removeFavorites);
     registry.add("member_cart", "cart_add", Access::Member, addToCart);
