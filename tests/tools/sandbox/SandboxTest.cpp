@@ -11,18 +11,28 @@
 #include <set>
 #include <sstream>
 
+#include "app/KoviStart.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/CartModel.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/FavoritesModel.hpp"
-#include "app/model/OrderModel.hpp"
-#include "app/model/StoreModel.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/LiveShowModel.hpp"
+#include "app/model/OrderModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
+#include "app/model/StoreModel.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "services/im/transport/HubServer.hpp"
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
@@ -327,6 +337,45 @@ TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
     EXPECT_EQ((*preview.result)->store_cart_list[0]->cart_list[0]->goods_name, "江南春雨");
     EXPECT_FALSE((*preview.result)->freight_hash.empty());
     EXPECT_EQ(buy("20511|5").error.value_or(base::Error{"no failure", 0}).domain, "库存不足");
+}
+
+TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {
+    auto sandbox = startSandbox();
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result);
+    DataStore::setCurMember(*signedIn.result);
+    kovi::registerScreens();
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto detail = std::make_shared<QivPaintDetailViewController>();
+    detail->init();
+    detail->goods = makeRecord<GoodsModel>({{"goods_id", 20511}});
+    detail->categoryType = 0;
+    auto first = std::make_shared<ui::ViewController>();
+    first->init();
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(first);
+    window->setRootViewController(nav);
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(runUntil([&] { return detail->tableView() && detail->headerImageViews().size() == 2; }));
+    EXPECT_EQ(detail->timeLabel()->text(), "距离开售：预售结束");
+    EXPECT_TRUE(detail->tipsLabel()->isHidden()) << "an empty cart shows no count";
+
+    // The pictures pushed the buttons down the table: scroll them into view.
+    auto button = ui::testing::findButton(*detail->view(), "加入购物车");
+    ASSERT_TRUE(button);
+    auto inTable = button->convertRect_toView(button->bounds(), detail->tableView().get());
+    detail->tableView()->setContentOffset({0, inTable.origin.y - 100});
+    ASSERT_TRUE(ui::testing::tap(*button));
+    ASSERT_TRUE(runUntil([&] { return detail->tipsLabel()->text() == "1"; }));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ui::testing::topViewController(), QIVCartViewController::shareCartVC());
+    auto cart = play<StoreModelList>([&](auto& o) {
+        CartModel::cart_listWithKey(DataStore::curMemberKey(), o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(cart.result && cart.result->size() == 1u);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
 }
 
 TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {
