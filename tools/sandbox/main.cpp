@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
@@ -24,6 +25,7 @@
 #include "tools/sandbox/Registry.hpp"
 #include "tools/sandbox/State.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
 
 namespace {
 
@@ -179,6 +181,18 @@ int main(int argc, char** argv) {
     };
     server.Get("/mobile/index.php", api);
     server.Post("/mobile/index.php", api);
+    server.Get("/wap/tmpl/product_detailofqiv.html", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<std::string> page;
+        {
+            std::lock_guard lock(mutex);
+            page = sandbox::productPage(*state, req.get_param_value("goods_id"));
+        }
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
+    });
     server.Get(R"(/pictures/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<std::string> bytes;
         {

@@ -337,6 +337,16 @@ TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
     EXPECT_EQ((*preview.result)->store_cart_list[0]->cart_list[0]->goods_name, "江南春雨");
     EXPECT_FALSE((*preview.result)->freight_hash.empty());
     EXPECT_EQ(buy("20511|5").error.value_or(base::Error{"no failure", 0}).domain, "库存不足");
+
+    // The product page the specification sheet shows for an original.
+    std::string page;
+    bool missing = false;
+    net::HttpClient::shared().get(origin + "/wap/tmpl/product_detailofqiv.html?goods_id=40201",
+                                  [&](std::string body) { page = std::move(body); }, [](const net::HttpError&) {});
+    net::HttpClient::shared().get(origin + "/wap/tmpl/product_detailofqiv.html?goods_id=1", [](std::string) {},
+                                  [&](const net::HttpError& e) { missing = e.status == 404; });
+    ASSERT_TRUE(runUntil([&] { return !page.empty() && missing; }));
+    EXPECT_NE(page.find("尺码：S M L XL"), std::string::npos) << page;
 }
 
 TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {

@@ -4,6 +4,7 @@
 // are kept in the state, so the detail and the cart show them again.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,38 @@ bool isFavorite(State& state, const std::string& memberId, const std::string& go
 std::string attitudeOf(State& state, const std::string& memberId, const std::string& goodsId) {
     auto* entry = detailEntry(state, "attitudes", memberId, goodsId);
     return entry ? text((*entry)["is_praise"]) : "-1";
+}
+
+namespace {
+
+std::string detailHtmlEscaped(const std::string& raw) {
+    std::string out;
+    for (char ch : raw) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> productPage(State& state, const std::string& goodsId) {
+    auto* goods = state.find("goods", "goods_id", goodsId);
+    if (!goods) return std::nullopt;
+    auto field = [&](const char* name) { return detailHtmlEscaped(text(goods->value(name, base::Value("")))); };
+    std::string page = "<html><head><meta charset=\"utf-8\"><title>" + field("goods_name") + "</title></head><body>";
+    page += "<h3>" + field("goods_name") + "</h3>";
+    page += "<p>¥" + field("goods_price") + "</p>";
+    if (!field("goods_size").empty()) page += "<p>尺码：" + field("goods_size") + "</p>";
+    if (!field("goods_material").empty()) page += "<p>材质：" + field("goods_material") + "</p>";
+    page += "<p>库存：" + field("goods_storage") + "</p></body></html>";
+    return page;
 }
 
 void addDetailOperations(Registry& registry) {
