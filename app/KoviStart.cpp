@@ -12,8 +12,11 @@
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
+#include "app/members/AuthorizeViewController.hpp"
+#include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
+#include "app/members/QivRegisterViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivRootViewController.hpp"
@@ -50,6 +53,23 @@ void registerScreens() {
         auto page = std::make_shared<QivMainViewController>();
         page->initWithMemberId(memberId);
         return page;
+    };
+    shell.registerScreen = [](const QivSocialAccount& account) {
+        auto screen = std::make_shared<QivRegisterViewController>();
+        screen->init();
+        screen->socialAccount() = account;
+        return screen;
+    };
+    shell.forgetPasswordScreen = [] {
+        auto screen = std::make_shared<QivForgetpwdViewController>();
+        screen->init();
+        return screen;
+    };
+    shell.authorizeScreen = [](const QivSocialAccount& account) {
+        auto screen = std::make_shared<AuthorizeViewController>();
+        screen->init();
+        screen->socialAccount() = account;
+        return screen;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
     shell.loadRequestsFromLocalDB = [] { ApplyViewController::shareController()->loadDataSourceFromLocalDB(); };

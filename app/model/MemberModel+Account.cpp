@@ -28,12 +28,14 @@ base::Value socialAccount(base::Value paras, const MemberModel::OptionalText& me
                           const MemberModel::OptionalText& member_qqinfo,
                           const MemberModel::OptionalText& member_wx_openid,
                           const MemberModel::OptionalText& member_sinaopenid,
-                          const MemberModel::OptionalText& member_sinainfo) {
+                          const MemberModel::OptionalText& member_sinainfo,
+                          const MemberModel::OptionalText& access_token) {
     setOptional(paras, "member_qqopenid", member_qqopenid);
     setOptional(paras, "member_qqinfo", member_qqinfo);
     setOptional(paras, "member_wx_openid", member_wx_openid);
     setOptional(paras, "member_sinaopenid", member_sinaopenid);
     setOptional(paras, "member_sinainfo", member_sinainfo);
+    setOptional(paras, "access_token", access_token);
     return paras;
 }
 
@@ -116,14 +118,14 @@ void MemberModel::third_party_loginWithusername(
     const std::string& username, const std::string& password, const std::string& client,
     const OptionalText& member_qqopenid, const OptionalText& member_qqinfo,
     const OptionalText& member_wx_openid, const OptionalText& member_sinaopenid,
-    const OptionalText& member_sinainfo, QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
-    QivFaileBlock faileBlock) {
+    const OptionalText& member_sinainfo, const OptionalText& access_token, QivStartBlock startBlock,
+    QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["username"] = username;
     paras["password"] = password;
     paras["client"] = client;
     paras = socialAccount(std::move(paras), member_qqopenid, member_qqinfo, member_wx_openid,
-                          member_sinaopenid, member_sinainfo);
+                          member_sinaopenid, member_sinainfo, access_token);
     QivOperation::POST(QivApi::act::login, QivApi::op::third_party_login, paras, std::move(startBlock),
                        signingIn(std::move(successBlock), faileBlock), faileBlock);
 }
@@ -132,8 +134,8 @@ void MemberModel::registerWithusername(
     const std::string& username, const std::string& captcha, const std::string& password,
     const std::string& password_confirm, const std::string& client, const OptionalText& member_qqopenid,
     const OptionalText& member_qqinfo, const OptionalText& member_wx_openid,
-    const OptionalText& member_sinaopenid, const OptionalText& member_sinainfo, int type,
-    QivStartBlock startBlock, RegisterBlock successBlock, QivFaileBlock faileBlock) {
+    const OptionalText& member_sinaopenid, const OptionalText& member_sinainfo, const OptionalText& access_token,
+    int type, QivStartBlock startBlock, RegisterBlock successBlock, QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["username"] = username;
     paras["captcha"] = captcha;
@@ -141,7 +143,7 @@ void MemberModel::registerWithusername(
     paras["password_confirm"] = password_confirm;
     paras["client"] = client;
     paras = socialAccount(std::move(paras), member_qqopenid, member_qqinfo, member_wx_openid,
-                          member_sinaopenid, member_sinainfo);
+                          member_sinaopenid, member_sinainfo, access_token);
     paras["type"] = paramInt(type);
     auto onSuccess = [type, successBlock = std::move(successBlock), faileBlock](const ResultsModel& results) {
         if (type == 2) {

@@ -125,17 +125,21 @@ public:
                                   const std::string& client, QivStartBlock startBlock,
                                   QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Login with a WeChat, QQ or Sina Weibo account; as loginWithusername. Absent
-    // account fields are left out of the request.
+    // account fields are left out of the request. `access_token` is the one the
+    // share service returned with the account: the server signs a platform
+    // account in (or links it) only with a token issued for its user id.
     static void third_party_loginWithusername(const std::string& username, const std::string& password,
                                               const std::string& client, const OptionalText& member_qqopenid,
                                               const OptionalText& member_qqinfo,
                                               const OptionalText& member_wx_openid,
                                               const OptionalText& member_sinaopenid,
-                                              const OptionalText& member_sinainfo, QivStartBlock startBlock,
-                                              QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
+                                              const OptionalText& member_sinainfo, const OptionalText& access_token,
+                                              QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
+                                              QivFaileBlock faileBlock);
     // Registration. Type 2 hands on the server's text and stores nothing; any
     // other type stores the member of the reply as the session member (without a
-    // chat login) and hands it on.
+    // chat login) and hands it on. Platform ids are linked to the new member only
+    // with the share service's `access_token` for them (absent: left out).
     using RegisterResult = std::variant<std::string, MemberModelPtr>;
     using RegisterBlock = base::Callback<void(const RegisterResult& result)>;
     static void registerWithusername(const std::string& username, const std::string& captcha,
@@ -143,8 +147,8 @@ public:
                                      const std::string& client, const OptionalText& member_qqopenid,
                                      const OptionalText& member_qqinfo, const OptionalText& member_wx_openid,
                                      const OptionalText& member_sinaopenid, const OptionalText& member_sinainfo,
-                                     int type, QivStartBlock startBlock, RegisterBlock successBlock,
-                                     QivFaileBlock faileBlock);
+                                     const OptionalText& access_token, int type, QivStartBlock startBlock,
+                                     RegisterBlock successBlock, QivFaileBlock faileBlock);
     // SMS code for registration: "已获得验证码".
     static void registidentifycodeWithusername(const std::string& username, QivStartBlock startBlock,
                                                QivTextBlock successBlock, QivFaileBlock faileBlock);

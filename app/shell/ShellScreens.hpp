@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/shell/QivLoginViewController.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/ui/Forward.hpp"
 
@@ -24,6 +25,12 @@ struct ShellScreens {
     std::function<std::shared_ptr<ui::ViewController>(std::shared_ptr<im::ImCallSession> session, bool incoming)>
         callScreen;
     std::function<bool()> canVideo;
+    // The account screens the login screen opens: registration carrying the
+    // platform account it was given, the forgotten password, and the linking of
+    // a platform account that belongs to no member.
+    std::function<std::shared_ptr<ui::ViewController>(const QivSocialAccount& account)> registerScreen;
+    std::function<std::shared_ptr<ui::ViewController>()> forgetPasswordScreen;
+    std::function<std::shared_ptr<ui::ViewController>(const QivSocialAccount& account)> authorizeScreen;
     // The new-message sound and the vibration.
     std::function<void()> playNewMessageSound;
     std::function<void()> playVibration;

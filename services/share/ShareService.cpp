@@ -13,6 +13,7 @@
 #include "platform/net/Url.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "platform/ui/Application.hpp"
+#include "services/share/AccessToken.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 
 namespace share {
@@ -38,7 +39,7 @@ const char* sourceApplicationOf(std::string_view platform) {
     return "com.sina.weibo";
 }
 
-Account sandboxAccount(const std::string& platform) { return {platform + "_sandbox_user", "Kovi体验用户"}; }
+Account sandboxAccount(const std::string& platform) { return {platform + "_sandbox_user", "Kovi体验用户", {}}; }
 
 }  // namespace
 
@@ -142,6 +143,7 @@ void ShareService::login(const std::string& platform, const std::shared_ptr<ui::
                          LoginCompletion completion) {
     (void)presenter;
     std::string scheme;
+    std::string appKey;
     std::uint64_t loginId = 0;
     auto outcome = LoginOutcome::Success;
     Account account;
@@ -150,6 +152,7 @@ void ShareService::login(const std::string& platform, const std::shared_ptr<ui::
         std::lock_guard lock(mutex_);
         scheme = returnSchemeLocked(platform);
         logging = config_.logEnabled;
+        appKey = config_.appKey;
         if (!scheme.empty()) {
             if (!scriptedLogins_.empty()) {
                 outcome = scriptedLogins_.front();
@@ -173,6 +176,7 @@ void ShareService::login(const std::string& platform, const std::shared_ptr<ui::
     if (code == ResponseCode::kSuccess) {
         fields.emplace_back("usid", account.usid);
         fields.emplace_back("name", account.userName);
+        fields.emplace_back("token", issueAccessToken(appKey, platform, account.usid));
     }
     std::string url = scheme + "://oauth?" + net::formEncode(fields);
     const char* source = sourceApplicationOf(platform);
@@ -199,7 +203,8 @@ bool ShareService::handleOpenURL(const std::string& url) {
     if (code == std::to_string(ResponseCode::kSuccess)) {
         response.responseCode = ResponseCode::kSuccess;
         response.data.emplace(platform, Account{parsed->queryValue("usid").value_or(""),
-                                                parsed->queryValue("name").value_or("")});
+                                                parsed->queryValue("name").value_or(""),
+                                                parsed->queryValue("token").value_or("")});
     } else if (code == std::to_string(ResponseCode::kCancel)) {
         response.responseCode = ResponseCode::kCancel;
     }

@@ -44,6 +44,9 @@ inline constexpr int kFailure = 500;
 struct Account {
     std::string usid;
     std::string userName;
+    // Issued by the platform for this user id (see AccessToken.hpp); the
+    // marketplace server signs the account in only with it.
+    std::string accessToken;
 
     bool operator==(const Account&) const = default;
 };

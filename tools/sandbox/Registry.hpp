@@ -56,6 +56,9 @@ struct Services {
     std::function<void(const std::string& user, const std::string& password)> createChatAccount;
     // A line for the person running the sandbox (the SMS codes it "sends").
     std::function<void(const std::string& line)> announce;
+    // The share service's app key: platform accounts sign in only with an
+    // access token issued under it for their user id.
+    std::string shareAppKey = "kovi-sandbox";
 };
 
 class Context {

@@ -7,7 +7,9 @@
 //
 // --port 0 picks a free port. With --imd (or KOVI_IMD) every member gets a chat
 // account at that messaging hub. KOVI_SANDBOX_PASSWORD replaces the sample
-// members' password when the state is seeded.
+// members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
+// service's app key the app runs with ("kovi-sandbox" by default): platform
+// accounts sign in only with access tokens issued under it.
 
 #include <httplib.h>
 
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ChatAccounts> chat;
     sandbox::Services services;
     services.announce = [](const std::string& line) { std::cout << "sandbox: " << line << std::endl; };
+    if (const char* shareAppKey = std::getenv("KOVI_SHARE_APP_KEY")) services.shareAppKey = shareAppKey;
     if (!imd.empty()) {
         int imdPort = loopbackPort(imd);
         if (!imdPort) {

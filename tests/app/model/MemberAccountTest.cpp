@@ -284,13 +284,16 @@ TEST_F(MemberAccountTest, SocialLoginSendsOnlyTheAccountFieldsItWasGiven) {
     server.on("login", "third_party_login", Reply::fixture("app/login_index.json"));
     MemberOutcome<MemberModelPtr> o;
     MemberModel::third_party_loginWithusername("", "", "ios", std::nullopt, std::nullopt, "oWx_8f2k",
-                                               std::nullopt, std::nullopt, o.start(), o.success(),
+                                               std::nullopt, std::nullopt, "token-wx", o.start(), o.success(),
                                                o.failure());
     wait(o);
     ASSERT_TRUE(o.result) << (o.error ? o.error->message() : "");
     EXPECT_EQ(server.lastRequest().form,
-              (net::FormFields{
-                  {"username", ""}, {"password", ""}, {"client", "ios"}, {"member_wx_openid", "oWx_8f2k"}}));
+              (net::FormFields{{"username", ""},
+                               {"password", ""},
+                               {"client", "ios"},
+                               {"member_wx_openid", "oWx_8f2k"},
+                               {"access_token", "token-wx"}}));
     EXPECT_TRUE(DataStore::isLogin());
     EXPECT_EQ(chatUser(), "kovi_15");
 
@@ -302,7 +305,7 @@ TEST_F(MemberAccountTest, SocialLoginSendsOnlyTheAccountFieldsItWasGiven) {
         R"({"state":1,"datas":{"member_id":15,"key":"k15","HX_userName":"kovi_15","HX_userPwd":"no"}})");
     MemberOutcome<MemberModelPtr> refused;
     MemberModel::third_party_loginWithusername("", "", "ios", "QQ-1", R"({"nickname":"墨"})", std::nullopt,
-                                               std::nullopt, std::nullopt, refused.start(), refused.success(),
+                                               std::nullopt, std::nullopt, "token-qq", refused.start(), refused.success(),
                                                refused.failure());
     wait(refused);
     EXPECT_EQ(refused.error, (base::Error{"通信登陆失败", -995}));
@@ -314,7 +317,7 @@ TEST_F(MemberAccountTest, RegistrationStoresTheMemberExceptForTypeTwoAndNeverLog
     auto registerAs = [&](int type) {
         MemberOutcome<Result> o;
         MemberModel::registerWithusername("13912345678", "4821", "pass-123", "pass-123", "ios", std::nullopt,
-                                          std::nullopt, std::nullopt, "sina-77", std::nullopt, type,
+                                          std::nullopt, std::nullopt, "sina-77", std::nullopt, std::nullopt, type,
                                           o.start(), o.success(), o.failure());
         wait(o);
         return o;

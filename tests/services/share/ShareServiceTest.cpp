@@ -9,6 +9,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "services/share/AccessToken.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
 
@@ -87,7 +88,7 @@ TEST_F(ShareServiceTest, ASocialLoginReturnsTheAccountThroughAnIncomingAddress) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.platform);
         router->opened.clear();
-        service().setAccount(c.platform, {std::string(c.platform) + "-openid-42", "小明 & 朋友"});
+        service().setAccount(c.platform, {std::string(c.platform) + "-openid-42", "小明 & 朋友", {}});
         auto heard = login(c.platform);
         runLoop();
         EXPECT_TRUE(heard->empty());  // still in the platform's app
@@ -97,7 +98,14 @@ TEST_F(ShareServiceTest, ASocialLoginReturnsTheAccountThroughAnIncomingAddress) 
         EXPECT_EQ(response.responseCode, ResponseCode::kSuccess);
         EXPECT_EQ(response.data.size(), 1u);
         ASSERT_TRUE(response.account(c.platform));
-        EXPECT_EQ(*response.account(c.platform), (share::Account{std::string(c.platform) + "-openid-42", "小明 & 朋友"}));
+        const auto& account = *response.account(c.platform);
+        EXPECT_EQ(account.usid, std::string(c.platform) + "-openid-42");
+        EXPECT_EQ(account.userName, "小明 & 朋友");
+        // The token holds for this account on this platform only.
+        EXPECT_TRUE(share::isAccessTokenFor(account.accessToken, "0123456789abcdef01234567", c.platform, account.usid));
+        EXPECT_FALSE(share::isAccessTokenFor(account.accessToken, "0123456789abcdef01234567", c.platform, "someone-else"));
+        EXPECT_FALSE(share::isAccessTokenFor(account.accessToken, "another-app-key", c.platform, account.usid));
+        EXPECT_FALSE(share::isAccessTokenFor(account.accessToken, "0123456789abcdef01234567", "tencent", account.usid));
         ASSERT_EQ(router->opened.size(), 1u);
         EXPECT_EQ(net::Url::parse(router->opened[0].first)->scheme, c.scheme);
         EXPECT_EQ(router->opened[0].second, c.source);

@@ -36,6 +36,7 @@
 #include "services/im/transport/HubServer.hpp"
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
+#include "services/share/AccessToken.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/FakeMarketServer.hpp"
@@ -111,7 +112,7 @@ class SandboxTest : public MemberTest {
     MemberOutcome<MemberModel::RegisterResult> registerMobile(const std::string& mobile, const std::string& code,
                                                              const std::string& password) {
         return play<MemberModel::RegisterResult>([&](auto& o) {
-            MemberModel::registerWithusername(mobile, code, password, password, "ios", {}, {}, {}, {}, {}, 0,
+            MemberModel::registerWithusername(mobile, code, password, password, "ios", {}, {}, {}, {}, {}, {}, 0,
                                               o.start(), o.success(), o.failure());
         });
     }
@@ -458,6 +459,82 @@ TEST_F(SandboxTest, FixturesAreWhatTheSandboxAnswers) {
 
 // Live shows: a host's app and a viewer's app meet on the sandbox's RTMP
 // ingest, both driven here through the real request road.
+TEST_F(SandboxTest, TheAccountRoadFromRegistrationToARecoveredPassword) {
+    auto sandbox = startSandbox();
+    ASSERT_FALSE(origin.empty());
+    const std::string mobile = "13912340000";
+    std::string code = registrationCode(*sandbox, mobile);
+    ASSERT_EQ(code.size(), 6u);
+    auto registered = registerMobile(mobile, code, "first-pass");
+    ASSERT_TRUE(registered.result) << (registered.error ? registered.error->domain : "");
+    const auto key = std::get<MemberModelPtr>(*registered.result)->key;
+
+    using Text = MemberOutcome<std::string>;
+    auto change = [&](const std::string& old, const std::string& fresh) {
+        return play<std::string>([&](auto& o) {
+            MemberModel::modify_pwdWithkey(key, old, fresh, fresh, o.start(), o.success(), o.failure());
+        });
+    };
+    Text wrongOld = change("not-it", "second-pass");
+    EXPECT_EQ(wrongOld.error, (base::Error{"当前密码错误", -1}));
+    EXPECT_EQ(change("first-pass", "second-pass").result, std::optional<std::string>("密码修改成功"));
+    EXPECT_TRUE(login(mobile, "second-pass").result);
+    EXPECT_EQ(login(mobile, "first-pass").error, (base::Error{"用户名或密码错误", -1}));
+
+    // Forgotten: a code to the registered number resets the password.
+    auto sent = play<std::string>(
+        [&](auto& o) { MemberModel::forgetidentifycodeWithusername(mobile, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(sent.result);
+    auto line = sandbox->waitFor(std::regex("SMS code for " + mobile + ": (\\d{6})"));
+    ASSERT_TRUE(line);
+    auto reset = [&](const std::string& captcha) {
+        return play<std::string>([&](auto& o) {
+            MemberModel::forget_pwdWithusername(mobile, captcha, "third-pass", "third-pass", o.start(), o.success(),
+                                                o.failure());
+        });
+    };
+    EXPECT_EQ(reset("000000x").error, (base::Error{"验证码错误", -1}));
+    EXPECT_EQ(reset((*line)[1].str()).result, std::optional<std::string>("密码修改成功"));
+    EXPECT_EQ(reset((*line)[1].str()).error, (base::Error{"验证码错误", -1})) << "a code works once";
+    EXPECT_TRUE(login(mobile, "third-pass").result);
+    auto unknown = play<std::string>([&](auto& o) {
+        MemberModel::forgetidentifycodeWithusername("13999999999", o.start(), o.success(), o.failure());
+    });
+    EXPECT_EQ(unknown.error, (base::Error{"该手机号未注册", -1}));
+
+    // The state keeps salted hashes only.
+    auto state = readFile(dataDir / "state.json");
+    for (const char* password : {"first-pass", "second-pass", "third-pass"}) {
+        EXPECT_EQ(state.find(password), std::string::npos) << password;
+    }
+}
+
+TEST_F(SandboxTest, APlatformAccountSignsInOnlyWithItsOwnTokenOnceLinked) {
+    auto sandbox = startSandbox();
+    ASSERT_FALSE(origin.empty());
+    const std::string openid = "QQ-openid-7";
+    const std::string token = share::issueAccessToken("kovi-sandbox", "qq", openid);
+    auto social = [&](const std::string& name, const std::string& password, const std::string& id,
+                      const std::string& accessToken) {
+        return play<MemberModelPtr>([&](auto& o) {
+            MemberModel::third_party_loginWithusername(name, password, "ios", id, "墨迹", "", "", "", accessToken,
+                                                       o.start(), o.success(), o.failure());
+        });
+    };
+    EXPECT_EQ(social("", "", openid, "").error, (base::Error{"第三方账号验证失败，请重新授权", -1}));
+    EXPECT_EQ(social("", "", openid, share::issueAccessToken("kovi-sandbox", "qq", "someone-else")).error,
+              (base::Error{"第三方账号验证失败，请重新授权", -1}));
+    EXPECT_EQ(social("", "", openid, token).error, (base::Error{"请输入用户信息与第三方信息绑定", -1}));
+    // Linking needs the member's own password.
+    EXPECT_EQ(social(kSampleLogin, "not-it", openid, token).error, (base::Error{"用户名或密码错误", -1}));
+    auto linked = social(kSampleLogin, kSamplePassword, openid, token);
+    ASSERT_TRUE(linked.result) << (linked.error ? linked.error->domain : "");
+    auto signedIn = social("", "", openid, token);
+    ASSERT_TRUE(signedIn.result) << (signedIn.error ? signedIn.error->domain : "");
+    EXPECT_EQ((*signedIn.result)->member_id, 15);
+    EXPECT_EQ((*signedIn.result)->member_qqinfo, "墨迹");
+}
+
 class SandboxLiveTest : public SandboxTest {
   protected:
     using Hall = std::vector<MemberModelPtr>;

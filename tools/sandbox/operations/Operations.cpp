@@ -3,6 +3,7 @@
 namespace sandbox {
 
 void addAllOperations(Registry& registry) {
+    addAccountOperations(registry);
     addMemberOperations(registry);
     addGoodsOperations(registry);
     addLiveOperations(registry);

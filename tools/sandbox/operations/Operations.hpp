@@ -6,6 +6,7 @@
 
 namespace sandbox {
 
+void addAccountOperations(Registry& registry);
 void addMemberOperations(Registry& registry);
 void addGoodsOperations(Registry& registry);
 void addLiveOperations(Registry& registry);

@@ -1,0 +1,122 @@
+#pragma once
+// The account screens as a person meets them: Kovi launched past its guide,
+// the screen shown over the tabs as the root of an account flow, and typing and
+// tapping through the test driver against the fake marketplace.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/foundation/QivModelNavController.hpp"
+#include "app/members/QivPhoneFormViewController.hpp"
+#include "platform/base/UserDefaults.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "tests/app/shell/ShellTestFixture.hpp"
+
+namespace kovi::testing {
+
+class AccountScreenTest : public ShellTest {
+protected:
+    // Kovi on its tabs, the first start's guide already seen.
+    std::shared_ptr<QivRootViewController> launchToTabs() {
+        base::UserDefaults::standard().setBool(true, "firstStart");
+        auto tabs = launch();
+        settle();
+        return tabs;
+    }
+
+    // `screen` (made with init) as the root of a grey account flow over the tabs.
+    template <class Screen>
+    std::shared_ptr<Screen> presentAccountFlow(std::shared_ptr<Screen> screen = nullptr) {
+        auto tabs = launchToTabs();
+        if (!screen) {
+            screen = std::make_shared<Screen>();
+            screen->init();
+        }
+        QivModelNavController::presentFlow(*tabs, screen);
+        settle();
+        return screen;
+    }
+
+    // Lets presentations, dismissals and layout finish (the clock does not move).
+    static void settle() {
+        for (int pass = 0; pass < 3; ++pass) base::RunLoop::main().runUntilIdle();
+    }
+
+    // Types like a person, one character at a time, into an emptied field.
+    static void typeInto(ui::TextField& field, const std::string& text) {
+        field.setText("");
+        if (!text.empty()) {
+            ASSERT_TRUE(ui::testing::typeText(field, text));
+        }
+    }
+    // The mobile form of registration or the forgotten password.
+    static void fillPhoneForm(QivPhoneFormViewController& screen, const std::string& number, const std::string& code,
+                              const std::string& password, const std::string& again) {
+        typeInto(*screen.userField, number);
+        typeInto(*screen.codeField, code);
+        typeInto(*screen.pwdField, password);
+        typeInto(*screen.confpwdField, again);
+    }
+    static void tapOn(const ui::View& view) {
+        ASSERT_TRUE(ui::testing::tap(view));
+        settle();
+    }
+    static std::vector<std::string> huds() { return ui::testing::hudTexts(); }
+    // The HUDs after the text HUDs of an earlier step have gone.
+    static void letHudsGo() {
+        base::RunLoop::main().advance(2);
+        settle();
+    }
+
+    // Runs until a reply came and its screen changed (replies arrive from the network thread).
+    bool waitFor(const std::function<bool()>& done) {
+        bool ok = runUntil([&] {
+            settle();
+            return done();
+        });
+        settle();
+        return ok;
+    }
+
+    // The form of the latest request with this act and op (storing a member
+    // also tells the server the push id, so the latest request may be another).
+    net::FormFields sentForm(const std::string& act, const std::string& op) const {
+        auto all = server.requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->act() == act && it->op() == op) return it->form;
+        }
+        ADD_FAILURE() << "nothing sent to " << act << "/" << op;
+        return {};
+    }
+    std::size_t sentCount(const std::string& op) const {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.op() == op ? 1 : 0;
+        return count;
+    }
+
+    static void snapshot(const std::string& name) {
+        std::filesystem::create_directories("snapshots");
+        EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/" + name + ".png"));
+    }
+    // <name>_empty, <name>_filled (the mobile form) and <name>_email.
+    static void snapshotForms(QivPhoneFormViewController& screen, const std::string& name) {
+        snapshot(name + "_empty");
+        fillPhoneForm(screen, "13912345678", "482133", "secret-27", "secret-27");
+        screen.closeKeyBoard();
+        settle();
+        snapshot(name + "_filled");
+        tapOn(*screen.mailBtn);
+        typeInto(*screen.mailTextF, "lin@kovi.test");
+        screen.closeKeyBoard();
+        screen.mailTextF->resignFirstResponder();
+        settle();
+        snapshot(name + "_email");
+    }
+};
+
+}  // namespace kovi::testing
