@@ -11,7 +11,7 @@ namespace {
 
 using namespace kovi::testing;
 
-std::string showOrder(const OrderModel& o) {
+std::string showSellerOrder(const OrderModel& o) {
     std::string out =
         std::to_string(o.order_id) + " " + o.order_sn + " ￥" + money(o.order_amount) + " " + o.state_desc;
     for (const auto& g : o.extend_order_goods) out += " " + g->goods_name;
@@ -39,7 +39,7 @@ TEST_F(SellerModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
              SellerModel::order_listWithkey("k1", 20, 1, o.start(), o.listOf<OrderModel>(), o.fail());
          },
          listShows<OrderModel>(
-             showOrder,
+             showSellerOrder,
              "601 8000000000060101 ￥19.99 待发货 荷塘月色（复制品） | 602 8000000000060201 ￥88.80 "
              "待发货 竹石图")},
         {"orders past the last page",
@@ -52,7 +52,7 @@ TEST_F(SellerModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          [](Outcome& o) {
              SellerModel::order_listWithkey("k1", 40, 3, o.start(), o.listOf<OrderModel>(), o.fail());
          },
-         listShows<OrderModel>(showOrder, "[]")},
+         listShows<OrderModel>(showSellerOrder, "[]")},
         {"one order",
          "member_sell_order",
          "member_order_info",
@@ -63,7 +63,7 @@ TEST_F(SellerModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          [](Outcome& o) {
              SellerModel::member_order_infoWithkey("k1", 601, o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         recordShows<OrderModel>(showOrder, "601 8000000000060101 ￥19.99 待发货 荷塘月色（复制品）")},
+         recordShows<OrderModel>(showSellerOrder, "601 8000000000060101 ￥19.99 待发货 荷塘月色（复制品）")},
         {"ship under a waybill",
          "member_sell_order",
          "send",
@@ -152,7 +152,7 @@ TEST_F(SellerModelTest, EachOperationSendsItsFormAndHandsBackItsResult) {
          [](Outcome& o) {
              SellerModel::member_refund_infoWithkey("k1", 77, o.start(), o.recordOf<OrderModel>(), o.fail());
          },
-         recordShows<OrderModel>(showOrder, "601 8000000000060101 ￥19.99 退款中 荷塘月色（复制品）")},
+         recordShows<OrderModel>(showSellerOrder, "601 8000000000060101 ￥19.99 退款中 荷塘月色（复制品）")},
     });
 }
 
