@@ -4,6 +4,9 @@
 
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
@@ -11,6 +14,7 @@
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoListViewController.hpp"
+#include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
@@ -46,6 +50,8 @@ void registerScreens() {
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
+    scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
+    scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");
 
     CatalogueScreens::shared().videoList = [](int gc_id) {
         auto list = std::make_shared<QivVideoListViewController>();
@@ -84,6 +90,7 @@ void registerScreens() {
             screen->init();
             return screen;
         }
+        if (name == "QIVCartViewController") return QIVCartViewController::shareCartVC();
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
@@ -99,6 +106,29 @@ void registerScreens() {
     shell.canVideo = [] { return CallViewController::canVideo(); };
     shell.playNewMessageSound = [] { IMCDDeviceManager::sharedInstance().playNewMessageSound(); };
     shell.playVibration = [] { IMCDDeviceManager::sharedInstance().playVibration(); };
+
+    auto& catalogue = CatalogueScreens::shared();
+    catalogue.orderConfirmation = [](const OrderModelPtr& preview, const std::string& totalString, int ifcart) {
+        auto screen = std::dynamic_pointer_cast<FirmOrderViewController>(
+            ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+        if (!screen) return std::shared_ptr<ui::ViewController>();
+        screen->bindDataWithMom(preview);
+        screen->totalString = totalString;
+        screen->ifcart = ifcart;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
+    catalogue.videoCheckout = [](const GoodsModelPtr& goods) {
+        auto screen = std::make_shared<QivVideoDownLoadViewController>();
+        screen->init();
+        screen->goods = goods;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
+    catalogue.videoBrowser = [](const std::string& videoUrl) {
+        auto screen = std::make_shared<QivVideoBrowserViewController>();
+        screen->init();
+        screen->videoUrl = videoUrl;
+        return std::shared_ptr<ui::ViewController>(screen);
+    };
 }
 
 bool launchApplication() {

@@ -4,18 +4,24 @@
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/View.hpp"
 
-std::shared_ptr<QIVCartViewController> QIVCartViewController::shareCartVC() {
-    static std::shared_ptr<QIVCartViewController> instance;
-    static const bool registered = [] {
-        base::registerTestReset("QIVCartViewController", [] { instance.reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!instance) {
-        instance = std::make_shared<QIVCartViewController>();
-        instance->init();
+namespace {
+
+struct SharedCartScreen {
+    std::shared_ptr<QIVCartViewController> screen;
+    SharedCartScreen() {
+        base::registerTestReset("QIVCartViewController", [this] { screen.reset(); });
     }
-    return instance;
+};
+
+}  // namespace
+
+std::shared_ptr<QIVCartViewController> QIVCartViewController::shareCartVC() {
+    static SharedCartScreen shared;
+    if (!shared.screen) {
+        shared.screen = std::make_shared<QIVCartViewController>();
+        shared.screen->init();
+    }
+    return shared.screen;
 }
 
 void QIVCartViewController::init() {
@@ -23,6 +29,4 @@ void QIVCartViewController::init() {
     setTitle("购物车");
 }
 
-void QIVCartViewController::viewDidLoad() {
-    view()->setBackgroundColor(gfx::Color::white());
-}
+void QIVCartViewController::viewDidLoad() { view()->setBackgroundColor(gfx::Color::white()); }

@@ -1,8 +1,6 @@
 #pragma once
-// The member's cart: one shared screen, made on first use (storyboard
-// "QIVCartCoreStoryboard", scene "cartMainVc") and pushed by every screen
-// that opens the cart. This is its frame so far: the title and an empty page;
-// its lines come with the checkout's own work.
+// The member's one shared cart (storyboard "QIVCartCoreStoryboard", scene
+// "cartMainVc"). Its lines and their editing come with the checkout's own work.
 
 #include <memory>
 
@@ -10,6 +8,7 @@
 
 class QIVCartViewController : public ui::ViewController {
 public:
+    // Made on first use and the same screen on every later call.
     static std::shared_ptr<QIVCartViewController> shareCartVC();
 
     void init() override;

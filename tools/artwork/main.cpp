@@ -18,6 +18,8 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/DetailIcons.hpp"
+#include "tools/artwork/Polygon.hpp"
 
 namespace {
 
@@ -43,23 +45,7 @@ void gradient(Canvas& c, const Rect& r, const Color& top, const Color& bottom) {
     }
 }
 
-// A filled polygon, drawn as horizontal strokes between its edges.
-void fillPolygon(Canvas& c, const std::vector<Point>& points, const Color& color) {
-    double top = 1e9, bottom = -1e9;
-    for (auto p : points) {
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    for (double y = top; y <= bottom; y += 0.5) {
-        std::vector<double> xs;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            Point a = points[i], b = points[(i + 1) % points.size()];
-            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
-        }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) c.strokeLine({xs[i], y}, {xs[i + 1], y}, color, 0.75);
-    }
-}
+using artwork::fillPolygon;
 
 void centredText(Canvas& c, const std::string& text, const gfx::Font& font, double centreX, double top,
                  const Color& color) {
@@ -327,6 +313,7 @@ int main(int argc, char** argv) {
     drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
     drawMinePictures(dir);
+    drawDetailIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

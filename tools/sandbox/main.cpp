@@ -18,6 +18,7 @@
 #include <iterator>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
@@ -28,6 +29,7 @@
 #include "tools/sandbox/Registry.hpp"
 #include "tools/sandbox/State.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
 
 namespace {
 
@@ -204,6 +206,18 @@ int main(int argc, char** argv) {
         }
         std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         res.set_content(page, "text/html; charset=utf-8");
+    });
+    server.Get("/wap/tmpl/product_detailofqiv.html", [&](const httplib::Request& req, httplib::Response& res) {
+        std::optional<std::string> page;
+        {
+            std::lock_guard lock(mutex);
+            page = sandbox::productPage(*state, req.get_param_value("goods_id"));
+        }
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
     });
     server.Get(R"(/pictures/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         std::optional<std::string> bytes;

@@ -11,19 +11,33 @@
 #include <set>
 #include <sstream>
 
+#include "app/KoviStart.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/AreaModel.hpp"
 #include "app/model/CapCitiesGroup.hpp"
 #include "app/model/MbFeedbackModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/FavoritesModel.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/LiveShowModel.hpp"
+#include "app/model/OrderModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "platform/gfx/Canvas.hpp"
+#include "app/model/StoreModel.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "services/im/transport/HubServer.hpp"
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
@@ -265,6 +279,119 @@ TEST_F(SandboxTest, RefusesWhatTheRealServerRefusesWithItsTexts) {
         EXPECT_EQ(c.call(), c.expected);
     }
     EXPECT_FALSE(DataStore::isLogin());
+}
+
+TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
+    auto sandbox = startSandbox();
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result);
+    const auto key = (*signedIn.result)->key;
+    auto detail = [&] {
+        auto o = play<GoodsModelPtr>(
+            [](auto& o) { GoodsModel::paintings_infoWithgoods_id(20511, 15, o.start(), o.success(), o.failure()); });
+        EXPECT_TRUE(o.result);
+        return o.result ? *o.result : makeRecord<GoodsModel>();
+    };
+    auto text = [&](const std::function<void(MemberOutcome<std::string>&)>& call) {
+        auto o = play<std::string>(call);
+        return o.result ? *o.result : "refused: " + (o.error ? o.error->domain : std::string());
+    };
+    auto before = detail();
+    EXPECT_FALSE(before->is_favorites);
+    EXPECT_EQ(before->praise_state, -1) << "no attitude yet: neither praised nor disliked";
+
+    auto praise = [&](auto& o) { GoodsModel::member_attitudesWithkey(key, 20511, 1, o.start(), o.success(), o.failure()); };
+    EXPECT_EQ(text(praise), "操作成功");
+    EXPECT_EQ(text(praise), "refused: 您已经赞过了");
+    EXPECT_EQ(text([&](auto& o) { GoodsModel::member_traces_goodsWithkey(key, 20511, o.start(), o.success(), o.failure()); }),
+              "转发成功");
+    EXPECT_EQ(text([](auto& o) { GoodsModel::member_shareWithgoods_id(20511, o.start(), o.success(), o.failure()); }),
+              "分享成功");
+    EXPECT_EQ(text([&](auto& o) { FavoritesModel::addFavoriteWithKey(key, 20511, o.start(), o.success(), o.failure()); }),
+              "添加收藏成功");
+    auto after = detail();
+    EXPECT_TRUE(after->is_favorites);
+    EXPECT_EQ(after->praise_state, 1);
+    EXPECT_EQ(after->goods_praise_num, before->goods_praise_num + 1);
+    EXPECT_EQ(after->goods_transpond_num, before->goods_transpond_num + 1);
+    EXPECT_EQ(after->goods_share_num, before->goods_share_num + 1);
+    auto removeFavorite = [&](auto& o) {
+        FavoritesModel::removeFavoriteWithKey(key, "20511", o.start(), o.success(), o.failure());
+    };
+    EXPECT_EQ(text(removeFavorite), "删除收藏成功");
+    EXPECT_EQ(text(removeFavorite), "refused: 该商品不在收藏中");
+
+    auto addToCart = [&](const std::string& withKey) {
+        return text([&](auto& o) { CartModel::cart_addWithKey(withKey, 20511, 1, o.start(), o.success(), o.failure()); });
+    };
+    EXPECT_EQ(addToCart("").rfind("refused: ", 0), 0u) << "the cart needs a member";
+    EXPECT_EQ(addToCart(key), "成功添加购物车");
+    EXPECT_EQ(addToCart(key), "成功添加购物车");
+    auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(cart.result);
+    ASSERT_EQ(cart.result->size(), 1u);
+    ASSERT_EQ(cart.result->front()->cart_list.size(), 1u);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_num, 2) << "one line, its quantity added to";
+
+    auto buy = [&](const std::string& cartId) {
+        return play<OrderModelPtr>([&](auto& o) { CartModel::buy_step1WithKey(key, 0, cartId, o.start(), o.success(), o.failure()); });
+    };
+    auto preview = buy("20511|1");
+    ASSERT_TRUE(preview.result);
+    ASSERT_EQ((*preview.result)->store_cart_list.size(), 1u);
+    EXPECT_EQ((*preview.result)->store_cart_list[0]->cart_list[0]->goods_name, "江南春雨");
+    EXPECT_FALSE((*preview.result)->freight_hash.empty());
+    EXPECT_EQ(buy("20511|5").error.value_or(base::Error{"no failure", 0}).domain, "库存不足");
+
+    // The product page the specification sheet shows for an original.
+    std::string page;
+    bool missing = false;
+    net::HttpClient::shared().get(origin + "/wap/tmpl/product_detailofqiv.html?goods_id=40201",
+                                  [&](std::string body) { page = std::move(body); }, [](const net::HttpError&) {});
+    net::HttpClient::shared().get(origin + "/wap/tmpl/product_detailofqiv.html?goods_id=1", [](std::string) {},
+                                  [&](const net::HttpError& e) { missing = e.status == 404; });
+    ASSERT_TRUE(runUntil([&] { return !page.empty() && missing; }));
+    EXPECT_NE(page.find("尺码：S M L XL"), std::string::npos) << page;
+}
+
+TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {
+    auto sandbox = startSandbox();
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result);
+    DataStore::setCurMember(*signedIn.result);
+    kovi::registerScreens();
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto detail = std::make_shared<QivPaintDetailViewController>();
+    detail->init();
+    detail->goods = makeRecord<GoodsModel>({{"goods_id", 20511}});
+    detail->categoryType = 0;
+    auto first = std::make_shared<ui::ViewController>();
+    first->init();
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(first);
+    window->setRootViewController(nav);
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(runUntil([&] { return detail->tableView() && detail->headerImageViews().size() == 2; }));
+    EXPECT_EQ(detail->timeLabel()->text(), "距离开售：预售结束");
+    EXPECT_TRUE(detail->tipsLabel()->isHidden()) << "an empty cart shows no count";
+
+    // The pictures pushed the buttons down the table: scroll them into view.
+    auto button = ui::testing::findButton(*detail->view(), "加入购物车");
+    ASSERT_TRUE(button);
+    auto inTable = button->convertRect_toView(button->bounds(), detail->tableView().get());
+    detail->tableView()->setContentOffset({0, inTable.origin.y - 100});
+    ASSERT_TRUE(ui::testing::tap(*button));
+    ASSERT_TRUE(runUntil([&] { return detail->tipsLabel()->text() == "1"; }));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ui::testing::topViewController(), QIVCartViewController::shareCartVC());
+    auto cart = play<StoreModelList>([&](auto& o) {
+        CartModel::cart_listWithKey(DataStore::curMemberKey(), o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(cart.result && cart.result->size() == 1u);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
 }
 
 TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {

@@ -9,6 +9,7 @@ void addAllOperations(Registry& registry) {
     addLiveOperations(registry);
     addProfileOperations(registry);
     addHomeOperations(registry);
+    addDetailOperations(registry);
 }
 
 }  // namespace sandbox

@@ -12,6 +12,7 @@ void addGoodsOperations(Registry& registry);
 void addLiveOperations(Registry& registry);
 void addProfileOperations(Registry& registry);
 void addHomeOperations(Registry& registry);
+void addDetailOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

@@ -85,8 +85,9 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     out["evaluations"] = base::Value::array();
     out["evaluation_count"] = "0";
     out["is_buy"] = "0";
-    out["is_favorites"] = "0";
-    out["praise_state"] = "0";
+    const auto memberId = request.param("member_id");
+    out["is_favorites"] = isFavorite(state, memberId, id) ? "1" : "0";
+    out["praise_state"] = attitudeOf(state, memberId, id);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // member as others see it and as the member sees itself, a goods item in a
 // list and in full. Picture addresses point back at the sandbox.
 
+#include <optional>
 #include <string>
 
 #include "platform/base/Value.hpp"
@@ -21,5 +22,13 @@ base::Value ownMember(const base::Value& member, const Request& request, const s
 int goodsKind(const base::Value& goods);
 base::Value goodsSummary(State& state, const base::Value& goods, const Request& request);
 base::Value goodsDetail(State& state, const base::Value& goods, const Request& request);
+// The detail's own marks for a member (operations/Detail.cpp): whether the
+// goods is among their favorites, and their attitude ("1" praised, "0"
+// disliked, "-1" none).
+bool isFavorite(State& state, const std::string& memberId, const std::string& goodsId);
+std::string attitudeOf(State& state, const std::string& memberId, const std::string& goodsId);
+// The goods' product page of the mobile web site, where the specification
+// sheet picks what to buy; nothing for goods that do not exist.
+std::optional<std::string> productPage(State& state, const std::string& goodsId);
 
 }  // namespace sandbox

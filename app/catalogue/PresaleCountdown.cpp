@@ -1,0 +1,71 @@
+#include "app/catalogue/PresaleCountdown.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kPresaleDayMark = "天";
+
+// The leading digits of `text` from `at` for at most `width` characters, as a
+// number; 0 when there are none or `at` is past the end.
+int presaleField(std::string_view text, std::size_t at, std::size_t width) {
+    if (at >= text.size()) return 0;
+    auto field = text.substr(at, width);
+    int value = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') break;
+        if (value > 100000) break;  // no day count or clock field is this long
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+PresaleCountdown PresaleCountdown::parse(std::string_view timeToBegin) {
+    PresaleCountdown countdown;
+    auto mark = timeToBegin.find(kPresaleDayMark);
+    std::string_view clock = timeToBegin;
+    if (mark != std::string_view::npos) {
+        countdown.dayForm = true;
+        countdown.days = presaleField(timeToBegin, 0, mark);
+        clock = timeToBegin.substr(mark + kPresaleDayMark.size());
+    }
+    countdown.hours = presaleField(clock, 0, 2);
+    countdown.minutes = presaleField(clock, 3, 2);
+    countdown.seconds = presaleField(clock, 6, 2);
+    return countdown;
+}
+
+std::optional<std::string> PresaleCountdown::tick() {
+    if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) return std::nullopt;
+    auto shown = text();
+    // One second less, borrowing from the larger fields as a clock does.
+    if (seconds > 0) {
+        --seconds;
+    } else {
+        seconds = 59;
+        if (minutes > 0) {
+            --minutes;
+        } else {
+            minutes = 59;
+            if (hours > 0) {
+                --hours;
+            } else {
+                hours = 23;
+                --days;
+            }
+        }
+    }
+    return shown;
+}
+
+std::string PresaleCountdown::text() const {
+    char buffer[96];
+    if (dayForm) {
+        std::snprintf(buffer, sizeof buffer, "距离开售：%d天 %02d:%02d:%02d", days, hours, minutes, seconds);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "距离开售：%02d:%02d:%02d", hours, minutes, seconds);
+    }
+    return buffer;
+}

@@ -1,0 +1,421 @@
+#include "app/catalogue/QivPaintDetailViewController.hpp"
+
+#include <algorithm>
+
+#include "app/QivCore/QivFunction.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/members/QivUserMainViewController.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/StoreModel.hpp"
+#include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/myButton.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/gfx/Color.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/TapGestureRecognizer.hpp"
+
+namespace {
+
+constexpr double kDetailImageInset = 18;
+constexpr double kDetailImageGap = 10;
+
+double detailScreenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
+
+std::string detailImageAddress(const base::Value& entry) {
+    return entry.is_string() ? entry.get<std::string>() : std::string();
+}
+
+}  // namespace
+
+QivPaintDetailViewController::~QivPaintDetailViewController() { countdownTimer_.invalidate(); }
+
+void QivPaintDetailViewController::init() {
+    ui::ViewController::init();
+    goods = std::make_shared<GoodsModel>();
+}
+
+void QivPaintDetailViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::white());
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    headerImages_.clear();
+    createNavBar();
+    loadData();
+}
+
+void QivPaintDetailViewController::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
+    createNavBar();
+    if (DataStore::isLogin()) {
+        tipsLabel_->setHidden(false);
+        requestCartNum();
+    }
+}
+
+// --- Navigation bar and cart badge
+
+void QivPaintDetailViewController::createNavBar() {
+    switch (categoryType) {
+        case kPainting: setTitle("绘画详情"); break;
+        case kVideo: setTitle("影像详情"); break;
+        case kOriginal: setTitle("原创详情"); break;
+        default:
+            if (intoHome == 1) setTitle("展览作品详情");
+            break;
+    }
+    auto self = weakSelf<QivPaintDetailViewController>();
+    navigationItem()->setLeftBarButtonItem(
+        DVUtils::backButtonForTarget(base::bind(self, &QivPaintDetailViewController::backButtonClicked)));
+
+    auto cart = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    cart->setFrame({0, 0, 25, 25});
+    cart->setImage(gfx::Image::named("home_cart"), ui::ControlState::Normal);
+    cart->setTag(kCartButtonTag);
+    cart->addAction(base::bind(self, &QivPaintDetailViewController::shoppingButtonClicked),
+                    ui::ControlEvents::TouchUpInside);
+    tipsLabel_ = std::make_shared<ui::Label>();
+    tipsLabel_->initWithFrame({19, -3, 12, 12});
+    tipsLabel_->setText("0");
+    tipsLabel_->setFont(gfx::Font::system(8));
+    tipsLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    tipsLabel_->setTextColor(gfx::Color::white());
+    tipsLabel_->setBackgroundColor(gfx::Color::fromRGB(94, 185, 192));
+    tipsLabel_->layer()->setCornerRadius(6);
+    tipsLabel_->setClipsToBounds(true);
+    tipsLabel_->setHidden(true);
+    cart->addSubview(tipsLabel_);
+    auto item = std::make_shared<ui::BarButtonItem>();
+    item->initWithCustomView(cart);
+    navigationItem()->setRightBarButtonItem(item);
+}
+
+void QivPaintDetailViewController::shoppingButtonClicked() {
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    if (!isLogin()) return;
+    if (auto nav = navigationController()) nav->pushViewController(QIVCartViewController::shareCartVC(), true);
+}
+
+void QivPaintDetailViewController::backButtonClicked() {
+    view()->endEditing(true);
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void QivPaintDetailViewController::requestCartNum() {
+    const auto key = DataStore::curMemberKey();
+    if (key.empty()) {
+        tipsLabel_->setHidden(true);
+        return;
+    }
+    auto self = weakSelf<QivPaintDetailViewController>();
+    CartModel::cart_listWithKey(
+        key, {},
+        base::bind(self,
+                   [](QivPaintDetailViewController& s, const StoreModelList& stores) {
+                       int count = 0;
+                       for (const auto& store : stores) {
+                           for (const auto& line : store->cart_list) count += line->goods_num;
+                       }
+                       s.tipsLabel_->setText(std::to_string(count));
+                       s.tipsLabel_->setHidden(stores.empty());
+                   }),
+        {});
+}
+
+bool QivPaintDetailViewController::isLogin() {
+    if (DataStore::isLogin()) return true;
+    auto login = std::make_shared<QivLoginViewController>();
+    login->init();
+    login->setHidesBottomBarWhenPushed(true);
+    if (auto nav = navigationController()) nav->pushViewController(login, true);
+    return false;
+}
+
+// --- Loading
+
+void QivPaintDetailViewController::onDetailLoading() { QivFunction::showIndicatorInView(view(), "数据加载中..."); }
+void QivPaintDetailViewController::onDetailLoaded() { QivFunction::hideIndicatorInView(view()); }
+void QivPaintDetailViewController::onPushing() {
+    if (tableView_) QivFunction::showIndicatorInView(tableView_, "提交中...");
+}
+void QivPaintDetailViewController::onPushed() {
+    if (tableView_) QivFunction::hideIndicatorInView(tableView_);
+}
+
+void QivPaintDetailViewController::loadData() {
+    using Detail = void (*)(int, int, QivStartBlock, QivRecordBlock<GoodsModel>, QivFaileBlock);
+    Detail detail = nullptr;
+    switch (categoryType) {
+        case kPainting: detail = &GoodsModel::paintings_infoWithgoods_id; break;
+        case kVideo: detail = &GoodsModel::videos_infoWithgoods_id; break;
+        case kOriginal: detail = &GoodsModel::art_clothes_infoWithgoods_id; break;
+        default: return;
+    }
+    auto self = weakSelf<QivPaintDetailViewController>();
+    detail(goods ? goods->goods_id : 0, DataStore::curMemberId(),
+           base::bind(self, &QivPaintDetailViewController::onDetailLoading),
+           base::bind(self, &QivPaintDetailViewController::detailDidLoad),
+           base::bind(self, &QivPaintDetailViewController::detailDidFail));
+}
+
+void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
+    goods = loaded;
+    resaultGoods_ = loaded;
+    favorite_ = loaded->is_favorites;
+    onDetailLoaded();
+    if (tableView_) {
+        tableView_->reloadData();
+    } else {
+        createTableView();
+    }
+}
+
+void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
+    onDetailLoaded();
+    HUDHelper::addHUDInView(view(), error.message(), 1.5);
+}
+
+// --- The table and its header
+
+void QivPaintDetailViewController::createTableView() {
+    const auto screen = ui::Screen::mainScreen().bounds();
+    tableView_ = std::make_shared<ui::TableView>();
+    tableView_->initWithFrame_style({0, 64, screen.size.width, screen.size.height - 64}, ui::TableViewStyle::Plain);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
+    tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
+    view()->addSubview(tableView_);
+
+    tableViewHeader_ = std::make_shared<ui::View>();
+    tableViewHeader_->initWithFrame({0, 0, screen.size.width, 0});
+    createPersonMessageUI();
+    createScrollView();
+    auto self = weakSelf<QivPaintDetailViewController>();
+    tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
+        base::bind(self, &QivPaintDetailViewController::headerRefresh)));
+}
+
+void QivPaintDetailViewController::headerRefresh() {
+    loadData();
+    tableView_->refreshHeader()->endRefreshing();
+}
+
+std::shared_ptr<ui::TableViewCell> QivPaintDetailViewController::tableView_cellForRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath&) {
+    auto cell = std::make_shared<ui::TableViewCell>();
+    cell->initWithStyle(ui::TableViewCellStyle::Default, "QivPaintDetailEmptyCell");
+    return cell;
+}
+
+double QivPaintDetailViewController::imageColumnBottom() const {
+    auto frame = scrollView_->frame();
+    return frame.origin.y + frame.size.height;
+}
+
+void QivPaintDetailViewController::createPersonMessageUI() {
+    const double width = detailScreenWidth();
+    auto seller = resaultGoods_->seller_info ? resaultGoods_->seller_info : std::make_shared<MemberModel>();
+    auto self = weakSelf<QivPaintDetailViewController>();
+
+    auto avatar = std::make_shared<ui::ImageView>();
+    avatar->initWithFrame({10, 10, 51, 51});
+    avatar->layer()->setCornerRadius(25.5);
+    avatar->setClipsToBounds(true);
+    avatar->setUserInteractionEnabled(true);
+    ui::setImageWithURL(avatar, seller->member_avatar, gfx::Image::named("default_head"));
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addAction(base::bind(self, &QivPaintDetailViewController::intoUser));
+    avatar->addGestureRecognizer(tap);
+    tableViewHeader_->addSubview(avatar);
+
+    // The name's box is measured in the label's default font, before the
+    // larger font goes on, so a long name is clipped rather than pushing the
+    // icons off the row.
+    const std::string name = seller->member_nick.empty() ? seller->member_name : seller->member_nick;
+    auto nameLabel = std::make_shared<ui::Label>();
+    auto nameSize = gfx::sizeWithFont(name, gfx::Font::system(17), {1e6, 25});
+    nameLabel->initWithFrame({71, 9, nameSize.width, nameSize.height});
+    nameLabel->setText(name);
+    nameLabel->setFont(DVUtils::getFontWithPX(18));
+    nameLabel->setTextColor(gfx::Color::black());
+    tableViewHeader_->addSubview(nameLabel);
+    const auto nameFrame = nameLabel->frame();
+
+    auto sex = std::make_shared<ui::ImageView>();
+    sex->initWithFrame({nameFrame.origin.x + nameFrame.size.width + 5, 10, 20, 20});
+    sex->setImage(gfx::Image::named(seller->member_sex == 1 ? "women" : "men"));
+    tableViewHeader_->addSubview(sex);
+
+    auto vip = std::make_shared<ui::ImageView>();
+    auto vipImage = gfx::Image::named("vip");
+    vip->initWithImage(vipImage);
+    if (seller->member_is_vip == 1) {
+        auto size = vipImage ? vipImage->size() : gfx::Size{};
+        vip->setFrame({sex->frame().origin.x + 20 + 3, 12, size.width / 2, size.height / 2});
+    } else {
+        vip->setFrame({});
+        vip->setHidden(true);
+    }
+    tableViewHeader_->addSubview(vip);
+
+    auto city = std::make_shared<ui::Label>();
+    city->initWithFrame({71, nameFrame.origin.y + nameFrame.size.height, 175, 20});
+    city->setText(seller->member_cityname);
+    city->setFont(DVUtils::getFontWithPX(16));
+    city->setTextColor(gfx::Color::fromWhite(0.6));
+    tableViewHeader_->addSubview(city);
+
+    auto profile = std::make_shared<ui::Label>();
+    profile->initWithFrame({71, city->frame().origin.y + 20 - 3, width - 76, 20});
+    profile->setText(seller->member_profile);
+    profile->setFont(DVUtils::getFontWithPX(16));
+    profile->setTextColor(gfx::Color::fromWhite(0.6));
+    tableViewHeader_->addSubview(profile);
+}
+
+void QivPaintDetailViewController::intoUser() {
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    auto seller = resaultGoods_ ? resaultGoods_->seller_info : nullptr;
+    auto nav = navigationController();
+    if (!seller || !nav) return;
+    auto page = std::make_shared<QivUserMainViewController>();
+    page->initWithMemberId(seller->member_id);
+    page->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(page, true);
+}
+
+void QivPaintDetailViewController::createScrollView() {
+    const double width = detailScreenWidth();
+    if (!scrollView_) {
+        scrollView_ = std::make_shared<ui::ScrollView>();
+        scrollView_->initWithFrame({0, kSellerRowHeight, width, 1});
+        scrollView_->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
+    }
+    tableViewHeader_->addSubview(scrollView_);
+    createFunctionButton();
+    createBuyAndproduct();
+
+    headerImages_.clear();
+    auto self = weakSelf<QivPaintDetailViewController>();
+    const auto& images = resaultGoods_->images;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        auto picture = std::make_shared<ui::ImageView>();
+        picture->initWithFrame({static_cast<double>(i), 0, width, 0});
+        picture->setImage(gfx::Image::named("test"));
+        picture->setUserInteractionEnabled(true);
+        picture->setTag(kFirstImageTag + static_cast<int>(i));
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        tap->addAction(base::bind(self, &QivPaintDetailViewController::showPhoto));
+        picture->addGestureRecognizer(tap);
+        scrollView_->addSubview(picture);
+        headerImages_.push_back({picture, false});
+        ui::setImageWithURL(picture, detailImageAddress(images[i]), gfx::Image::named("liquanBg"),
+                            base::bind(self, [i](QivPaintDetailViewController& s,
+                                                 const std::shared_ptr<gfx::Image>& image,
+                                                 const std::optional<base::Error>&, ui::ImageCacheType,
+                                                 const std::string&) { s.imageArrived(i, image); }));
+    }
+}
+
+void QivPaintDetailViewController::imageArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image) {
+    if (index >= headerImages_.size()) return;
+    auto& entry = headerImages_[index];
+    const double width = detailScreenWidth() - 2 * kDetailImageInset;
+    // A picture that did not come (or came without a size) leaves the column
+    // rather than standing there as an empty box.
+    if (!image || image->size().width <= 0 || image->size().height <= 0) {
+        entry.view->setHidden(true);
+        return;
+    }
+    entry.arrived = true;
+    entry.view->setFrame(
+        {kDetailImageInset, 0, width, width * image->size().height / image->size().width});
+    relayoutHeardview();
+}
+
+std::vector<std::shared_ptr<ui::ImageView>> QivPaintDetailViewController::headerImageViews() const {
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (const auto& entry : headerImages_) {
+        if (entry.arrived) views.push_back(entry.view);
+    }
+    return views;
+}
+
+void QivPaintDetailViewController::relayoutHeardview() {
+    const double width = detailScreenWidth();
+    // Stacked in the order of the goods' pictures, whatever order they came in.
+    lastImgH_ = 0;
+    for (const auto& view : headerImageViews()) {
+        auto frame = view->frame();
+        view->setFrame({kDetailImageInset, lastImgH_, width - 2 * kDetailImageInset, frame.size.height});
+        lastImgH_ = lastImgH_ + frame.size.height + kDetailImageGap;
+    }
+    for (const auto& subview : std::vector(tableViewHeader_->subviews())) subview->removeFromSuperview();
+    createPersonMessageUI();
+    scrollView_->setFrame({0, kSellerRowHeight, width, lastImgH_});
+    scrollView_->setContentSize({width, lastImgH_});
+    tableViewHeader_->addSubview(scrollView_);
+    createFunctionButton();
+    createBuyAndproduct();
+    tableView_->reloadData();
+}
+
+void QivPaintDetailViewController::showPhoto() {
+    // The photo browser is not part of the app yet: the tap is taken and nothing opens.
+}
+
+void QivPaintDetailViewController::createIntroduction(double top) {
+    const double width = detailScreenWidth();
+    auto caption = std::make_shared<ui::Label>();
+    caption->initWithFrame({13, top, width - 13, 31});
+    caption->setText("作品简介:");
+    caption->setFont(DVUtils::getFontWithPX(20));
+    caption->setTextColor(gfx::Color::fromWhite(0.3));
+    tableViewHeader_->addSubview(caption);
+
+    const auto font = gfx::Font::system(12);
+    const auto& jingle = resaultGoods_->goods_jingle;
+    const double textTop = top + 31;
+    const double textHeight =
+        gfx::sizeWithFont(jingle, font, {width - 28, 1e6}, gfx::LineBreakMode::CharWrap).height;
+    auto text = std::make_shared<ui::Label>();
+    text->initWithFrame({14, textTop, width - 28, textHeight});
+    text->setText(jingle);
+    text->setFont(font);
+    text->setTextColor(gfx::Color::fromRGB(77, 77, 77));
+    text->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    text->setNumberOfLines(0);
+    tableViewHeader_->addSubview(text);
+
+    double lineTop = textTop + textHeight + 5;
+    for (int line = 0; line < 2; ++line) {
+        auto grey = std::make_shared<ui::View>();
+        grey->initWithFrame({0, lineTop, width, 1});
+        grey->setBackgroundColor(gfx::Color::lightGray().withAlpha(0.6));
+        tableViewHeader_->addSubview(grey);
+        lineTop += 1 + 5;
+    }
+    tablHeatherMaxH_ = lineTop;
+    tableViewHeader_->setFrame({0, 0, width, tablHeatherMaxH_});
+    tableView_->setTableHeaderView(tableViewHeader_);
+}
