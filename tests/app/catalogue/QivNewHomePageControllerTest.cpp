@@ -165,6 +165,10 @@ bool homeOpened(ui::ViewController& top) {
 TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden) {
     signInHomeMember("key-15");
     server.on("member_cart", "cart_list", Reply::of(R"({"state":1,"datas":[]})"));
+    // The goods tiles open the detail, which loads its goods; only the arrival matters here.
+    for (const char* act : {"paintings", "videos", "goods"}) {
+        server.on(act, std::string(act) + "_info", Reply::of(R"({"state":0,"datas":"该商品不存在"})"));
+    }
     openHome();
     ASSERT_TRUE(homeLoaded());
     ASSERT_TRUE(picturesArrived());

@@ -51,6 +51,11 @@ protected:
     std::shared_ptr<QivMineViewController> openSignedOut() {
         tabs = launch();
         skipGuide();
+        // A visitor's home tab asks for its page and nothing else; what the
+        // mine tab sends is counted from here on.
+        EXPECT_TRUE(server.waitForRequests(1));
+        base::RunLoop::main().runUntilIdle();
+        server.clearRequests();
         tabs->setSelectedIndex(2);
         base::RunLoop::main().runUntilIdle();
         return mine();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "app/checkout/QIVCartViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
@@ -123,6 +124,7 @@ std::string mineOpened() {
     if (std::dynamic_pointer_cast<QivFeedbackViewController>(screen)) return "QivFeedbackViewController";
     if (std::dynamic_pointer_cast<QivMineViewController>(screen)) return "mine";
     if (std::dynamic_pointer_cast<QivChangePwdViewController>(screen)) return "QivChangePwdViewController";
+    if (std::dynamic_pointer_cast<QIVCartViewController>(screen)) return "QIVCartViewController";
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }
