@@ -48,6 +48,18 @@ std::shared_ptr<CartLineView> CartLineView::make(const CartModelPtr& line, doubl
     return view;
 }
 
+std::shared_ptr<ui::Button> CartLineView::makeCheckButton(gfx::Rect frame) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setFrame(frame);
+    button->setImage(gfx::Image::named("selected_check"), ui::ControlState::Selected);
+    button->setImageEdgeInsets({4, 4, 4, 4});
+    button->layer()->setCornerRadius(frame.height() / 2);
+    button->layer()->setBorderWidth(1);
+    button->layer()->setBorderColor(gfx::Color::fromRGB(190, 190, 193));
+    button->setClipsToBounds(true);
+    return button;
+}
+
 std::string CartLineView::specText(const CartModel& line) {
     std::string text;
     for (const auto& spec : line.spec_name) {
@@ -59,10 +71,7 @@ std::string CartLineView::specText(const CartModel& line) {
 void CartLineView::build(double width) {
     setBackgroundColor(gfx::Color::white());
     auto self = weakSelf<CartLineView>();
-    selectBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    selectBtn->setFrame({8, 0, 30, 30});
-    selectBtn->setImage(gfx::Image::named("cart1-2"), ui::ControlState::Normal);
-    selectBtn->setImage(gfx::Image::named("cart1-1"), ui::ControlState::Selected);
+    selectBtn = makeCheckButton({10, 0, 24, 24});
     selectBtn->addAction(base::bind(self, [](CartLineView& v) { v.setSelected(!v.isSelected()); }),
                          ui::ControlEvents::TouchUpInside);
     addSubview(selectBtn);

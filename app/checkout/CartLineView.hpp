@@ -49,6 +49,9 @@ public:
     // After the cart deleted it with others: gone from the screen only.
     void delSelf();
 
+    // The round check button of lines, stores and the whole cart.
+    static std::shared_ptr<ui::Button> makeCheckButton(gfx::Rect frame);
+
     // "  颜色红  尺寸L": each specification's name and value.
     static std::string specText(const CartModel& line);
 

@@ -22,10 +22,7 @@ void CartStoreBlock::build(double width) {
     setBackgroundColor(gfx::Color::white());
     setTag(kLayoutParticipantTag);
     auto self = weakSelf<CartStoreBlock>();
-    selectAllBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    selectAllBtn->setFrame({8, 7, 30, 30});
-    selectAllBtn->setImage(gfx::Image::named("cart1-2"), ui::ControlState::Normal);
-    selectAllBtn->setImage(gfx::Image::named("cart1-1"), ui::ControlState::Selected);
+    selectAllBtn = CartLineView::makeCheckButton({10, 10, 24, 24});
     selectAllBtn->addAction(base::bind(self, [](CartStoreBlock& b) { b.selectAll(!b.selectAllBtn->isSelected()); }),
                             ui::ControlEvents::TouchUpInside);
     addSubview(selectAllBtn);

@@ -63,7 +63,6 @@ void QIVCartViewController::viewDidLoad() {
     auto back = ui::Button::buttonWithType(ui::ButtonType::Custom);
     back->setFrame({4, 20, 44, 44});
     back->setImage(gfx::Image::named("back"), ui::ControlState::Normal);
-    back->setTitle("返回", ui::ControlState::Normal);
     back->addAction(base::bind(self, &QIVCartViewController::backBtnClick), ui::ControlEvents::TouchUpInside);
     top->addSubview(back);
     auto title = ui::makeView<ui::Label>({w / 2 - 60, 32, 120, 20});
@@ -99,12 +98,11 @@ void QIVCartViewController::viewDidLoad() {
     auto bottom = ui::makeView({0, h - kCartBottomBar, w, kCartBottomBar});
     bottom->setBackgroundColor(gfx::Color::white());
     root->addSubview(bottom);
-    selectAllbtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    selectAllbtn->setFrame({8, 10, 70, 30});
-    selectAllbtn->setImage(gfx::Image::named("cart1-2"), ui::ControlState::Normal);
-    selectAllbtn->setImage(gfx::Image::named("cart1-1"), ui::ControlState::Selected);
-    selectAllbtn->setTitle("全选", ui::ControlState::Normal);
-    selectAllbtn->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
+    selectAllbtn = CartLineView::makeCheckButton({10, 13, 24, 24});
+    auto selectAllTitle = ui::makeView<ui::Label>({40, 15, 40, 20});
+    selectAllTitle->setText("全选");
+    selectAllTitle->setFont(gfx::Font::system(14));
+    bottom->addSubview(selectAllTitle);
     selectAllbtn->addAction(base::bind(self, &QIVCartViewController::selectAllClick), ui::ControlEvents::TouchUpInside);
     bottom->addSubview(selectAllbtn);
     totalFeeLabel = ui::makeView<ui::Label>({86, 15, w - 206, 20});

@@ -273,6 +273,8 @@ TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
     auto cart = openCart();
     ASSERT_TRUE(cart);
     ASSERT_TRUE(tapSelect(*cart, 12));
+    cart->mainScrollView->setContentOffset({0, 0});
+    base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(ui::testing::tap(*cart->storeControllers[1]->selectAllBtn));
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "cart.png"));
