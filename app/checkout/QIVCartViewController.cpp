@@ -149,9 +149,17 @@ void QIVCartViewController::viewWillDisappear(bool animated) {
 void QIVCartViewController::PullRefresh() {
     selectAllbtn->setSelected(false);
     totalFeeLabel->setText("¥0.00");
+    // A visitor has no cart to ask for: the screen shows it empty.
+    const auto key = DataStore::curMemberKey();
+    if (key.empty()) {
+        if (auto header = mainScrollView->refreshHeader()) header->endRefreshing();
+        StoreList.clear();
+        confWithDatas({});
+        return;
+    }
     auto self = weakSelf<QIVCartViewController>();
     CartModel::cart_listWithKey(
-        DataStore::curMemberKey(), {},
+        key, {},
         base::bind(self,
                    [](QIVCartViewController& s, const StoreModelList& stores) {
                        if (auto header = s.mainScrollView->refreshHeader()) header->endRefreshing();

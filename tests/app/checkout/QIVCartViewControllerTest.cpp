@@ -280,5 +280,20 @@ TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
     EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "cart.png"));
 }
 
+TEST_F(CartTest, AVisitorsCartAsksNothingAndShowsItselfEmpty) {
+    DataStore::setCurMember(nullptr);
+    auto first = std::make_shared<ui::ViewController>();
+    first->init();
+    nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(first);
+    window->setRootViewController(nav);
+    auto cart = QIVCartViewController::makeCartVC();
+    nav->pushViewController(cart, false);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(requestsOf("cart_list").empty());
+    EXPECT_FALSE(cart->emptyLabel->isHidden());
+    EXPECT_EQ(cart->jiesuanBtn->titleForState(ui::ControlState::Normal), "结算:(0)");
+}
+
 }  // namespace
 }  // namespace kovi::testing
