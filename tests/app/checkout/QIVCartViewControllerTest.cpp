@@ -26,7 +26,7 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
-#include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/catalogue/DetailTestFixture.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -56,18 +56,15 @@ base::Value cartTestStores() {
 
 std::string cartTestOk(const base::Value& datas) { return base::Value{{"state", 1}, {"datas", datas}}.dump(); }
 
-class CartTest : public QivTest {
+// The detail's fixture brings the key window, the app's screens and a signed-in member.
+class CartTest : public DetailTest {
 protected:
     CartTest() {
-        window = ui::makeView<ui::Window>({0, 0, 320, 568});
-        window->makeKeyAndVisible();
-        window->setBackgroundColor(gfx::Color::white());
-        kovi::registerScreens();
-        DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"member_name", "buyer"}, {"key", "k1"}}));
+        signIn();
         server.on("member_cart", "cart_list", cartTestOk(cartTestStores()));
     }
 
-    std::shared_ptr<QIVCartViewController> openCart() {
+    std::shared_ptr<QIVCartViewController> pushCart() {
         auto first = std::make_shared<ui::ViewController>();
         first->init();
         nav = std::make_shared<ui::NavigationController>();
@@ -76,6 +73,12 @@ protected:
         base::RunLoop::main().runUntilIdle();
         auto cart = QIVCartViewController::makeCartVC();
         nav->pushViewController(cart, false);
+        base::RunLoop::main().runUntilIdle();
+        return cart;
+    }
+
+    std::shared_ptr<QIVCartViewController> openCart() {
+        auto cart = pushCart();
         if (!runUntil([&] { return cart->storeControllers.size() == 2; })) return nullptr;
         return cart;
     }
@@ -107,8 +110,6 @@ protected:
         return ui::testing::tap(*l->selectBtn);
     }
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(CartTest, SelectionsGiveExactTotalsTheSettleTitleAndTheCartIdList) {
@@ -282,14 +283,7 @@ TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
 
 TEST_F(CartTest, AVisitorsCartAsksNothingAndShowsItselfEmpty) {
     DataStore::setCurMember(nullptr);
-    auto first = std::make_shared<ui::ViewController>();
-    first->init();
-    nav = std::make_shared<ui::NavigationController>();
-    nav->initWithRootViewController(first);
-    window->setRootViewController(nav);
-    auto cart = QIVCartViewController::makeCartVC();
-    nav->pushViewController(cart, false);
-    base::RunLoop::main().runUntilIdle();
+    auto cart = pushCart();
     EXPECT_TRUE(requestsOf("cart_list").empty());
     EXPECT_FALSE(cart->emptyLabel->isHidden());
     EXPECT_EQ(cart->jiesuanBtn->titleForState(ui::ControlState::Normal), "结算:(0)");
