@@ -90,7 +90,7 @@ void registerScreens() {
             screen->init();
             return screen;
         }
-        if (name == "QIVCartViewController") return QIVCartViewController::shareCartVC();
+        if (name == "QIVCartViewController") return QIVCartViewController::makeCartVC();
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };

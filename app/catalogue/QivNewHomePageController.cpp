@@ -414,5 +414,5 @@ void QivNewHomePageController::playingBtnClick() {
 
 void QivNewHomePageController::onClickShopCartBtn() {
     if (!isLogin()) return;
-    push(QIVCartViewController::shareCartVC());
+    push(QIVCartViewController::makeCartVC());
 }

@@ -112,7 +112,7 @@ void QivPaintDetailViewController::createNavBar() {
 void QivPaintDetailViewController::shoppingButtonClicked() {
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
     if (!isLogin()) return;
-    if (auto nav = navigationController()) nav->pushViewController(QIVCartViewController::shareCartVC(), true);
+    if (auto nav = navigationController()) nav->pushViewController(QIVCartViewController::makeCartVC(), true);
 }
 
 void QivPaintDetailViewController::backButtonClicked() {

@@ -1,16 +1,61 @@
 #pragma once
-// The member's one shared cart (storyboard "QIVCartCoreStoryboard", scene
-// "cartMainVc"). Its lines and their editing come with the checkout's own work.
+// The member's cart (storyboard "QIVCartCoreStoryboard", scene "cartMainVc"):
+// store blocks with their lines, select-all, the selected total and the settle
+// button, edit-all with the delete-selected panel. The cart itself lives on the
+// server and is shared by every tab; each navigation stack opens its own screen
+// over it (a screen stands on one stack only), and each screen reloads it
+// whenever it appears.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/foundation/Money.hpp"
+#include "app/model/ModelForward.hpp"
 #include "platform/ui/ViewController.hpp"
+
+class AutoContentSizeScrollView;
+class CartStoreBlock;
+class FirmOrderViewController;
+class LinerLayoutVIew;
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
 
 class QIVCartViewController : public ui::ViewController {
 public:
-    // Made on first use and the same screen on every later call.
-    static std::shared_ptr<QIVCartViewController> shareCartVC();
+    // A new cart screen for the caller's navigation stack.
+    static std::shared_ptr<QIVCartViewController> makeCartVC();
 
     void init() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void PullRefresh();
+    // "12|1,15|3,20|2": the selected lines in store and line order.
+    std::string getAllSelectedIds() const;
+    bool isChildsAllSelect() const;
+    Money calulateTotalFee() const;
+    int calulateTotalNum() const;
+
+    void editAllBTNCLick();
+    void selectAllClick();
+    void delMoreClick();
+    void jiesuanBTNClick();
+    void backBtnClick();
+
+    std::shared_ptr<AutoContentSizeScrollView> mainScrollView;
+    std::shared_ptr<LinerLayoutVIew> rootLinerView;
+    std::shared_ptr<ui::Button> editAllBtn, selectAllbtn, jiesuanBtn, delMoreBtn;
+    std::shared_ptr<ui::View> state2View, indicatorView;
+    std::shared_ptr<ui::Label> totalFeeLabel, emptyLabel;
+    std::shared_ptr<FirmOrderViewController> firmOrderVc;
+    std::vector<std::shared_ptr<CartStoreBlock>> storeControllers;
+    StoreModelList StoreList;
+
+private:
+    void confWithDatas(const StoreModelList& stores);
+    void totalsChanged();
 };

@@ -352,14 +352,14 @@ TEST_F(QivPaintDetailTest, SignedOutTheCartAndTheBuyingButtonsOpenTheLoginScreen
     EXPECT_TRUE(detailRequestsOf(server, "cart_add").empty());
 }
 
-TEST_F(QivPaintDetailTest, SignedInTheCartButtonOpensTheSharedCartAndTheAvatarTheSellersPage) {
+TEST_F(QivPaintDetailTest, SignedInTheCartButtonOpensACartScreenAndTheAvatarTheSellersPage) {
     signIn();
     serveDetail("paintings", "paintings_info", goodsRecord(1234));
     auto detail = open(1234, 0);
     ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(ui::testing::topViewController(), QIVCartViewController::shareCartVC());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QIVCartViewController>(ui::testing::topViewController()));
     nav->popToViewController(detail, false);
     detail->intoUser();
     base::RunLoop::main().runUntilIdle();

@@ -386,7 +386,7 @@ TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {
     ASSERT_TRUE(runUntil([&] { return detail->tipsLabel()->text() == "1"; }));
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(ui::testing::topViewController(), QIVCartViewController::shareCartVC());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QIVCartViewController>(ui::testing::topViewController()));
     auto cart = play<StoreModelList>([&](auto& o) {
         CartModel::cart_listWithKey(DataStore::curMemberKey(), o.start(), o.success(), o.failure());
     });

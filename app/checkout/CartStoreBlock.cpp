@@ -1,0 +1,122 @@
+#include "app/checkout/CartStoreBlock.hpp"
+
+#include <algorithm>
+
+#include "app/model/CartModel.hpp"
+#include "app/widgets/LinerLayoutVIew.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/gfx/Color.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+
+std::shared_ptr<CartStoreBlock> CartStoreBlock::make(const StoreModelPtr& store, double width) {
+    auto block = ui::makeView<CartStoreBlock>({0, 0, width, kHeaderHeight});
+    block->store_ = store;
+    block->build(width);
+    return block;
+}
+
+void CartStoreBlock::build(double width) {
+    setBackgroundColor(gfx::Color::white());
+    setTag(kLayoutParticipantTag);
+    auto self = weakSelf<CartStoreBlock>();
+    selectAllBtn = CartLineView::makeCheckButton({10, 10, 24, 24});
+    selectAllBtn->addAction(base::bind(self, [](CartStoreBlock& b) { b.selectAll(!b.selectAllBtn->isSelected()); }),
+                            ui::ControlEvents::TouchUpInside);
+    addSubview(selectAllBtn);
+    storeNameLabel = ui::makeView<ui::Label>({44, 12, 180, 20});
+    storeNameLabel->setFont(gfx::Font::boldSystem(14));
+    storeNameLabel->setText(store_->member_nick.empty() ? store_->store_name : store_->member_nick);
+    addSubview(storeNameLabel);
+    totalPayLabel = ui::makeView<ui::Label>({width - 110, 12, 100, 20});
+    totalPayLabel->setFont(gfx::Font::system(13));
+    totalPayLabel->setTextColor(gfx::Color::fromRGB(230, 60, 60));
+    totalPayLabel->setTextAlignment(gfx::TextAlignment::Right);
+    totalPayLabel->setText("¥0.00");
+    addSubview(totalPayLabel);
+
+    for (const auto& model : store_->cart_list) {
+        if (!model) continue;
+        auto line = CartLineView::make(model, width);
+        line->onChange = base::bind(self, &CartStoreBlock::lineChanged);
+        line->onRemoved = base::bind(self, [](CartStoreBlock& b, CartLineView& l) { b.lineRemoved(l); });
+        addSubview(line);
+        lines_.push_back(line);
+    }
+    relayout();
+}
+
+void CartStoreBlock::relayout() {
+    double y = kHeaderHeight;
+    for (const auto& line : lines_) {
+        auto frame = line->frame();
+        line->setFrame({0, y + 1, frame.width(), frame.height()});
+        y += frame.height() + 1;
+    }
+    auto frame = this->frame();
+    setFrame({frame.origin.x, frame.origin.y, frame.width(), y + 8});
+}
+
+bool CartStoreBlock::isChildsAllSelect() const {
+    return std::ranges::all_of(lines_, [](const auto& line) { return line->isSelected(); });
+}
+
+void CartStoreBlock::selectAll(bool selected) {
+    selectAllBtn->setSelected(selected);
+    for (const auto& line : lines_) {
+        line->setSelected(selected);
+    }
+    lineChanged();
+}
+
+void CartStoreBlock::editAll(bool editing) {
+    for (const auto& line : lines_) {
+        line->setEditing(editing);
+    }
+}
+
+void CartStoreBlock::lineChanged() {
+    selectAllBtn->setSelected(!lines_.empty() && isChildsAllSelect());
+    totalPayLabel->setText("¥" + calculateTotalFee().yuanText());
+    if (onChange) onChange();
+}
+
+void CartStoreBlock::lineRemoved(CartLineView& line) {
+    std::erase_if(lines_, [&](const auto& l) { return l.get() == &line; });
+    relayout();
+    if (lines_.empty()) removeFromSuperview();
+    lineChanged();
+}
+
+void CartStoreBlock::delAllSeted() {
+    const auto selected = lines_;
+    for (const auto& line : selected) {
+        if (line->isSelected()) line->delSelf();
+    }
+}
+
+std::vector<std::pair<int, int>> CartStoreBlock::selectedIds() const {
+    std::vector<std::pair<int, int>> ids;
+    for (const auto& line : lines_) {
+        if (line->isSelected()) ids.emplace_back(line->cartModel()->cart_id, line->getByNum());
+    }
+    return ids;
+}
+
+Money CartStoreBlock::calculateTotalFee() const {
+    Money total;
+    for (const auto& line : lines_) {
+        if (line->isSelected()) total += line->unitPrice() * line->getByNum();
+    }
+    return total;
+}
+
+int CartStoreBlock::calculateSelectNum() const {
+    int count = 0;
+    for (const auto& line : lines_) {
+        if (line->isSelected()) count += line->getByNum();
+    }
+    return count;
+}
