@@ -33,6 +33,14 @@ protected:
         base::RunLoop::main().runUntilIdle();
         return list;
     }
+    // Opens the tag sheet from the class button and taps a tag in it.
+    static void tapTag(QivGoodsClassListController& list, int tag) {
+        ui::testing::tap(*list.selectBtn);
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_FALSE(list.selectItemView->isHidden());
+        ASSERT_TRUE(ui::testing::tap(*list.selectItemView->buttonWithTag(tag)));
+        EXPECT_TRUE(list.selectItemView->isHidden());
+    }
     std::vector<RecordedRequest> listRequests(const std::string& op) const {
         std::vector<RecordedRequest> found;
         for (const auto& r : server.requests()) {
@@ -77,15 +85,15 @@ TEST_F(QivGoodsClassListControllerTest, ThePaintingsListFollowsItsClassBarTagsAn
              list->segmentedControlChangedValue(*list->segmentedControl);
          },
          "gc_id=1053 gc_sort=1 curpage=1", "最新"},
-        {"a sort tag keeps the class", [&] { ui::testing::tap(*list->selectItemView->buttonWithTag(602)); },
+        {"a sort tag keeps the class", [&] { tapTag(*list, 602); },
          "gc_id=1053 gc_sort=3 curpage=1", "好评"},
         {"a pull up asks for the next page", [&] { list->collectionView->refreshFooter()->beginRefreshing(); },
          "gc_id=1053 gc_sort=3 curpage=2", "好评"},
         {"\"全部\" goes back to the whole top class",
-         [&] { ui::testing::tap(*list->selectItemView->buttonWithTag(SelectedClassView::kAllTag)); },
+         [&] { tapTag(*list, SelectedClassView::kAllTag); },
          "gc_id=1 gc_sort=1 curpage=1", "全部"},
         {"with no class chosen, a sort tag picks the first segment",
-         [&] { ui::testing::tap(*list->selectItemView->buttonWithTag(601)); }, "gc_id=1052 gc_sort=2 curpage=1",
+         [&] { tapTag(*list, 601); }, "gc_id=1052 gc_sort=2 curpage=1",
          "最热"},
     };
     std::size_t n = 1;

@@ -68,7 +68,7 @@ TEST_F(QivSearchViewControllerTest, TheFiltersGoOutAsTheSearchParameters) {
         {"a chosen city sends its id",
          [](SearchTest& t) {
              t.tapMenu(QivSearchViewController::kCityMenuTag);
-             ASSERT_TRUE(t.runUntil([&] { return !t.search->aras->tableArray().empty(); }));
+             ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !t.search->aras->tableArray().empty(); }, 10));
              // Group 0 is the hot cities; group 2 is "H": 杭州市 first.
              t.search->aras->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 2));
          },
@@ -92,6 +92,7 @@ TEST_F(QivSearchViewControllerTest, TheFiltersGoOutAsTheSearchParameters) {
         openSearch();
         chooseClass(0, 0);
         c.fill(*this);
+        ASSERT_TRUE(search->resaultGoodsClass);
         ASSERT_EQ(search->resaultGoodsClass->gc_id, 1052);
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
         ASSERT_TRUE(runUntil([&] { return server.lastRequest().op() == "search_goods_list"; }));
@@ -132,6 +133,7 @@ TEST_F(QivSearchViewControllerTest, FoundGoodsOpenTheGridWithTheFiltersAndNothin
 
 TEST_F(QivSearchViewControllerTest, WithoutAClassNothingIsSentAndExhibitionsNeedOnlyTheirRow) {
     openSearch();
+    ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
     ASSERT_TRUE(ui::testing::presentedAlert().has_value());
     EXPECT_EQ(ui::testing::presentedAlert()->message, QivSearchViewController::kNoClassText);
@@ -166,7 +168,7 @@ TEST_F(QivSearchViewControllerTest, OriginalsNeedTheThirdLevelAndPapersOverTheOt
     EXPECT_EQ(search->resaultGoodsClass, nullptr) << "a second-level original is not a final choice";
     EXPECT_EQ(search->curCategory, 2);
     ASSERT_TRUE(search->thirdDrop);
-    search->thirdDrop->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0));
+    pickRow(*search->thirdDrop, 1);
     ASSERT_TRUE(search->resaultGoodsClass);
     EXPECT_EQ(search->resaultGoodsClass->gc_id, 312);
     EXPECT_EQ(search->menuButtons[0]->titleLabel()->text(), "围巾");

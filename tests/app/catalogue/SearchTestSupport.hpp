@@ -19,7 +19,7 @@
 namespace kovi::testing {
 
 class SearchTest : public QivTest {
-protected:
+public:
     SearchTest() {
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
         window->setBackgroundColor(gfx::Color::white());
@@ -70,16 +70,25 @@ protected:
         base::RunLoop::main().runUntilIdle();
     }
 
+    // Taps a row of a class list as a finger would.
+    static void pickRow(DropDownView& drop, int row) {
+        drop.tv()->layoutIfNeeded();
+        auto cell = drop.tv()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(ui::testing::tap(*cell));
+    }
+
     // Picks a first-level row, then a row of each further list it opens.
     void chooseClass(int first, int second, int third = -1) {
         ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));
-        search->firstDrop->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(first, 0));
+        base::RunLoop::main().runUntilIdle();
+        pickRow(*search->firstDrop, first);
         if (second < 0) return;
         ASSERT_TRUE(search->secondDrop);
-        search->secondDrop->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(second, 0));
+        pickRow(*search->secondDrop, second);
         if (third < 0) return;
         ASSERT_TRUE(search->thirdDrop);
-        search->thirdDrop->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(third, 0));
+        pickRow(*search->thirdDrop, third);
     }
 
     void tapMenu(int tag) { ui::testing::tap(*search->menuButtons[static_cast<std::size_t>(tag - 100)]); }
