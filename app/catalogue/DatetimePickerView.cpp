@@ -39,7 +39,7 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
     const double left = std::max(0.0, (bounds().width() - wheelsWidth) / 2);
     for (int i = 0; i < 3; ++i) {
         auto wheel = ui::makeView<ui::TableView>();
-        wheel->initWithFrame_style({left + kDateWheelWidth * i, 24, kDateWheelWidth, 220 - 24},
+        wheel->initWithFrame_style({left + kDateWheelWidth * i, 40, kDateWheelWidth, 190},
                                    ui::TableViewStyle::Plain);
         wheel->setRowHeight(kDateWheelRowHeight);
         wheel->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
