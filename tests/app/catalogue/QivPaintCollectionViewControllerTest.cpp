@@ -43,6 +43,13 @@ protected:
         for (const auto& r : server.requests()) count += r.op() == "search_goods_list" ? 1 : 0;
         return count;
     }
+    RecordedRequest lastSearch() const {
+        RecordedRequest last;
+        for (const auto& r : server.requests()) {
+            if (r.op() == "search_goods_list") last = r;
+        }
+        return last;
+    }
     // Waits for the search with that sort and page to have been sent and answered.
     bool searched(std::size_t count) {
         return runUntil([&] { return searches() >= count; }) && (base::RunLoop::main().runUntilIdle(), true);
@@ -96,7 +103,7 @@ TEST_F(QivPaintCollectionViewControllerTest, PagingAndReSortingAskForTheSameSear
         SCOPED_TRACE(step.name);
         step.act();
         ASSERT_TRUE(searched(++sent));
-        const auto request = server.lastRequest();
+        const auto request = lastSearch();
         EXPECT_EQ(request.queryValue("sort_id"), step.sort);
         EXPECT_EQ(request.queryValue("curpage"), step.page);
         EXPECT_EQ(request.queryValue("key_words"), "山水");
@@ -118,10 +125,12 @@ TEST_F(QivPaintCollectionViewControllerTest, PagingAndReSortingAskForTheSameSear
     EXPECT_EQ(grid->goodList.size(), 2u);
     grid->collectionView->refreshFooter()->beginRefreshing();
     ASSERT_TRUE(searched(++sent));
-    EXPECT_EQ(server.lastRequest().queryValue("curpage"), "3");
+    EXPECT_EQ(lastSearch().queryValue("curpage"), "3");
 }
 
 TEST_F(QivPaintCollectionViewControllerTest, ATileOpensItsGoods) {
+    // Only the arrival matters here, not what the detail loads.
+    server.on("paintings", "paintings_info", Reply::of(R"({"state":0,"datas":"该商品不存在"})"));
     auto grid = openGrid(goodsPage(1, 2));
     grid->collectionView->tapItemAtIndexPath(ui::IndexPath::indexPathForItem(1, 0));
     base::RunLoop::main().runUntilIdle();
