@@ -9,6 +9,7 @@
 #include "app/catalogue/QivPaintingsListViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/catalogue/SelectedClassView.hpp"
+#include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
@@ -35,7 +36,9 @@ protected:
     }
     // Opens the tag sheet from the class button and taps a tag in it.
     static void tapTag(QivGoodsClassListController& list, int tag) {
-        ui::testing::tap(*list.selectBtn);
+        // The spinner of a page still loading covers the screen.
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !ui::ProgressHUD::HUDForView(list.view()); }, 10));
+        ASSERT_TRUE(ui::testing::tap(*list.selectBtn));
         base::RunLoop::main().runUntilIdle();
         ASSERT_FALSE(list.selectItemView->isHidden());
         ASSERT_TRUE(ui::testing::tap(*list.selectItemView->buttonWithTag(tag)));
