@@ -1,6 +1,7 @@
 #include "app/catalogue/QivGoodsClassListController.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
@@ -319,15 +320,4 @@ void QivGoodsClassListController::requestCartNum() {
         key, {}, base::bind(weakSelf<QivGoodsClassListController>(), &QivGoodsClassListController::didLoadCart), {});
 }
 
-void QivGoodsClassListController::didLoadCart(const StoreModelList& stores) {
-    if (stores.empty()) {
-        tipsLabel->setHidden(true);
-        return;
-    }
-    long long pieces = 0;
-    for (const auto& store : stores) {
-        for (const auto& line : store->cart_list) pieces += line->goods_num;
-    }
-    tipsLabel->setHidden(false);
-    tipsLabel->setText(std::to_string(pieces));
-}
+void QivGoodsClassListController::didLoadCart(const StoreModelList& stores) { showCartPieces(*tipsLabel, stores); }
