@@ -2,6 +2,7 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/catalogue/AddViewController.hpp"
+#include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/HomeArtwork.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
@@ -335,18 +336,7 @@ void QivNewHomePageController::requestCartNum() {
                                 {});
 }
 
-void QivNewHomePageController::didLoadCart(const StoreModelList& stores) {
-    if (stores.empty()) {
-        tipsLabel->setHidden(true);
-        return;
-    }
-    long long pieces = 0;
-    for (const auto& store : stores) {
-        for (const auto& line : store->cart_list) pieces += line->goods_num;
-    }
-    tipsLabel->setHidden(false);
-    tipsLabel->setText(std::to_string(pieces));
-}
+void QivNewHomePageController::didLoadCart(const StoreModelList& stores) { showCartPieces(*tipsLabel, stores); }
 
 bool QivNewHomePageController::isLogin() {
     if (DataStore::isLogin()) return true;

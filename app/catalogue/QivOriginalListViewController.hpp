@@ -1,19 +1,17 @@
 #pragma once
-// The originals (art clothing) by class; `gc_id` is the goods class it starts on.
-// This is its frame so far: the title and an empty page; its content comes
-// with the screen's own work.
+// The originals (art clothing) by class; `gc_id` is the goods class it starts on (3, all originals).
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/catalogue/QivGoodsClassListController.hpp"
 
-class QivOriginalListViewController : public ui::ViewController {
+class QivOriginalListViewController : public QivGoodsClassListController {
 public:
+    QivOriginalListViewController()
+        : QivGoodsClassListController(Style{3, 2, "原创", 7, 7, 2, 2}) {}
     void init() override {
-        ui::ViewController::init();
+        QivGoodsClassListController::init();
         setTitle("原创");
     }
-    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
 
-    int gc_id = 0;
+protected:
+    void requestPage(int gcId, int sort, int page, QivListBlock<GoodsModel> success, QivFaileBlock failure) override;
 };

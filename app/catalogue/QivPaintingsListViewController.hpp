@@ -1,19 +1,17 @@
 #pragma once
-// The paintings by class; `gc_id` is the goods class it starts on.
-// This is its frame so far: the title and an empty page; its content comes
-// with the screen's own work.
+// The paintings by class; `gc_id` is the goods class it starts on (1, all paintings).
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/catalogue/QivGoodsClassListController.hpp"
 
-class QivPaintingsListViewController : public ui::ViewController {
+class QivPaintingsListViewController : public QivGoodsClassListController {
 public:
+    QivPaintingsListViewController()
+        : QivGoodsClassListController(Style{1, 0, "书画", 5, 9, 0, 0}) {}
     void init() override {
-        ui::ViewController::init();
+        QivGoodsClassListController::init();
         setTitle("书画");
     }
-    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
 
-    int gc_id = 0;
+protected:
+    void requestPage(int gcId, int sort, int page, QivListBlock<GoodsModel> success, QivFaileBlock failure) override;
 };

@@ -169,6 +169,10 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
     for (const char* act : {"paintings", "videos", "goods"}) {
         server.on(act, std::string(act) + "_info", Reply::of(R"({"state":0,"datas":"该商品不存在"})"));
     }
+    // The lists by class load their classes and first page as they open.
+    server.on("goods_class", "goods_class", Reply::fixture("app/sandbox/goods_class.json"));
+    server.on("paintings", "paintings_list", Reply::fixture("app/sandbox/paintings_list.json"));
+    server.on("art_clothes", "art_clothes_list", Reply::fixture("app/sandbox/art_clothes_list.json"));
     openHome();
     ASSERT_TRUE(homeLoaded());
     ASSERT_TRUE(picturesArrived());

@@ -1,0 +1,70 @@
+#pragma once
+// Date wheels (year, month, day) the goods search lays over its screen. Every
+// turn of a wheel reports the date shown, as "yyyy/MM/dd" text and as the
+// midnight it names in the device's time zone. The day wheel always has the
+// real length of the month shown, leap years included, and never points past
+// it.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/base/Date.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/TextField.hpp"
+
+class datetimeDelegate {
+public:
+    virtual ~datetimeDelegate() = default;
+    virtual void getTimeInfo(const std::string& text, base::Date birthday) = 0;
+};
+
+class DatetimePickerView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    static constexpr int kDateMode = 1;
+    static constexpr int kLocalYear = 1900;
+    static constexpr int kYearRows = 1000;
+    static constexpr int kYearWheel = 0;
+    static constexpr int kMonthWheel = 1;
+    static constexpr int kDayWheel = 2;
+
+    // Builds the wheels and turns them to today, or to the date a given
+    // field's text names.
+    void initWithMode_withField(int mode, std::shared_ptr<ui::TextField> field);
+
+    // The date the wheels show: midnight of that day in the device's zone.
+    base::Date date() const;
+    // Turns the wheels to the date's day in the device's zone; reports nothing.
+    void setDate(base::Date date);
+    // The text reported for the date shown ("2015/01/23").
+    std::string dateText() const;
+
+    // What a turn of a wheel does: chooses the row, keeps the day within the
+    // month, reports the date.
+    void pickerView_didSelectRow(int row, int component);
+    int selectedRowInComponent(int component) const { return rows_[static_cast<std::size_t>(component)]; }
+    int numberOfRowsInComponent(int component) const;
+
+    static int daysInMonth(int year, int month);
+
+    void setDelegate(std::weak_ptr<datetimeDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ui::TableView>& wheel(int component) const {
+        return wheels_[static_cast<std::size_t>(component)];
+    }
+
+    int tableView_numberOfRowsInSection(ui::TableView& tableView, int) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                       const ui::IndexPath& indexPath) override;
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    int componentOf(const ui::TableView& tableView) const;
+    void showRows();
+    void gettime();
+
+    int mode_ = kDateMode;
+    std::array<int, 3> rows_{};
+    std::array<std::shared_ptr<ui::TableView>, 3> wheels_;
+    std::shared_ptr<ui::TextField> field_;
+    std::weak_ptr<datetimeDelegate> delegate_;
+};

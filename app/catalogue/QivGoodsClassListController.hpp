@@ -1,0 +1,98 @@
+#pragma once
+// The goods of one top-level class as a two-column waterfall of goods tiles:
+// a class bar narrows it to a second-level class, the tag sheet orders it,
+// pulls reload and page on, a tile opens the goods, the search box the search
+// and the cart button the cart. The paintings and originals lists are this
+// screen with their own top class, request and measures.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/model/GoodsClassModel.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/StoreModel.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CollectionView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/SegmentedControl.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/WaterfallLayout.hpp"
+
+class SelectedClassView;
+
+class QivGoodsClassListController : public ui::ViewController,
+                                    public ui::CollectionViewDataSource,
+                                    public ui::CollectionViewDelegate,
+                                    public ui::WaterfallLayoutDelegate {
+public:
+    static constexpr const char* kClassTitle = "分类";
+    static constexpr double kSheetShownY = 150;
+    static constexpr double kSheetHiddenY = -210;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    int collectionView_numberOfItemsInSection(ui::CollectionView&, int) override {
+        return static_cast<int>(goodsListArr.size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> collectionView_cellForItemAtIndexPath(
+        ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
+    void collectionView_didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) override;
+    double collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&, ui::WaterfallLayout& layout,
+                                                          const ui::IndexPath& indexPath) override;
+
+    void dataLoad();
+    void dataRefresh();
+    void dataNextPage();
+    void selectBtnClick();
+    void segmentedControlChangedValue(ui::SegmentedControl& control);
+    void onClickSearch();
+    void onClickShopCartBtn();
+    void onClickBack();
+
+    // The class listed: the top class until the class bar or the tag sheet narrows it.
+    int gc_id = 0;
+    int gc_sort = 1;
+    int curpage = 1;
+    GoodsModelList goodsListArr;
+    GoodsClassModelList dataArr;
+    std::vector<std::string> titleArr;
+
+    std::shared_ptr<ui::Button> selectBtn;
+    std::shared_ptr<ui::View> selectBtnUnderLineView;
+    std::shared_ptr<ui::SegmentedControl> segmentedControl;
+    std::shared_ptr<SelectedClassView> selectItemView;
+    std::shared_ptr<ui::Label> tipsLabel;
+    std::shared_ptr<ui::CollectionView> collectionView;
+    std::shared_ptr<ui::WaterfallLayout> collectionViewLayout;
+
+protected:
+    struct Style {
+        int topClassId;        // 1 paintings, 3 originals
+        std::size_t treeIndex; // the top class's place in the class tree's first level
+        std::string title;
+        double leftInset;
+        double gap;
+        int fenlei;
+        int detailCategory;
+    };
+    explicit QivGoodsClassListController(Style style) : style_(std::move(style)) {}
+    // Asks the screen's own list request for a page.
+    virtual void requestPage(int gcId, int sort, int page, QivListBlock<GoodsModel> success,
+                             QivFaileBlock failure) = 0;
+
+private:
+    void initUI();
+    void createCollection();
+    void requestClassData();
+    void createTopSelectedBarWithArr(const GoodsClassModelPtr& tree);
+    void didSelectTag(int tag, const std::string& title);
+    void setClassTitle(const std::string& title);
+    void slideSheet(double y, bool hideAfter);
+    void requestCartNum();
+    void didLoadCart(const StoreModelList& stores);
+    void didLoadPage(const GoodsModelList& goods);
+
+    Style style_;
+};

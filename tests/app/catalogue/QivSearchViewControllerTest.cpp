@@ -1,0 +1,193 @@
+// The goods search against the fake marketplace: the filters it collects go
+// out as the search request's parameters, and what comes back is shown.
+
+#include "app/catalogue/QivSearchViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "app/catalogue/AddViewController.hpp"
+#include "app/catalogue/QivPaintCollectionViewController.hpp"
+#include "tests/app/catalogue/SearchTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using QivSearchViewControllerTest = SearchTest;
+
+// Midnight of 1 January 2015 and 1 June 2015 in China.
+constexpr const char* kSearchNewYear2015 = "1420041600";
+constexpr const char* kSearchJune2015 = "1433088000";
+
+struct SearchCase {
+    const char* name;
+    std::function<void(SearchTest&)> fill;
+    std::map<std::string, std::optional<std::string>> expected;
+};
+
+TEST_F(QivSearchViewControllerTest, TheFiltersGoOutAsTheSearchParameters) {
+    const std::optional<std::string> absent;
+    auto turnWheelsTo = [](QivSearchViewController& s, int year, int month, int day) {
+        s.birthday->pickerView_didSelectRow(year - DatetimePickerView::kLocalYear, DatetimePickerView::kYearWheel);
+        s.birthday->pickerView_didSelectRow(month - 1, DatetimePickerView::kMonthWheel);
+        s.birthday->pickerView_didSelectRow(day - 1, DatetimePickerView::kDayWheel);
+    };
+    const std::vector<SearchCase> cases = {
+        {"empty filters send the default bounds and leave words and times out",
+         [](SearchTest&) {},
+         {{"key_words", absent},
+          {"gc_id", "1052"},
+          {"goods_price_low", "0.000000"},
+          {"goods_price_up", "1000000.000000"},
+          {"city_id", "0"},
+          {"time_begin", absent},
+          {"time_end", absent},
+          {"sort_id", "1"},
+          {"curpage", "1"}}},
+        {"typed words travel as typed, separators included",
+         [](SearchTest& t) { ui::testing::typeText(*t.search->searchInputText, "a&b #山水"); },
+         {{"key_words", "a&b #山水"}}},
+        {"typed prices are sent, an emptied bound falls back to its default",
+         [](SearchTest& t) {
+             t.tapMenu(QivSearchViewController::kPriceMenuTag);
+             ui::testing::typeText(*t.search->firstInputText, "9");
+             ui::testing::pressBackspace();
+             ui::testing::typeText(*t.search->secondInputText, "2500");
+         },
+         {{"goods_price_low", "0.000000"}, {"goods_price_up", "2500.000000"}}},
+        {"letters in a price box are refused",
+         [](SearchTest& t) {
+             t.tapMenu(QivSearchViewController::kPriceMenuTag);
+             ui::testing::typeText(*t.search->firstInputText, "12");
+             ui::testing::typeText(*t.search->firstInputText, "x");
+             ui::testing::typeText(*t.search->secondInputText, "3e");
+         },
+         {{"goods_price_low", "12.000000"}, {"goods_price_up", "3.000000"}}},
+        {"a chosen city sends its id",
+         [](SearchTest& t) {
+             t.tapMenu(QivSearchViewController::kCityMenuTag);
+             ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !t.search->aras->tableArray().empty(); }, 10));
+             // Group 0 is the hot cities; group 2 is "H": 杭州市 first.
+             t.search->aras->tv()->tapRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 2));
+         },
+         {{"city_id", "175"}}},
+        {"dates are midnights in China; \"完成\" on unturned wheels picks the day they show",
+         [&](SearchTest& t) {
+             t.tapMenu(QivSearchViewController::kTimeMenuTag);
+             ui::testing::tap(*t.search->firstInputText);
+             ASSERT_TRUE(t.search->birthday);
+             turnWheelsTo(*t.search, 2015, 1, 1);
+             ui::testing::tap(*t.search->okBtn1);
+             ui::testing::tap(*t.search->secondInputText);
+             ui::testing::tap(*t.search->okBtn1);
+         },
+         {{"time_begin", kSearchNewYear2015}, {"time_end", kSearchJune2015}}},
+    };
+    server.on("home_page", "search_goods_list", okList(goodsPage(1, 2)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        openSearch();
+        chooseClass(0, 0);
+        c.fill(*this);
+        ASSERT_TRUE(search->resaultGoodsClass);
+        ASSERT_EQ(search->resaultGoodsClass->gc_id, 1052);
+        ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+        ASSERT_TRUE(runUntil([&] { return server.lastRequest().op() == "search_goods_list"; }));
+        const auto request = server.lastRequest();
+        for (const auto& [name, value] : c.expected) {
+            EXPECT_EQ(request.queryValue(name), value) << name;
+        }
+        ASSERT_TRUE(runUntil([&] { return nav->topViewController() != search; }));
+    }
+}
+
+TEST_F(QivSearchViewControllerTest, FoundGoodsOpenTheGridWithTheFiltersAndNothingFoundSaysSo) {
+    server.on("home_page", "search_goods_list", okList(goodsPage(1, 3)));
+    openSearch();
+    chooseClass(0, 1);
+    ui::testing::typeText(*search->searchInputText, "油画");
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(runUntil([&] { return nav->topViewController() != search; }));
+    auto grid = std::dynamic_pointer_cast<QivPaintCollectionViewController>(nav->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->goodList.size(), 3u);
+    EXPECT_EQ(grid->key_words, "油画");
+    EXPECT_EQ(grid->gc_id, 1053);
+    EXPECT_EQ(grid->goods_price_low, "0");
+    EXPECT_EQ(grid->goods_price_up, "1000000");
+    EXPECT_EQ(grid->categoryType, 0);
+
+    // Back on the search, the filters are still there; an empty answer says so.
+    nav->popViewControllerAnimated(false);
+    base::RunLoop::main().runUntilIdle();
+    server.on("home_page", "search_goods_list", okList(base::Value::array()));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(runUntil([] { return ui::testing::presentedAlert().has_value(); }));
+    EXPECT_EQ(ui::testing::presentedAlert()->message, QivSearchViewController::kNothingFoundText);
+    EXPECT_EQ(search->searchInputText->text(), "油画");
+    EXPECT_EQ(nav->topViewController(), search);
+}
+
+TEST_F(QivSearchViewControllerTest, WithoutAClassNothingIsSentAndExhibitionsNeedOnlyTheirRow) {
+    openSearch();
+    ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(ui::testing::presentedAlert().has_value());
+    EXPECT_EQ(ui::testing::presentedAlert()->message, QivSearchViewController::kNoClassText);
+    EXPECT_EQ(server.requestCount(), 1u) << "only the class tree was asked for";
+    ui::testing::tapAlertButton(0);
+
+    // The exhibitions row ends the choice and turns price and city off.
+    chooseClass(3, -1);
+    EXPECT_EQ(search->resaultGoodsClass->gc_name, "展览");
+    EXPECT_FALSE(search->menuButtons[1]->isEnabled());
+    EXPECT_FALSE(search->menuButtons[2]->isEnabled());
+    server.on("home_page", "search_goods_list",
+              okList(base::Value::array({base::Value{{"activity_id", "7"}, {"activity_title", "春季联展"}}})));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(runUntil([&] { return nav->topViewController() != search; }));
+    auto pager = std::dynamic_pointer_cast<AddViewController>(nav->topViewController());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->goodList.size(), 1u);
+    EXPECT_EQ(pager->categoryType, 3);
+    EXPECT_EQ(server.lastRequest().queryValue("goods_price_low"), std::nullopt);
+}
+
+TEST_F(QivSearchViewControllerTest, OriginalsNeedTheThirdLevelAndPapersOverTheOtherLists) {
+    const auto tree = R"({"state":1,"datas":{"gc1":[)"
+                      R"({"gc_id":"1","gc_name":"书画","gc2":[{"gc_id":"11","gc_name":"国画"}]},)"
+                      R"({"gc_id":"2","gc_name":"视频","gc2":[{"gc_id":"21","gc_name":"教学"}]},)"
+                      R"({"gc_id":"3","gc_name":"原创","gc2":[{"gc_id":"31","gc_name":"服饰","gc3":[)"
+                      R"({"gc_id":"311","gc_name":"T恤"},{"gc_id":"312","gc_name":"围巾"}]}]}]}})";
+    server.on("goods_class", "goods_class", std::string(tree));
+    openSearch();
+    chooseClass(2, 0);
+    EXPECT_EQ(search->resaultGoodsClass, nullptr) << "a second-level original is not a final choice";
+    EXPECT_EQ(search->curCategory, 2);
+    ASSERT_TRUE(search->thirdDrop);
+    pickRow(*search->thirdDrop, 1);
+    ASSERT_TRUE(search->resaultGoodsClass);
+    EXPECT_EQ(search->resaultGoodsClass->gc_id, 312);
+    EXPECT_EQ(search->menuButtons[0]->titleLabel()->text(), "围巾");
+    EXPECT_FALSE(search->firstDrop);
+}
+
+TEST_F(QivSearchViewControllerTest, TheFilterPanelsDrawOverTheSearchPage) {
+    openSearch();
+    ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_classes.png"));
+    chooseClass(0, -1);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_second_classes.png"));
+    tapMenu(QivSearchViewController::kTimeMenuTag);
+    ui::testing::tap(*search->firstInputText);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_dates.png"));
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,67 @@
+// The goods tile: its height from the picture's shape at the column width,
+// the fallback for goods without a usable size, and reuse.
+
+#include "app/catalogue/RAMCollectionViewCell.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/QivCore/BaseModel.hpp"
+#include "platform/ui/Screen.hpp"
+#include "tests/app/QivCore/QivTestFixture.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class RAMCollectionViewCellTest : public QivTest {
+protected:
+    static GoodsModelPtr tileGoods(double width, double height, const std::string& name = "江南春雨",
+                                   const std::string& price = "1234.5") {
+        return makeRecord<GoodsModel>({{"goods_name", name},
+                                       {"member_nick", "林墨"},
+                                       {"goods_price", price},
+                                       {"goods_image_width", width},
+                                       {"goods_image_height", height}});
+    }
+};
+
+TEST_F(RAMCollectionViewCellTest, TheTileFollowsThePicturesShapeAndFallsBackWithoutOne) {
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+        double image;
+    };
+    const Case cases[] = {
+        {"400 x 800 on a 320-point screen", 400, 800, 300},
+        {"a wide picture", 600, 300, 75},
+        {"no height", 400, 0, RAMCollectionViewCell::kFallbackImageHeight},
+        {"no width: no division by zero", 0, 800, RAMCollectionViewCell::kFallbackImageHeight},
+        {"a negative width", -400, 800, RAMCollectionViewCell::kFallbackImageHeight},
+    };
+    ASSERT_EQ(ui::Screen::mainScreen().bounds().width(), 320);
+    auto cell = ui::makeView<RAMCollectionViewCell>({0, 0, 150, 350});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto goods = tileGoods(c.width, c.height);
+        cell->setModel(*goods);
+        EXPECT_DOUBLE_EQ(cell->iconImage->frame().height(), c.image);
+        EXPECT_DOUBLE_EQ(cell->iconImage->frame().width(), 150);
+        EXPECT_DOUBLE_EQ(cell->bgView->frame().height(), c.image + 50);
+        EXPECT_DOUBLE_EQ(RAMCollectionViewCell::heightForGoods(*goods, 150), c.image + 50);
+        EXPECT_DOUBLE_EQ(cell->titleLabel->frame().minY(), c.image);
+    }
+}
+
+TEST_F(RAMCollectionViewCellTest, AReusedTileShowsOnlyTheNewGoods) {
+    auto cell = ui::makeView<RAMCollectionViewCell>({0, 0, 150, 350});
+    cell->setModel(*tileGoods(400, 800));
+    EXPECT_EQ(cell->priceLabel->text(), "￥ 1234.50");
+    cell->setModel(*makeRecord<GoodsModel>({{"goods_name", "秋山"}, {"goods_price", "88"}}));
+    EXPECT_EQ(cell->titleLabel->text(), "秋山");
+    EXPECT_EQ(cell->autoLabel->text(), "");
+    EXPECT_EQ(cell->priceLabel->text(), "￥ 88.00");
+    EXPECT_DOUBLE_EQ(cell->bgView->frame().height(), 150);
+}
+
+}  // namespace
+}  // namespace kovi::testing
