@@ -307,7 +307,7 @@ void QivGoodsClassListController::onClickShopCartBtn() {
         nav->navigationBar()->setBarTintColor(QivModelNavController::kBarTintColor);
         return;
     }
-    navigationController()->pushViewController(QIVCartViewController::shareCartVC(), true);
+    navigationController()->pushViewController(QIVCartViewController::makeCartVC(), true);
 }
 
 void QivGoodsClassListController::requestCartNum() {
