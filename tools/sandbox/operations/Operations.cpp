@@ -10,6 +10,7 @@ void addAllOperations(Registry& registry) {
     addProfileOperations(registry);
     addHomeOperations(registry);
     addDetailOperations(registry);
+    addEvaluationOperations(registry);
 }
 
 }  // namespace sandbox

@@ -13,6 +13,7 @@ void addLiveOperations(Registry& registry);
 void addProfileOperations(Registry& registry);
 void addHomeOperations(Registry& registry);
 void addDetailOperations(Registry& registry);
+void addEvaluationOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 
