@@ -240,6 +240,7 @@ void PaintDetaileCell::showAll() {
 
 void PaintDetaileCell::replay() {
     clickType_ = 0;
+    replyTo_ = evaluation_;
     if (count_ > 0) return;
     if (key_) key_->removeFromSuperview();
     openBar();
@@ -248,6 +249,7 @@ void PaintDetaileCell::replay() {
 void PaintDetaileCell::click(int index) {
     clickType_ = 1;
     selectIndex_ = index;
+    replyTo_ = evaluation_;
     if (count_ > 0) return;
     openBar();
 }
@@ -301,12 +303,12 @@ void PaintDetaileCell::keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView)
         HUDHelper::addHUDInView(contentView(), "请输入评论内容", 1.5);
         return;
     }
-    if (!evaluation_) return;
-    // The reply goes to the evaluation this cell shows, whatever the owner's
-    // list holds by now.
-    int target = evaluation_->geval_id;
+    if (!replyTo_) return;
+    // The reply goes to the evaluation the bar was opened on, whatever the
+    // owner's list holds by now.
+    int target = replyTo_->geval_id;
     if (clickType_ == 1) {
-        const auto& responds = evaluation_->responds;
+        const auto& responds = replyTo_->responds;
         if (selectIndex_ < 0 || static_cast<std::size_t>(selectIndex_) >= responds.size()) return;
         target = responds[static_cast<std::size_t>(selectIndex_)]->geval_id;
     }

@@ -89,6 +89,8 @@ private:
     void replyFailed(const base::Error& error);
 
     EvaluationModelPtr evaluation_;
+    // The evaluation the open bar answers: the cell may show another by the time it sends.
+    EvaluationModelPtr replyTo_;
     std::shared_ptr<ui::ImageView> headerImageView_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::ImageView> icoImageView_;

@@ -84,34 +84,26 @@ std::shared_ptr<myButton> QivEvaluationViewController::tab(int position) const {
 // Appearing again asks every page shown so far, from the first, so that the
 // rows stay where they were and show what changed meanwhile.
 void QivEvaluationViewController::loadData() {
-    struct Gathered {
-        std::vector<EvaluationModelPtr> rows;
-    };
-    auto gathered = std::make_shared<Gathered>();
+    reloaded_.clear();
+    reloadPage(1);
+}
+
+void QivEvaluationViewController::reloadPage(int page) {
     auto self = weakSelf<QivEvaluationViewController>();
-    auto step = std::make_shared<std::function<void(int)>>();
-    *step = [self, gathered, weakStep = std::weak_ptr(step)](int page) {
-        auto screen = self.lock();
-        if (!screen) return;
-        EvaluationModel::goods_evaluationWithgoods_id(
-            screen->resaultGoods ? screen->resaultGoods->goods_id : 0, screen->evaluationType_, screen->is_all_, page,
-            {},
-            base::bind(self,
-                       [gathered, page, next = weakStep.lock()](QivEvaluationViewController& s,
-                                                                const std::vector<EvaluationModelPtr>& rows) {
-                           gathered->rows.insert(gathered->rows.end(), rows.begin(), rows.end());
-                           if (!rows.empty() && page < s.pageCount_ && next) {
-                               (*next)(page + 1);
-                               return;
-                           }
-                           s.list_ = gathered->rows;
-                           s.tableView_->reloadData();
-                       }),
-            base::bind(self, [](QivEvaluationViewController& s, const base::Error& error) {
-                s.didFail(false, error);
-            }));
-    };
-    (*step)(1);
+    EvaluationModel::goods_evaluationWithgoods_id(
+        resaultGoods ? resaultGoods->goods_id : 0, evaluationType_, is_all_, page, {},
+        base::bind(self,
+                   [page](QivEvaluationViewController& s, const std::vector<EvaluationModelPtr>& rows) {
+                       s.reloaded_.insert(s.reloaded_.end(), rows.begin(), rows.end());
+                       if (!rows.empty() && page < s.pageCount_) {
+                           s.reloadPage(page + 1);
+                           return;
+                       }
+                       s.list_ = std::move(s.reloaded_);
+                       s.reloaded_.clear();
+                       s.tableView_->reloadData();
+                   }),
+        base::bind(self, [](QivEvaluationViewController& s, const base::Error& error) { s.didFail(false, error); }));
 }
 
 void QivEvaluationViewController::tabClicked(myButton& button) {

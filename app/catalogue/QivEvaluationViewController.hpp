@@ -59,11 +59,14 @@ private:
     void request(int page, Fill fill, bool withIndicator);
     void didLoad(Fill fill, bool withIndicator, const std::vector<EvaluationModelPtr>& page);
     void didFail(bool withIndicator, const base::Error& error);
+    void reloadPage(int page);
     void cellReplied(int row);
     void openThread(int row);
     void openWriting();
 
     std::vector<EvaluationModelPtr> list_;
+    // The pages asked again on appearing, gathered until the last is in.
+    std::vector<EvaluationModelPtr> reloaded_;
     int pageCount_ = 1;
     int evaluationType_ = 1;
     int is_all_ = 1;

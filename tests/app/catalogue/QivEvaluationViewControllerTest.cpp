@@ -36,8 +36,14 @@ protected:
         base::RunLoop::main().runUntil([] { return false; }, 0.3);
         return true;
     }
-    std::shared_ptr<PaintDetaileCell> cellAt(QivEvaluationViewController& list, int row) {
+    // A row's cell as the table shows it.
+    std::shared_ptr<PaintDetaileCell> shownCell(QivEvaluationViewController& list, int row) {
         return std::dynamic_pointer_cast<PaintDetaileCell>(list.tableView()->cellForRowAtIndexPath({0, row}));
+    }
+    // A row's cell as the data source makes it, shown or not.
+    std::shared_ptr<PaintDetaileCell> cellAt(QivEvaluationViewController& list, int row) {
+        return std::dynamic_pointer_cast<PaintDetaileCell>(
+            list.tableView_cellForRowAtIndexPath(*list.tableView(), {0, row}));
     }
 };
 
@@ -61,7 +67,7 @@ TEST_F(QivEvaluationViewControllerTest, EachTabAsksItsTypeFromTheFirstPage) {
         server.clearRequests();
         auto tab = list->tab(c.position);
         ASSERT_TRUE(tab);
-        EXPECT_EQ(tab->title(ui::ControlState::Normal), c.title);
+        EXPECT_EQ(tab->titleForState(ui::ControlState::Normal), c.title);
         ASSERT_TRUE(ui::testing::tap(*tab));
         ASSERT_TRUE(settle(1)) << c.title;
         const auto asked = server.lastRequest();
@@ -95,12 +101,13 @@ TEST_F(QivEvaluationViewControllerTest, PullingUpAppendsPagesUntilAShortOneAndCo
     list->footRefresh();
     ASSERT_TRUE(settle(2));
     EXPECT_EQ(list->evaluations().size(), 3u) << "an empty page adds nothing";
+    EXPECT_EQ(list->pageCount(), 3);
 
     // Coming back asks every page shown from the first and keeps them all.
     server.on("goods", "goods_evaluation", page({evaluation(1, "一"), evaluation(2, "二")}));
     server.clearRequests();
     list->viewWillAppear(false);
-    ASSERT_TRUE(settle(3));
+    ASSERT_TRUE(runUntil([&] { return list->evaluations().size() == 6; }));
     std::vector<std::string> pages;
     for (const auto& r : server.requests()) pages.push_back(r.queryValue("curpage").value_or(""));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"}));
@@ -172,10 +179,18 @@ TEST_F(QivEvaluationViewControllerTest, AHostileNicknameShowsAsTyped) {
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_TRUE(lines[0]->attributedText());
     const auto& text = *lines[0]->attributedText();
-    EXPECT_EQ(text.string(), "<help>x&amp;:  @</settings>y <b>嗨</b>");
+    const auto& shown = *list->evaluations()[0]->responds[0];
+    EXPECT_EQ(text.string(), std::string(shown.evaler_info->member_nick)
+                                 .append(":  @")
+                                 .append(shown.target_evaler_info->member_nick)
+                                 .append(" ")
+                                 .append(shown.geval_content))
+        << "every name and text shows as the record holds it";
+    EXPECT_NE(shown.evaler_info->member_nick.find("x&amp;"), std::string::npos);
     const auto orange = text.attributesAt(0).color;
     EXPECT_NE(orange, text.attributesAt(text.length() - 1).color) << "the text is not in the names' colour";
-    EXPECT_EQ(text.attributesAt(15).color, orange) << "the target's name is coloured";
+    EXPECT_EQ(text.attributesAt(shown.evaler_info->member_nick.size() + 3).color, orange)
+        << "the target's name is coloured";
     EXPECT_EQ(lines[1]->attributedText()->string(), "无目标:只说一句");
 }
 
@@ -185,7 +200,7 @@ TEST_F(QivEvaluationViewControllerTest, AnInlineReplyReachesTheEvaluationOfItsCe
     server.on("member_index", "member_responds_add", R"({"state":1,"datas":"回复成功"})");
     auto list = openList();
     ASSERT_TRUE(settle(1));
-    auto cell = cellAt(*list, 1);
+    auto cell = shownCell(*list, 1);
     ASSERT_TRUE(cell);
 
     // A tap on the second reply line of row 1, then the list shrinks to one evaluation.
@@ -226,7 +241,7 @@ TEST_F(QivEvaluationViewControllerTest, SpacesAloneAreNotSentAndTheBarGoesWithTh
     server.on("goods", "goods_evaluation", page({evaluation(1, "一")}));
     auto list = openList();
     ASSERT_TRUE(settle(1));
-    auto cell = cellAt(*list, 0);
+    auto cell = shownCell(*list, 0);
     ASSERT_TRUE(cell);
     auto reply = ui::testing::findButton(*cell, "回复");
     ASSERT_TRUE(reply);

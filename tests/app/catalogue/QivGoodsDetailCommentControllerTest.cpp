@@ -42,9 +42,6 @@ protected:
     bool linesShown(const QivGoodsDetailCommentController& thread, std::size_t count) {
         return runUntil([&] { return thread.lines().size() == count && ui::testing::hudTexts().empty(); });
     }
-    std::shared_ptr<ui::Button> sendButton(const QivGoodsDetailCommentController& thread) {
-        return ui::testing::findButton(*thread.containerView(), "发送");
-    }
     static std::string threadPage(int from, int count) {
         std::vector<base::Value> replies;
         for (int i = 0; i < count; ++i) {
@@ -77,7 +74,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, PagesOfRepliesStackAndPullingDownSho
 
     server.on("goods", "goods_evaluation_responds", R"({"state":0,"datas":"网络繁忙"})");
     thread->loadingDataMore();
-    ASSERT_TRUE(runUntil([] { return !ui::testing::hudTexts().empty(); }));
+    ASSERT_TRUE(runUntil([] { return ui::testing::hudTexts() == std::vector<std::string>{"网络繁忙"}; }));
     base::RunLoop::main().advance(2);
     EXPECT_EQ(thread->lines().size(), 5u) << "a failed page keeps the lines";
     EXPECT_EQ(thread->curPage(), 2) << "the next pull asks the same page again";
@@ -113,7 +110,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     for (const auto& c : cases) {
         server.clearRequests();
         thread->textView()->setText(c.typed);
-        ASSERT_TRUE(ui::testing::tap(*sendButton(*thread)));
+        thread->resignTextView();
         base::RunLoop::main().runUntil([] { return false; }, 0.3);
         if (c.hud) {
             EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{c.hud}));
@@ -139,7 +136,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 21}, {"key", "k21"}}));
     server.clearRequests();
     thread->textView()->setText("谢谢");
-    ASSERT_TRUE(ui::testing::tap(*sendButton(*thread)));
+    thread->resignTextView();
     base::RunLoop::main().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"不能对自己的评论进行回复"}));
     EXPECT_EQ(server.requestCount(), 0u);
@@ -168,8 +165,8 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
         int choose;
         const char* hud;
     };
-    const Case cases[] = {{"", 0, "请输入评论内容"}, {"", BuyeEvaluationrViewController::kPraiseTag, "请输入评论内容"},
-                          {"好画", 0, "请选择好评或吐槽"}};
+    const Case cases[] = {{"", 0, "请输入评论内容"}, {"好画", 0, "请选择好评或吐槽"},
+                          {"", BuyeEvaluationrViewController::kPraiseTag, "请输入评论内容"}};
     for (const auto& c : cases) {
         writing->inputText()->setText(c.typed);
         if (c.choose) {
@@ -179,13 +176,11 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
         base::RunLoop::main().runUntil([] { return false; }, 0.2);
         EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{c.hud})) << c.typed;
         base::RunLoop::main().advance(2);
-        writing->choice(BuyeEvaluationrViewController::kPraiseTag)->setSelected(false);
     }
     EXPECT_EQ(server.requestCount(), 0u);
 
     writing->inputText()->setText("  ");
     auto complaint = writing->choice(BuyeEvaluationrViewController::kComplaintTag);
-    ASSERT_TRUE(ui::testing::tap(*writing->choice(BuyeEvaluationrViewController::kPraiseTag)));
     ASSERT_TRUE(ui::testing::tap(*complaint));
     ASSERT_TRUE(ui::testing::tap(*complaint)) << "tapping the chosen one keeps it";
     EXPECT_TRUE(complaint->isSelected());

@@ -64,7 +64,7 @@ TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
         server.clearRequests();
         auto tab = detail->evaluationTab(c.position);
         ASSERT_TRUE(tab);
-        EXPECT_EQ(tab->title(ui::ControlState::Normal), c.title);
+        EXPECT_EQ(tab->titleForState(ui::ControlState::Normal), c.title);
         ASSERT_TRUE(ui::testing::tap(*tab));
         ASSERT_TRUE(server.waitForRequests(1));
         ASSERT_TRUE(runUntil([&] { return detail->resaultGoods()->evaluations.size() == 2; }));
