@@ -31,7 +31,10 @@ protected:
     }
     std::shared_ptr<ui::TableViewCell> buttonsRow(QivPaintDetailViewController& detail) {
         auto& table = *detail.tableView();
-        return table.cellForRowAtIndexPath({0, table.numberOfRowsInSection(0) - 1});
+        const ui::IndexPath last{0, table.numberOfRowsInSection(0) - 1};
+        table.scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, false);
+        base::RunLoop::main().runUntilIdle();
+        return table.cellForRowAtIndexPath(last);
     }
 };
 
@@ -79,7 +82,9 @@ TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
 
 TEST_F(QivPaintDetailEvaluationsTest, TheButtonsRowAsksForASignedInMemberThenOpensTheListOrTheWriting) {
     auto detail = openWith({evaluation(1, "好画")});
-    auto all = ui::testing::findButton(*buttonsRow(*detail), "点击查看全部");
+    auto row = buttonsRow(*detail);
+    ASSERT_TRUE(row);
+    auto all = ui::testing::findButton(*row, "点击查看全部");
     ASSERT_TRUE(all);
     ASSERT_TRUE(ui::testing::tap(*all));
     base::RunLoop::main().advance(1);
