@@ -157,7 +157,11 @@ void QivLoginViewController::backButtonClicked() {
     if (presentingViewController()) dismissViewControllerAnimated(true);
     if (tabs) {
         tabs->setSelectedIndex(0);
-        tabs->tabBar()->setHidden(false);
+        // Shown again, except over a screen that keeps it hidden (a goods
+        // detail that sent the visitor here): there it would cover the
+        // screen's own buttons.
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
+        tabs->tabBar()->setHidden(stack && stack->hidesBottomBar());
     }
 }
 

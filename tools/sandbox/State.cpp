@@ -93,6 +93,7 @@ std::unique_ptr<State> State::open(const Options& options, std::string& error) {
         if (!stored) return nullptr;
         state->root_ = std::move(*stored);
         state->keepTopLevelInPlace();
+        if (!state->addMissingSeed(error)) return nullptr;
         return state;
     }
     if (!state->seed(error)) return nullptr;
@@ -101,7 +102,7 @@ std::unique_ptr<State> State::open(const Options& options, std::string& error) {
 
 bool State::reset(std::string& error) { return seed(error) && save(); }
 
-bool State::seed(std::string& error) {
+std::optional<std::vector<base::Value>> State::readSeed(std::string& error) const {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(options_.seedDir, ec)) {
@@ -109,16 +110,40 @@ bool State::seed(std::string& error) {
     }
     if (ec || files.empty()) {
         error = "no seed files in " + options_.seedDir.string();
-        return false;
+        return std::nullopt;
     }
     std::sort(files.begin(), files.end());
+    std::vector<base::Value> parts;
+    for (const auto& path : files) {
+        auto part = readJson(path, error);
+        if (!part) return std::nullopt;
+        parts.push_back(std::move(*part));
+    }
+    return parts;
+}
+
+bool State::addMissingSeed(std::string& error) {
+    auto parts = readSeed(error);
+    if (!parts) return false;
+    bool added = false;
+    for (auto& part : *parts) {
+        for (auto& [name, value] : part.items()) {
+            if (name == "sample_password" || root_.contains(name)) continue;
+            root_[name] = std::move(value);
+            added = true;
+        }
+    }
+    return !added || save();
+}
+
+bool State::seed(std::string& error) {
+    auto parts = readSeed(error);
+    if (!parts) return false;
     base::Value chatPasswords = root_.value("chat_passwords", base::Value::object());
     root_ = base::Value::object();
     root_["chat_passwords"] = std::move(chatPasswords);
-    for (const auto& path : files) {
-        auto part = readJson(path, error);
-        if (!part) return false;
-        for (auto& [name, value] : part->items()) root_[name] = value;
+    for (auto& part : *parts) {
+        for (auto& [name, value] : part.items()) root_[name] = std::move(value);
     }
     root_.erase("sample_password");
     keepTopLevelInPlace();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/base/Value.hpp"
 
@@ -66,6 +67,11 @@ public:
 private:
     explicit State(Options options);
     bool seed(std::string& error);
+    // The seed's parts (by top-level key) that a state written by an older
+    // sandbox lacks: the sample data grows, a person's changes stay.
+    bool addMissingSeed(std::string& error);
+    // The seed files, each an object, in name order.
+    std::optional<std::vector<base::Value>> readSeed(std::string& error) const;
     void keepTopLevelInPlace();
     // More top-level keys than the state will ever have.
     static constexpr std::size_t kTopLevelRoom = 256;

@@ -11,6 +11,8 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "services/share/AccessToken.hpp"
 #include "services/share/ShareService.hpp"
 #include "tests/app/members/AccountScreenTestFixture.hpp"
@@ -90,6 +92,34 @@ TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAn
     EXPECT_TRUE(huds().empty());
     EXPECT_EQ(sentForm("login", "index"),
               (net::FormFields{{"username", "linmo"}, {"password", "123456"}, {"client", "ios"}}));
+}
+
+TEST_F(QivLoginViewControllerTest, ALoginPushedOverAScreenWithoutTabBarLeavesTheTabBarHidden) {
+    hub->createAccount("kovi_15", "hx-secret-15");
+    server.on("login", "index", Reply::fixture("app/login_index.json"));
+    tabs = launchToTabs();
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
+    ASSERT_TRUE(home);
+    // A goods detail sends a visitor to the login screen on its own stack.
+    auto detail = std::make_shared<ui::ViewController>();
+    detail->init();
+    detail->setHidesBottomBarWhenPushed(true);
+    home->pushViewController(detail, false);
+    auto login = std::make_shared<QivLoginViewController>();
+    login->init();
+    home->pushViewController(login, false);
+    settle();
+
+    fill(*login, "linmo", "123456");
+    tapOn(*login->loginBt);
+    ASSERT_TRUE(waitFor([&] { return home->topViewController() == detail; }));
+    settle();
+    EXPECT_TRUE(DataStore::getCurMember());
+    EXPECT_TRUE(tabs->tabBar()->isHidden()) << "the detail's buttons stay uncovered";
+
+    home->popToRootViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(tabs->tabBar()->isHidden());
 }
 
 TEST_F(QivLoginViewControllerTest, ARefusedLoginShowsTheServersTextAndStaysOpen) {

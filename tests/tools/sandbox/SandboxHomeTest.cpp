@@ -10,6 +10,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/ArticleModel.hpp"
 #include "app/model/HomeModel.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -25,7 +26,9 @@ namespace {
 
 class SandboxHomeTest : public QivTest {
 protected:
-    SandboxHomeTest() {
+    SandboxHomeTest() { startSandbox(); }
+
+    void startSandbox() {
         sandbox = std::make_unique<ChildProcess>(
             std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string()},
             std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
@@ -60,6 +63,25 @@ protected:
     std::unique_ptr<ChildProcess> sandbox;
     std::string origin;
 };
+
+TEST_F(SandboxHomeTest, AStateWrittenBeforeTheHomePageExistedGetsItsSampleSectionsAndKeepsItsChanges) {
+    ASSERT_TRUE(loadHome());
+    sandbox->stop();
+    // The state file as a sandbox without the home page left it, with a change of a person's.
+    auto file = env.home() / "sandbox" / "state.json";
+    auto state = base::Value::parse(base::Files::read(file).value_or(""));
+    for (const char* key : {"activities", "articles", "home"}) state.erase(key);
+    state["members"][0]["member_nick"] = "改过的名字";
+    ASSERT_TRUE(base::Files::writeAtomic(file, state.dump()));
+
+    startSandbox();
+    auto home = loadHome();
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->activityList.empty());
+    EXPECT_FALSE(home->notice_list.empty());
+    EXPECT_FALSE(home->artist_list.empty());
+    EXPECT_EQ(base::Value::parse(base::Files::read(file).value_or(""))["members"][0]["member_nick"], "改过的名字");
+}
 
 TEST_F(SandboxHomeTest, TheHomePageHasEverySectionAndEveryPictureItNames) {
     auto home = loadHome();
