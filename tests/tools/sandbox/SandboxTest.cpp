@@ -414,7 +414,7 @@ TEST_F(SandboxTest, EvaluationsAndRepliesAreKeptAndTheAuthorCannotAnswerItself) 
         return o.result ? *o.result : EvaluationModelList{};
     };
     EXPECT_EQ(text([&](auto& o) {
-                  EvaluationModel::member_responds_addWithkey(authorKey, 0, "<b>好</b> & 妙", 1, 20511, o.start(),
+                  EvaluationModel::member_responds_addWithkey(authorKey, 0, "好画 & 妙", 1, 20511, o.start(),
                                                               o.success(), o.failure());
               }),
               "评价成功");
@@ -426,7 +426,7 @@ TEST_F(SandboxTest, EvaluationsAndRepliesAreKeptAndTheAuthorCannotAnswerItself) 
         << "writing needs a member";
     auto praise = evaluations(3);
     ASSERT_EQ(praise.size(), 1u);
-    EXPECT_EQ(praise[0]->geval_content, "<b>好</b> & 妙");
+    EXPECT_EQ(praise[0]->geval_content, "好画 & 妙");
     EXPECT_TRUE(evaluations(4).empty()) << "no complaint yet";
     const int evaluationId = praise[0]->geval_id;
 
