@@ -18,17 +18,10 @@ namespace {
 class QivEvaluationViewControllerTest : public EvaluationTest {
 protected:
     std::shared_ptr<QivEvaluationViewController> openList() {
-        auto first = std::make_shared<ui::ViewController>();
-        first->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(first);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
         auto list = std::make_shared<QivEvaluationViewController>();
         list->init();
         list->resaultGoods = makeRecord<GoodsModel>({{"goods_id", 20511}});
-        nav->pushViewController(list, false);
-        base::RunLoop::main().runUntilIdle();
+        pushOverFirst(list);
         return list;
     }
     bool settle(std::size_t requests) {

@@ -20,17 +20,6 @@ namespace {
 
 class QivGoodsDetailCommentControllerTest : public EvaluationTest {
 protected:
-    template <class Screen>
-    void pushOverFirst(const std::shared_ptr<Screen>& screen) {
-        auto first = std::make_shared<ui::ViewController>();
-        first->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(first);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
-        nav->pushViewController(screen, false);
-        base::RunLoop::main().runUntilIdle();
-    }
     std::shared_ptr<QivGoodsDetailCommentController> openThread(const base::Value& evaluationRecord) {
         auto thread = std::make_shared<QivGoodsDetailCommentController>();
         thread->init();

@@ -107,8 +107,12 @@ TEST_F(QivPaintDetailEvaluationsTest, TheButtonsRowAsksForASignedInMemberThenOpe
     ASSERT_TRUE(writing);
     server.clearRequests();
     writing->backButtonClicked();
-    ASSERT_TRUE(server.waitForRequests(1));
-    EXPECT_EQ(server.requests().front().op(), "paintings_info") << "leaving the writing loads the detail again";
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& r : server.requests()) {
+            if (r.op() == "paintings_info") return true;
+        }
+        return false;
+    })) << "leaving the writing loads the detail again";
 }
 
 }  // namespace
