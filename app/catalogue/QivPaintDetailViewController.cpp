@@ -220,13 +220,6 @@ void QivPaintDetailViewController::headerRefresh() {
     tableView_->refreshHeader()->endRefreshing();
 }
 
-std::shared_ptr<ui::TableViewCell> QivPaintDetailViewController::tableView_cellForRowAtIndexPath(
-    ui::TableView&, const ui::IndexPath&) {
-    auto cell = std::make_shared<ui::TableViewCell>();
-    cell->initWithStyle(ui::TableViewCellStyle::Default, "QivPaintDetailEmptyCell");
-    return cell;
-}
-
 double QivPaintDetailViewController::imageColumnBottom() const {
     auto frame = scrollView_->frame();
     return frame.origin.y + frame.size.height;
@@ -415,7 +408,7 @@ void QivPaintDetailViewController::createIntroduction(double top) {
         tableViewHeader_->addSubview(grey);
         lineTop += 1 + 5;
     }
-    tablHeatherMaxH_ = lineTop;
+    createEvaluationTabs(lineTop);
     tableViewHeader_->setFrame({0, 0, width, tablHeatherMaxH_});
     tableView_->setTableHeaderView(tableViewHeader_);
 }

@@ -99,10 +99,19 @@ public:
     bool countdownRunning() const { return countdownTimer_.isValid(); }
     double headerHeight() const { return tablHeatherMaxH_; }
 
-    // ui::TableViewDataSource: the evaluation rows come with the evaluations' own work.
-    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return 0; }
+    // The evaluations of one tab in place of those shown: 3 praise, 4 complaints, 2 buyers'.
+    void getEvaluationData(int type);
+    // Opens the writing of an evaluation; the detail loads again when it is left.
+    void replay();
+    std::shared_ptr<myButton> evaluationTab(int position) const;
+
+    // ui::TableViewDataSource and delegate: one row per evaluation and a row of buttons.
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForFooterInSection(ui::TableView&, int) override { return 12; }
+    std::shared_ptr<ui::View> tableView_viewForFooterInSection(ui::TableView&, int) override;
     // ui::AlertViewDelegate: the forward confirmation.
     void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
@@ -130,6 +139,11 @@ private:
     void showPhoto();
     double imageColumnBottom() const;
     void createIntroduction(double top);
+    void createEvaluationTabs(double top);
+    void evaluationTabClicked(myButton& button);
+    void evaluationReplied();
+    void openEvaluationThread(int row);
+    void openEvaluationList();
 
     // The action bar.
     void createFunctionButton();
@@ -172,4 +186,9 @@ private:
     base::Timer countdownTimer_;
     // The favorite state shown; it goes back when its request fails.
     bool favorite_ = false;
+
+    std::vector<std::shared_ptr<myButton>> evaluationTabs_;
+    std::shared_ptr<myButton> lastButton_;
+    int pageCount_ = 1;
+    std::shared_ptr<ui::ViewController> buyer_;
 };

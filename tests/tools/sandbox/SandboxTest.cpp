@@ -21,6 +21,7 @@
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/model/EvaluationModel.hpp"
 #include "app/model/FavoritesModel.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
@@ -392,6 +393,68 @@ TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {
     });
     ASSERT_TRUE(cart.result && cart.result->size() == 1u);
     EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
+}
+
+TEST_F(SandboxTest, EvaluationsAndRepliesAreKeptAndTheAuthorCannotAnswerItself) {
+    auto sandbox = startSandbox();
+    auto author = login(kSampleLogin, kSamplePassword);
+    auto other = login("qingshan", kSamplePassword);
+    ASSERT_TRUE(author.result && other.result);
+    const auto authorKey = (*author.result)->key;
+    const auto otherKey = (*other.result)->key;
+    auto text = [&](const std::function<void(MemberOutcome<std::string>&)>& call) {
+        auto o = play<std::string>(call);
+        return o.result ? *o.result : "refused: " + (o.error ? o.error->domain : std::string());
+    };
+    auto evaluations = [&](int type) {
+        auto o = play<EvaluationModelList>([&](auto& o) {
+            EvaluationModel::goods_evaluationWithgoods_id(20511, type, type == 1 ? 1 : 0, 1, o.start(), o.success(),
+                                                          o.failure());
+        });
+        return o.result ? *o.result : EvaluationModelList{};
+    };
+    EXPECT_EQ(text([&](auto& o) {
+                  EvaluationModel::member_responds_addWithkey(authorKey, 0, "好画 & 妙", 1, 20511, o.start(),
+                                                              o.success(), o.failure());
+              }),
+              "评价成功");
+    EXPECT_EQ(text([&](auto& o) {
+                  EvaluationModel::member_responds_addWithkey("", 0, "匿名", 1, 20511, o.start(), o.success(),
+                                                              o.failure());
+              }).rfind("refused: ", 0),
+              0u)
+        << "writing needs a member";
+    auto praise = evaluations(3);
+    ASSERT_EQ(praise.size(), 1u);
+    EXPECT_EQ(praise[0]->geval_content, "好画 & 妙");
+    EXPECT_TRUE(evaluations(4).empty()) << "no complaint yet";
+    const int evaluationId = praise[0]->geval_id;
+
+    auto reply = [&](const std::string& key, int target, const std::string& content) {
+        return text([&](auto& o) {
+            EvaluationModel::to_responds_addWithkey(key, target, content, 20511, o.start(), o.success(), o.failure());
+        });
+    };
+    EXPECT_EQ(reply(otherKey, evaluationId, "同感"), "回复成功");
+    EXPECT_EQ(reply(authorKey, evaluationId, "谢谢"), "refused: 不能对自己的评论进行回复");
+    auto all = evaluations(1);
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0]->responds.size(), 1u);
+    const auto& first = all[0]->responds[0];
+    EXPECT_EQ(first->geval_content, "同感");
+    ASSERT_TRUE(first->evaler_info && first->target_evaler_info);
+    EXPECT_EQ(first->target_evaler_info->member_id, (*author.result)->member_id);
+
+    auto thread = play<EvaluationModelList>([&](auto& o) {
+        EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(evaluationId, 1, o.start(), o.success(),
+                                                                      o.failure());
+    });
+    ASSERT_TRUE(thread.result);
+    EXPECT_EQ(thread.result->size(), 1u);
+    auto detail = play<GoodsModelPtr>(
+        [](auto& o) { GoodsModel::paintings_infoWithgoods_id(20511, 15, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(detail.result);
+    ASSERT_EQ((*detail.result)->evaluations.size(), 1u) << "the detail shows the newest evaluations";
 }
 
 TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {

@@ -11,6 +11,7 @@ void addAllOperations(Registry& registry) {
     addHomeOperations(registry);
     addDetailOperations(registry);
     addSearchOperations(registry);
+    addEvaluationOperations(registry);
 }
 
 }  // namespace sandbox

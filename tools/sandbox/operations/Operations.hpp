@@ -14,6 +14,7 @@ void addProfileOperations(Registry& registry);
 void addHomeOperations(Registry& registry);
 void addDetailOperations(Registry& registry);
 void addSearchOperations(Registry& registry);
+void addEvaluationOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

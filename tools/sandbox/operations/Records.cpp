@@ -82,8 +82,8 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     for (long long n = 1; n <= pictures; ++n) images.push_back(pictureUrl(request, "goods/" + id + "_" + std::to_string(n) + ".jpg"));
     out["images"] = images;
     out["share_goods"] = request.origin + "/wap/tmpl/product_detail.html?goods_id=" + id;
-    out["evaluations"] = base::Value::array();
-    out["evaluation_count"] = "0";
+    out["evaluations"] = goodsEvaluations(state, id, request);
+    out["evaluation_count"] = std::to_string(out["evaluations"].size());
     out["is_buy"] = "0";
     const auto memberId = request.param("member_id");
     out["is_favorites"] = isFavorite(state, memberId, id) ? "1" : "0";

@@ -30,5 +30,7 @@ std::string attitudeOf(State& state, const std::string& memberId, const std::str
 // The goods' product page of the mobile web site, where the specification
 // sheet picks what to buy; nothing for goods that do not exist.
 std::optional<std::string> productPage(State& state, const std::string& goodsId);
+// The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
+base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
 
 }  // namespace sandbox

@@ -1,0 +1,135 @@
+#include "app/catalogue/QivCommentView.hpp"
+
+#include "app/foundation/DVUtils.hpp"
+#include "app/model/MemberModel.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace {
+
+gfx::Size commentHalf(const std::shared_ptr<gfx::Image>& image, double factor) {
+    const auto size = image ? image->size() : gfx::Size{};
+    return {size.width * factor, size.height * factor};
+}
+
+}  // namespace
+
+void QivCommentHeaderView::initWithFrame(const gfx::Rect& frame) {
+    ui::View::initWithFrame(frame);
+    headView_ = ui::makeView<CusButton>({12, 12, 38, 38});
+    headView_->layer()->setCornerRadius(8);
+    headView_->setClipsToBounds(true);
+    addSubview(headView_);
+    nameLable_ = ui::makeView<ui::Label>();
+    nameLable_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    addSubview(nameLable_);
+    sexView_ = ui::makeView<ui::ImageView>();
+    addSubview(sexView_);
+    positionLable_ = ui::makeView<ui::ImageView>();
+    addSubview(positionLable_);
+    traceTitleLable_ = ui::makeView<ui::Label>();
+    traceTitleLable_->setNumberOfLines(0);
+    addSubview(traceTitleLable_);
+    timeLable_ = ui::makeView<ui::Label>();
+    addSubview(timeLable_);
+    commentBt_ = ui::makeView<CusButton>();
+    addSubview(commentBt_);
+}
+
+void QivCommentHeaderView::refleshData(const EvaluationModelPtr& evaluation, double cellwidth) {
+    if (!evaluation) return;
+    const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
+    auto author = evaluation->evaler_info ? evaluation->evaler_info : std::make_shared<MemberModel>();
+    ui::setImageWithURL(headView_, author->member_avatar, ui::ControlState::Normal,
+                        gfx::Image::named("default_head.png"));
+    headView_->setData(evaluation);
+
+    const auto nameFont = DVUtils::getFontWithPX(24);
+    nameLable_->setText(author->member_nick);
+    nameLable_->setFont(nameFont);
+    nameLable_->setTextColor(gfx::Color::black());
+    nameLable_->setFrame({55, 13, gfx::sizeWithFont(author->member_nick, nameFont).width, 15});
+
+    auto sex = gfx::Image::named(author->member_sex == 1 ? "women.png" : "men.png");
+    sexView_->setImage(sex);
+    const auto sexSize = commentHalf(sex, 0.5);
+    sexView_->setFrame({nameLable_->frame().maxX() + 8, 11, sexSize.width, sexSize.height});
+    positionLable_->setImage(author->member_is_vip == 1 ? gfx::Image::named("v") : nullptr);
+    positionLable_->setFrame(
+        {sexView_->frame().maxX() + 8, 15, sexSize.width * 2 / 3, sexSize.height * 2 / 3});
+
+    const auto textFont = DVUtils::getFontWithPX(20);
+    traceTitleLable_->setText(evaluation->geval_content);
+    traceTitleLable_->setFont(textFont);
+    const auto textSize =
+        gfx::sizeWithFont(evaluation->geval_content, textFont, {cellwidth - 24, 1e6}, gfx::LineBreakMode::WordWrap);
+    traceTitleLable_->setFrame({12, 60, textSize.width, textSize.height});
+
+    timeLable_->setFrame({screenWidth - 155, 13, 140, 20});
+    timeLable_->setText(evaluation->geval_addtime);
+    timeLable_->setTextAlignment(gfx::TextAlignment::Right);
+    timeLable_->setFont(textFont);
+
+    auto comment = gfx::Image::named("comment.png");
+    commentBt_->setImage(comment, ui::ControlState::Normal);
+    const auto commentSize = commentHalf(comment, 2.0 / 3);
+    const auto raw = comment ? comment->size() : gfx::Size{};
+    commentBt_->setFrame({screenWidth - raw.width - 30, timeLable_->frame().maxY(), commentSize.width,
+                          commentSize.height});
+    commentBt_->setData(evaluation);
+
+    auto own = frame();
+    setFrame({own.origin.x, own.origin.y, own.width(), traceTitleLable_->frame().maxY() + 10});
+}
+
+std::string QivCommentView::shownName(const MemberModelPtr& member) {
+    if (!member) return {};
+    return member->member_nick.empty() ? member->member_name : member->member_nick;
+}
+
+gfx::AttributedText QivCommentView::lineText(const EvaluationModel& reply) {
+    const std::string name = shownName(reply.evaler_info);
+    gfx::AttributedText text;
+    text.append(name, {std::nullopt, gfx::Color{0.95, 0.56, 0.18, 1}});
+    if (reply.target_evaler_info) {
+        text.append(" ");
+        text.append(std::string("@").append(shownName(reply.target_evaler_info)),
+                    {std::nullopt, gfx::Color{0.34, 0.66, 0.68, 1}});
+        text.append(":");
+    } else {
+        text.append(": ");
+    }
+    text.append(reply.geval_content);
+    text.setDefaults(DVUtils::getFontWithPX(20), gfx::Color::darkGray());
+    return text;
+}
+
+void QivCommentView::initWithFrame_commentModel(const gfx::Rect& frame, const EvaluationModelPtr& reply) {
+    ui::View::initWithFrame(frame);
+    reply_ = reply;
+    const auto text = reply ? lineText(*reply) : gfx::AttributedText();
+    const double height =
+        gfx::sizeWithFont(text.string(), DVUtils::getFontWithPX(20), {frame.width(), 1e6}, gfx::LineBreakMode::WordWrap)
+            .height;
+    label_ = ui::makeView<ui::Label>({0, 0, frame.width(), height});
+    label_->setNumberOfLines(0);
+    label_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    label_->setAttributedText(text);
+    addSubview(label_);
+    auto cover = ui::makeView<CusButton>({0, 0, frame.width(), height});
+    cover->setData(reply);
+    cover->addAction(base::bind(weakSelf<QivCommentView>(), &QivCommentView::userCommentClicked),
+                     ui::ControlEvents::TouchUpInside);
+    addSubview(cover);
+    setFrame({frame.origin.x, frame.origin.y, frame.width(), height});
+}
+
+void QivCommentView::userCommentClicked() {
+    if (auto delegate = delegate_.lock()) delegate->userCommentClicked(reply_);
+}

@@ -1,0 +1,260 @@
+#include "app/catalogue/QivGoodsDetailCommentController.hpp"
+
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/RefreshFooter.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/Window.hpp"
+
+QivGoodsDetailCommentController::~QivGoodsDetailCommentController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (containerView_) containerView_->removeFromSuperview();
+}
+
+void QivGoodsDetailCommentController::viewDidLoad() {
+    const auto bounds = view()->bounds();
+    const double width = bounds.width();
+    setTitle("查看全部评论回复");
+    view()->setBackgroundColor(gfx::Color::white());
+    auto self = weakSelf<QivGoodsDetailCommentController>();
+    navigationItem()->setLeftBarButtonItem(
+        DVUtils::backButtonForTarget(base::bind(self, &QivGoodsDetailCommentController::backButtonClicked)));
+    biaoshi_ = 0;
+
+    contentView_ = ui::makeView<ui::ScrollView>({0, 0, width, bounds.height()});
+    contentView_->setBackgroundColor(gfx::Color::white());
+    view()->addSubview(contentView_);
+
+    header_ = ui::makeView<QivCommentHeaderView>({0, 0, width, 60});
+    header_->refleshData(resaultEvaluation, width);
+    header_->commentBt()->addAction(base::bind(self, &QivGoodsDetailCommentController::commentBtClicked),
+                                    ui::ControlEvents::TouchUpInside);
+    contentView_->addSubview(header_);
+
+    commentsView_ = ui::makeView<ui::View>({10, header_->frame().height(), width - 20, 0});
+    commentsView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
+    contentView_->addSubview(commentsView_);
+    comment_y0_ = comment_y_ = commentsView_->frame().origin.y + 4;
+
+    curPage_ = 1;
+    contentView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
+        base::bind(self, &QivGoodsDetailCommentController::loadingDataOnePage)));
+    contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
+        base::bind(self, &QivGoodsDetailCommentController::loadingDataMore)));
+
+    loadingData();
+    addCommentView();
+    markView_ = ui::makeView<MarkView>({0, 0, width, bounds.height()});
+    markView_->setDelegate(weakSelf<MarkViewDelegate>());
+    markView_->setHidden(true);
+    view()->addSubview(markView_);
+}
+
+void QivGoodsDetailCommentController::viewWillAppear(bool) {
+    observeKeyboard();
+    if (containerView_ && !containerView_->superview()) {
+        if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
+    }
+}
+
+void QivGoodsDetailCommentController::viewWillDisappear(bool) {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    // The bar lives in the window, not in this screen's view: it leaves with the screen.
+    if (textView_) textView_->resignFirstResponder();
+    if (containerView_) containerView_->removeFromSuperview();
+}
+
+void QivGoodsDetailCommentController::observeKeyboard() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    auto self = weakSelf<QivGoodsDetailCommentController>();
+    auto shared = sharedSelf<QivGoodsDetailCommentController>();
+    center.addObserver(shared, ui::KeyboardWillShowNotification,
+                       base::bind(self, &QivGoodsDetailCommentController::keyboardWillShow));
+    center.addObserver(shared, ui::KeyboardWillHideNotification,
+                       base::bind(self, &QivGoodsDetailCommentController::keyboardWillHide));
+}
+
+void QivGoodsDetailCommentController::loadingDataOnePage() {
+    curPage_ = 1;
+    loadingData();
+}
+
+void QivGoodsDetailCommentController::loadingDataMore() {
+    curPage_ += 1;
+    loadingData();
+}
+
+void QivGoodsDetailCommentController::stopPull(int page) {
+    if (page == 1) {
+        contentView_->refreshHeader()->endRefreshing();
+    } else {
+        contentView_->refreshFooter()->endRefreshing();
+    }
+}
+
+void QivGoodsDetailCommentController::loadingData() {
+    auto self = weakSelf<QivGoodsDetailCommentController>();
+    const int page = curPage_;
+    EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(
+        resaultEvaluation ? resaultEvaluation->geval_id : 0, page,
+        base::bind(self,
+                   [](QivGoodsDetailCommentController& s) { HUDHelper::addHUDProgressInView(s.view(), "加载中。。。"); }),
+        base::bind(self,
+                   [page](QivGoodsDetailCommentController& s, const std::vector<EvaluationModelPtr>& replies) {
+                       HUDHelper::hideAllHUDsForView(s.view(), false);
+                       if (page == 1) s.comment_y_ = s.comment_y0_;
+                       s.stopPull(page);
+                       s.refleshCommentListView(page, replies);
+                   }),
+        base::bind(self, [page](QivGoodsDetailCommentController& s, const base::Error& error) {
+            HUDHelper::hideAllHUDsForView(s.view(), false);
+            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
+            s.stopPull(page);
+            s.curPage_ -= 1;
+        }));
+}
+
+void QivGoodsDetailCommentController::refleshCommentListView(int page, const std::vector<EvaluationModelPtr>& replies) {
+    const double width = view()->bounds().width();
+    if (page == 1) {
+        for (const auto& line : lines_) line->removeFromSuperview();
+        lines_.clear();
+    }
+    auto delegate = weakSelf<QivCommentViewDelegate>();
+    for (const auto& reply : replies) {
+        auto line = std::make_shared<QivCommentView>();
+        line->initWithFrame_commentModel({14, comment_y_, width - 28, 0}, reply);
+        line->setDelegate(delegate);
+        contentView_->addSubview(line);
+        lines_.push_back(line);
+        comment_y_ += line->frame().height();
+    }
+    auto box = commentsView_->frame();
+    commentsView_->setFrame({box.origin.x, box.origin.y, box.width(), comment_y_ - comment_y0_ + 4});
+    contentView_->setContentSize({width, comment_y_});
+}
+
+void QivGoodsDetailCommentController::addCommentView() {
+    const auto bounds = view()->bounds();
+    const double width = bounds.width();
+    containerView_ = ui::makeView<ui::View>({0, bounds.height() + kBarHeight, width, kBarHeight});
+    containerView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
+    textView_ = ui::makeView<ui::TextView>({10, 5, width - 80, 30});
+    textView_->setScrollEnabled(false);
+    textView_->setReturnKeyType(ui::ReturnKeyType::Go);
+    textView_->setFont(gfx::Font::system(13));
+    textView_->setBackgroundColor(gfx::Color::white());
+    containerView_->addSubview(textView_);
+    placeholderLabel_ = ui::makeView<ui::Label>({15, 5, width - 90, 30});
+    placeholderLabel_->setFont(gfx::Font::system(13));
+    placeholderLabel_->setTextColor(gfx::Color::lightGray());
+    placeholderLabel_->setUserInteractionEnabled(false);
+    containerView_->addSubview(placeholderLabel_);
+    setPlaceholder("请输入您的评论!");
+
+    auto send = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    send->setFrame({width - 60, 5, 50, 30});
+    send->layer()->setBorderWidth(0.5);
+    send->layer()->setBorderColor(gfx::Color::fromRGB(212, 214, 214));
+    send->layer()->setCornerRadius(5);
+    send->setBackgroundColor(gfx::Color::white());
+    send->setTitle("发送", ui::ControlState::Normal);
+    send->titleLabel()->setFont(gfx::Font::system(18));
+    send->setTitleColor(gfx::Color::fromWhite(0.37), ui::ControlState::Normal);
+    send->addAction(base::bind(weakSelf<QivGoodsDetailCommentController>(),
+                               &QivGoodsDetailCommentController::resignTextView),
+                    ui::ControlEvents::TouchUpInside);
+    containerView_->addSubview(send);
+    if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
+}
+
+void QivGoodsDetailCommentController::setPlaceholder(const std::string& text) {
+    placeholder_ = text;
+    placeholderLabel_->setText(text);
+}
+
+void QivGoodsDetailCommentController::keyboardWillShow(const base::Notification& note) {
+    markView_->setHidden(false);
+    view()->bringSubviewToFront(markView_);
+    placeholderLabel_->setHidden(true);
+    if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
+    const auto info = ui::KeyboardInfo::fromNotification(note);
+    const double keyboard = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
+    auto bar = containerView_->frame();
+    bar.origin.y = view()->bounds().height() - (bar.height() + keyboard);
+    containerView_->setFrame(bar);
+}
+
+void QivGoodsDetailCommentController::keyboardWillHide(const base::Notification&) {
+    markView_->setHidden(true);
+    view()->endEditing(true);
+    biaoshi_ = 0;
+    placeholderLabel_->setHidden(!textView_->text().empty());
+    auto bar = containerView_->frame();
+    bar.origin.y = view()->bounds().height() - bar.height() + 44;
+    containerView_->setFrame(bar);
+}
+
+void QivGoodsDetailCommentController::markViewClicked() { textView_->resignFirstResponder(); }
+
+void QivGoodsDetailCommentController::commentBtClicked() {
+    setPlaceholder("请输入评论内容");
+    textView_->becomeFirstResponder();
+}
+
+void QivGoodsDetailCommentController::userCommentClicked(const EvaluationModelPtr& reply) {
+    if (!reply) return;
+    biaoshi_ = reply->geval_id;
+    setPlaceholder(std::string("@").append(QivCommentView::shownName(reply->evaler_info)));
+    textView_->becomeFirstResponder();
+}
+
+void QivGoodsDetailCommentController::resignTextView() {
+    const std::string text = base::text::trim(textView_->text());
+    if (text.empty()) {
+        HUDHelper::addHUDInView(view(), "请输入评论内容", 1.0);
+        return;
+    }
+    const auto& author = resaultEvaluation ? resaultEvaluation->evaler_info : nullptr;
+    if (author && author->member_id == DataStore::curMemberId()) {
+        HUDHelper::addHUDInView(view(), "不能对自己的评论进行回复", 1.0);
+        return;
+    }
+    const int target = biaoshi_ != 0 ? biaoshi_ : (resaultEvaluation ? resaultEvaluation->geval_id : 0);
+    textView_->resignFirstResponder();
+    auto self = weakSelf<QivGoodsDetailCommentController>();
+    EvaluationModel::to_responds_addWithkey(
+        DataStore::curMemberKey(), target, text, resaultGoods ? resaultGoods->goods_id : 0,
+        base::bind(self, [](QivGoodsDetailCommentController& s) { HUDHelper::addHUDProgressInView(s.view(), "评论中..."); }),
+        base::bind(self,
+                   [](QivGoodsDetailCommentController& s, const std::string&) {
+                       HUDHelper::hideAllHUDsForView(s.view(), false);
+                       s.loadingDataOnePage();
+                       s.textView_->setText("");
+                       s.placeholderLabel_->setHidden(false);
+                   }),
+        base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error& error) {
+            HUDHelper::hideAllHUDsForView(s.view(), false);
+            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
+        }));
+}
+
+void QivGoodsDetailCommentController::backButtonClicked() {
+    view()->endEditing(true);
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}

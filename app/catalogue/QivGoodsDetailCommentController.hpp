@@ -1,0 +1,85 @@
+#pragma once
+// One goods evaluation with all its replies, page by page, and an input bar
+// over the keyboard to answer the evaluation or any of its replies. The
+// author of the evaluation cannot answer in its own thread.
+//
+//   auto thread = std::make_shared<QivGoodsDetailCommentController>();
+//   thread->init();
+//   thread->resaultGoods = goods;
+//   thread->resaultEvaluation = evaluation;
+//   navigationController()->pushViewController(thread, true);
+
+#include <memory>
+#include <vector>
+
+#include "app/catalogue/QivCommentView.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/widgets/MarkView.hpp"
+#include "platform/ui/ViewController.hpp"
+
+namespace base {
+class Notification;
+}  // namespace base
+namespace ui {
+class Button;
+class ScrollView;
+class TextView;
+}  // namespace ui
+
+class QivGoodsDetailCommentController : public ui::ViewController,
+                                        public QivCommentViewDelegate,
+                                        public MarkViewDelegate {
+public:
+    static constexpr double kBarHeight = 40;
+
+    GoodsModelPtr resaultGoods;
+    EvaluationModelPtr resaultEvaluation;
+
+    ~QivGoodsDetailCommentController() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void loadingDataOnePage();
+    void loadingDataMore();
+    void commentBtClicked();
+    void userCommentClicked(const EvaluationModelPtr& reply) override;
+    void markViewClicked() override;
+    // Sends what was typed.
+    void resignTextView();
+    void backButtonClicked();
+
+    // --- Read by tests.
+    int curPage() const { return curPage_; }
+    int biaoshi() const { return biaoshi_; }
+    const std::shared_ptr<QivCommentHeaderView>& header() const { return header_; }
+    const std::vector<std::shared_ptr<QivCommentView>>& lines() const { return lines_; }
+    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
+    const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
+    const std::string& placeholder() const { return placeholder_; }
+    const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
+
+private:
+    void observeKeyboard();
+    void keyboardWillShow(const base::Notification& note);
+    void keyboardWillHide(const base::Notification& note);
+    void loadingData();
+    void refleshCommentListView(int page, const std::vector<EvaluationModelPtr>& replies);
+    void addCommentView();
+    void setPlaceholder(const std::string& text);
+    void stopPull(int page);
+
+    int biaoshi_ = 0;
+    int curPage_ = 1;
+    double comment_y0_ = 0;
+    double comment_y_ = 0;
+    std::string placeholder_;
+    std::shared_ptr<ui::ScrollView> contentView_;
+    std::shared_ptr<QivCommentHeaderView> header_;
+    std::shared_ptr<ui::View> commentsView_;
+    std::vector<std::shared_ptr<QivCommentView>> lines_;
+    std::shared_ptr<MarkView> markView_;
+    std::shared_ptr<ui::View> containerView_;
+    std::shared_ptr<ui::TextView> textView_;
+    std::shared_ptr<ui::Label> placeholderLabel_;
+};

@@ -1,0 +1,119 @@
+// The goods detail's evaluations: its tabs, its rows and what they open.
+
+#include <gtest/gtest.h>
+
+#include "app/catalogue/BuyeEvaluationrViewController.hpp"
+#include "app/catalogue/PaintDetaileCell.hpp"
+#include "app/catalogue/QivEvaluationViewController.hpp"
+#include "app/catalogue/QivGoodsDetailCommentController.hpp"
+#include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/myButton.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "tests/app/catalogue/EvaluationTestSupport.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class QivPaintDetailEvaluationsTest : public EvaluationTest {
+protected:
+    std::shared_ptr<QivPaintDetailViewController> openWith(const std::vector<base::Value>& evaluations) {
+        auto record = goodsRecord(20511);
+        record["evaluations"] = base::Value::array();
+        for (const auto& e : evaluations) record["evaluations"].push_back(e);
+        serveDetail("paintings", "paintings_info", record);
+        auto detail = open(20511, 0);
+        EXPECT_TRUE(runUntil([&] { return loaded(*detail); }));
+        base::RunLoop::main().runUntilIdle();
+        return detail;
+    }
+    std::shared_ptr<ui::TableViewCell> buttonsRow(QivPaintDetailViewController& detail) {
+        auto& table = *detail.tableView();
+        const ui::IndexPath last{0, table.numberOfRowsInSection(0) - 1};
+        table.scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, false);
+        base::RunLoop::main().runUntilIdle();
+        return table.cellForRowAtIndexPath(last);
+    }
+};
+
+TEST_F(QivPaintDetailEvaluationsTest, TheRowsAreTheRecordsEvaluationsAndAButtonsRow) {
+    auto none = openWith({});
+    ASSERT_EQ(none->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 0}).height(), 47);
+    EXPECT_TRUE(ui::testing::findLabel(*none->tableViewHeader(), "评论列表"));
+    EXPECT_DOUBLE_EQ(none->headerHeight(), none->tableViewHeader()->frame().height());
+
+    auto detail = openWith({evaluation(1, "好画", 2), evaluation(2, "一般")});
+    ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_DOUBLE_EQ(detail->tableView()->rectForRowAtIndexPath({0, row}).height(),
+                         PaintDetaileCell::rowHeight(*detail->resaultGoods()->evaluations[row]));
+    }
+    EXPECT_TRUE(detail->evaluationTab(0)->isSelected());
+}
+
+TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
+    auto detail = openWith({evaluation(1, "好画")});
+    struct Case {
+        int position;
+        const char* title;
+        const char* type;
+    };
+    const Case cases[] = {{1, "吐槽", "4"}, {2, "买家评论", "2"}, {0, "好评", "3"}};
+    server.on("goods", "goods_evaluation", page({evaluation(5, "五"), evaluation(6, "六")}));
+    for (const auto& c : cases) {
+        server.clearRequests();
+        auto tab = detail->evaluationTab(c.position);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->titleForState(ui::ControlState::Normal), c.title);
+        ASSERT_TRUE(ui::testing::tap(*tab));
+        ASSERT_TRUE(server.waitForRequests(1));
+        ASSERT_TRUE(runUntil([&] { return detail->resaultGoods()->evaluations.size() == 2; }));
+        const auto asked = server.lastRequest();
+        EXPECT_EQ(asked.queryValue("type"), c.type) << c.title;
+        EXPECT_EQ(asked.queryValue("is_all"), "0");
+        EXPECT_EQ(asked.queryValue("curpage"), "1");
+        EXPECT_TRUE(tab->isSelected());
+        EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    }
+}
+
+TEST_F(QivPaintDetailEvaluationsTest, TheButtonsRowAsksForASignedInMemberThenOpensTheListOrTheWriting) {
+    auto detail = openWith({evaluation(1, "好画")});
+    auto row = buttonsRow(*detail);
+    ASSERT_TRUE(row);
+    auto all = ui::testing::findButton(*row, "点击查看全部");
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(ui::testing::tap(*all));
+    base::RunLoop::main().advance(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivLoginViewController>(nav->topViewController()));
+    nav->popViewControllerAnimated(false);
+
+    signIn();
+    server.on("goods", "goods_evaluation", page({evaluation(1, "好画")}));
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*buttonsRow(*detail), "点击查看全部")));
+    base::RunLoop::main().advance(1);
+    auto list = std::dynamic_pointer_cast<QivEvaluationViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->resaultGoods, detail->resaultGoods());
+    nav->popViewControllerAnimated(false);
+    base::RunLoop::main().advance(1);
+
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*buttonsRow(*detail), "评论")));
+    base::RunLoop::main().advance(1);
+    auto writing = std::dynamic_pointer_cast<BuyeEvaluationrViewController>(nav->topViewController());
+    ASSERT_TRUE(writing);
+    server.clearRequests();
+    writing->backButtonClicked();
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& r : server.requests()) {
+            if (r.op() == "paintings_info") return true;
+        }
+        return false;
+    })) << "leaving the writing loads the detail again";
+}
+
+}  // namespace
+}  // namespace kovi::testing
