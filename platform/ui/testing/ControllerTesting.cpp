@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Application.hpp"
@@ -72,6 +73,18 @@ void collectHUDs(const View& view, std::vector<std::string>& texts) {
 }  // namespace
 
 std::shared_ptr<ViewController> topViewController() { return visiblePath().top; }
+std::shared_ptr<NavigationController> pushOverFirstScreen(Window& window, const std::shared_ptr<ViewController>& screen) {
+    auto first = std::make_shared<ViewController>();
+    first->init();
+    auto nav = std::make_shared<NavigationController>();
+    nav->initWithRootViewController(first);
+    window.setRootViewController(nav);
+    base::RunLoop::main().runUntilIdle();
+    nav->pushViewController(screen, false);
+    base::RunLoop::main().runUntilIdle();
+    return nav;
+}
+
 std::shared_ptr<NavigationController> visibleNavigationController() { return visiblePath().navigation; }
 std::shared_ptr<TabBarController> visibleTabBarController() { return visiblePath().tabs; }
 

@@ -28,6 +28,10 @@ std::shared_ptr<NavigationController> visibleNavigationController();
 std::shared_ptr<TabBarController> visibleTabBarController();
 // The stack of the visible navigation controller, first screen first.
 std::vector<std::shared_ptr<ViewController>> visibleStack();
+// `screen` pushed (not animated) over a plain first screen of a new navigation
+// stack made the root of `window`, as a screen opened from another one is; the
+// run loop has settled both.
+std::shared_ptr<NavigationController> pushOverFirstScreen(Window& window, const std::shared_ptr<ViewController>& screen);
 
 struct AlertInfo {
     std::string title;

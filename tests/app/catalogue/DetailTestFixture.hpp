@@ -17,6 +17,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
 
@@ -81,14 +82,7 @@ protected:
         detail->categoryType = categoryType;
         detail->isVedio = isVedio;
         detail->intoHome = intoHome;
-        auto first = std::make_shared<ui::ViewController>();
-        first->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(first);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
-        nav->pushViewController(detail, false);
-        base::RunLoop::main().runUntilIdle();
+        nav = ui::testing::pushOverFirstScreen(*window, detail);
         return detail;
     }
 

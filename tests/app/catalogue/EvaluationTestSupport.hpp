@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Value.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
 
 namespace kovi::testing {
@@ -14,14 +15,7 @@ class EvaluationTest : public DetailTest {
 protected:
     // Pushes a screen over a first one in a new navigation stack of the window.
     void pushOverFirst(const std::shared_ptr<ui::ViewController>& screen) {
-        auto first = std::make_shared<ui::ViewController>();
-        first->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(first);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
-        nav->pushViewController(screen, false);
-        base::RunLoop::main().runUntilIdle();
+        nav = ui::testing::pushOverFirstScreen(*window, screen);
     }
     static base::Value member(int id, const std::string& nick, int vip = 0) {
         return {{"member_id", std::to_string(id)},

@@ -21,17 +21,10 @@ class QivGoodsClassListControllerTest : public SearchTest {
 protected:
     template <class List>
     std::shared_ptr<List> openList(int topClass) {
-        auto root = std::make_shared<ui::ViewController>();
-        root->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(root);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
         auto list = std::make_shared<List>();
         list->init();
         list->gc_id = topClass;
-        nav->pushViewController(list, false);
-        base::RunLoop::main().runUntilIdle();
+        nav = ui::testing::pushOverFirstScreen(*window, list);
         return list;
     }
     // Opens the tag sheet from the class button and taps a tag in it.

@@ -18,12 +18,6 @@ namespace {
 class QivPaintCollectionViewControllerTest : public SearchTest {
 protected:
     std::shared_ptr<QivPaintCollectionViewController> openGrid(const base::Value& firstPage) {
-        auto root = std::make_shared<ui::ViewController>();
-        root->init();
-        nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(root);
-        window->setRootViewController(nav);
-        base::RunLoop::main().runUntilIdle();
         auto grid = std::make_shared<QivPaintCollectionViewController>();
         grid->init();
         for (const auto& goods : firstPage) grid->goodList.push_back(makeRecord<GoodsModel>(goods));
@@ -34,8 +28,7 @@ protected:
         grid->goods_price_up = "5000元";
         grid->city_id = 175;
         grid->time_begin = "1420041600";
-        nav->pushViewController(grid, false);
-        base::RunLoop::main().runUntilIdle();
+        nav = ui::testing::pushOverFirstScreen(*window, grid);
         return grid;
     }
     std::size_t searches() const {

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
 
