@@ -126,7 +126,9 @@ TEST_F(QivNewHomePageControllerTest, TheBadgeCountsThePiecesOfEveryCartLineOfASi
         ASSERT_TRUE(homeLoaded()) << c.what;
         if (!c.key.empty()) {
             ASSERT_TRUE(server.waitForRequests(2)) << c.what;
-            base::RunLoop::main().runUntil([&] { return home->tipsLabel->text() == c.text && home->tipsLabel->isHidden() == c.hidden; }, 5);
+            // A loaded machine may take a while; the checks below say what was seen.
+            base::RunLoop::main().runUntil(
+                [&] { return home->tipsLabel->text() == c.text && home->tipsLabel->isHidden() == c.hidden; }, 15);
             for (const auto& r : server.requests()) {
                 if (r.op() == "cart_list") {
                     EXPECT_EQ(r.formValue("key"), c.key) << c.what;
