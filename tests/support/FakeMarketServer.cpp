@@ -270,6 +270,14 @@ RecordedRequest FakeMarketServer::lastRequest() const {
     return impl_->recorded.back();
 }
 
+std::optional<RecordedRequest> FakeMarketServer::lastRequestFor(std::string_view op) const {
+    std::lock_guard lock(impl_->mutex);
+    for (auto it = impl_->recorded.rbegin(); it != impl_->recorded.rend(); ++it) {
+        if (it->op() == op) return *it;
+    }
+    return std::nullopt;
+}
+
 std::size_t FakeMarketServer::requestCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->recorded.size();

@@ -102,6 +102,9 @@ public:
     std::vector<RecordedRequest> requests() const;
     // The latest request; a test that expects one fails when there is none.
     RecordedRequest lastRequest() const;
+    // The latest request of one operation, or nothing: screens often ask for
+    // pictures and pages beside it, so it need not be the latest of all.
+    std::optional<RecordedRequest> lastRequestFor(std::string_view op) const;
     std::size_t requestCount() const;
     // Blocks (without running the main loop) until `count` requests have
     // arrived; false when `timeoutSeconds` pass first.

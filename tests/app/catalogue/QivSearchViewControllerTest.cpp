@@ -96,15 +96,8 @@ TEST_F(QivSearchViewControllerTest, TheFiltersGoOutAsTheSearchParameters) {
         ASSERT_EQ(search->resaultGoodsClass->gc_id, 1052);
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
         // The grid it opens asks for its pictures at once: the search is not always the last request.
-        auto searchSent = [&]() -> std::optional<RecordedRequest> {
-            const auto requests = server.requests();
-            for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-                if (it->op() == "search_goods_list") return *it;
-            }
-            return std::nullopt;
-        };
-        ASSERT_TRUE(runUntil([&] { return searchSent().has_value(); }));
-        const auto request = *searchSent();
+        ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("search_goods_list").has_value(); }));
+        const auto request = *server.lastRequestFor("search_goods_list");
         for (const auto& [name, value] : c.expected) {
             EXPECT_EQ(request.queryValue(name), value) << name;
         }

@@ -60,7 +60,9 @@ TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheSt
     page->mTableView->setContentOffset({0, -page->mTableView->contentInset().top});
     // A count of 0 is never shown.
     EXPECT_EQ(mineTitlesOf(*page->headView), (MineTileTitles{"购物车3", "我喜欢的", "我的订单5", "已购视频2", "我的购物券"}));
-    EXPECT_EQ(server.lastRequest().formValue("key"), "k15");
+    auto asked = server.lastRequestFor("member_info");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->formValue("key"), "k15");
 
     auto& head = *page->headView;
     EXPECT_EQ(head.nameLable->text(), "林墨");
