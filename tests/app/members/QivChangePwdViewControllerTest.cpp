@@ -64,7 +64,7 @@ TEST_F(QivChangePwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSendsNo
 }
 
 TEST_F(QivChangePwdViewControllerTest, AChangeIsSentWithTheSessionKeyAndPopsTheScreen) {
-    server.on("member_index", "modify_pwd", R"({"state":1,"datas":"密码修改成功"})");
+    server.on("member_index", "modify_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").after(0.3));
     auto screen = pushScreen();
     for (const auto& field : {screen->oldpwdField, screen->pwdField, screen->confpwdField}) {
         EXPECT_TRUE(field->isSecureTextEntry());

@@ -43,7 +43,7 @@ TEST_F(QivForgetpwdViewControllerTest, EachCheckOfTheMobileFormShowsItsMessageIn
 
 TEST_F(QivForgetpwdViewControllerTest, ASevenCharacterResetIsSentAndClosesTheScreenAtOnce) {
     server.on("login", "forgetidentifycode", R"({"state":1,"datas":"验证码已发送"})");
-    server.on("member_pwd", "forget_pwd", R"({"state":1,"datas":"密码修改成功"})");
+    server.on("member_pwd", "forget_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").after(0.3));
     auto screen = presentAccountFlow<QivForgetpwdViewController>();
     typeInto(*screen->userField, "13800000000");
     tapOn(*screen->codeBt);

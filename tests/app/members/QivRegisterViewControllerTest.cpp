@@ -34,7 +34,7 @@ TEST_F(QivRegisterViewControllerTest, TheMobileFieldTakesElevenDigitsAndNothingE
 }
 
 TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterACodeWasSent) {
-    server.on("login", "registidentifycode", R"({"state":1,"datas":"验证码已发送"})");
+    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").after(0.3));
     auto screen = presentAccountFlow<QivRegisterViewController>();
     auto code = screen->codeBt;
 
@@ -80,7 +80,7 @@ TEST_F(QivRegisterViewControllerTest, AFailedCodeRequestShowsTheTextAndStartsNoC
 }
 
 TEST_F(QivRegisterViewControllerTest, TheCountdownStopsWithItsScreen) {
-    server.on("login", "registidentifycode", R"({"state":1,"datas":"验证码已发送"})");
+    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").after(0.3));
     auto screen = presentAccountFlow<QivRegisterViewController>();
     typeInto(*screen->userField, "13912345678");
     tapOn(*screen->codeBt);
@@ -140,7 +140,7 @@ TEST_F(QivRegisterViewControllerTest, EachCheckShowsItsMessageInOrderInBothModes
 }
 
 TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClosesTheFlow) {
-    server.on("login", "register", Reply::fixture("app/login_register.json"));
+    server.on("login", "register", Reply::fixture("app/login_register.json").after(0.3));
     QivSocialAccount account;
     account.weixinopenid = "oWx_8f2k";
     account.access_token = "token-wx";

@@ -69,7 +69,7 @@ TEST_F(QivLoginViewControllerTest, EachCheckShowsItsMessageForASecondAndSendsNot
 
 TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAndClosesTheFlow) {
     hub->createAccount("kovi_15", "hx-secret-15");
-    server.on("login", "index", Reply::fixture("app/login_index.json"));
+    server.on("login", "index", Reply::fixture("app/login_index.json").after(0.3));
     auto login = openFromGate();
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->pwdField->isSecureTextEntry());
@@ -96,7 +96,7 @@ TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAn
 
 TEST_F(QivLoginViewControllerTest, ALoginPushedOverAScreenWithoutTabBarLeavesTheTabBarHidden) {
     hub->createAccount("kovi_15", "hx-secret-15");
-    server.on("login", "index", Reply::fixture("app/login_index.json"));
+    server.on("login", "index", Reply::fixture("app/login_index.json").after(0.3));
     tabs = launchToTabs();
     auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
     ASSERT_TRUE(home);
