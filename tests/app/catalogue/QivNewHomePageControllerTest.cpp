@@ -135,7 +135,12 @@ TEST_F(QivNewHomePageControllerTest, TheBadgeCountsThePiecesOfEveryCartLineOfASi
                 }
             }
         } else {
-            EXPECT_EQ(homeRequestsFor(server, "cart_list"), 0u) << c.what;
+            // A request of the case before may still come in late; this member's would carry no key.
+            for (const auto& r : server.requests()) {
+                if (r.op() == "cart_list") {
+                    EXPECT_NE(r.formValue("key").value_or(""), "") << c.what;
+                }
+            }
         }
         EXPECT_EQ(home->tipsLabel->isHidden(), c.hidden) << c.what;
         EXPECT_EQ(home->tipsLabel->text(), c.text) << c.what;
