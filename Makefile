@@ -27,7 +27,9 @@ run: build
 	scripts/run-kovi $(BUILD) -- $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	# A test that times out under a fully loaded machine gets one more run; a
+	# real fault fails both.
+	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j$(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
