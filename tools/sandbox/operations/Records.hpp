@@ -27,8 +27,8 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
 // disliked, "-1" none).
 bool isFavorite(State& state, const std::string& memberId, const std::string& goodsId);
 std::string attitudeOf(State& state, const std::string& memberId, const std::string& goodsId);
-// The goods' product page of the mobile web site, where the specification
-// sheet picks what to buy; nothing for goods that do not exist.
+// The goods' product page of the mobile web site, where a buyer picks the size
+// and quantity of an original; nothing for goods that do not exist.
 std::optional<std::string> productPage(State& state, const std::string& goodsId);
 // The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
 base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
