@@ -27,9 +27,7 @@ run: build
 	scripts/run-kovi $(BUILD) -- $(ARGS)
 
 test: build
-	# A test that times out under a fully loaded machine gets one more run; a
-	# real fault fails both.
-	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

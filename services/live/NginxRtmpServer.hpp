@@ -54,6 +54,7 @@ public:
     std::string log() const;
 
     bool isRunning() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Ends nginx (waits for it) and removes the folder.
     void stop();
 

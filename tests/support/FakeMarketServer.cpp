@@ -74,6 +74,12 @@ Reply Reply::after(double seconds) const {
     return copy;
 }
 
+Reply Reply::heldUntilReleased() const {
+    Reply copy = *this;
+    copy.held = true;
+    return copy;
+}
+
 Reply Reply::cutOffAfter(std::size_t bytes) const {
     Reply copy = *this;
     copy.cutAfterBytes = bytes;
@@ -108,6 +114,8 @@ struct FakeMarketServer::Impl {
 
     mutable std::mutex mutex;
     mutable std::condition_variable arrived;
+    std::condition_variable released;
+    bool heldReleased = false;
     std::vector<RecordedRequest> recorded;
     std::map<std::pair<std::string, std::string>, Reply> byActOp;
     std::map<std::string, Reply> byPath;
@@ -147,6 +155,10 @@ struct FakeMarketServer::Impl {
             res.status = 404;
             res.set_content("not scripted", "text/plain");
             return;
+        }
+        if (reply->held) {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return heldReleased; });
         }
         if (reply->delaySeconds > 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(reply->delaySeconds));
@@ -228,10 +240,19 @@ FakeMarketServer::FakeMarketServer(Options options) : impl_(std::make_unique<Imp
 }
 
 FakeMarketServer::~FakeMarketServer() {
+    releaseHeld();
     if (impl_->thread.joinable()) {
         impl_->server.stop();
         impl_->thread.join();
     }
+}
+
+void FakeMarketServer::releaseHeld() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->heldReleased = true;
+    }
+    impl_->released.notify_all();
 }
 
 std::string FakeMarketServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }

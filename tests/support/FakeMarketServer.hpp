@@ -32,12 +32,16 @@ struct Reply {
     // When set, the reply announces the whole body but sends only this many
     // bytes, then drops the connection.
     std::optional<std::size_t> cutAfterBytes;
+    // When set, the reply waits until the test calls releaseHeld(): what a
+    // screen shows while its request is out is then checked without a race.
+    bool held = false;
 
     static Reply of(std::string body, int status = 200);
     // The bytes of tests/fixtures/<name>; a missing fixture fails the test.
     static Reply fixture(std::string_view name, int status = 200);
 
     Reply after(double seconds) const;
+    Reply heldUntilReleased() const;
     Reply cutOffAfter(std::size_t bytes) const;
     Reply as(std::string contentType) const;
 };
@@ -110,6 +114,8 @@ public:
     // arrived; false when `timeoutSeconds` pass first.
     bool waitForRequests(std::size_t count, double timeoutSeconds = 10.0) const;
     void clearRequests();
+    // Lets every held reply go, those waiting and those still to come.
+    void releaseHeld();
 
 private:
     struct Impl;

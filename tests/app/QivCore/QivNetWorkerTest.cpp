@@ -230,12 +230,6 @@ struct Screen {
     ~Screen() { *gone = true; }
 };
 
-// Waits until every request has its outcome on the main loop, then runs it.
-void settle() {
-    ASSERT_TRUE(net::HttpClient::shared().waitUntilSettled(10));
-    base::RunLoop::main().runUntilIdle();
-}
-
 TEST_F(QivNetWorkerTest, AReplyArrivingAfterItsScreenIsGoneCallsNothing) {
     server.on("goods", "goods_info", R"({"state":1,"datas":{"goods_id":"7","goods_name":"春山"}})");
     server.on("art_clothes", "art_clothes_list", R"({"state":1,"datas":[{"goods_id":"7"}]})");
@@ -294,14 +288,14 @@ TEST_F(QivNetWorkerTest, AReplyArrivingAfterItsScreenIsGoneCallsNothing) {
         auto screen = std::make_shared<Screen>(&gone);
         answers = 0;
         c.send(screen);
-        settle();
+        ASSERT_TRUE(waitForReplies());
         EXPECT_EQ(answers, 1);
 
         auto sent = server.requestCount();
         answers = 0;
         c.send(screen);
         screen.reset();
-        settle();
+        ASSERT_TRUE(waitForReplies());
         EXPECT_TRUE(gone);
         EXPECT_EQ(server.requestCount(), sent + 1);
         EXPECT_EQ(answers, 0);
@@ -329,7 +323,7 @@ TEST_F(QivNetWorkerTest, EmptyBlocksDoNothingOnEveryRoad) {
         [] { MemberModel::logoutWithusername("", "", "ios", {}, {}, {}); },
     };
     for (auto& road : roads) road();
-    settle();
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(server.requestCount(), 7u);
 }
 

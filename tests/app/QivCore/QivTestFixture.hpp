@@ -11,6 +11,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -47,6 +48,16 @@ protected:
     // Runs the main loop until `done` holds (replies arrive from the network thread).
     static bool runUntil(const std::function<bool()>& done, double seconds = 10.0) {
         return base::RunLoop::main().runUntil(done, seconds);
+    }
+
+    // Waits until every request sent so far has been answered and its answer
+    // handled. The server seeing a request says nothing of when its answer
+    // reaches the screen, so a test that reads the screen after a request
+    // waits here rather than on the request count.
+    static bool waitForReplies(double seconds = 10.0) {
+        if (!net::HttpClient::shared().waitUntilSettled(seconds)) return false;
+        base::RunLoop::main().runUntilIdle();
+        return true;
     }
 
     FakeMarketServer server;

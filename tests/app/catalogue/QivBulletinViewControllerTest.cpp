@@ -63,7 +63,7 @@ TEST_F(QivBulletinViewControllerTest, AFailedOrEmptyListLeavesTheTableEmpty) {
         list->init();
         showInStack(list);
         ASSERT_TRUE(server.waitForRequests(1));
-        base::RunLoop::main().runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(waitForReplies());
         EXPECT_TRUE(list->articleList.empty()) << reply;
         EXPECT_EQ(list->tableView->numberOfSections(), 0) << reply;
         EXPECT_TRUE(ui::testing::hudTexts().empty()) << "nothing is said";

@@ -25,9 +25,7 @@ protected:
         return list;
     }
     bool settle(std::size_t requests) {
-        if (!server.waitForRequests(requests)) return false;
-        base::RunLoop::main().runUntil([] { return false; }, 0.3);
-        return true;
+        return server.waitForRequests(requests) && waitForReplies();
     }
     // A row's cell as the table shows it.
     std::shared_ptr<PaintDetaileCell> shownCell(QivEvaluationViewController& list, int row) {
@@ -244,7 +242,7 @@ TEST_F(QivEvaluationViewControllerTest, SpacesAloneAreNotSentAndTheBarGoesWithTh
     server.clearRequests();
     ASSERT_TRUE(ui::testing::typeText(*cell->keyBar()->textView(), "   "));
     ASSERT_TRUE(ui::testing::tap(*cell->keyBar()->sendButton()));
-    base::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"请输入评论内容"}));
     EXPECT_EQ(server.requestCount(), 0u);
     base::RunLoop::main().advance(2);

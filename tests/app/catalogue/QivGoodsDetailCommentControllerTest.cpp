@@ -100,7 +100,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
         server.clearRequests();
         thread->textView()->setText(c.typed);
         thread->resignTextView();
-        base::RunLoop::main().runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(waitForReplies());
         if (c.hud) {
             EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{c.hud}));
             EXPECT_EQ(server.requestCount(), 0u);
@@ -121,12 +121,14 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     auto bar = thread->containerView()->frame();
     EXPECT_DOUBLE_EQ(bar.origin.y, thread->view()->bounds().height() - bar.height() + 44);
 
-    // The same thread seen by the evaluation's author.
+    // The same thread seen by the evaluation's author, once the reply's
+    // reload has come back.
+    ASSERT_TRUE(waitForReplies());
     DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 21}, {"key", "k21"}}));
     server.clearRequests();
     thread->textView()->setText("谢谢");
     thread->resignTextView();
-    base::RunLoop::main().runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"不能对自己的评论进行回复"}));
     EXPECT_EQ(server.requestCount(), 0u);
     base::RunLoop::main().advance(2);
@@ -162,7 +164,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
             ASSERT_TRUE(ui::testing::tap(*writing->choice(c.choose)));
         }
         ASSERT_TRUE(ui::testing::tap(*writing->submit()));
-        base::RunLoop::main().runUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(waitForReplies());
         EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{c.hud})) << c.typed;
         base::RunLoop::main().advance(2);
     }

@@ -52,8 +52,10 @@ void signInHomeMember(const std::string& key) {
 }
 
 TEST_F(QivNewHomePageControllerTest, TheHomeRecordFillsEverySectionAndTheSpinnerGoes) {
+    server.on("home_page", "home_page", Reply::of(homeReply).heldUntilReleased());
     openHome();
     EXPECT_TRUE(homeHudShows(QivNewHomePageController::kLoadingText));
+    server.releaseHeld();
     ASSERT_TRUE(homeLoaded());
     EXPECT_FALSE(homeHudShows(QivNewHomePageController::kLoadingText));
     EXPECT_EQ(homeRequestsFor(server, "home_page"), 1u);

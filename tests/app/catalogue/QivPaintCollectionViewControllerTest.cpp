@@ -45,7 +45,7 @@ protected:
     }
     // Waits for the search with that sort and page to have been sent and answered.
     bool searched(std::size_t count) {
-        return runUntil([&] { return searches() >= count; }) && (base::RunLoop::main().runUntilIdle(), true);
+        return runUntil([&] { return searches() >= count; }) && waitForReplies();
     }
 };
 

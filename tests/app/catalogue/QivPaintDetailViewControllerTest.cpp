@@ -260,8 +260,9 @@ TEST_F(QivPaintDetailTest, AddingAPaintingToTheCartSendsOneAndCountsItOnTheBadge
     EXPECT_FALSE(detail->tipsLabel()->isHidden()) << "two stores holding 1, 2 and 3 pieces";
     ASSERT_TRUE(ui::testing::tap(*detailButton(*detail, "加入购物车")));
     ASSERT_TRUE(runUntil([&] { return detail->tipsLabel()->text() == "7"; }));
-    auto request = server.lastRequest();
-    EXPECT_EQ(request.op(), "cart_add");
+    auto added = server.lastRequestFor("cart_add");
+    ASSERT_TRUE(added);
+    const auto& request = *added;
     EXPECT_EQ(request.formValue("key"), "k1");
     EXPECT_EQ(request.formValue("goods_id"), "1234");
     EXPECT_EQ(request.formValue("quantity"), "1");
@@ -277,8 +278,10 @@ TEST_F(QivPaintDetailTest, BuyingAPaintingAtOnceSendsItsCartLineAndOpensTheConfi
     ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
     ASSERT_TRUE(ui::testing::tap(*detailButton(*detail, "立即购买")));
     ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<FirmOrderViewController>(ui::testing::topViewController()) != nullptr; }));
-    auto request = server.lastRequest();
-    EXPECT_EQ(request.op(), "buy_step1");
+    // The detail's pictures may still be loading: find the step among them.
+    auto step = server.lastRequestFor("buy_step1");
+    ASSERT_TRUE(step);
+    const auto& request = *step;
     EXPECT_EQ(request.formValue("key"), "k1");
     EXPECT_EQ(request.formValue("ifcart"), "0");
     EXPECT_EQ(request.formValue("cart_id"), "1234|1");

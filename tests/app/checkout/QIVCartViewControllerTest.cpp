@@ -160,13 +160,13 @@ TEST_F(CartTest, SelectionsGiveExactTotalsTheSettleTitleAndTheCartIdList) {
     // A reload clears the selection.
     cart->PullRefresh();
     ASSERT_TRUE(runUntil([&] { return requestsOf("cart_list").size() == 2; }));
-    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(cart->getAllSelectedIds(), "");
     EXPECT_EQ(cart->totalFeeLabel->text(), "¥0.00");
 }
 
 TEST_F(CartTest, TheStepperAsksTheServerAndStepsOnlyAfterItAgrees) {
-    server.on("member_cart", "cart_edit_quantity", cartTestOk("修改成功"));
+    server.on("member_cart", "cart_edit_quantity", Reply::of(cartTestOk("修改成功")).heldUntilReleased());
     auto cart = openCart();
     ASSERT_TRUE(cart);
     ASSERT_TRUE(ui::testing::tap(*cart->editAllBtn));
@@ -180,6 +180,8 @@ TEST_F(CartTest, TheStepperAsksTheServerAndStepsOnlyAfterItAgrees) {
     EXPECT_TRUE(l15->requestOut());
     EXPECT_FALSE(ui::testing::tap(*l15->plusBtn) && requestsOf("cart_edit_quantity").size() > 1);
     EXPECT_EQ(l15->buyNumTextView->text(), "3");
+    ASSERT_TRUE(runUntil([&] { return !requestsOf("cart_edit_quantity").empty(); }));
+    server.releaseHeld();
     ASSERT_TRUE(runUntil([&] { return !l15->requestOut(); }));
     auto edits = requestsOf("cart_edit_quantity");
     ASSERT_EQ(edits.size(), 1U);

@@ -29,7 +29,7 @@ protected:
         // The home tab asks for its page at launch; what the account screens
         // send is counted from here on.
         EXPECT_TRUE(server.waitForRequests(1));
-        base::RunLoop::main().runUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(waitForReplies());
         server.clearRequests();
         return tabs;
     }

@@ -89,9 +89,10 @@ TEST_F(NginxIngestTest, NginxHearsStopSignalsThatItsStarterBlocks) {
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ASSERT_TRUE(started) << started.error().message();
 
-    int pid = 0;
+    // nginx listens before it writes its pid file, so the file may still be
+    // empty here; the starter knows the pid it spawned.
     auto server = std::move(started).value();
-    std::ifstream(server->directory() / "nginx.pid") >> pid;
+    pid_t pid = server->pid();
     ASSERT_GT(pid, 0);
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
