@@ -32,11 +32,14 @@ void BuyeEvaluationrViewController::viewDidLoad() {
     inputText_->setClipsToBounds(true);
     inputText_->layer()->setBorderWidth(1);
     inputText_->layer()->setBorderColor(gfx::Color::fromWhite(0.54));
+    inputText_->setFont(gfx::Font::system(16));
+    inputText_->setDelegate(weakSelf<ui::TextViewDelegate>());
     view()->addSubview(inputText_);
     // Says what to write until something is typed.
     placeholder_ = ui::makeView<ui::Label>({36, 116, width - 72, 20});
     placeholder_->setText("请您输入评价内容");
     placeholder_->setTextColor(gfx::Color::lightGray());
+    placeholder_->setFont(gfx::Font::system(16));
     placeholder_->setUserInteractionEnabled(false);
     view()->addSubview(placeholder_);
     const double ruleY = inputText_->frame().maxY();
@@ -56,6 +59,10 @@ void BuyeEvaluationrViewController::viewDidLoad() {
     submit_->titleLabel()->setFont(gfx::Font::system(18));
     submit_->addAction(base::bind(self, &BuyeEvaluationrViewController::okBtn), ui::ControlEvents::TouchUpInside);
     view()->addSubview(submit_);
+}
+
+void BuyeEvaluationrViewController::textViewDidChange(ui::TextView& textView) {
+    placeholder_->setHidden(!textView.text().empty());
 }
 
 std::shared_ptr<ui::Button> BuyeEvaluationrViewController::makeChoice(const gfx::Rect& frame, const std::string& title,

@@ -13,15 +13,15 @@
 
 #include "app/model/GoodsModel.hpp"
 #include "platform/base/Callback.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
 class Button;
 class Label;
-class TextView;
 }  // namespace ui
 
-class BuyeEvaluationrViewController : public ui::ViewController {
+class BuyeEvaluationrViewController : public ui::ViewController, public ui::TextViewDelegate {
 public:
     static constexpr int kComplaintTag = 100;
     static constexpr int kPraiseTag = 101;
@@ -34,11 +34,13 @@ public:
     void goodBtn(ui::Button& button);
     void okBtn();
     void backButtonClicked();
+    void textViewDidChange(ui::TextView& textView) override;
 
     // --- Read by tests.
     const std::shared_ptr<ui::TextView>& inputText() const { return inputText_; }
     std::shared_ptr<ui::Button> choice(int tag) const { return tag == kPraiseTag ? praise_ : complaint_; }
     const std::shared_ptr<ui::Button>& submit() const { return submit_; }
+    const std::shared_ptr<ui::Label>& placeholder() const { return placeholder_; }
 
 private:
     std::shared_ptr<ui::Button> makeChoice(const gfx::Rect& frame, const std::string& title, int tag);

@@ -73,7 +73,8 @@ void QivSearchViewController::viewDidLoad() {
     auto ok = ui::Button::buttonWithType(ui::ButtonType::Custom);
     ok->setFrame({0, 0, 40, 40});
     ok->setTitle("确定", ui::ControlState::Normal);
-    ok->setTitleColor(gfx::Color::gray(), ui::ControlState::Normal);
+    // A grey title vanishes on the grey bar.
+    ok->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
     ok->titleLabel()->setFont(DVUtils::getFontWithPX(25));
     ok->setTag(3);
     ok->addTarget(sharedSelf<QivSearchViewController>(), &QivSearchViewController::clickOK,

@@ -79,6 +79,14 @@ void drawDetailIcons(const fs::path& dir) {
         c.fillEllipse({16, 18, 4.5, 4.5}, kDetailTeal);
     });
 
+    // The choice between praise and complaint when writing an evaluation.
+    detailIcon(dir, "pinglun_unselected", {18, 18},
+               [](Canvas& c) { c.strokeRoundedRect({2, 2, 14, 14}, 7, Color::fromRGB(170, 170, 170), 1.4); });
+    detailIcon(dir, "pinglun_selected", {18, 18}, [](Canvas& c) {
+        c.strokeRoundedRect({2, 2, 14, 14}, 7, kDetailTeal, 1.4);
+        c.fillEllipse({5.5, 5.5, 7, 7}, kDetailTeal);
+    });
+
     // Placeholders while a goods picture or video frame comes.
     for (const char* name : {"liquanBg", "test"}) {
         detailIcon(dir, name, {40, 30}, [](Canvas& c) {

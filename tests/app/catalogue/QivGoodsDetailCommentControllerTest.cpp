@@ -170,7 +170,10 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
     }
     EXPECT_EQ(server.requestCount(), 0u);
 
-    writing->inputText()->setText("  ");
+    writing->inputText()->setText("");
+    EXPECT_FALSE(writing->placeholder()->isHidden());
+    ASSERT_TRUE(ui::testing::typeText(*writing->inputText(), "  "));
+    EXPECT_TRUE(writing->placeholder()->isHidden()) << "the hint goes once something is typed";
     auto complaint = writing->choice(BuyeEvaluationrViewController::kComplaintTag);
     ASSERT_TRUE(ui::testing::tap(*complaint));
     ASSERT_TRUE(ui::testing::tap(*complaint)) << "tapping the chosen one keeps it";
