@@ -25,6 +25,9 @@
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ShellScreens.hpp"
+#include "app/wallet/QivChangePayPwdViewController.hpp"
+#include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
+#include "app/widgets/WalletOpener.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
 
@@ -52,6 +55,10 @@ void registerScreens() {
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
     scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
     scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");
+    scene<QivWithDrawAndExchargeViewController>(QivWithDrawAndExchargeViewController::kStoryboard,
+                                                QivWithDrawAndExchargeViewController::kIdentifier);
+    WalletOpener::registerFactory(
+        [](int selectRecharge) { return QivWithDrawAndExchargeViewController::makeWallet(selectRecharge); });
 
     CatalogueScreens::shared().videoList = [](int gc_id) {
         auto list = std::make_shared<QivVideoListViewController>();
@@ -91,6 +98,12 @@ void registerScreens() {
             return screen;
         }
         if (name == "QIVCartViewController") return QIVCartViewController::makeCartVC();
+        if (name == "QivWithDrawAndExchargeViewController") return QivWithDrawAndExchargeViewController::makeWallet();
+        if (name == "QivChangePayPwdViewController") {
+            auto screen = std::make_shared<QivChangePayPwdViewController>();
+            screen->init();
+            return screen;
+        }
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
