@@ -10,7 +10,8 @@ namespace {
 
 // Kept for the sandbox's own use, never sent.
 bool privateField(const std::string& name) {
-    return name == "password" || name == "avatar_colour" || name == kUploadedAvatarField || name == kAvatarVersionField;
+    return name == "password" || name == "avatar_colour" || name == kUploadedAvatarField || name == kAvatarVersionField ||
+           name == kPayPasswordField;
 }
 
 // A new address for each avatar the member sends, so no cache shows the old one.

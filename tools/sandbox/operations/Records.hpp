@@ -33,4 +33,14 @@ std::optional<std::string> productPage(State& state, const std::string& goodsId)
 // The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
 base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
 
+// The code forgetidentifycode sent to `mobile` (a forgotten password, a new
+// pay password), used up when it matches (operations/Account.cpp).
+bool takeResetCode(Context& c, const std::string& mobile, const std::string& code);
+
+// Where a member keeps the pay password's salted hash; never sent.
+inline constexpr const char* kPayPasswordField = "paypwd_hash";
+// Whether `paypwd` is the member's pay password; false while none is set
+// (operations/Wallet.cpp).
+bool checkPayPassword(State& state, const base::Value& member, const std::string& paypwd);
+
 }  // namespace sandbox
