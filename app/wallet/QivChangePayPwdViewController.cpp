@@ -17,13 +17,8 @@ void QivChangePayPwdViewController::viewDidLoad() {
         DVUtils::backButtonForTarget(base::bind(self, &QivChangePayPwdViewController::backButtonClicked)));
 
     const double width = view()->bounds().size.width;
-    const double height = view()->bounds().size.height;
-    contentView = ui::makeView<ui::ScrollView>({0, 0, width, height});
-    contentView->setBackgroundColor(gfx::Color::clear());
-    contentView->setDelegate(weakSelf<ui::ScrollViewDelegate>());
-    view()->addSubview(contentView);
-    contentView->addSubview(QivAccountForm::keyboardCatcher(
-        {0, 0, width, height}, base::bind(self, &QivChangePayPwdViewController::closeKeyBoard)));
+    contentView = QivAccountForm::formScrollView(*view(), weakSelf<ui::ScrollViewDelegate>(),
+                                                 base::bind(self, &QivChangePayPwdViewController::closeKeyBoard));
 
     auto delegate = weakSelf<ui::TextFieldDelegate>();
     const double fieldWidth = width - 134;

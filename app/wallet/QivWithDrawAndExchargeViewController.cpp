@@ -171,7 +171,8 @@ void QivWithDrawAndExchargeViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
     if (selectRecharge == 1) {
         selectTypeBtnClick(*rechargeBtn);
-    } else {
+    } else if (!rechargeBtn->isSelected() && !exchangeBtn->isSelected()) {
+        // Back from the UnionPay screen the member may be on another tab.
         withdrawBtn->setSelected(true);
     }
 }

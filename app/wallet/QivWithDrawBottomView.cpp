@@ -20,18 +20,13 @@ void QivWithDrawBottomView::createSubViews() {
     setBackgroundColor(WalletLook::kPanelColor);
     const double width = frame().size.width - 2 * kBottomMargin;
     auto delegate = std::weak_ptr<ui::TextFieldDelegate>(std::dynamic_pointer_cast<ui::TextFieldDelegate>(sharedView()));
-    double y = 10;
-    auto row = [&](const std::string& title, const std::string& placeholder) {
-        return WalletLook::addFormRow(*this, kBottomMargin, y, width, title, placeholder, delegate);
-    };
-    balanceField = row("提现金额", "提现金额").second;
-    balanceField->setKeyboardType(ui::KeyboardType::DecimalPad);
-    nameTextF = row("姓名", "姓名").second;
-    std::tie(bankLabel, banckTextF) = row("支付宝账号", "支付宝账号");
-    std::tie(cardLabel, numTextF) = row("银行卡号", "卡号");
-    numTextF->setKeyboardType(ui::KeyboardType::NumberPad);
-    cardLabel->setHidden(true);
-    numTextF->setHidden(true);
+    auto rows = WalletLook::addWithdrawalRows(*this, kBottomMargin, 10, width, delegate);
+    balanceField = rows.balanceField;
+    nameTextF = rows.nameTextF;
+    banckTextF = rows.banckTextF;
+    numTextF = rows.numTextF;
+    bankLabel = rows.bankLabel;
+    cardLabel = rows.cardLabel;
     submitBt = WalletLook::submitButton({numTextF->frame().maxX() - 96, numTextF->frame().maxY() + 34, 96, 37});
     submitBt->addAction(base::bind(std::static_pointer_cast<QivWithDrawBottomView>(sharedView()),
                                    &QivWithDrawBottomView::submitBtClicked),
@@ -87,9 +82,7 @@ void QivWithDrawBottomView::clearFields() {
 
 bool QivWithDrawBottomView::textField_shouldChangeCharactersInRange(ui::TextField& field, base::text::Range range,
                                                                     const std::string& replacement) {
-    if (&field == balanceField.get()) return WalletLook::acceptsAmountChange(field.text(), range, replacement);
-    if (&field == numTextF.get()) return WalletLook::acceptsDigitsChange(replacement);
-    return true;
+    return WalletLook::acceptsWithdrawalChange(field, *balanceField, *numTextF, range, replacement);
 }
 
 bool QivWithDrawBottomView::textFieldShouldReturn(ui::TextField&) {

@@ -41,19 +41,14 @@ void QivWithDrawCashViewController::initSubView() {
     }
 
     const double fieldWidth = width - 2 * kCashMargin;
-    double y = alpayBtn->frame().maxY() + 10;
     auto delegate = weakSelf<ui::TextFieldDelegate>();
-    auto row = [&](const std::string& title, const std::string& placeholder) {
-        return WalletLook::addFormRow(*contentView, kCashMargin, y, fieldWidth, title, placeholder, delegate);
-    };
-    balanceField = row("提现金额", "提现金额").second;
-    balanceField->setKeyboardType(ui::KeyboardType::DecimalPad);
-    nameTextF = row("姓名", "姓名").second;
-    std::tie(bankLabel, banckTextF) = row("支付宝账号", "支付宝账号");
-    std::tie(cardLabel, numTextF) = row("银行卡号", "卡号");
-    numTextF->setKeyboardType(ui::KeyboardType::NumberPad);
-    cardLabel->setHidden(true);
-    numTextF->setHidden(true);
+    auto rows = WalletLook::addWithdrawalRows(*contentView, kCashMargin, alpayBtn->frame().maxY() + 10, fieldWidth, delegate);
+    balanceField = rows.balanceField;
+    nameTextF = rows.nameTextF;
+    banckTextF = rows.banckTextF;
+    numTextF = rows.numTextF;
+    bankLabel = rows.bankLabel;
+    cardLabel = rows.cardLabel;
     submitBt = WalletLook::submitButton({});
     submitBt->addAction(base::bind(self, &QivWithDrawCashViewController::submitBtClicked),
                         ui::ControlEvents::TouchUpInside);
@@ -117,9 +112,7 @@ void QivWithDrawCashViewController::submitBtClicked() {
 bool QivWithDrawCashViewController::textField_shouldChangeCharactersInRange(ui::TextField& field,
                                                                             base::text::Range range,
                                                                             const std::string& replacement) {
-    if (&field == balanceField.get()) return WalletLook::acceptsAmountChange(field.text(), range, replacement);
-    if (&field == numTextF.get()) return WalletLook::acceptsDigitsChange(replacement);
-    return true;
+    return WalletLook::acceptsWithdrawalChange(field, *balanceField, *numTextF, range, replacement);
 }
 
 bool QivWithDrawCashViewController::textFieldShouldReturn(ui::TextField&) {

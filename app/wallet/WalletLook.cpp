@@ -74,20 +74,38 @@ std::shared_ptr<ui::TextField> formField(const gfx::Rect& frame, const std::stri
     return field;
 }
 
-std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::TextField>> addFormRow(
-    ui::View& parent, double x, double& y, double width, const std::string& title, const std::string& placeholder,
-    const std::weak_ptr<ui::TextFieldDelegate>& delegate) {
-    auto label = ui::makeView<ui::Label>({x, y, width, 30});
-    label->setText(title);
-    label->setTextColor(gfx::Color::black());
-    label->setFont(gfx::Font::system(15));
-    auto field = formField({x, label->frame().maxY(), width, 33}, placeholder);
-    field->setDelegate(delegate);
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
-    y = field->frame().maxY();
-    parent.addSubview(label);
-    parent.addSubview(field);
-    return {label, field};
+WithdrawalRows addWithdrawalRows(ui::View& parent, double x, double y, double width,
+                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate) {
+    auto row = [&](const std::string& title, const std::string& placeholder) {
+        auto label = ui::makeView<ui::Label>({x, y, width, 30});
+        label->setText(title);
+        label->setTextColor(gfx::Color::black());
+        label->setFont(gfx::Font::system(15));
+        auto field = formField({x, label->frame().maxY(), width, 33}, placeholder);
+        field->setDelegate(delegate);
+        field->setReturnKeyType(ui::ReturnKeyType::Done);
+        y = field->frame().maxY();
+        parent.addSubview(label);
+        parent.addSubview(field);
+        return std::make_pair(label, field);
+    };
+    WithdrawalRows rows;
+    rows.balanceField = row("提现金额", "提现金额").second;
+    rows.balanceField->setKeyboardType(ui::KeyboardType::DecimalPad);
+    rows.nameTextF = row("姓名", "姓名").second;
+    std::tie(rows.bankLabel, rows.banckTextF) = row("支付宝账号", "支付宝账号");
+    std::tie(rows.cardLabel, rows.numTextF) = row("银行卡号", "卡号");
+    rows.numTextF->setKeyboardType(ui::KeyboardType::NumberPad);
+    rows.cardLabel->setHidden(true);
+    rows.numTextF->setHidden(true);
+    return rows;
+}
+
+bool acceptsWithdrawalChange(const ui::TextField& field, const ui::TextField& amount, const ui::TextField& card,
+                             base::text::Range range, const std::string& replacement) {
+    if (&field == &amount) return acceptsAmountChange(field.text(), range, replacement);
+    if (&field == &card) return acceptsDigitsChange(replacement);
+    return true;
 }
 
 std::shared_ptr<ui::Button> submitButton(const gfx::Rect& frame) {

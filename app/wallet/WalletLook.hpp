@@ -37,11 +37,19 @@ std::shared_ptr<ui::Label> balanceLabel(const gfx::Rect& frame);
 std::shared_ptr<ui::Button> methodButton(const gfx::Rect& frame, const std::string& title, int tag);
 // A bordered, rounded field of the withdrawal form.
 std::shared_ptr<ui::TextField> formField(const gfx::Rect& frame, const std::string& placeholder);
-// One row of the withdrawal form added to `parent` at `y`: its 30-point label
-// over its 33-point field, `width` wide from `x`; `y` moves below the field.
-std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::TextField>> addFormRow(
-    ui::View& parent, double x, double& y, double width, const std::string& title, const std::string& placeholder,
-    const std::weak_ptr<ui::TextFieldDelegate>& delegate);
+// The rows of a withdrawal form: amount, name, account and card number, each
+// a 30-point label over its 33-point field; the card row starts hidden.
+struct WithdrawalRows {
+    std::shared_ptr<ui::TextField> balanceField;
+    std::shared_ptr<ui::TextField> nameTextF;
+    std::shared_ptr<ui::TextField> banckTextF;
+    std::shared_ptr<ui::TextField> numTextF;
+    std::shared_ptr<ui::Label> bankLabel;
+    std::shared_ptr<ui::Label> cardLabel;
+};
+// Adds the rows to `parent`, `width` wide from (`x`, `y`).
+WithdrawalRows addWithdrawalRows(ui::View& parent, double x, double y, double width,
+                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate);
 // The accent "确认提现" button.
 std::shared_ptr<ui::Button> submitButton(const gfx::Rect& frame);
 
@@ -50,6 +58,10 @@ std::shared_ptr<ui::Button> submitButton(const gfx::Rect& frame);
 bool acceptsAmountChange(const std::string& current, base::text::Range range, const std::string& replacement);
 // Whether a change of the card number field may go in: digits only.
 bool acceptsDigitsChange(const std::string& replacement);
+// What a withdrawal form lets into `field`: the amount and card filters above
+// for those two fields, anything in the others.
+bool acceptsWithdrawalChange(const ui::TextField& field, const ui::TextField& amount, const ui::TextField& card,
+                             base::text::Range range, const std::string& replacement);
 // The typed amount in fen; 0 for a lone point or nothing.
 Money typedAmount(const std::string& text);
 
