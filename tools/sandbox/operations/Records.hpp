@@ -33,4 +33,18 @@ std::optional<std::string> productPage(State& state, const std::string& goodsId)
 // The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
 base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
 
+// Placed orders (operations/Checkout.cpp). One buying step places an order per
+// store under one pay number; the amount left to pay belongs to the pay number.
+struct PayRecord {
+    std::string paySn;
+    std::string memberId;
+    // What a payment service still has to collect, in fen.
+    long long dueFen = 0;
+    bool paid = false;
+};
+std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
+// Marks the pay number and its orders paid by `paymentCode` ("alipay",
+// "wxpay", "ylpay"); false when there is no such pay number or it was paid.
+bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
+
 }  // namespace sandbox
