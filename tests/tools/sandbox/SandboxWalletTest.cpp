@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -27,13 +29,21 @@ protected:
     SandboxWalletTest() {
         // Signing in also opens the member's chat session at a messaging hub.
         hubServer.start();
+        startSandbox({});
+    }
+
+    // A sandbox of its own with these settings, linmo signed in.
+    void startSandbox(std::map<std::string, std::string> settings) {
+        settings.emplace("KOVI_SANDBOX_PASSWORD", "");
+        const auto data = env.home() / ("sandbox" + std::to_string(++started));
         sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string(),
-                                     "--imd", "127.0.0.1:" + std::to_string(hubServer.port())},
-            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
+            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", data.string(), "--imd",
+                                     "127.0.0.1:" + std::to_string(hubServer.port())},
+            settings);
         auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
         EXPECT_TRUE(listening) << "the sandbox did not start";
         if (!listening) return;
+        stateFile = data / "state.json";
         QivConfig config;
         config.set("api_base", (*listening)[1].str());
         QivConfig::setShared(std::move(config));
@@ -78,6 +88,8 @@ protected:
 
     im::HubServer hubServer{hub};
     std::unique_ptr<ChildProcess> sandbox;
+    std::filesystem::path stateFile;
+    int started = 0;
 };
 
 TEST_F(SandboxWalletTest, APayPasswordIsSetWithTheLoggedCodeAndKeptOnlyAsAHash) {
@@ -94,9 +106,9 @@ TEST_F(SandboxWalletTest, APayPasswordIsSetWithTheLoggedCodeAndKeptOnlyAsAHash) 
     EXPECT_EQ(setPayPassword("13800000000", code, "pay-7788").result, std::optional<std::string>("设置支付密码成功"));
     EXPECT_EQ(refusal(setPayPassword("13800000000", code, "pay-7788").error), "验证码错误") << "a code is used once";
 
-    std::ifstream stateFile(env.home() / "sandbox" / "state.json");
+    std::ifstream stored(stateFile);
     std::stringstream state;
-    state << stateFile.rdbuf();
+    state << stored.rdbuf();
     EXPECT_EQ(state.str().find("pay-7788"), std::string::npos);
     EXPECT_NE(state.str().find("paypwd_hash"), std::string::npos);
 }
@@ -130,6 +142,16 @@ TEST_F(SandboxWalletTest, WeChatAndUnionPayRechargesGetTheirOwnPaymentFields) {
     EXPECT_EQ(memberInfo()->member_ava_dorlo, 300 + 50 + 560);
     EXPECT_EQ(refusal(recharge(30, "alipay").error), "充值金额不正确");
     EXPECT_EQ(refusal(recharge(10, "cash").error), "不支持的支付方式");
+}
+
+TEST_F(SandboxWalletTest, AnAbandonedPaymentCreditsNothing) {
+    startSandbox({{"KOVI_PAYMENT_SCRIPT", "unionpay = cancel; alipay = fail"}});
+    for (const char* code : {"ylpay", "alipay"}) {
+        SCOPED_TRACE(code);
+        auto answer = recharge(100, code);
+        EXPECT_TRUE(answer.result) << refusal(answer.error);
+    }
+    EXPECT_EQ(memberInfo()->member_ava_dorlo, 300);
 }
 
 TEST_F(SandboxWalletTest, AWithdrawalIsHeldFromTheBalanceAndNeverOverdrawsIt) {

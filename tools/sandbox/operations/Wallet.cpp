@@ -3,19 +3,13 @@
 // password set anew with an SMS code. Money is kept as yuan texts on the
 // member and computed in whole fen.
 //
-// The payment apps of the app are stand-ins that never reach this server, so
-// a recharge is booked as paid when its payment is prepared; the log says so.
+// Standing in for the payment services' own servers, the sandbox credits a
+// recharge's dorlo when the member's payment in the payment app ends in
+// success, as the app's stand-ins decide it from the same KOVI_PAYMENT_SCRIPT
+// (success by default).
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
 
-#include "platform/base/Base64.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
@@ -150,38 +144,6 @@ Reply walletWithdraw(Context& c) {
 
 // ---- recharges ----
 
-// The sandbox's Alipay key, which the app's default public key matches.
-std::optional<std::string> walletAlipayKey() {
-    const char* setting = std::getenv("KOVI_SANDBOX_ALIPAY_KEY");
-    std::string path = setting && *setting ? setting : KOVI_SANDBOX_ALIPAY_KEY_FILE;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream pem;
-    pem << in.rdbuf();
-    return pem.str();
-}
-
-// The Base64 RSA-SHA1 signature of `text`, as Alipay checks it.
-std::optional<std::string> walletAlipaySign(const std::string& text) {
-    auto pem = walletAlipayKey();
-    if (!pem) return std::nullopt;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())),
-                                                  &BIO_free);
-    if (!bio) return std::nullopt;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
-                                                            &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !md || EVP_DigestSignInit(md.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1) return std::nullopt;
-    std::size_t size = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (EVP_DigestSign(md.get(), nullptr, &size, bytes, text.size()) != 1) return std::nullopt;
-    std::string signature(size, '\0');
-    if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, text.size()) != 1) {
-        return std::nullopt;
-    }
-    signature.resize(size);
-    return base::base64::encode(signature);
-}
 
 std::string walletField(const char* key, const std::string& value) { return std::string(key) + "=\"" + value + "\""; }
 
@@ -193,7 +155,8 @@ std::optional<base::Value> walletAlipayOrder(const Request& r, const std::string
                              walletField("notify_url", r.origin + "/mobile/api/payment/alipay/notify_url.php") + "&" +
                              walletField("service", "mobile.securitypay.pay") + "&" + walletField("payment_type", "1") +
                              "&" + walletField("_input_charset", "utf-8") + "&" + walletField("it_b_pay", "30m");
-    auto sign = walletAlipaySign(info);
+    const auto& key = paymentAlipayKey();
+    auto sign = key ? pay::rsaSha1Sign(*key, info) : std::nullopt;
     if (!sign) return std::nullopt;
     return base::Value{{"order_info", info}, {"sign", *sign}};
 }
@@ -210,11 +173,13 @@ Reply walletRecharge(Context& c) {
     const std::string code = r.param("dlr_payment_code");
     const std::string sn = "D" + std::to_string(c.state().nextNumber("dorlo_recharge", 100000));
     base::Value payment;
+    pay::PaymentService service = pay::PaymentService::Alipay;
     if (code == "alipay") {
         auto order = walletAlipayOrder(r, sn, *package);
         if (!order) return Reply::refuse("支付宝签名不可用");
         payment = *order;
     } else if (code == "wxpay") {
+        service = pay::PaymentService::WeChat;
         payment = {{"appid", "wxkovisandbox"},
                    {"partnerid", "1900000109"},
                    {"prepayid", "wx" + sn},
@@ -222,21 +187,23 @@ Reply walletRecharge(Context& c) {
                    {"timestamp", std::to_string(c.state().now())},
                    {"sign", c.state().randomHex(16)}};
     } else if (code == "ylpay") {
+        service = pay::PaymentService::UnionPay;
         payment = c.state().randomDigits(21);
     } else {
         return Reply::refuse("不支持的支付方式");
     }
-    walletSetCount(m, "member_ava_dorlo", walletMemberCount(m, "member_ava_dorlo") + package->dorlo);
+    const bool paid = paymentSucceeds(service);
+    if (paid) walletSetCount(m, "member_ava_dorlo", walletMemberCount(m, "member_ava_dorlo") + package->dorlo);
     c.state().list("dorlo_recharges").push_back({{"sn", sn},
                                                  {"member_id", text(m.value("member_id", base::Value("")))},
                                                  {"yuan", std::to_string(package->yuan)},
                                                  {"dorlo", std::to_string(package->dorlo)},
                                                  {"payment_code", code},
                                                  {"time", std::to_string(c.state().now())},
-                                                 {"state", "paid"}});
+                                                 {"state", paid ? "paid" : "unpaid"}});
     c.changed();
     walletAnnounce(c, "recharge " + sn + ": " + std::to_string(package->dorlo) + " dorlo for " + walletNick(m) +
-                          " by " + code + ", booked as paid (the payment apps are stand-ins)");
+                          " by " + code + (paid ? ", paid" : ", not paid"));
     return Reply::ok(std::move(payment));
 }
 
