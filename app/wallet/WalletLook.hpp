@@ -1,6 +1,7 @@
 #pragma once
-// What the wallet's panels share: their colours, the money balance line, the
-// method buttons, and the check every amount field makes of what is typed.
+// What the wallet's screens share: their colours, the money balance line, the
+// method buttons, and the withdrawal form: its rows, what its fields let in,
+// its checks in order and the request it sends.
 
 #include <memory>
 #include <string>
