@@ -4,7 +4,9 @@
 
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
@@ -23,9 +25,17 @@
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
+#include "app/shell/QivPlaceholderViewController.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ShellScreens.hpp"
+#include "app/wallet/QivChangePayPwdViewController.hpp"
+#include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
+#include "app/widgets/WalletOpener.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/ui/Application.hpp"
+#include "services/pay/AlipayService.hpp"
+#include "services/pay/PaymentScript.hpp"
 #include "platform/ui/Storyboard.hpp"
 
 namespace kovi {
@@ -41,6 +51,18 @@ void scene(const char* storyboard, const char* identifier) {
     });
 }
 
+// The Alipay app checks each order against the server's public key; how the
+// simulated payment apps end a payment may be set (payment_script).
+void configurePayments() {
+    const auto& config = QivConfig::shared();
+    pay::AlipayService::defaultService().setPublicKey(config.value("alipay_public_key"));
+    if (auto script = config.value("payment_script"); !script.empty()) {
+        if (auto status = pay::PaymentScript::shared().configure(script); !status) {
+            base::logWarning("payment_script ignored: " + status.error().message());
+        }
+    }
+}
+
 }  // namespace
 
 void registerScreens() {
@@ -52,6 +74,11 @@ void registerScreens() {
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
     scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
     scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");
+    scene<QivWithDrawAndExchargeViewController>(QivWithDrawAndExchargeViewController::kStoryboard,
+                                                QivWithDrawAndExchargeViewController::kIdentifier);
+    WalletOpener::registerFactory(
+        [](int selectRecharge) { return QivWithDrawAndExchargeViewController::makeWallet(selectRecharge); });
+    scene<PayMentWayViewController>("FirmOrderStoryboard", "PayMentMode2");
 
     CatalogueScreens::shared().videoList = [](int gc_id) {
         auto list = std::make_shared<QivVideoListViewController>();
@@ -91,6 +118,12 @@ void registerScreens() {
             return screen;
         }
         if (name == "QIVCartViewController") return QIVCartViewController::makeCartVC();
+        if (name == "QivWithDrawAndExchargeViewController") return QivWithDrawAndExchargeViewController::makeWallet();
+        if (name == "QivChangePayPwdViewController") {
+            auto screen = std::make_shared<QivChangePayPwdViewController>();
+            screen->init();
+            return screen;
+        }
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
@@ -129,10 +162,15 @@ void registerScreens() {
         screen->videoUrl = videoUrl;
         return std::shared_ptr<ui::ViewController>(screen);
     };
+
+    CheckoutScreens::shared().buyerOrderList = [] {
+        return QivPlaceholderViewController::screenNamed("QivBuyerOrderMangeViewController", "我的订单");
+    };
 }
 
 bool launchApplication() {
     registerScreens();
+    configurePayments();
     AdditionsObserver::load();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }

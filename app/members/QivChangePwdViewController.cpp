@@ -24,13 +24,8 @@ void QivChangePwdViewController::viewDidLoad() {
         DVUtils::backButtonForTarget(base::bind(self, &QivChangePwdViewController::backButtonClicked)));
 
     const double width = view()->bounds().size.width;
-    const double height = view()->bounds().size.height;
-    contentView = ui::makeView<ui::ScrollView>({0, 0, width, height});
-    contentView->setBackgroundColor(gfx::Color::clear());
-    contentView->setDelegate(weakSelf<ui::ScrollViewDelegate>());
-    view()->addSubview(contentView);
-    contentView->addSubview(QivAccountForm::keyboardCatcher(
-        {0, 0, width, height}, base::bind(self, &QivChangePwdViewController::closeKeyBoard)));
+    contentView = QivAccountForm::formScrollView(*view(), weakSelf<ui::ScrollViewDelegate>(),
+                                                 base::bind(self, &QivChangePwdViewController::closeKeyBoard));
 
     auto delegate = weakSelf<ui::TextFieldDelegate>();
     const double fieldWidth = width - 134;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/QivCore/QivOperation.hpp"
-#include "app/members/QivCodeCountdown.hpp"
+#include "app/widgets/QivCodeCountdown.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"

@@ -67,6 +67,18 @@ std::shared_ptr<ui::Button> QivAccountForm::keyboardCatcher(const gfx::Rect& fra
     return catcher;
 }
 
+std::shared_ptr<ui::ScrollView> QivAccountForm::formScrollView(ui::View& view,
+                                                               const std::weak_ptr<ui::ScrollViewDelegate>& delegate,
+                                                               ui::Action<ui::Control> closeKeyBoard) {
+    const gfx::Rect frame{0, 0, view.bounds().size.width, view.bounds().size.height};
+    auto scroll = ui::makeView<ui::ScrollView>(frame);
+    scroll->setBackgroundColor(gfx::Color::clear());
+    scroll->setDelegate(delegate);
+    view.addSubview(scroll);
+    scroll->addSubview(keyboardCatcher(frame, std::move(closeKeyBoard)));
+    return scroll;
+}
+
 bool QivAccountForm::acceptsMobileChange(base::text::Range range, const std::string& replacement) {
     bool digitsOnly = std::all_of(replacement.begin(), replacement.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digitsOnly && range.location < kMobileLength;

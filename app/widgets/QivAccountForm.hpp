@@ -15,6 +15,7 @@
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Geometry.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 
 class QivAccountForm {
@@ -45,6 +46,10 @@ public:
     static constexpr const char* kCodeTitle = "获取验证码";
     // A clear button under the form: a tap beside the fields closes the keyboard.
     static std::shared_ptr<ui::Button> keyboardCatcher(const gfx::Rect& frame, ui::Action<ui::Control> closeKeyBoard);
+    // A clear scroll view filling `view`, the catcher lying behind what goes on it.
+    static std::shared_ptr<ui::ScrollView> formScrollView(ui::View& view,
+                                                          const std::weak_ptr<ui::ScrollViewDelegate>& delegate,
+                                                          ui::Action<ui::Control> closeKeyBoard);
 
     // Whether a change of the mobile-number field may go in: digits only, and
     // nothing from the twelfth place on, so the field stops at eleven digits.

@@ -14,6 +14,8 @@
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/shell/QivMineTableViewCell.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
+#include "app/wallet/QivChangePayPwdViewController.hpp"
+#include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Switch.hpp"
@@ -127,6 +129,10 @@ std::string mineOpened() {
     if (std::dynamic_pointer_cast<QivMineViewController>(screen)) return "mine";
     if (std::dynamic_pointer_cast<QivChangePwdViewController>(screen)) return "QivChangePwdViewController";
     if (std::dynamic_pointer_cast<QIVCartViewController>(screen)) return "QIVCartViewController";
+    if (std::dynamic_pointer_cast<QivChangePayPwdViewController>(screen)) return "QivChangePayPwdViewController";
+    if (std::dynamic_pointer_cast<QivWithDrawAndExchargeViewController>(screen)) {
+        return "QivWithDrawAndExchargeViewController";
+    }
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }

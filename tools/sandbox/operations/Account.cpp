@@ -283,6 +283,10 @@ Reply changePassword(Context& c) {
 
 }  // namespace
 
+bool takeResetCode(Context& c, const std::string& mobile, const std::string& code) {
+    return takeCode(c, "reset", mobile, code);
+}
+
 void addAccountOperations(Registry& registry) {
     registry.add("login", "index", Access::Open, passwordLogin);
     registry.add("login", "third_party_login", Access::Open, socialLogin);

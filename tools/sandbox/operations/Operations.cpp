@@ -12,6 +12,8 @@ void addAllOperations(Registry& registry) {
     addDetailOperations(registry);
     addSearchOperations(registry);
     addEvaluationOperations(registry);
+    addWalletOperations(registry);
+    addPaymentOperations(registry);
 }
 
 }  // namespace sandbox

@@ -15,6 +15,8 @@ void addHomeOperations(Registry& registry);
 void addDetailOperations(Registry& registry);
 void addSearchOperations(Registry& registry);
 void addEvaluationOperations(Registry& registry);
+void addWalletOperations(Registry& registry);
+void addPaymentOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

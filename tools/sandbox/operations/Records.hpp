@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/base/Value.hpp"
+#include "services/pay/PaymentScript.hpp"
+#include "services/pay/RsaSha1.hpp"
 #include "tools/sandbox/Registry.hpp"
 
 namespace sandbox {
@@ -32,5 +34,34 @@ std::string attitudeOf(State& state, const std::string& memberId, const std::str
 std::optional<std::string> productPage(State& state, const std::string& goodsId);
 // The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
 base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
+
+// The code forgetidentifycode sent to `mobile` (a forgotten password, a new
+// pay password), used up when it matches (operations/Account.cpp).
+bool takeResetCode(Context& c, const std::string& mobile, const std::string& code);
+
+// Where a member keeps the pay password's salted hash; never sent.
+inline constexpr const char* kPayPasswordField = "paypwd_hash";
+// Whether `paypwd` is the member's pay password; false while none is set
+// (operations/Wallet.cpp).
+bool checkPayPassword(State& state, const base::Value& member, const std::string& paypwd);
+// Placed orders (operations/Checkout.cpp). One buying step places an order per
+// store under one pay number; the amount left to pay belongs to the pay number.
+struct PayRecord {
+    std::string paySn;
+    std::string memberId;
+    // What a payment service still has to collect, in fen.
+    long long dueFen = 0;
+    bool paid = false;
+};
+std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
+// Marks the pay number and its orders paid by `paymentCode` ("alipay",
+// "wxpay", "ylpay"); false when there is no such pay number or it was paid.
+bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
+
+// The key that signs Alipay orders, and whether the member's next payment in
+// a service's app ends in success as the app's stand-ins decide it from the
+// same KOVI_PAYMENT_SCRIPT (operations/Payment.cpp).
+const std::optional<pay::RsaKey>& paymentAlipayKey();
+bool paymentSucceeds(pay::PaymentService service);
 
 }  // namespace sandbox

@@ -1,4 +1,4 @@
-#include "app/members/QivCodeCountdown.hpp"
+#include "app/widgets/QivCodeCountdown.hpp"
 
 #include <string>
 
