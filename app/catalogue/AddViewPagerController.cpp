@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "app/catalogue/AddTabView.hpp"
@@ -418,12 +419,21 @@ void AddViewPagerController::setActiveContentIndex(std::size_t index) {
     } else {
         showPage(index, page, true);
     }
-    // Only the shown page and its neighbours stay.
-    const auto count = static_cast<long long>(tabCount_);
-    if (old - 1 >= 0 && old - 1 != i && old - 1 != i - 1) releasePage(static_cast<std::size_t>(old - 1));
-    if (old != i - 1 && old != i && old != i + 1) releasePage(static_cast<std::size_t>(old));
-    if (old + 1 < count && old + 1 != i && old + 1 != i + 1) releasePage(static_cast<std::size_t>(old + 1));
+    // Pages more than one tab away from the shown one are let go.
+    for (std::size_t j = 0; j < contents_.size(); ++j) {
+        if (std::llabs(static_cast<long long>(j) - i) > 1) releasePage(j);
+    }
     activeContentIndex_ = index;
+    showNeighbours();
+}
+
+void AddViewPagerController::showNeighbours() {
+    // Ready beside the shown page, so that a swipe finds them in place.
+    const auto shown = static_cast<long long>(activeContentIndex_);
+    for (long long n : {shown - 1, shown + 1}) {
+        if (n < 0) continue;
+        if (auto page = viewControllerAtIndex(static_cast<std::size_t>(n))) showPage(static_cast<std::size_t>(n), page, false);
+    }
 }
 
 void AddViewPagerController::handleTapGesture(ui::GestureRecognizer& recognizer) {
@@ -436,12 +446,7 @@ void AddViewPagerController::handleTapGesture(ui::GestureRecognizer& recognizer)
 // --- Swiping ---
 
 void AddViewPagerController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-    if (&scrollView != contentView_.get()) return;
-    // The neighbours come into view as the finger moves.
-    for (long long n : {static_cast<long long>(activeContentIndex_) - 1, static_cast<long long>(activeContentIndex_) + 1}) {
-        if (n < 0) continue;
-        if (auto page = viewControllerAtIndex(static_cast<std::size_t>(n))) showPage(static_cast<std::size_t>(n), page, false);
-    }
+    if (&scrollView == contentView_.get()) showNeighbours();
 }
 
 void AddViewPagerController::scrollViewDidScroll(ui::ScrollView& scrollView) {

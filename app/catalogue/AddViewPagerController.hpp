@@ -2,8 +2,9 @@
 // A strip of tabs over horizontally paged content. The tabs and pages come
 // from a data source, layout options and colours from a delegate (a subclass
 // is usually both). Tapping a tab pages to it; swiping the content selects the
-// neighbouring tab. Pages are built on first use and only the shown page and
-// its two neighbours are kept, so a pager of many tabs holds at most three.
+// neighbouring tab. Pages are built when they or a neighbour are shown, and
+// only the shown page and its two neighbours are kept, so a pager of many
+// tabs holds at most three.
 //
 //   class MyPager : public AddViewPagerController, AddViewPagerDataSource, AddViewPagerDelegate { ... };
 //   pager->setDataSource(pager->weakSelf<AddViewPagerDataSource>());
@@ -169,6 +170,7 @@ private:
     void bringTabFrameIntoView(const gfx::Rect& frame);
     void showPage(std::size_t index, const std::shared_ptr<ui::ViewController>& page, bool animated);
     void releasePage(std::size_t index);
+    void showNeighbours();
     void pageSettled();
     double pageWidth() const;
 

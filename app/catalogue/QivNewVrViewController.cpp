@@ -1,5 +1,7 @@
 #include "app/catalogue/QivNewVrViewController.hpp"
 
+#include <algorithm>
+
 #include "app/catalogue/ExhibitionArtwork.hpp"
 #include "app/catalogue/QivVRWebViewController.hpp"
 #include "app/catalogue/QivVrCollectionViewCell.hpp"
@@ -45,12 +47,16 @@ void QivNewVrViewController::viewDidLoad() {
 
 void QivNewVrViewController::createUI() {
     const auto screen = ui::Screen::mainScreen().bounds();
-    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->setScrollDirection(ui::CollectionViewScrollDirection::Vertical);
-    layout->setItemSize(itemSizeForScreenWidth(screen.width()));
-    layout->setMinimumLineSpacing(kVrGridSpacing);
-    layout->setMinimumInteritemSpacing(kVrGridSpacing);
-    layout->setSectionInset({});
+    const double gridWidth = screen.width() - 2 * kVrGridSide;
+    const double rowWidth = kVrColumns * itemSizeForScreenWidth(screen.width()).width + (kVrColumns - 1) * kVrGridSpacing;
+    // What four items and their spacing leave of the grid's width, half on each side.
+    const double margin = std::max(0.0, (gridWidth - rowWidth) / 2);
+    auto layout = std::make_shared<ui::WaterfallLayout>();
+    layout->setColumnCount(static_cast<int>(kVrColumns));
+    layout->setColumnSpacing(kVrGridSpacing);
+    layout->setItemSpacing(kVrGridSpacing);
+    layout->setSectionInset({0, margin, 0, margin});
+    layout->setDelegate(weakSelf<ui::WaterfallLayoutDelegate>());
     collectView = ui::makeView<ui::CollectionView>();
     collectView->initWithFrame_collectionViewLayout(
         {kVrGridSide, kVrGridTop, screen.width() - 2 * kVrGridSide, screen.height() - kVrGridTop - 20}, layout);
@@ -85,6 +91,12 @@ std::shared_ptr<ui::CollectionViewCell> QivNewVrViewController::collectionView_c
         collectionView.dequeueReusableCell<QivVrCollectionViewCell>(QivVrCollectionViewCell::kIdentifier, indexPath);
     cell->bindGiftDataWithGm(*goodList[static_cast<std::size_t>(indexPath.item())]);
     return cell;
+}
+
+double QivNewVrViewController::collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&,
+                                                                              ui::WaterfallLayout&,
+                                                                              const ui::IndexPath&) {
+    return itemSizeForScreenWidth(ui::Screen::mainScreen().bounds().width()).height;
 }
 
 void QivNewVrViewController::collectionView_didSelectItemAtIndexPath(ui::CollectionView&,

@@ -1,18 +1,21 @@
 #pragma once
 // The VR hall, "VR展厅": the current VR exhibitions as a four-column grid of
 // banners over a gallery backdrop. A banner opens the exhibition's web page.
+// The grid fills row by row from the left, a short last row included (a flow
+// layout would spread a short row across the whole width).
 
 #include <memory>
 
 #include "app/model/VrExhibitionModel.hpp"
 #include "platform/ui/CollectionView.hpp"
-#include "platform/ui/CollectionViewFlowLayout.hpp"
+#include "platform/ui/WaterfallLayout.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/ViewController.hpp"
 
 class QivNewVrViewController : public ui::ViewController,
                                public ui::CollectionViewDataSource,
-                               public ui::CollectionViewDelegate {
+                               public ui::CollectionViewDelegate,
+                               public ui::WaterfallLayoutDelegate {
 public:
     static constexpr const char* kLoadingText = "加载中...";
     static constexpr double kFailureSeconds = 1.5;
@@ -33,6 +36,8 @@ public:
     std::shared_ptr<ui::CollectionViewCell> collectionView_cellForItemAtIndexPath(
         ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
     void collectionView_didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) override;
+    double collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&, ui::WaterfallLayout&,
+                                                          const ui::IndexPath&) override;
 
     VrExhibitionModelList goodList;
     std::shared_ptr<ui::CollectionView> collectView;
