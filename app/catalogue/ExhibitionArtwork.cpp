@@ -36,8 +36,6 @@ std::shared_ptr<gfx::Image> vrBackdrop(std::string_view name, gfx::Size size) {
         const auto line = gfx::Color::fromRGB(120, 190, 200, 0.22);
         for (int i = -6; i <= 6; ++i) c.strokeLine(vanish, {w / 2 + i * w / 5, h}, line, 1);
         for (double y = h * 0.45; y < h; y += (y - vanish.y) * 0.35 + 6) c.strokeLine({0, y}, {w, y}, line, 1);
-        // A soft light on the back wall.
-        c.fillEllipse({w * 0.2, h * 0.12, w * 0.6, h * 0.22}, gfx::Color::fromRGB(160, 220, 230, 0.08));
     });
 }
 
