@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/gfx/Canvas.hpp"
+#include "app/catalogue/HomeArtwork.hpp"
 
 namespace ExhibitionArtwork {
 
-namespace {
-
-constexpr double kExhibitionArtworkScale = 2;
-
-template <class Draw>
-std::shared_ptr<gfx::Image> bundledOrDrawnExhibitionArt(std::string_view name, gfx::Size size, Draw draw) {
-    if (auto bundled = gfx::Image::named(name)) return bundled;
-    gfx::Canvas canvas(size, kExhibitionArtworkScale);
-    draw(canvas);
-    return canvas.image();
-}
-
-}  // namespace
-
 std::shared_ptr<gfx::Image> vrBackdrop(std::string_view name, gfx::Size size) {
-    return bundledOrDrawnExhibitionArt(name, size, [size](gfx::Canvas& c) {
+    return HomeArtwork::bundledOrDrawn(name, size, [size](gfx::Canvas& c) {
         const double w = size.width;
         const double h = size.height;
         // A deep wall fading into a floor, bands drawn from dark to light.
@@ -40,7 +26,7 @@ std::shared_ptr<gfx::Image> vrBackdrop(std::string_view name, gfx::Size size) {
 }
 
 std::shared_ptr<gfx::Image> headerIcon(std::string_view name) {
-    return bundledOrDrawnExhibitionArt(name, {29, 29}, [](gfx::Canvas& c) {
+    return HomeArtwork::bundledOrDrawn(name, {29, 29}, [](gfx::Canvas& c) {
         const auto teal = gfx::Color::fromRGB(101, 203, 208);
         c.strokeRoundedRect({3, 5, 23, 19}, 2, teal, 1.8);
         c.strokeLine({7, 20}, {12.5, 13}, teal, 1.6);
