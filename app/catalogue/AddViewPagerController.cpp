@@ -110,7 +110,7 @@ void AddViewPagerController::defaultSetup() {
         auto tab = tabViewAtIndex(i);
         tabsView_->addSubview(tab);
         auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        tap->addTarget(weakSelf<AddViewPagerController>().lock(), &AddViewPagerController::handleTapGesture);
+        tap->addTarget(sharedSelf<AddViewPagerController>(), &AddViewPagerController::handleTapGesture);
         tab->addGestureRecognizer(tap);
     }
 
@@ -405,11 +405,7 @@ void AddViewPagerController::bringTabFrameIntoView(const gfx::Rect& frame) {
 
 void AddViewPagerController::setActiveContentIndex(std::size_t index) {
     auto page = viewControllerAtIndex(index);
-    if (!page) {
-        page = std::make_shared<ui::ViewController>();
-        page->init();
-        page->view()->setBackgroundColor(gfx::Color::clear());
-    }
+    if (!page) return;  // past the last tab: selection never asks for one
     const auto old = static_cast<long long>(activeContentIndex_);
     const auto i = static_cast<long long>(index);
     if (i == old) {
