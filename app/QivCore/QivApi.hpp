@@ -90,6 +90,7 @@ inline constexpr std::string_view goods_class = "goods_class";
 inline constexpr std::string_view get_goods_class = "get_goods_class";
 inline constexpr std::string_view exhibition_list = "exhibition_list";
 inline constexpr std::string_view exhibition_goodslist = "exhibition_goodslist";
+inline constexpr std::string_view vrexhibition_list = "vrexhibition_list";
 inline constexpr std::string_view paintings_list = "paintings_list";
 inline constexpr std::string_view videos_list = "videos_list";
 inline constexpr std::string_view goods_evaluation = "goods_evaluation";

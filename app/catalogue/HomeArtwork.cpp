@@ -1,22 +1,6 @@
 #include "app/catalogue/HomeArtwork.hpp"
 
-#include "platform/gfx/Canvas.hpp"
-
 namespace HomeArtwork {
-
-namespace {
-
-constexpr double kArtworkScale = 2;
-
-template <class Draw>
-std::shared_ptr<gfx::Image> bundledOrDrawn(std::string_view name, gfx::Size size, Draw draw) {
-    if (auto bundled = gfx::Image::named(name)) return bundled;
-    gfx::Canvas canvas(size, kArtworkScale);
-    draw(canvas);
-    return canvas.image();
-}
-
-}  // namespace
 
 std::shared_ptr<gfx::Image> arrow(std::string_view name) {
     return bundledOrDrawn(name, {8, 13}, [](gfx::Canvas& c) {

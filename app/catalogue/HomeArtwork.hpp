@@ -6,10 +6,21 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
 
 namespace HomeArtwork {
+
+// The bundled picture of the name, else `draw`'s drawing at the size given.
+template <class Draw>
+std::shared_ptr<gfx::Image> bundledOrDrawn(std::string_view name, gfx::Size size, Draw draw) {
+    constexpr double kArtworkScale = 2;
+    if (auto bundled = gfx::Image::named(name)) return bundled;
+    gfx::Canvas canvas(size, kArtworkScale);
+    draw(canvas);
+    return canvas.image();
+}
 
 // A right-pointing chevron, 8 by 13 points.
 std::shared_ptr<gfx::Image> arrow(std::string_view name);

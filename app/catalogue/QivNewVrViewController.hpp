@@ -1,17 +1,49 @@
 #pragma once
-// The hall of VR exhibitions.
-// This is its frame so far: the title and an empty page; its content comes
-// with the screen's own work.
+// The VR hall, "VR展厅": the current VR exhibitions as a four-column grid of
+// banners over a gallery backdrop. A banner opens the exhibition's web page.
+// The grid fills row by row from the left, a short last row included (a flow
+// layout would spread a short row across the whole width).
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
+#include <memory>
+
+#include "app/model/VrExhibitionModel.hpp"
+#include "platform/ui/CollectionView.hpp"
+#include "platform/ui/WaterfallLayout.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/ViewController.hpp"
 
-class QivNewVrViewController : public ui::ViewController {
+class QivNewVrViewController : public ui::ViewController,
+                               public ui::CollectionViewDataSource,
+                               public ui::CollectionViewDelegate,
+                               public ui::WaterfallLayoutDelegate {
 public:
-    void init() override {
-        ui::ViewController::init();
-        setTitle("VR展厅");
+    static constexpr const char* kLoadingText = "加载中...";
+    static constexpr double kFailureSeconds = 1.5;
+
+    // One grid item on a screen of that width: four columns across the grid.
+    static gfx::Size itemSizeForScreenWidth(double screenWidth);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    void requestData();
+    void backButtonClicked();
+
+    int collectionView_numberOfItemsInSection(ui::CollectionView&, int) override {
+        return static_cast<int>(goodList.size());
     }
-    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
+    std::shared_ptr<ui::CollectionViewCell> collectionView_cellForItemAtIndexPath(
+        ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
+    void collectionView_didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) override;
+    double collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&, ui::WaterfallLayout&,
+                                                          const ui::IndexPath&) override;
+
+    VrExhibitionModelList goodList;
+    std::shared_ptr<ui::CollectionView> collectView;
+    std::shared_ptr<ui::ImageView> backImgV;
+
+private:
+    void createUI();
+    void hideTabBar();
 };

@@ -197,6 +197,7 @@ std::optional<std::string> Pictures::jpeg(State& state, const std::string& path)
     static const std::regex goodsPicture(R"(goods/(\d+)(_small|_(\d+))?\.jpg)");
     static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
     static const std::regex bannerPicture(R"(banner/(\d+)\.jpg)");
+    static const std::regex vrBannerPicture(R"(vrbanner/(\d+)\.jpg)");
     std::smatch m;
     std::shared_ptr<gfx::Image> image;
     if (std::regex_match(path, m, goodsPicture)) {
@@ -221,11 +222,25 @@ std::optional<std::string> Pictures::jpeg(State& state, const std::string& path)
         image = canvas.image();
     } else if (std::regex_match(path, m, bannerPicture)) {
         auto* activity = state.find("activities", "activity_id", m[1].str());
+        if (!activity) activity = state.find("past_activities", "activity_id", m[1].str());
         if (!activity) return std::nullopt;
         const gfx::Size size{750, 489};
         Dice dice("banner" + m[1].str());
         gfx::Canvas canvas(size);
         drawBanner(canvas, size, *activity, dice);
+        image = canvas.image();
+    } else if (std::regex_match(path, m, vrBannerPicture)) {
+        // A VR exhibition's banner: the exhibition banner's look, in the grid's proportions.
+        auto* hall = state.find("vrexhibitions", "vrexhibition_id", m[1].str());
+        if (!hall) return std::nullopt;
+        const base::Value look{{"activity_title", hall->value("vrexhibition_title", base::Value(""))},
+                               {"activity_start_date", hall->value("vrexhibition_start_date", base::Value(""))},
+                               {"activity_end_date", hall->value("vrexhibition_end_date", base::Value(""))},
+                               {"banner_colour", hall->value("banner_colour", base::Value(""))}};
+        const gfx::Size size{636, 528};
+        Dice dice("vr" + m[1].str());
+        gfx::Canvas canvas(size);
+        drawBanner(canvas, size, look, dice);
         image = canvas.image();
     } else {
         return std::nullopt;

@@ -32,9 +32,13 @@ protected:
         server.on("home_page", "notice_list_all", sandboxFixture("app/sandbox/notice_list_all.json"));
         servePictures(base::Value::parse(homeReply)["datas"]);
         for (const char* page : {"/mobile/cache/article_1.html", "/mobile/cache/article_2.html",
-                                 "/mobile/cache/article_3.html", "/mobile/appsetting/site.css"}) {
+                                 "/mobile/cache/article_3.html", "/mobile/cache/activity_1.html",
+                                 "/mobile/appsetting/site.css", "/mobile/appsetting/images/gallery.png"}) {
             server.onPath(page, Reply::fixture(std::string("web").append(page)));
         }
+        // The exhibition screens the home page opens ask for their lists.
+        server.on("exhibition", "exhibition_list", R"({"state":1,"datas":[]})");
+        server.on("vrexhibition", "vrexhibition_list", R"({"state":1,"datas":[]})");
     }
 
     // A fixture the sandbox wrote, its addresses pointed at the fake server.

@@ -14,6 +14,7 @@ void addAllOperations(Registry& registry) {
     addEvaluationOperations(registry);
     addWalletOperations(registry);
     addPaymentOperations(registry);
+    addExhibitionOperations(registry);
 }
 
 }  // namespace sandbox

@@ -17,6 +17,7 @@ void addSearchOperations(Registry& registry);
 void addEvaluationOperations(Registry& registry);
 void addWalletOperations(Registry& registry);
 void addPaymentOperations(Registry& registry);
+void addExhibitionOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

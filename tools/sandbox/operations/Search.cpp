@@ -96,6 +96,7 @@ Reply searchExhibitions(Context& c) {
         out.erase("banner_colour");
         out["activity_banner"] =
             pictureUrl(r, "banner/" + text(activity.value("activity_id", base::Value(""))) + ".jpg");
+        out["activity_deurl"] = r.origin + "/mobile/cache/" + text(activity.value("page", base::Value("")));
         return out;
     }));
 }

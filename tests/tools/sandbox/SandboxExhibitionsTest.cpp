@@ -1,0 +1,198 @@
+// The sandbox's exhibitions as the app meets them: current and past
+// exhibitions in the two lists' own numbering, a member's exhibitions, an
+// exhibition's works, the VR exhibitions, and the banners and pages they
+// name, all on the sandbox's own host; and the exhibition screens drawn
+// from them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/catalogue/AddViewController.hpp"
+#include "app/catalogue/QivBannerListPage.hpp"
+#include "app/catalogue/QivCheckedWebPage.hpp"
+#include "app/catalogue/QivNewVrViewController.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/ActivityModel.hpp"
+#include "app/model/GoodsExhibitionModel.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
+#include "app/model/VrExhibitionModel.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/support/ChildProcess.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class SandboxExhibitionsTest : public QivTest {
+protected:
+    SandboxExhibitionsTest() {
+        sandbox = std::make_unique<ChildProcess>(
+            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string()},
+            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
+        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
+        EXPECT_TRUE(listening) << "the sandbox did not start";
+        if (!listening) return;
+        origin = (*listening)[1].str();
+        QivConfig config;
+        config.set("api_base", origin);
+        config.set("web_host", origin);
+        QivConfig::setShared(std::move(config));
+    }
+
+    // Runs one list operation and answers its records (failing the test on a failure).
+    template <class Record, class Call>
+    std::vector<std::shared_ptr<Record>> listOf(Call call) {
+        std::optional<std::vector<std::shared_ptr<Record>>> records;
+        std::optional<base::Error> error;
+        call([&](const std::vector<std::shared_ptr<Record>>& r) { records = r; },
+             [&](const base::Error& e) { error = e; });
+        EXPECT_TRUE(runUntil([&] { return records || error; }));
+        EXPECT_FALSE(error) << (error ? error->message() : "");
+        return records.value_or(std::vector<std::shared_ptr<Record>>{});
+    }
+    std::vector<std::shared_ptr<ActivityModel>> exhibitions(int type) {
+        return listOf<ActivityModel>([type](auto ok, auto fail) {
+            GoodsExhibitionModel::exhibition_listWithtype(type, {}, ok, fail);
+        });
+    }
+    std::vector<std::shared_ptr<ActivityModel>> memberExhibitions(int memberId, int type) {
+        return listOf<ActivityModel>([=](auto ok, auto fail) {
+            SnsFriendModel::friends_exhibitionsWithmember_id(memberId, type, {}, ok, fail);
+        });
+    }
+    std::vector<std::shared_ptr<VrExhibitionModel>> vrExhibitions(int type) {
+        return listOf<VrExhibitionModel>([type](auto ok, auto fail) {
+            VrExhibitionModel::vrexhibition_listWithtype(type, {}, ok, fail);
+        });
+    }
+    std::optional<std::string> fetch(const std::string& url) {
+        std::optional<std::string> body;
+        bool failed = false;
+        net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); },
+                                      [&](const net::HttpError&) { failed = true; });
+        EXPECT_TRUE(runUntil([&] { return body || failed; }));
+        return body;
+    }
+    void expectPicture(const std::string& url, gfx::Size size) {
+        SCOPED_TRACE(url);
+        ASSERT_TRUE(url.starts_with(origin + "/pictures/"));
+        auto body = fetch(url);
+        ASSERT_TRUE(body);
+        auto image = gfx::Image::fromData(*body);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), size.width);
+        EXPECT_EQ(image->pixelHeight(), size.height);
+    }
+    void expectPage(const std::string& url, const std::string& text) {
+        SCOPED_TRACE(url);
+        EXPECT_TRUE(QivCheckedWebPage::isConfiguredPage(url)) << "the app would refuse it";
+        auto page = fetch(url);
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->find(text), std::string::npos);
+    }
+    static std::vector<int> ids(const std::vector<std::shared_ptr<ActivityModel>>& list) {
+        std::vector<int> out;
+        for (const auto& a : list) out.push_back(a->activity_id);
+        return out;
+    }
+
+    std::unique_ptr<ChildProcess> sandbox;
+    std::string origin;
+};
+
+TEST_F(SandboxExhibitionsTest, TheTwoExhibitionListsNumberCurrentAndPastTheirOwnWay) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::shared_ptr<ActivityModel>>()> list;
+        std::vector<int> ids;
+        int state;
+    };
+    const Case cases[] = {
+        {"the marketplace's current (2)", [&] { return exhibitions(2); }, {1, 2, 3}, 0},
+        {"the marketplace's past (1)", [&] { return exhibitions(1); }, {4, 5}, 1},
+        {"a type the list does not know", [&] { return exhibitions(7); }, {}, 0},
+        {"a member's current (1)", [&] { return memberExhibitions(15, 1); }, {1}, 0},
+        {"a member's past (2)", [&] { return memberExhibitions(15, 2); }, {5}, 1},
+        {"a member without exhibitions", [&] { return memberExhibitions(21, 1); }, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = c.list();
+        EXPECT_EQ(ids(list), c.ids);
+        for (const auto& exhibition : list) {
+            EXPECT_EQ(exhibition->activity_state, c.state);
+            EXPECT_FALSE(exhibition->activity_title.empty());
+        }
+    }
+}
+
+TEST_F(SandboxExhibitionsTest, EveryExhibitionHasItsBannerItsPrefaceAndItsWorks) {
+    auto all = exhibitions(2);
+    for (auto& past : exhibitions(1)) all.push_back(past);
+    ASSERT_EQ(all.size(), 5u);
+    for (const auto& exhibition : all) {
+        SCOPED_TRACE(exhibition->activity_title);
+        expectPicture(exhibition->activity_banner, {750, 489});
+        expectPage(exhibition->activity_deurl, "展览前言");
+        auto works = listOf<GoodsModel>([&](auto ok, auto fail) {
+            GoodsExhibitionModel::exhibition_goodslistWithactivity_id(exhibition->activity_id, {}, ok, fail);
+        });
+        EXPECT_FALSE(works.empty());
+        for (const auto& goods : works) EXPECT_GT(goods->goods_id, 0);
+    }
+    auto none = listOf<GoodsModel>([](auto ok, auto fail) {
+        GoodsExhibitionModel::exhibition_goodslistWithactivity_id(999, {}, ok, fail);
+    });
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandboxsHost) {
+    auto current = vrExhibitions(2);
+    auto past = vrExhibitions(1);
+    EXPECT_EQ(current.size(), 4u);
+    EXPECT_EQ(past.size(), 1u);
+    for (auto& hall : past) current.push_back(hall);
+    for (const auto& hall : current) {
+        SCOPED_TRACE(hall->vrexhibition_title);
+        expectPicture(hall->vrexhibition_banner, {636, 528});
+        expectPage(hall->vrexhibition_url, "VR 展厅");
+    }
+}
+
+TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto folder = std::filesystem::current_path() / "snapshots";
+
+    auto pager = std::make_shared<AddViewController>();
+    pager->init();
+    pager->intoHome = 1;
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(pager);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(runUntil([&] {
+        auto page = std::dynamic_pointer_cast<QivBannerListPage>(pager->loadedPageAtIndex(1));
+        return page && page->tableView->numberOfSections() == 2;
+    }));
+    runUntil([] { return false; }, 1.0);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(folder / "sandbox_exhibitions.png"));
+
+    auto hall = std::make_shared<QivNewVrViewController>();
+    hall->init();
+    nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(hall);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(runUntil([&] { return hall->goodList.size() == 4; }));
+    runUntil([] { return false; }, 1.0);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(folder / "sandbox_vr_hall.png"));
+}
+
+}  // namespace
+}  // namespace kovi::testing
