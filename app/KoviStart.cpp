@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/catalogue/CatalogueScreens.hpp"
+#include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
@@ -91,6 +92,12 @@ void registerScreens() {
             return screen;
         }
         if (name == "QIVCartViewController") return QIVCartViewController::makeCartVC();
+        if (name == "QivMyLoveViewController") {
+            auto screen = std::make_shared<QivMyLoveViewController>();
+            screen->init();
+            screen->setHidesBottomBarWhenPushed(true);
+            return screen;
+        }
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
