@@ -38,6 +38,8 @@ void XXBWaterFlowView::reloadData() {
     for (const auto& [index, cell] : displayingCells_) cell->removeFromSuperview();
     displayingCells_.clear();
     cellFrames_.clear();
+    bottomsUpTo_.clear();
+    topsFrom_.clear();
     reusableCellDict_.clear();
 
     auto source = dataSource();
@@ -62,6 +64,14 @@ void XXBWaterFlowView::reloadData() {
         const double y = *shortest == 0 ? top : *shortest + rowMargin;
         cellFrames_.push_back({x, y, width, height});
         *shortest = y + height;
+    }
+    bottomsUpTo_.reserve(cellFrames_.size());
+    for (const auto& frame : cellFrames_) {
+        bottomsUpTo_.push_back(bottomsUpTo_.empty() ? frame.maxY() : std::max(bottomsUpTo_.back(), frame.maxY()));
+    }
+    topsFrom_.resize(cellFrames_.size());
+    for (std::size_t i = cellFrames_.size(); i-- > 0;) {
+        topsFrom_[i] = i + 1 == cellFrames_.size() ? cellFrames_[i].minY() : std::min(topsFrom_[i + 1], cellFrames_[i].minY());
     }
     const double tallest = columnBottoms.empty() ? 0 : *std::max_element(columnBottoms.begin(), columnBottoms.end());
     setContentSize({0, tallest + bottom});
@@ -97,22 +107,30 @@ void XXBWaterFlowView::tile() {
     auto source = dataSource();
     const double visibleTop = contentOffset().y;
     const double visibleBottom = visibleTop + bounds().height();
-    for (int i = 0; i < static_cast<int>(cellFrames_.size()); ++i) {
-        const auto& frame = cellFrames_[static_cast<std::size_t>(i)];
-        const bool onScreen = frame.maxY() > visibleTop && frame.minY() < visibleBottom;
-        auto shown = displayingCells_.find(i);
-        if (onScreen && shown == displayingCells_.end()) {
-            auto cell = source ? source->waterFlowView_cellAtIndex(*this, i) : nullptr;
-            if (!cell) continue;
-            cell->setFrame(frame);
-            addSubview(cell);
-            displayingCells_[i] = std::move(cell);
-        } else if (!onScreen && shown != displayingCells_.end()) {
-            auto cell = std::move(shown->second);
-            displayingCells_.erase(shown);
-            cell->removeFromSuperview();
-            if (!cell->identifier().empty()) reusableCellDict_[cell->identifier()].push_back(std::move(cell));
+    auto onScreen = [&](const gfx::Rect& frame) { return frame.maxY() > visibleTop && frame.minY() < visibleBottom; };
+    for (auto it = displayingCells_.begin(); it != displayingCells_.end();) {
+        if (onScreen(cellFrames_[static_cast<std::size_t>(it->first)])) {
+            ++it;
+            continue;
         }
+        auto cell = std::move(it->second);
+        it = displayingCells_.erase(it);
+        cell->removeFromSuperview();
+        if (!cell->identifier().empty()) reusableCellDict_[cell->identifier()].push_back(std::move(cell));
+    }
+    // Before `first` every cell ends above the visible area; from `last` on
+    // every cell starts below it.
+    const auto first = std::upper_bound(bottomsUpTo_.begin(), bottomsUpTo_.end(), visibleTop) - bottomsUpTo_.begin();
+    const auto last = std::lower_bound(topsFrom_.begin(), topsFrom_.end(), visibleBottom) - topsFrom_.begin();
+    for (auto i = first; i < last; ++i) {
+        const auto& frame = cellFrames_[static_cast<std::size_t>(i)];
+        const int index = static_cast<int>(i);
+        if (!onScreen(frame) || displayingCells_.count(index)) continue;
+        auto cell = source ? source->waterFlowView_cellAtIndex(*this, index) : nullptr;
+        if (!cell) continue;
+        cell->setFrame(frame);
+        addSubview(cell);
+        displayingCells_[index] = std::move(cell);
     }
     tiling_ = false;
 }

@@ -64,6 +64,11 @@ private:
     std::weak_ptr<XXBWaterFlowViewDataSource> dataSource_;
     std::weak_ptr<XXBWaterFlowViewDelegate> delegate_;
     std::vector<gfx::Rect> cellFrames_;
+    // Both never fall as the index grows, so the cells that may be on screen
+    // are found by bisection: the deepest bottom edge up to each index, and
+    // the highest top edge from each index on.
+    std::vector<double> bottomsUpTo_;
+    std::vector<double> topsFrom_;
     std::map<int, std::shared_ptr<XXBWaterFlowViewCell>> displayingCells_;
     std::map<std::string, std::vector<std::shared_ptr<XXBWaterFlowViewCell>>> reusableCellDict_;
     bool tiling_ = false;
