@@ -90,13 +90,29 @@ void gridTurn(ui::View& view) {
 
 double gridMs(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void BM_FavoritesWaterfall10000(benchmark::State& state) {
-    GridHome home;
-    auto favorites = std::make_shared<GridFavorites>();
+// What the runs of one grid add up to, and the check that only cells for
+// what was on screen were built.
+struct GridTally {
     double layout = 0;
     double scroll = 0;
     double steps = 0;
     std::size_t maxAlive = 0;
+
+    void report(benchmark::State& state, std::size_t built, const char* offScreen) const {
+        const auto runs = static_cast<double>(state.iterations());
+        state.counters["layout_ms"] = layout / runs;
+        state.counters["scroll_ms"] = scroll / runs;
+        state.counters["step_us"] = scroll * 1e3 / steps;
+        state.counters["cells_built"] = static_cast<double>(built);
+        state.counters["max_alive"] = static_cast<double>(maxAlive);
+        if (maxAlive > kGridMaxOnScreen || built > 2 * kGridMaxOnScreen) state.SkipWithError(offScreen);
+    }
+};
+
+void BM_FavoritesWaterfall10000(benchmark::State& state) {
+    GridHome home;
+    auto favorites = std::make_shared<GridFavorites>();
+    GridTally tally;
     for (auto _ : state) {
         favorites->built.clear();
         auto view = ui::makeView<XXBWaterFlowView>(ui::Screen::mainScreen().bounds());
@@ -106,38 +122,27 @@ void BM_FavoritesWaterfall10000(benchmark::State& state) {
         view->layoutIfNeeded();
         auto laidOut = std::chrono::steady_clock::now();
         const double end = view->contentSize().height - view->bounds().height();
-        for (double y = 0; y < end; y += kGridStep, ++steps) {
+        for (double y = 0; y < end; y += kGridStep, ++tally.steps) {
             view->setContentOffset({0, y});
             gridTurn(*view);
-            maxAlive = std::max(maxAlive, view->displayingCells().size());
+            tally.maxAlive = std::max(tally.maxAlive, view->displayingCells().size());
         }
         auto scrolled = std::chrono::steady_clock::now();
-        layout += gridMs(laidOut - start);
-        scroll += gridMs(scrolled - laidOut);
+        tally.layout += gridMs(laidOut - start);
+        tally.scroll += gridMs(scrolled - laidOut);
         if (view->cellFrames().size() != kGridGoods) {
             state.SkipWithError("the waterfall did not lay out every goods");
             return;
         }
     }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["layout_ms"] = layout / runs;
-    state.counters["scroll_ms"] = scroll / runs;
-    state.counters["step_us"] = scroll * 1e3 / steps;
-    state.counters["cells_built"] = static_cast<double>(favorites->built.size());
-    state.counters["max_alive"] = static_cast<double>(maxAlive);
-    if (maxAlive > kGridMaxOnScreen || favorites->built.size() > 2 * kGridMaxOnScreen) {
-        state.SkipWithError("the waterfall built cells for goods off screen");
-    }
+    tally.report(state, favorites->built.size(), "the waterfall built cells for goods off screen");
 }
 BENCHMARK(BM_FavoritesWaterfall10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ResultsGrid10000(benchmark::State& state) {
     GridHome home;
     const auto goods = gridGoods();
-    double layout = 0;
-    double scroll = 0;
-    double steps = 0;
-    std::size_t maxAlive = 0;
+    GridTally tally;
     std::set<std::shared_ptr<ui::CollectionViewCell>> built;
     for (auto _ : state) {
         built.clear();
@@ -150,30 +155,22 @@ void BM_ResultsGrid10000(benchmark::State& state) {
         collection.layoutIfNeeded();
         auto laidOut = std::chrono::steady_clock::now();
         const double end = collection.contentSize().height - collection.bounds().height();
-        for (double y = 0; y < end; y += kGridStep, ++steps) {
+        for (double y = 0; y < end; y += kGridStep, ++tally.steps) {
             collection.setContentOffset({0, y});
             gridTurn(collection);
             const auto cells = collection.visibleCells();
-            maxAlive = std::max(maxAlive, cells.size());
+            tally.maxAlive = std::max(tally.maxAlive, cells.size());
             built.insert(cells.begin(), cells.end());
         }
         auto scrolled = std::chrono::steady_clock::now();
-        layout += gridMs(laidOut - start);
-        scroll += gridMs(scrolled - laidOut);
+        tally.layout += gridMs(laidOut - start);
+        tally.scroll += gridMs(scrolled - laidOut);
         if (!collection.cellForItemAtIndexPath(ui::IndexPath::indexPathForItem(kGridGoods - 1, 0))) {
             state.SkipWithError("the grid never showed its last goods");
             return;
         }
     }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["layout_ms"] = layout / runs;
-    state.counters["scroll_ms"] = scroll / runs;
-    state.counters["step_us"] = scroll * 1e3 / steps;
-    state.counters["cells_built"] = static_cast<double>(built.size());
-    state.counters["max_alive"] = static_cast<double>(maxAlive);
-    if (maxAlive > kGridMaxOnScreen || built.size() > 2 * kGridMaxOnScreen) {
-        state.SkipWithError("the grid built cells for goods off screen");
-    }
+    tally.report(state, built.size(), "the grid built cells for goods off screen");
 }
 BENCHMARK(BM_ResultsGrid10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
