@@ -108,7 +108,11 @@ void QivMyLoveViewController::loadingData() {
         base::bind(self,
                    [page](QivMyLoveViewController& s, const GoodsModelList& goods) {
                        HUDHelper::hideAllHUDsForView(s.view(), false);
-                       if (page == 1) s.dataArray.clear();
+                       if (page == 1) {
+                           // Fresh records carry no ticks: the footer starts over.
+                           s.dataArray.clear();
+                           s.footer->resetView(false);
+                       }
                        s.dataArray.insert(s.dataArray.end(), goods.begin(), goods.end());
                        s.loadingFinish();
                    }),
@@ -177,5 +181,7 @@ void QivMyLoveViewController::didRemove(const GoodsModelList& removed) {
     std::erase_if(dataArray, [&](const GoodsModelPtr& goods) {
         return std::find(removed.begin(), removed.end(), goods) != removed.end();
     });
+    // What is left is unticked.
+    footer->resetView(false);
     waterflowView->reloadData();
 }

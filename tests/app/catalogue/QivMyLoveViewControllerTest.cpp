@@ -166,16 +166,18 @@ TEST_F(QivMyLoveViewControllerTest, DeleteSendsTheTickedIdsInListOrderAndRemoves
     struct Case {
         const char* name;
         std::vector<int> taps;
+        bool all;  // "全选" before deleting
         std::string reply;
         const char* sent;  // null: nothing is sent
         std::vector<std::string> huds;
         std::vector<int> left;
     };
     const std::vector<Case> cases = {
-        {"nothing ticked", {}, "", nullptr, {"请选择要删除的作品"}, {1, 2, 3, 4, 5}},
-        {"three ticked out of order", {3, 0, 2}, R"({"state":1,"datas":"删除收藏成功"})", "1,3,4", {}, {2, 5}},
-        {"a refusal keeps the list", {1}, R"({"state":0,"datas":"该商品不在收藏中"})", "2",
+        {"nothing ticked", {}, false, "", nullptr, {"请选择要删除的作品"}, {1, 2, 3, 4, 5}},
+        {"three ticked out of order", {3, 0, 2}, false, R"({"state":1,"datas":"删除收藏成功"})", "1,3,4", {}, {2, 5}},
+        {"a refusal keeps the list", {1}, false, R"({"state":0,"datas":"该商品不在收藏中"})", "2",
          {"该商品不在收藏中"}, {1, 2, 3, 4, 5}},
+        {"everything", {}, true, R"({"state":1,"datas":"删除收藏成功"})", "1,2,3,4,5", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +185,10 @@ TEST_F(QivMyLoveViewControllerTest, DeleteSendsTheTickedIdsInListOrderAndRemoves
         page->editClicked();
         base::RunLoop::main().runUntilIdle();
         for (int index : c.taps) tapTile(*page, index);
+        if (c.all) {
+            ASSERT_TRUE(ui::testing::tap(*page->footer->selectedBt()));
+            EXPECT_EQ(page->footer->triplable()->text(), "取消全选");
+        }
         if (!c.reply.empty()) server.on("member_favorites", "favorites_del", c.reply);
         server.clearRequests();
         ASSERT_TRUE(ui::testing::tap(*page->footer->deleteBt()));
@@ -202,6 +208,9 @@ TEST_F(QivMyLoveViewControllerTest, DeleteSendsTheTickedIdsInListOrderAndRemoves
         }
         EXPECT_EQ(shownIds(*page), c.left);
         EXPECT_TRUE(page->edit) << "edit mode stays on";
+        if (c.all) {
+            EXPECT_EQ(page->footer->triplable()->text(), "全选") << "nothing left is ticked";
+        }
         nav->popViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();
     }
