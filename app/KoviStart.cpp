@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/catalogue/CatalogueScreens.hpp"
+#include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
@@ -122,6 +123,12 @@ void registerScreens() {
         if (name == "QivChangePayPwdViewController") {
             auto screen = std::make_shared<QivChangePayPwdViewController>();
             screen->init();
+            return screen;
+        }
+        if (name == "QivMyLoveViewController") {
+            auto screen = std::make_shared<QivMyLoveViewController>();
+            screen->init();
+            screen->setHidesBottomBarWhenPushed(true);
             return screen;
         }
         return nullptr;

@@ -16,7 +16,6 @@
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/ScrollView.hpp"
-#include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
 
 QivGoodsDetailCommentController::~QivGoodsDetailCommentController() {
@@ -153,18 +152,17 @@ void QivGoodsDetailCommentController::addCommentView() {
     const double width = bounds.width();
     containerView_ = ui::makeView<ui::View>({0, bounds.height() + kBarHeight, width, kBarHeight});
     containerView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
-    textView_ = ui::makeView<ui::TextView>({10, 5, width - 80, 30});
-    textView_->setScrollEnabled(false);
+    containerView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
+    textView_ = ui::makeView<ui::GrowingTextView>({10, 5, width - 80, 25});
+    textView_->setMinNumberOfLines(1);
+    textView_->setMaxNumberOfLines(6);
     textView_->setReturnKeyType(ui::ReturnKeyType::Go);
     textView_->setFont(gfx::Font::system(13));
     textView_->setBackgroundColor(gfx::Color::white());
+    textView_->setPlaceholder("请输入您的评论!");
+    textView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    textView_->setDelegate(weakSelf<ui::GrowingTextViewDelegate>());
     containerView_->addSubview(textView_);
-    placeholderLabel_ = ui::makeView<ui::Label>({15, 5, width - 90, 30});
-    placeholderLabel_->setFont(gfx::Font::system(13));
-    placeholderLabel_->setTextColor(gfx::Color::lightGray());
-    placeholderLabel_->setUserInteractionEnabled(false);
-    containerView_->addSubview(placeholderLabel_);
-    setPlaceholder("请输入您的评论!");
 
     auto send = ui::Button::buttonWithType(ui::ButtonType::Custom);
     send->setFrame({width - 60, 5, 50, 30});
@@ -175,6 +173,7 @@ void QivGoodsDetailCommentController::addCommentView() {
     send->setTitle("发送", ui::ControlState::Normal);
     send->titleLabel()->setFont(gfx::Font::system(18));
     send->setTitleColor(gfx::Color::fromWhite(0.37), ui::ControlState::Normal);
+    send->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
     send->addAction(base::bind(weakSelf<QivGoodsDetailCommentController>(),
                                &QivGoodsDetailCommentController::resignTextView),
                     ui::ControlEvents::TouchUpInside);
@@ -182,15 +181,17 @@ void QivGoodsDetailCommentController::addCommentView() {
     if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
 }
 
-void QivGoodsDetailCommentController::setPlaceholder(const std::string& text) {
-    placeholder_ = text;
-    placeholderLabel_->setText(text);
+void QivGoodsDetailCommentController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
+    const double grown = height - view.frame().height();
+    auto bar = containerView_->frame();
+    bar.origin.y -= grown;
+    bar.size.height += grown;
+    containerView_->setFrame(bar);
 }
 
 void QivGoodsDetailCommentController::keyboardWillShow(const base::Notification& note) {
     markView_->setHidden(false);
     view()->bringSubviewToFront(markView_);
-    placeholderLabel_->setHidden(true);
     if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
     const auto info = ui::KeyboardInfo::fromNotification(note);
     const double keyboard = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
@@ -203,7 +204,6 @@ void QivGoodsDetailCommentController::keyboardWillHide(const base::Notification&
     markView_->setHidden(true);
     view()->endEditing(true);
     biaoshi_ = 0;
-    placeholderLabel_->setHidden(!textView_->text().empty());
     auto bar = containerView_->frame();
     bar.origin.y = view()->bounds().height() - bar.height() + 44;
     containerView_->setFrame(bar);
@@ -212,14 +212,14 @@ void QivGoodsDetailCommentController::keyboardWillHide(const base::Notification&
 void QivGoodsDetailCommentController::markViewClicked() { textView_->resignFirstResponder(); }
 
 void QivGoodsDetailCommentController::commentBtClicked() {
-    setPlaceholder("请输入评论内容");
+    textView_->setPlaceholder("请输入评论内容");
     textView_->becomeFirstResponder();
 }
 
 void QivGoodsDetailCommentController::userCommentClicked(const EvaluationModelPtr& reply) {
     if (!reply) return;
     biaoshi_ = reply->geval_id;
-    setPlaceholder(std::string("@").append(QivCommentView::shownName(reply->evaler_info)));
+    textView_->setPlaceholder(std::string("@").append(QivCommentView::shownName(reply->evaler_info)));
     textView_->becomeFirstResponder();
 }
 
@@ -245,7 +245,6 @@ void QivGoodsDetailCommentController::resignTextView() {
                        HUDHelper::hideAllHUDsForView(s.view(), false);
                        s.loadingDataOnePage();
                        s.textView_->setText("");
-                       s.placeholderLabel_->setHidden(false);
                    }),
         base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error& error) {
             HUDHelper::hideAllHUDsForView(s.view(), false);

@@ -15,6 +15,7 @@
 #include "app/catalogue/QivCommentView.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/widgets/MarkView.hpp"
+#include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace base {
@@ -23,12 +24,12 @@ class Notification;
 namespace ui {
 class Button;
 class ScrollView;
-class TextView;
 }  // namespace ui
 
 class QivGoodsDetailCommentController : public ui::ViewController,
                                         public QivCommentViewDelegate,
-                                        public MarkViewDelegate {
+                                        public MarkViewDelegate,
+                                        public ui::GrowingTextViewDelegate {
 public:
     static constexpr double kBarHeight = 40;
 
@@ -45,6 +46,8 @@ public:
     void commentBtClicked();
     void userCommentClicked(const EvaluationModelPtr& reply) override;
     void markViewClicked() override;
+    // The bar grows or shrinks upwards with its text view; its bottom stays.
+    void growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) override;
     // Sends what was typed.
     void resignTextView();
     void backButtonClicked();
@@ -55,8 +58,8 @@ public:
     const std::shared_ptr<QivCommentHeaderView>& header() const { return header_; }
     const std::vector<std::shared_ptr<QivCommentView>>& lines() const { return lines_; }
     const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
-    const std::string& placeholder() const { return placeholder_; }
+    const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
+    const std::string& placeholder() const { return textView_->placeholder(); }
     const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
 
 private:
@@ -66,20 +69,17 @@ private:
     void loadingData();
     void refleshCommentListView(int page, const std::vector<EvaluationModelPtr>& replies);
     void addCommentView();
-    void setPlaceholder(const std::string& text);
     void stopPull(int page);
 
     int biaoshi_ = 0;
     int curPage_ = 1;
     double comment_y0_ = 0;
     double comment_y_ = 0;
-    std::string placeholder_;
     std::shared_ptr<ui::ScrollView> contentView_;
     std::shared_ptr<QivCommentHeaderView> header_;
     std::shared_ptr<ui::View> commentsView_;
     std::vector<std::shared_ptr<QivCommentView>> lines_;
     std::shared_ptr<MarkView> markView_;
     std::shared_ptr<ui::View> containerView_;
-    std::shared_ptr<ui::TextView> textView_;
-    std::shared_ptr<ui::Label> placeholderLabel_;
+    std::shared_ptr<ui::GrowingTextView> textView_;
 };

@@ -85,9 +85,12 @@ protected:
     bool willResignFirstResponder(bool forced) override;
     void didResignFirstResponder() override;
 
-private:
-    // Between the line fragments' padding and the text container's inset.
+public:
+    // Between the line fragments' padding and the text container's inset:
+    // where the first character stands, inside the container's inset.
     static constexpr double kLinePadding = 5;
+
+private:
     bool replace(base::text::Range range, const std::string& replacement);
     void post(const char* name);
 

@@ -18,6 +18,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 
@@ -314,6 +315,7 @@ int main(int argc, char** argv) {
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
     drawMinePictures(dir);
     drawDetailIcons(dir);
+    drawCatalogueIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -140,6 +140,50 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     EXPECT_FALSE(container->superview()) << "the bar leaves the window with the screen";
 }
 
+TEST_F(QivGoodsDetailCommentControllerTest, TypedLinesLiftTheBarUpToSixAndItDropsOutOfSightWithTheKeyboard) {
+    ui::Keyboard::shared();  // the keyboard follows the focus, as once the app runs
+    signIn();
+    server.on("goods", "goods_evaluation_responds", threadPage(100, 5));
+    auto thread = openThread(evaluation(1, "笔墨老到，气韵生动。构图疏密有致，设色清雅，近看远观皆有味道。"));
+    ASSERT_TRUE(linesShown(*thread, 5));
+    const double screenHeight = thread->view()->bounds().height();
+    auto input = thread->textView();
+    const double oneLine = input->frame().height();
+
+    ASSERT_TRUE(ui::testing::tap(*thread->header()->commentBt()));
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(input->isFirstResponder());
+    EXPECT_EQ(thread->placeholder(), "请输入评论内容");
+    const double barBottom = thread->containerView()->frame().maxY();
+    EXPECT_DOUBLE_EQ(barBottom, screenHeight - ui::Keyboard::kHeight) << "the bar rides on the keyboard";
+
+    struct Step {
+        const char* typed;
+        bool atMaximum;
+    };
+    const Step steps[] = {{"墨色层次", false}, {"\n很分明", false}, {"\n三\n四\n五\n六", true}, {"\n七\n八", true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        ASSERT_TRUE(ui::testing::typeText(*input->internalTextView(), step.typed));
+        base::RunLoop::main().runUntilIdle();
+        const auto bar = thread->containerView()->frame();
+        EXPECT_DOUBLE_EQ(bar.maxY(), barBottom) << "the bar grows upwards";
+        EXPECT_DOUBLE_EQ(bar.height(), QivGoodsDetailCommentController::kBarHeight + input->frame().height() - oneLine);
+        if (step.atMaximum) {
+            EXPECT_DOUBLE_EQ(input->frame().height(), input->maxHeight());
+        }
+        EXPECT_EQ(input->isScrolling(), std::string(step.typed).find("七") != std::string::npos);
+    }
+    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" /
+                                            "evaluation_thread_input.png"));
+
+    thread->markViewClicked();
+    base::RunLoop::main().runUntilIdle();
+    const auto bar = thread->containerView()->frame();
+    EXPECT_DOUBLE_EQ(bar.origin.y, screenHeight - bar.height() + 44) << "out of sight below the screen";
+    EXPECT_EQ(input->text(), "墨色层次\n很分明\n三\n四\n五\n六\n七\n八") << "closing the keyboard keeps the text";
+}
+
 TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndAChoiceThenReturns) {
     signIn();
     auto writing = std::make_shared<BuyeEvaluationrViewController>();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
@@ -133,6 +134,7 @@ std::string mineOpened() {
     if (std::dynamic_pointer_cast<QivWithDrawAndExchargeViewController>(screen)) {
         return "QivWithDrawAndExchargeViewController";
     }
+    if (std::dynamic_pointer_cast<QivMyLoveViewController>(screen)) return "QivMyLoveViewController";
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }
@@ -160,6 +162,7 @@ const std::vector<MineDoor>& mineDoors() {
 TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     storeMember();
     server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
+    server.on("member_favorites", "favorites_list", R"({"state":1,"datas":[]})");
     ASSERT_TRUE(openMine());
     for (const auto& door : mineDoors()) {
         SCOPED_TRACE(door.what);

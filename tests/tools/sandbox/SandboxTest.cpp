@@ -356,6 +356,36 @@ TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
     EXPECT_NE(page.find("尺码：S M L XL"), std::string::npos) << page;
 }
 
+TEST_F(SandboxTest, TheFavoritesPageListsWhatWasKeptNewestFirstAndDeletesSeveralAtOnce) {
+    auto sandbox = startSandbox();
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result);
+    const auto key = (*signedIn.result)->key;
+    auto listed = [&](int page) {
+        auto o = play<GoodsModelList>(
+            [&](auto& o) { FavoritesModel::getFavoritesListWithKey(key, page, o.start(), o.success(), o.failure()); });
+        std::vector<int> ids;
+        for (const auto& goods : o.result.value_or(GoodsModelList{})) ids.push_back(goods->goods_id);
+        return ids;
+    };
+    for (int goodsId : {20511, 30102, 40201}) {
+        auto added = play<std::string>(
+            [&](auto& o) { FavoritesModel::addFavoriteWithKey(key, goodsId, o.start(), o.success(), o.failure()); });
+        EXPECT_TRUE(added.result);
+    }
+    EXPECT_EQ(listed(1), (std::vector<int>{40201, 30102, 20511}));
+    EXPECT_TRUE(listed(2).empty()) << "past the last page";
+
+    auto removed = play<std::string>([&](auto& o) {
+        FavoritesModel::removeFavoriteWithKey(key, "20511,40201", o.start(), o.success(), o.failure());
+    });
+    EXPECT_EQ(removed.result, std::optional<std::string>("删除收藏成功"));
+    EXPECT_EQ(listed(1), (std::vector<int>{30102}));
+    auto withoutKey = play<GoodsModelList>(
+        [](auto& o) { FavoritesModel::getFavoritesListWithKey("", 1, o.start(), o.success(), o.failure()); });
+    EXPECT_TRUE(withoutKey.error) << "favorites need a member";
+}
+
 TEST_F(SandboxTest, APaintingsDetailGoesIntoTheCartAndOnToTheCartScreen) {
     auto sandbox = startSandbox();
     auto signedIn = login(kSampleLogin, kSamplePassword);

@@ -15,6 +15,7 @@ void addAllOperations(Registry& registry) {
     addWalletOperations(registry);
     addPaymentOperations(registry);
     addExhibitionOperations(registry);
+    addFavoritesOperations(registry);
 }
 
 }  // namespace sandbox

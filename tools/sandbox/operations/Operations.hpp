@@ -18,6 +18,7 @@ void addEvaluationOperations(Registry& registry);
 void addWalletOperations(Registry& registry);
 void addPaymentOperations(Registry& registry);
 void addExhibitionOperations(Registry& registry);
+void addFavoritesOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

@@ -1,0 +1,53 @@
+#pragma once
+// The member's favorites, "我喜欢的": the favorite goods as a two-column
+// waterfall of pictures, paged from the server. "编辑" turns on the edit mode,
+// where a tap ticks or unticks a goods and the footer's "删除" removes every
+// ticked one in one request; outside it a tap opens the goods.
+//
+//   auto favorites = std::make_shared<QivMyLoveViewController>();
+//   favorites->init();
+//   favorites->setHidesBottomBarWhenPushed(true);
+//   nav->pushViewController(favorites, true);
+
+#include <memory>
+
+#include "app/model/GoodsModel.hpp"
+#include "app/widgets/QivSelectFooter.hpp"
+#include "app/widgets/XXBWaterFlowView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class QivMyLoveViewController : public ui::ViewController,
+                                public XXBWaterFlowViewDataSource,
+                                public XXBWaterFlowViewDelegate,
+                                public QivSelectFooterDelegate {
+public:
+    static constexpr double kFooterHeight = 48;
+
+    void viewDidLoad() override;
+
+    int numberOfCellsInWaterFlowView(XXBWaterFlowView&) override { return static_cast<int>(dataArray.size()); }
+    std::shared_ptr<XXBWaterFlowViewCell> waterFlowView_cellAtIndex(XXBWaterFlowView& view, int index) override;
+    int numberOfColumnsInWaterFlowView(XXBWaterFlowView&) override { return 2; }
+    double waterFlowView_heightAtIndex(XXBWaterFlowView& view, int index) override;
+    void waterFlowView_didSelectAtIndex(XXBWaterFlowView& view, int index) override;
+
+    void selectedBtClicked(bool allSelected) override;
+    void deleteBtClicked() override;
+
+    void refreshData();
+    void loadMoreData();
+    void editClicked();
+
+    GoodsModelList dataArray;
+    int curpage = 1;
+    bool edit = false;
+    std::shared_ptr<XXBWaterFlowView> waterflowView;
+    std::shared_ptr<QivSelectFooter> footer;
+    std::shared_ptr<ui::Button> editButton;
+
+private:
+    void loadingData();
+    void loadingFinish();
+    void didRemove(const GoodsModelList& removed);
+};

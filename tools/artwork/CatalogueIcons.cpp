@@ -1,0 +1,70 @@
+#include "tools/artwork/CatalogueIcons.hpp"
+
+#include <functional>
+#include <string>
+
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/Polygon.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gfx::Canvas;
+using gfx::Color;
+
+constexpr double kCatalogueIconScale = 2;
+const Color kCatalogueTeal = Color::fromRGB(101, 203, 208);
+const Color kCatalogueGrey = Color::fromRGB(170, 170, 170);
+const Color kCatalogueOrange = Color::fromRGB(242, 143, 46);
+
+void catalogueIcon(const fs::path& dir, const std::string& name, gfx::Size size,
+                   const std::function<void(Canvas&, gfx::Size)>& draw) {
+    Canvas c(size, kCatalogueIconScale);
+    draw(c, size);
+    c.image()->writePNG(dir / (name + "@2x.png"));
+}
+
+void tickMark(Canvas& c, gfx::Size s, const Color& ink) {
+    c.strokeLine({s.width * 0.26, s.height * 0.52}, {s.width * 0.44, s.height * 0.7}, ink, s.width * 0.12);
+    c.strokeLine({s.width * 0.44, s.height * 0.7}, {s.width * 0.76, s.height * 0.32}, ink, s.width * 0.12);
+}
+
+}  // namespace
+
+void drawCatalogueIcons(const fs::path& dir) {
+    // Shown 14 points square beside "全选" and under a favorite's picture.
+    catalogueIcon(dir, "check", {14, 14}, [](Canvas& c, gfx::Size s) {
+        c.fillEllipse({{0, 0}, s}, kCatalogueTeal);
+        tickMark(c, s, Color::white());
+    });
+    catalogueIcon(dir, "uncheck", {14, 14}, [](Canvas& c, gfx::Size s) {
+        c.strokeRoundedRect({{0.75, 0.75}, {s.width - 1.5, s.height - 1.5}}, s.width / 2, kCatalogueGrey, 1.2);
+    });
+    // Stretched over a tile until its picture comes.
+    catalogueIcon(dir, "loading", {40, 40}, [](Canvas& c, gfx::Size s) {
+        c.fillRect({{0, 0}, s}, Color::fromRGB(240, 240, 240));
+        c.strokeRoundedRect({{s.width * 0.3, s.height * 0.34}, {s.width * 0.4, s.height * 0.32}}, 2, kCatalogueGrey, 1.2);
+        artwork::fillPolygon(c, {{s.width * 0.34, s.height * 0.62}, {s.width * 0.46, s.height * 0.48},
+                                 {s.width * 0.56, s.height * 0.62}},
+                             kCatalogueGrey);
+    });
+    // The thread's reply button, shown at two thirds of this size.
+    catalogueIcon(dir, "comment", {33, 30}, [](Canvas& c, gfx::Size s) {
+        c.strokeRoundedRect({{2, 3}, {s.width - 4, s.height * 0.62}}, 5, kCatalogueGrey, 2);
+        artwork::fillPolygon(c, {{s.width * 0.28, s.height * 0.64}, {s.width * 0.46, s.height * 0.64},
+                                 {s.width * 0.26, s.height * 0.92}},
+                             kCatalogueGrey);
+        for (int i = 0; i < 3; ++i) {
+            c.fillEllipse({{s.width * (0.3 + 0.16 * i) - 1.6, s.height * 0.34 - 1.6}, {3.2, 3.2}}, kCatalogueGrey);
+        }
+    });
+    // The verified member's mark beside the sex icon.
+    catalogueIcon(dir, "v", {20, 20}, [](Canvas& c, gfx::Size s) {
+        c.fillEllipse({{0, 0}, s}, kCatalogueOrange);
+        gfx::TextLayout layout("V", gfx::Font::boldSystem(s.height * 0.62));
+        const auto size = layout.size();
+        c.drawText(layout, {(s.width - size.width) / 2, (s.height - size.height) / 2}, Color::white());
+    });
+}
