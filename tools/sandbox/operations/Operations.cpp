@@ -12,6 +12,7 @@ void addAllOperations(Registry& registry) {
     addDetailOperations(registry);
     addSearchOperations(registry);
     addEvaluationOperations(registry);
+    addCheckoutOperations(registry);
 }
 
 }  // namespace sandbox

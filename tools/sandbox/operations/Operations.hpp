@@ -15,6 +15,7 @@ void addHomeOperations(Registry& registry);
 void addDetailOperations(Registry& registry);
 void addSearchOperations(Registry& registry);
 void addEvaluationOperations(Registry& registry);
+void addCheckoutOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

@@ -91,4 +91,33 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     return out;
 }
 
+std::optional<PayRecord> payRecord(State& state, const std::string& paySn) {
+    auto* payment = state.find("payments", "pay_sn", paySn);
+    if (!payment) return std::nullopt;
+    PayRecord record;
+    record.paySn = paySn;
+    record.memberId = text(payment->value("member_id", base::Value("")));
+    // Written by the sandbox itself as "12.50".
+    const auto due = text(payment->value("api_pay_amount", base::Value("0")));
+    const auto dot = due.find('.');
+    record.dueFen = std::stoll(due.substr(0, dot)) * 100 + (dot == std::string::npos ? 0 : std::stoll(due.substr(dot + 1)));
+    record.paid = text(payment->value("state", base::Value(""))) == "paid";
+    return record;
+}
+
+bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode) {
+    auto* payment = state.find("payments", "pay_sn", paySn);
+    if (!payment || text(payment->value("state", base::Value(""))) == "paid") return false;
+    (*payment)["state"] = "paid";
+    (*payment)["payment_code"] = paymentCode;
+    const auto now = std::to_string(state.now());
+    for (auto& order : state.list("orders")) {
+        if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        order["order_state"] = "20";
+        order["payment_code"] = paymentCode;
+        order["payment_time"] = now;
+    }
+    return true;
+}
+
 }  // namespace sandbox

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Value.hpp"
 #include "tools/sandbox/Registry.hpp"
@@ -32,5 +33,25 @@ std::string attitudeOf(State& state, const std::string& memberId, const std::str
 std::optional<std::string> productPage(State& state, const std::string& goodsId);
 // The newest evaluations of a goods with their replies (operations/Evaluations.cpp).
 base::Value goodsEvaluations(State& state, const std::string& goodsId, const Request& request);
+
+// A cart line of a goods as the cart and the buying preview show it, and
+// lines grouped by store in the order their first line came (operations/Detail.cpp).
+base::Value cartLine(State& state, const base::Value& goods, const Request& request, const std::string& cartId,
+                     long long quantity);
+base::Value cartByStore(const std::vector<base::Value>& lines);
+
+// Placed orders (operations/Checkout.cpp). One buying step places an order per
+// store under one pay number; the amount left to pay belongs to the pay number.
+struct PayRecord {
+    std::string paySn;
+    std::string memberId;
+    // What a payment service still has to collect, in fen.
+    long long dueFen = 0;
+    bool paid = false;
+};
+std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
+// Marks the pay number and its orders paid by `paymentCode` ("alipay",
+// "wxpay", "ylpay"); false when there is no such pay number or it was paid.
+bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
 
 }  // namespace sandbox
