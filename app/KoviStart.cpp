@@ -4,8 +4,10 @@
 
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/checkout/FirmOrderScreens.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
@@ -23,6 +25,7 @@
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
+#include "app/shell/QivPlaceholderViewController.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ShellScreens.hpp"
 #include "platform/ui/Application.hpp"
@@ -91,6 +94,12 @@ void registerScreens() {
             return screen;
         }
         if (name == "QIVCartViewController") return QIVCartViewController::makeCartVC();
+        if (name == "QivMyVoucherViewController") {
+            auto screen = std::make_shared<QivMyVoucherViewController>();
+            screen->init();
+            screen->setHidesBottomBarWhenPushed(true);
+            return screen;
+        }
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
@@ -116,6 +125,14 @@ void registerScreens() {
         screen->totalString = totalString;
         screen->ifcart = ifcart;
         return std::shared_ptr<ui::ViewController>(screen);
+    };
+    // The address book and the buyer's orders come with the orders' own screens.
+    auto& firmOrder = FirmOrderScreens::shared();
+    firmOrder.addressBook = [](FirmOrderScreens::AddressPick) {
+        return QivPlaceholderViewController::screenNamed("AddressViewController", "收货地址");
+    };
+    firmOrder.buyerOrders = [] {
+        return QivPlaceholderViewController::screenNamed("QivBuyerOrderMangeViewController", "我的订单");
     };
     catalogue.videoCheckout = [](const GoodsModelPtr& goods) {
         auto screen = std::make_shared<QivVideoDownLoadViewController>();
