@@ -1,0 +1,173 @@
+#include "app/checkout/AlipayHandle.hpp"
+
+#include <memory>
+
+#include "app/foundation/NSData+NSDataBase64Additions.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/PaymentModel.hpp"
+#include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/net/UrlEncoding.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "services/pay/AlipayService.hpp"
+
+namespace {
+
+// A quotation mark or "&" would end the value early; control characters
+// (C0, DEL, and C1 as UTF-8) have no place in an order.
+bool alipayUnsafeValue(std::string_view value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        auto c = static_cast<unsigned char>(value[i]);
+        if (c == '"' || c == '&' || c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < value.size()) {
+            auto next = static_cast<unsigned char>(value[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+void alipayShowTip(std::string_view message) {
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("提示", std::string(message), {}, "确定");
+    alert->show();
+}
+
+// Without a name and a description there is nothing to show in Alipay.
+bool alipayHasNames(const std::string& productName, const std::string& productDescription) {
+    if (!productName.empty() && !productDescription.empty()) return true;
+    alipayShowTip(AlipayHandle::kNeedNameText);
+    return false;
+}
+
+// The API host's origin ("http://host:port"), under which the server hears notices.
+std::string alipayApiOrigin() {
+    std::string base = QivConfig::shared().apiBase();
+    auto scheme = base.find("://");
+    auto path = base.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return path == std::string::npos ? base : base.substr(0, path);
+}
+
+// The caller hears "fail" on a later pass, as it would hear any other answer.
+void alipayReportFail(AlipayHandle::BackBlock back) {
+    base::RunLoop::main().post([back = std::move(back)] { back(std::string(AlipayHandle::kFail)); });
+}
+
+}  // namespace
+
+base::Result<std::string> Order::description() const {
+    std::string text;
+    auto append = [&text](std::string_view key, const std::string& value, bool withAmpersand) -> base::Status {
+        if (alipayUnsafeValue(value)) {
+            return base::Error{std::string("订单字段含有不支持的字符：").append(key), 0};
+        }
+        if (withAmpersand) text += '&';
+        text.append(key).append("=\"").append(value).append("\"");
+        return {};
+    };
+    if (partner) KOVI_TRY(append("partner", *partner, false));
+    if (seller) KOVI_TRY(append("seller_id", *seller, true));
+    KOVI_TRY(append("out_trade_no", tradeNO.value_or(""), tradeNO && !text.empty()));
+    const std::pair<std::string_view, const std::optional<std::string>*> rest[] = {
+        {"subject", &productName},      {"body", &productDescription}, {"total_fee", &amount},
+        {"notify_url", &notifyURL},     {"service", &service},         {"payment_type", &paymentType},
+        {"_input_charset", &inputCharset}, {"it_b_pay", &itBPay},      {"show_url", &showUrl},
+        {"sign_date", &rsaDate},        {"app_id", &appID},            {"pay_sn", &pay_sn},
+        {"order_sn", &order_sn},
+    };
+    for (const auto& [key, field] : rest) {
+        if (*field) KOVI_TRY(append(key, **field, true));
+    }
+    for (const auto& [key, value] : extraParams) {
+        if (alipayUnsafeValue(key) || key.find('=') != std::string::npos) {
+            return base::Error{"订单字段名有误", 0};
+        }
+        KOVI_TRY(append(key, value, true));
+    }
+    return text;
+}
+
+Order AlipayHandle::orderFor(const std::string& tradeNO, Money amount, const std::string& productName,
+                             const std::string& productDescription) {
+    Order order;
+    order.tradeNO = tradeNO;
+    order.productName = productName;
+    order.productDescription = productDescription;
+    order.amount = amount.yuanText();
+    order.notifyURL = alipayApiOrigin() + std::string(kNotifyPath);
+    order.service = "mobile.securitypay.pay";
+    order.paymentType = "1";
+    order.inputCharset = "utf-8";
+    order.itBPay = "30m";
+    order.showUrl = std::string(kShowUrl);
+    return order;
+}
+
+void AlipayHandle::PayOrderWithPay_sn(const std::string& pay_sn, Money amount, const std::string& productName,
+                                      const std::string& productDescription, BackBlock back) {
+    if (!alipayHasNames(productName, productDescription)) return;
+    auto order = orderFor(pay_sn, amount, productName, productDescription);
+    order.pay_sn = pay_sn;
+    signAndPay(order, std::move(back));
+}
+
+void AlipayHandle::PayOrderWithPay_sn(const std::string&, const std::string& order_sn, Money amount,
+                                      const std::string& productName, const std::string& productDescription,
+                                      BackBlock back) {
+    if (!alipayHasNames(productName, productDescription)) return;
+    auto order = orderFor(order_sn, amount, productName, productDescription);
+    order.order_sn = order_sn;
+    signAndPay(order, std::move(back));
+}
+
+void AlipayHandle::signAndPay(const Order& order, BackBlock back) {
+    auto rendered = order.description();
+    if (!rendered) {
+        base::logWarning("alipay: order refused: " + rendered.error().message());
+        alipayReportFail(std::move(back));
+        return;
+    }
+    auto failed = [back](const base::Error& error) {
+        base::logWarning("alipay: the server did not sign the order: " + error.message());
+        back(std::string(kFail));
+    };
+    PaymentModel::CreatePaymentSignatureWithKey(
+        DataStore::curMemberKey(), base64Encoding(rendered.value()), {},
+        [back, failed](const PaymentModelPtr& signedOrder) {
+            if (!signedOrder || signedOrder->order_info.empty() || signedOrder->sign.empty()) {
+                failed(base::Error{"签名为空", 0});
+                return;
+            }
+            loadAlipayWithpayOrder(signedOrderString(signedOrder->order_info, signedOrder->sign), kAppScheme, back);
+        },
+        failed);
+}
+
+std::string AlipayHandle::url_EncodedString(std::string_view text) { return net::percentEncode(text); }
+
+std::string AlipayHandle::signedOrderString(const std::string& order_info, const std::string& sign) {
+    return std::string(order_info)
+        .append("&sign=\"")
+        .append(url_EncodedString(sign))
+        .append("\"&sign_type=\"RSA\"");
+}
+
+std::string AlipayHandle::resultText(const base::Value& resultDic) {
+    auto text = [&resultDic](const char* key) {
+        auto it = resultDic.is_object() ? resultDic.find(key) : resultDic.end();
+        return it != resultDic.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    bool paid = text("resultStatus") == pay::AlipayStatus::kSuccess &&
+                text("result").find("success") != std::string::npos;
+    return std::string(paid ? kSuccess : kFail);
+}
+
+void AlipayHandle::loadAlipayWithpayOrder(const std::string& order, const std::string& scheme, BackBlock back) {
+    pay::AlipayService::defaultService().pay(
+        order, scheme, [back = std::move(back)](const base::Value& resultDic) { back(resultText(resultDic)); });
+}
+
+void AlipayHandle::PayOrderWithSn(const std::string&, Money, const std::string&, const std::string&, BackBlock) {
+    alipayShowTip(kNoLocalKeyText);
+}

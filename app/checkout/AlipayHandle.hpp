@@ -1,0 +1,95 @@
+#pragma once
+// Pays one order through Alipay. The order is rendered as Alipay's order
+// string, signed by the marketplace server (create_sign: no key, partner or
+// seller secret ships in the app) and handed with the return scheme to the
+// Alipay client library, whose answer reaches the caller as "success" or "fail".
+//
+//   AlipayHandle::PayOrderWithPay_sn(order->pay_sn, order->api_pay_amount, name, name,
+//                                    base::bind(self, [](Screen& s, const std::string& result) { ... }));
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/foundation/Money.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/base/Value.hpp"
+
+// The order record. A field is unset or holds a text (an empty text counts as set).
+class Order {
+public:
+    std::optional<std::string> partner;
+    std::optional<std::string> seller;
+    std::optional<std::string> tradeNO;
+    std::optional<std::string> productName;
+    std::optional<std::string> productDescription;
+    std::optional<std::string> amount;
+    std::optional<std::string> notifyURL;
+    std::optional<std::string> service;
+    std::optional<std::string> paymentType;
+    std::optional<std::string> inputCharset;
+    std::optional<std::string> itBPay;
+    std::optional<std::string> showUrl;
+    std::optional<std::string> rsaDate;
+    std::optional<std::string> appID;
+    std::optional<std::string> pay_sn;
+    std::optional<std::string> order_sn;
+    // Further pairs, written last in this order.
+    std::vector<std::pair<std::string, std::string>> extraParams;
+
+    // key="value" pairs joined by "&". Values go between quotation marks
+    // unescaped, so a value holding '"', '&' or a control character would
+    // change the order's shape: such an order is refused, naming the key.
+    base::Result<std::string> description() const;
+};
+
+class AlipayHandle {
+public:
+    using BackBlock = base::Callback<void(const std::string& result)>;
+
+    static constexpr std::string_view kSuccess = "success";
+    static constexpr std::string_view kFail = "fail";
+    // The scheme under which the Alipay app hands control back.
+    static constexpr const char* kAppScheme = "zsyrvojjgq";
+    static constexpr std::string_view kNeedNameText = "商品名字和描述必须有";
+    static constexpr std::string_view kNoLocalKeyText = "缺少partner或者seller或者私钥。";
+    // Where the server hears Alipay's notices, below the API host.
+    static constexpr std::string_view kNotifyPath = "/mobile/api/payment/alipay/notify_url.php";
+    static constexpr std::string_view kShowUrl = "http://m.alipay.com";
+
+    // Pays a purchase by its pay_sn. An empty name or description shows the
+    // alert "商品名字和描述必须有" and calls nothing; every other end calls
+    // `back` once, with "fail" when the order is refused or signing fails.
+    static void PayOrderWithPay_sn(const std::string& pay_sn, Money amount, const std::string& productName,
+                                   const std::string& productDescription, BackBlock back);
+    // Pays one existing order: out_trade_no and order_sn carry the order_sn.
+    static void PayOrderWithPay_sn(const std::string& pay_sn, const std::string& order_sn, Money amount,
+                                   const std::string& productName, const std::string& productDescription,
+                                   BackBlock back);
+
+    // Every byte but letters, digits, "-", ".", "_" and "~" as upper-case %XX.
+    static std::string url_EncodedString(std::string_view text);
+
+    // The order text the server completed, with its signature framed as the
+    // library reads it: <order_info>&sign="<escaped>"&sign_type="RSA".
+    static std::string signedOrderString(const std::string& order_info, const std::string& sign);
+    // "success" when "resultStatus" is "9000" and "result" says success; else "fail".
+    static std::string resultText(const base::Value& resultDic);
+
+    // Hands a signed order string to the Alipay library as it is.
+    static void loadAlipayWithpayOrder(const std::string& order, const std::string& scheme, BackBlock back);
+    // Local signing needs the merchant's private key, which the app does not
+    // carry: it always refuses with the alert "缺少partner或者seller或者私钥。".
+    static void PayOrderWithSn(const std::string& sn, Money amount, const std::string& productName,
+                               const std::string& productDescription, BackBlock back);
+
+    // The order the paying operations sign, before rendering.
+    static Order orderFor(const std::string& tradeNO, Money amount, const std::string& productName,
+                          const std::string& productDescription);
+
+private:
+    static void signAndPay(const Order& order, BackBlock back);
+};
