@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/checkout/AlipayHandle.hpp"
 #include "app/checkout/FirmOrderScreens.hpp"
 #include "app/checkout/FirmOrderTableViewCell.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/checkout/WXHandle.hpp"
+#include "app/checkout/YLHandle.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/AddressModel.hpp"
@@ -594,6 +597,20 @@ void FirmOrderViewController::payPlacedOrder() {
     if (!curPayM || payModeLabel->text() == kNoPaymentMethod) {
         firmOrderHUD("请选择支付方式", 1.0);
         return;
+    }
+    // Paying again pays this same order: its pay_sn, never a new order.
+    const auto& paySn = placedOrder_->pay_sn;
+    const auto amount = placedOrder_->api_pay_amount;
+    const auto name = productName();
+    const auto& code = curPayM->payment_code;
+    if (code == "alipay") {
+        AlipayHandle::PayOrderWithPay_sn(paySn, amount, name, name,
+                                         base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::alipayResult));
+    } else if (code == "wxpay") {
+        WXHandle::wxHanleWithpay_sn(paySn, name, amount, weakSelf<pay::UnionPayDelegate>());
+    } else if (code == "ylpay") {
+        YLHandle::ylHanleWithpay_sn(paySn, name, amount, sharedSelf<ui::ViewController>(),
+                                    weakSelf<pay::UnionPayDelegate>());
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/foundation/QivPresenter.hpp"
+#include "app/foundation/QivUiPresenter.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/PaymentModel.hpp"
@@ -28,7 +30,8 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
-#include "tests/app/catalogue/DetailTestFixture.hpp"
+#include "services/pay/PaymentScript.hpp"
+#include "tests/app/checkout/PaymentTestFixture.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -74,10 +77,10 @@ base::Value firmOrderSingle(const char* total) {
 
 std::string firmOrderOk(const base::Value& datas) { return base::Value{{"state", 1}, {"datas", datas}}.dump(); }
 
-class FirmOrderTest : public DetailTest {
+class FirmOrderTest : public PaymentTest {
 protected:
     FirmOrderTest() {
-        signIn();
+        QivPresenter::install(std::make_shared<QivUiPresenter>());
         server.on("member_buy", "change_address",
                   firmOrderOk({{"freight_list", base::Value{{{"store_freight", "10"}}, {{"store_freight", "5.5"}}}}}));
     }
@@ -345,6 +348,90 @@ TEST_F(FirmOrderTest, AFailedSubmitKeepsEverythingForAnotherTry) {
     EXPECT_EQ(screen->amountAll->text(), "146.00元");
     EXPECT_EQ(screen->voucherLabel->text(), "20元");
     EXPECT_EQ(screen->payModeLabel->text(), "微信支付");
+}
+
+TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
+    using pay::PaymentOutcome;
+    using pay::PaymentService;
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P9"}, {"order_sn", "O9"}, {"api_pay_amount", "166.00"}}));
+    serveSignedOrder("out_trade_no=\"P9\"&subject=\"江南春雨\"&total_fee=\"166.00\"");
+    serveWeChatOrder();
+    serveUnionPay("201612150000001");
+    struct Case {
+        const char* code;
+        PaymentService service;
+        PaymentOutcome outcome;
+        const char* text;
+        bool toOrders;
+    };
+    const Case cases[] = {
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Success, "支付成功", false},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Failure, "支付失败", true},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Cancel, "支付失败", true},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Success, "支付成功", false},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Failure, "支付失败", true},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Cancel, "用户放弃支付", true},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Success, "支付成功", false},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Failure, "支付失败", true},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Cancel, "用户放弃支付", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.text);
+        server.clearRequests();
+        pay::PaymentScript::shared().push(c.service, c.outcome, 0.5);
+        auto screen = open(firmOrderPreview());
+        ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+        choose(*screen, c.code, c.code);
+        ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+        auto settled = [&] { return ui::testing::topViewController() != screen && nav->viewControllers().size() != 2; };
+        for (int step = 0; step < 40 && !settled(); ++step) {
+            base::RunLoop::main().advance(0.25);
+            runUntil([] { return false; }, 0.02);
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(showsHUD(c.text));
+        if (c.toOrders) {
+            EXPECT_EQ(ui::testing::topViewController()->title(), "我的订单");
+            EXPECT_TRUE(ui::testing::topViewController()->hidesBottomBarWhenPushed());
+        } else {
+            EXPECT_EQ(nav->viewControllers().size(), 1U) << "back at the root";
+        }
+        EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
+        // The amount goes on exactly: yuan to Alipay, whole fen to the others.
+        if (auto sign = server.lastRequestFor("create_sign")) {
+            EXPECT_STREQ(c.code, "alipay");
+        }
+        if (auto wx = server.lastRequestFor("wxunifiedorder")) {
+            EXPECT_EQ(wx->formValue("api_pay_amount"), "16600");
+            EXPECT_EQ(wx->formValue("pay_sn"), "P9");
+            EXPECT_EQ(wx->formValue("body"), "江南春雨");
+        }
+        if (auto yl = server.lastRequestFor("unionpay")) {
+            EXPECT_EQ(yl->formValue("api_pay_amount"), "16600");
+            EXPECT_EQ(yl->formValue("pay_sn"), "P9");
+        }
+        base::RunLoop::main().advance(4);
+        pay::PaymentScript::shared().reset();
+    }
+}
+
+TEST_F(FirmOrderTest, AfterWeChatTheSecondTapPaysTheSameOrderAgain) {
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P10"}, {"api_pay_amount", "0.1"}}));
+    serveWeChatOrder();
+    // The member leaves WeChat without paying and comes back to the screen.
+    pay::PaymentScript::shared().push(pay::PaymentService::WeChat, pay::PaymentOutcome::Success, 30);
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    choose(*screen, "wxpay", "微信支付");
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(runUntil([&] { return pay::WeChatApi::shared().pendingCount() > 0; }));
+    EXPECT_EQ(server.lastRequestFor("wxunifiedorder")->formValue("api_pay_amount"), "10");
+    EXPECT_EQ(ui::testing::topViewController(), screen) << "the screen waits for WeChat";
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(runUntil([&] { return requestsOf("wxunifiedorder").size() == 2; }));
+    EXPECT_EQ(requestsOf("wxunifiedorder")[1].formValue("pay_sn"), "P10");
+    EXPECT_EQ(requestsOf("buy_step2").size(), 1U) << "no second order";
 }
 
 TEST_F(FirmOrderTest, TheConfirmationLooksRight) {
