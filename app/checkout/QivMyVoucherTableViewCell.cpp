@@ -59,7 +59,6 @@ void QivMyVoucherTableViewCell::initWithStyle(ui::TableViewCellStyle style, cons
     endDateLable = ui::makeView<ui::Label>();
     endDateLable->setFont(DVUtils::getFontWithPX(15));
     endDateLable->setTextColor(kVoucherDateGrey);
-    endDateLable->setTextAlignment(gfx::TextAlignment::Right);
     contentView()->addSubview(endDateLable);
 }
 
@@ -98,9 +97,11 @@ void QivMyVoucherTableViewCell::refleshData(const VoucherModel& voucher, float c
     voucherTitleLable->setFrame({100, 13, w - 147, 20});
     voucherTitleLable->setText(voucher.voucher_title);
 
-    const double datesY = inner.maxY() - 10 - 14;
-    startDateLable->setFrame({100, datesY, 137, 14});
+    // The two dates do not fit side by side on a narrow screen: the issue date
+    // stands over the expiry date, both under the title.
+    const double datesY = h - 25;
+    startDateLable->setFrame({100, datesY - 15, w - 123, 14});
     startDateLable->setText("发放时间:" + voucher.voucher_start_date);
-    endDateLable->setFrame({w - 160, datesY, 137, 14});
+    endDateLable->setFrame({100, datesY, w - 123, 14});
     endDateLable->setText("过期时间:" + voucher.voucher_end_date);
 }
