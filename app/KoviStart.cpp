@@ -4,8 +4,10 @@
 
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/FirmOrderScreens.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
@@ -28,7 +30,11 @@
 #include "app/shell/QivPlaceholderViewController.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ShellScreens.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/ui/Application.hpp"
+#include "services/pay/AlipayService.hpp"
+#include "services/pay/PaymentScript.hpp"
 #include "platform/ui/Storyboard.hpp"
 
 namespace kovi {
@@ -44,6 +50,18 @@ void scene(const char* storyboard, const char* identifier) {
     });
 }
 
+// The Alipay app checks each order against the server's public key; how the
+// simulated payment apps end a payment may be set (payment_script).
+void configurePayments() {
+    const auto& config = QivConfig::shared();
+    pay::AlipayService::defaultService().setPublicKey(config.value("alipay_public_key"));
+    if (auto script = config.value("payment_script"); !script.empty()) {
+        if (auto status = pay::PaymentScript::shared().configure(script); !status) {
+            base::logWarning("payment_script ignored: " + status.error().message());
+        }
+    }
+}
+
 }  // namespace
 
 void registerScreens() {
@@ -55,6 +73,7 @@ void registerScreens() {
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
     scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
     scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");
+    scene<PayMentWayViewController>("FirmOrderStoryboard", "PayMentMode2");
 
     CatalogueScreens::shared().videoList = [](int gc_id) {
         auto list = std::make_shared<QivVideoListViewController>();
@@ -126,13 +145,9 @@ void registerScreens() {
         screen->ifcart = ifcart;
         return std::shared_ptr<ui::ViewController>(screen);
     };
-    // The address book and the buyer's orders come with the orders' own screens.
-    auto& firmOrder = FirmOrderScreens::shared();
-    firmOrder.addressBook = [](FirmOrderScreens::AddressPick) {
+    // The address book comes with the orders' own screens.
+    FirmOrderScreens::shared().addressBook = [](FirmOrderScreens::AddressPick) {
         return QivPlaceholderViewController::screenNamed("AddressViewController", "收货地址");
-    };
-    firmOrder.buyerOrders = [] {
-        return QivPlaceholderViewController::screenNamed("QivBuyerOrderMangeViewController", "我的订单");
     };
     catalogue.videoCheckout = [](const GoodsModelPtr& goods) {
         auto screen = std::make_shared<QivVideoDownLoadViewController>();
@@ -146,10 +161,15 @@ void registerScreens() {
         screen->videoUrl = videoUrl;
         return std::shared_ptr<ui::ViewController>(screen);
     };
+
+    CheckoutScreens::shared().buyerOrderList = [] {
+        return QivPlaceholderViewController::screenNamed("QivBuyerOrderMangeViewController", "我的订单");
+    };
 }
 
 bool launchApplication() {
     registerScreens();
+    configurePayments();
     AdditionsObserver::load();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the order confirmation opens of the screen folders beside it (the
-// address book and the buyer's orders). The checkout may not include them, so
-// the app's start-up (app/KoviStart.cpp) fills these in; anything left empty
-// opens nothing.
+// The address book the order confirmation opens from the orders' folder
+// beside it (the buyer's orders are in CheckoutScreens). The checkout may not
+// include it, so the app's start-up (app/KoviStart.cpp) fills this in; left
+// empty, the address row opens nothing.
 
 #include <functional>
 #include <memory>
@@ -17,8 +17,6 @@ struct FirmOrderScreens {
     // The address book in its picking mode: a tap on an address hands it to
     // `pick` and closes the book.
     std::function<std::shared_ptr<ui::ViewController>(AddressPick pick)> addressBook;
-    // The buyer's orders, opened on those awaiting payment.
-    std::function<std::shared_ptr<ui::ViewController>()> buyerOrders;
 
     static FirmOrderScreens& shared();
 };

@@ -4,7 +4,9 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/AlipayHandle.hpp"
+#include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/FirmOrderScreens.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/FirmOrderTableViewCell.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/WXHandle.hpp"
@@ -34,6 +36,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -93,6 +96,12 @@ void FirmOrderViewController::viewDidLoad() {
     recompute();
     amountAll->setText("￥" + allGoodsP_.yuanText());
 
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(
+        ui::Storyboard::named("FirmOrderStoryboard").instantiate("PayMentMode2"));
+    if (picker) {
+        picker->bindPayMentModeWithPy(base::bind(self, &FirmOrderViewController::payMentPicked));
+        payMentVc = picker;
+    }
     voucherVc = std::make_shared<QivMyVoucherViewController>();
     voucherVc->init();
     voucherVc->bindSelectedVourchWithBlock(base::bind(self, &FirmOrderViewController::voucherPicked));
@@ -621,7 +630,7 @@ void FirmOrderViewController::paid(double seconds) {
 
 void FirmOrderViewController::showOrders(const std::string& message, bool lightMessage) {
     auto nav = navigationController();
-    const auto& make = FirmOrderScreens::shared().buyerOrders;
+    const auto& make = CheckoutScreens::shared().buyerOrderList;
     if (nav && make) {
         if (auto orders = make()) {
             orders->setHidesBottomBarWhenPushed(true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
@@ -230,6 +231,19 @@ TEST_F(FirmOrderTest, NothingIsSentWithoutAPaymentMethodWhileAnAmountIsDue) {
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(requestsOf("buy_step2").empty());
     EXPECT_EQ(screen->payModeLabel->text(), "选择支付方式");
+
+    // The method row opens the picker, which hands the method back and closes.
+    server.on("member_payment", "payment_list",
+              firmOrderOk(base::Value::array({{{"payment_code", "ylpay"}, {"payment_name", "银联支付"}}})));
+    base::RunLoop::main().advance(2);
+    screen->selectPayMentBtn();
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(screen->payMentVc);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == picker && picker->arr.size() == 1; }));
+    picker->tableView_didSelectRowAtIndexPath(*picker->mainTableView, ui::IndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == screen; }));
+    EXPECT_EQ(screen->payModeLabel->text(), "银联支付");
+    EXPECT_EQ(screen->curPayM->payment_code, "ylpay");
 }
 
 TEST_F(FirmOrderTest, TheBalanceCoversWhatIsLeftAndTheOrderIsPlacedOnlyOnce) {

@@ -1,0 +1,132 @@
+#include "app/checkout/PayMentWayViewController.hpp"
+
+#include "app/QivCore/QivFunction.hpp"
+#include "app/checkout/AlipayHandle.hpp"
+#include "app/checkout/CheckoutScreens.hpp"
+#include "app/checkout/PayMentWayTableViewCell.hpp"
+#include "app/checkout/WXHandle.hpp"
+#include "app/checkout/YLHandle.hpp"
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/PaymentModel.hpp"
+#include "platform/gfx/Color.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/Window.hpp"
+
+void PayMentWayViewController::init() {
+    ui::ViewController::init();
+    setTitle("支付方式");
+}
+
+void PayMentWayViewController::viewDidLoad() {
+    auto root = view();
+    root->setBackgroundColor(gfx::Color::fromRGB(240, 240, 240));
+    mainTableView = ui::makeView<ui::TableView>(root->bounds());
+    mainTableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    mainTableView->registerClass<PayMentWayTableViewCell>(PayMentWayTableViewCell::kIdentifier);
+    mainTableView->setDataSource(weakSelf<ui::TableViewDataSource>());
+    mainTableView->setDelegate(weakSelf<ui::TableViewDelegate>());
+    mainTableView->setBounces(false);
+    // No separators under the last method.
+    mainTableView->setTableFooterView(ui::makeView({0, 0, 0, 0}));
+    root->addSubview(mainTableView);
+    navigationItem()->setLeftBarButtonItem(
+        DVUtils::backButtonForTarget(base::bind(weakSelf<PayMentWayViewController>(), &PayMentWayViewController::backBtnClick)));
+    loadList();
+}
+
+void PayMentWayViewController::loadList() {
+    PaymentModel::payment_listWithKey(DataStore::curMemberKey(), {},
+                                      base::bind(weakSelf<PayMentWayViewController>(),
+                                                 [](PayMentWayViewController& s, const PaymentModelList& methods) {
+                                                     s.arr = methods;
+                                                     s.mainTableView->reloadData();
+                                                 }),
+                                      {});
+}
+
+std::shared_ptr<ui::TableViewCell> PayMentWayViewController::tableView_cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCell<PayMentWayTableViewCell>(PayMentWayTableViewCell::kIdentifier, indexPath);
+    cell->bindPayModelWithPm(arr[indexPath.row]);
+    return cell;
+}
+
+std::optional<double> PayMentWayViewController::tableView_heightForRowAtIndexPath(ui::TableView&,
+                                                                                  const ui::IndexPath&) {
+    return PayMentWayTableViewCell::kRowHeight;
+}
+
+void PayMentWayViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tableView,
+                                                                 const ui::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto method = arr[indexPath.row];
+    if (pyblock) {
+        pyblock(method);
+        if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+        return;
+    }
+    if (curMom && method) pay(*method);
+}
+
+void PayMentWayViewController::pay(const PaymentModel& method) {
+    std::string name;
+    if (!curMom->extend_order_goods.empty() && curMom->extend_order_goods.front()) {
+        name = curMom->extend_order_goods.front()->goods_name;
+    }
+    auto self = weakSelf<PayMentWayViewController>();
+    if (method.payment_code == "alipay") {
+        AlipayHandle::PayOrderWithPay_sn(curMom->pay_sn, curMom->order_sn, curMom->api_pay_amount, name, name,
+                                         base::bind(self, &PayMentWayViewController::alipayFinished));
+    } else if (method.payment_code == "wxpay") {
+        WXHandle::wxHanleWithpay_sn(curMom->pay_sn, name, curMom->api_pay_amount, weakSelf<pay::UnionPayDelegate>());
+    } else if (method.payment_code == "ylpay") {
+        YLHandle::ylHanleWithpay_sn(curMom->pay_sn, curMom->order_sn, name, curMom->api_pay_amount,
+                                    sharedSelf<ui::ViewController>(), weakSelf<pay::UnionPayDelegate>());
+    }
+}
+
+void PayMentWayViewController::alipayFinished(const std::string& result) {
+    if (result == AlipayHandle::kSuccess) {
+        paid();
+    } else {
+        showUnpaidOrders("支付失败", true);
+    }
+}
+
+void PayMentWayViewController::onPaymentResult(const std::string& result) {
+    if (result == pay::UnionPayResult::kSuccess) {
+        paid();
+    } else if (result == pay::UnionPayResult::kFail) {
+        showUnpaidOrders("支付失败", false);
+    } else if (result == pay::UnionPayResult::kCancel) {
+        showUnpaidOrders("用户放弃支付", false);
+    }
+}
+
+void PayMentWayViewController::paid() {
+    HUDHelper::addHUDInView(ui::Window::keyWindow(), "支付成功", 1.5);
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void PayMentWayViewController::showUnpaidOrders(const std::string& text, bool asMessage) {
+    auto nav = navigationController();
+    const auto& make = CheckoutScreens::shared().buyerOrderList;
+    if (auto orders = make ? make() : nullptr; orders && nav) {
+        orders->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(orders, true);
+    }
+    if (asMessage) {
+        QivFunction::showMessage(text);
+    } else {
+        HUDHelper::addHUDInView(ui::Window::keyWindow(), text, 1.5);
+    }
+}
+
+void PayMentWayViewController::backBtnClick() {
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}

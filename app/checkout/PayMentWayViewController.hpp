@@ -1,0 +1,60 @@
+#pragma once
+// The payment method picker (storyboard "FirmOrderStoryboard", scene
+// "PayMentMode2"): the methods the server offers. Given a pick block it only
+// chooses (the block hears the method and the picker closes); given an
+// existing unpaid order instead, a tap pays that order's pay_sn through the
+// method's handle at once and the result decides where the member goes. It
+// never places an order itself.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "services/pay/UnionPay.hpp"
+
+class PayMentWayViewController : public ui::ViewController,
+                                 public ui::TableViewDataSource,
+                                 public ui::TableViewDelegate,
+                                 public pay::UnionPayDelegate {
+public:
+    using PickBlock = base::Callback<void(const PaymentModelPtr& method)>;
+
+    void init() override;
+    void viewDidLoad() override;
+
+    // Choosing mode.
+    void bindPayMentModeWithPy(PickBlock block) { pyblock = std::move(block); }
+    // Paying mode: the order to pay.
+    void setCurMom(const OrderModelPtr& order) { curMom = order; }
+
+    // Leaves to the root of the stack, in both modes.
+    void backBtnClick();
+
+    // UnionPay's and WeChat Pay's end of a payment started here: "success",
+    // "fail" or "cancel".
+    void onPaymentResult(const std::string& result) override;
+
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(arr.size()); }
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                       const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    std::shared_ptr<ui::TableView> mainTableView;
+    std::vector<PaymentModelPtr> arr;
+    PickBlock pyblock;
+    OrderModelPtr curMom;
+
+private:
+    void loadList();
+    void pay(const PaymentModel& method);
+    void alipayFinished(const std::string& result);
+    // "支付成功" and back to the root of the stack.
+    void paid();
+    // The buyer's orders awaiting payment, with the text over them.
+    void showUnpaidOrders(const std::string& text, bool asMessage);
+};
