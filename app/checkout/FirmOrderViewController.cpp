@@ -63,6 +63,41 @@ std::shared_ptr<ui::Label> firmOrderLabel(const gfx::Rect& frame, const std::str
     return label;
 }
 
+// The white part of a row band.
+ui::View& firmOrderRowBody(ui::View& band) { return *band.subviews().front(); }
+
+// A field beside the row's title.
+std::shared_ptr<ui::TextField> firmOrderField(ui::View& band, double width, const std::string& placeholder,
+                                              ui::KeyboardType keyboard, std::weak_ptr<ui::TextFieldDelegate> delegate) {
+    auto field = ui::makeView<ui::TextField>({95, 7, width, 30});
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->setKeyboardType(keyboard);
+    field->setPlaceholder(placeholder);
+    field->setDelegate(std::move(delegate));
+    firmOrderRowBody(band).addSubview(field);
+    return field;
+}
+
+// The grey note after a field.
+std::shared_ptr<ui::Label> firmOrderNote(ui::View& band, double x, double size) {
+    auto note = firmOrderLabel({x, 12, band.bounds().width() - x - 2, 20}, "", size);
+    note->setTextColor(gfx::Color::fromRGB(130, 130, 130));
+    firmOrderRowBody(band).addSubview(note);
+    return note;
+}
+
+// What the row has chosen, right-aligned before its arrow; the whole row is the button.
+std::shared_ptr<ui::Label> firmOrderChoice(ui::View& band, const std::string& text, ui::Action<ui::Control> action) {
+    const double w = band.bounds().width();
+    auto choice = firmOrderLabel({110, 12, w - 140, 20}, text, 15);
+    choice->setTextAlignment(gfx::TextAlignment::Right);
+    firmOrderRowBody(band).addSubview(choice);
+    auto button = ui::makeView<ui::Button>({0, 0, w, kFirmOrderRowHeight});
+    button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
+    firmOrderRowBody(band).addSubview(button);
+    return choice;
+}
+
 bool firmOrderDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
@@ -195,53 +230,24 @@ void FirmOrderViewController::buildView() {
     linerLyoutView->addSubview(goodsTabView);
 
     voucherView = addRow(kFirmOrderRowHeight, "礼券", true);
-    voucherLabel = firmOrderLabel({110, 12, w - 140, 20}, "", 15);
-    voucherLabel->setTextAlignment(gfx::TextAlignment::Right);
+    voucherLabel = firmOrderChoice(*voucherView, "", base::bind(self, &FirmOrderViewController::selectBtnClick));
     voucherLabel->setTextColor(kFirmOrderAccent);
-    voucherView->subviews().front()->addSubview(voucherLabel);
-    auto voucherButton = ui::makeView<ui::Button>({0, 0, w, kFirmOrderRowHeight});
-    voucherButton->addAction(base::bind(self, &FirmOrderViewController::selectBtnClick), ui::ControlEvents::TouchUpInside);
-    voucherView->subviews().front()->addSubview(voucherButton);
 
     yuerView = addRow(kFirmOrderRowHeight, "使用余额", false);
-    useBalancetextF = ui::makeView<ui::TextField>({95, 7, 75, 30});
-    useBalancetextF->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    useBalancetextF->setKeyboardType(ui::KeyboardType::DecimalPad);
-    useBalancetextF->setPlaceholder("0.00");
-    useBalancetextF->setDelegate(textDelegate);
-    yuerView->subviews().front()->addSubview(useBalancetextF);
-    availableBalanceLabel = firmOrderLabel({176, 12, w - 178, 20}, "", 12);
-    availableBalanceLabel->setTextColor(gfx::Color::fromRGB(130, 130, 130));
-    yuerView->subviews().front()->addSubview(availableBalanceLabel);
+    useBalancetextF = firmOrderField(*yuerView, 75, "0.00", ui::KeyboardType::DecimalPad, textDelegate);
+    availableBalanceLabel = firmOrderNote(*yuerView, 176, 12);
 
     paymentPswView = addRow(kFirmOrderRowHeight, "支付密码", false);
-    paymentPswtextF = ui::makeView<ui::TextField>({95, 7, w - 110, 30});
-    paymentPswtextF->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    paymentPswtextF = firmOrderField(*paymentPswView, w - 110, "请输入支付密码", ui::KeyboardType::NumberPad, textDelegate);
     paymentPswtextF->setSecureTextEntry(true);
-    paymentPswtextF->setKeyboardType(ui::KeyboardType::NumberPad);
-    paymentPswtextF->setPlaceholder("请输入支付密码");
-    paymentPswtextF->setDelegate(textDelegate);
-    paymentPswView->subviews().front()->addSubview(paymentPswtextF);
     paymentPswView->setHidden(true);
 
     creditView = addRow(kFirmOrderRowHeight, "使用积分", false);
-    useCredittextF = ui::makeView<ui::TextField>({95, 7, 90, 30});
-    useCredittextF->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    useCredittextF->setKeyboardType(ui::KeyboardType::NumberPad);
-    useCredittextF->setPlaceholder("0");
-    useCredittextF->setDelegate(textDelegate);
-    creditView->subviews().front()->addSubview(useCredittextF);
-    availableCreditLabel = firmOrderLabel({190, 12, w - 200, 20}, "", 13);
-    availableCreditLabel->setTextColor(gfx::Color::fromRGB(130, 130, 130));
-    creditView->subviews().front()->addSubview(availableCreditLabel);
+    useCredittextF = firmOrderField(*creditView, 75, "0", ui::KeyboardType::NumberPad, textDelegate);
+    availableCreditLabel = firmOrderNote(*creditView, 176, 12);
 
     payModeView = addRow(kFirmOrderRowHeight, "支付方式", true);
-    payModeLabel = firmOrderLabel({110, 12, w - 140, 20}, kNoPaymentMethod, 15);
-    payModeLabel->setTextAlignment(gfx::TextAlignment::Right);
-    payModeView->subviews().front()->addSubview(payModeLabel);
-    auto payButton = ui::makeView<ui::Button>({0, 0, w, kFirmOrderRowHeight});
-    payButton->addAction(base::bind(self, &FirmOrderViewController::selectPayMentBtn), ui::ControlEvents::TouchUpInside);
-    payModeView->subviews().front()->addSubview(payButton);
+    payModeLabel = firmOrderChoice(*payModeView, kNoPaymentMethod, base::bind(self, &FirmOrderViewController::selectPayMentBtn));
 
     auto bottom = ui::makeView({0, h - kFirmOrderBottomBar, w, kFirmOrderBottomBar});
     bottom->setBackgroundColor(gfx::Color::white());

@@ -63,6 +63,10 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
     const auto memberId = checkoutMemberId(c);
     const bool fromCart = c.request().param("ifcart") == "1";
     const auto pairs = c.request().param("cart_id");
+    auto refuse = [&refusal](const char* text) {
+        refusal = text;
+        return std::nullopt;
+    };
     std::vector<CheckoutLine> lines;
     std::size_t from = 0;
     while (from < pairs.size()) {
@@ -73,34 +77,21 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         long long quantity = 0;
         if (bar == std::string::npos ||
             std::from_chars(pair.data() + bar + 1, pair.data() + pair.size(), quantity).ec != std::errc()) {
-            refusal = "参数错误";
-            return std::nullopt;
+            return refuse("参数错误");
         }
-        if (quantity < 1) {
-            refusal = "购买数量不正确";
-            return std::nullopt;
-        }
+        if (quantity < 1) return refuse("购买数量不正确");
         const auto id = pair.substr(0, bar);
         std::string goodsId = id;
         std::string cartId = "0";
         if (fromCart) {
             auto* entry = c.state().find("cart", "cart_id", id);
-            if (!entry || text((*entry)["member_id"]) != memberId) {
-                refusal = "购物车中没有该商品";
-                return std::nullopt;
-            }
+            if (!entry || text((*entry)["member_id"]) != memberId) return refuse("购物车中没有该商品");
             goodsId = text((*entry)["goods_id"]);
             cartId = id;
         }
         auto* goods = c.state().find("goods", "goods_id", goodsId);
-        if (!goods) {
-            refusal = "该商品不存在";
-            return std::nullopt;
-        }
-        if (quantity > number(goods->value("goods_storage", base::Value(0)))) {
-            refusal = "库存不足";
-            return std::nullopt;
-        }
+        if (!goods) return refuse("该商品不存在");
+        if (quantity > number(goods->value("goods_storage", base::Value(0)))) return refuse("库存不足");
         CheckoutLine line;
         line.line = cartLine(c.state(), *goods, c.request(), cartId, quantity);
         line.storeId = text(goods->value("store_id", base::Value("")));
@@ -110,10 +101,7 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         line.kind = goodsKind(*goods);
         lines.push_back(std::move(line));
     }
-    if (lines.empty()) {
-        refusal = "请选择要购买的商品";
-        return std::nullopt;
-    }
+    if (lines.empty()) return refuse("请选择要购买的商品");
     return lines;
 }
 
