@@ -9,6 +9,7 @@
 
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
@@ -135,6 +136,7 @@ std::string mineOpened() {
         return "QivWithDrawAndExchargeViewController";
     }
     if (std::dynamic_pointer_cast<QivMyLoveViewController>(screen)) return "QivMyLoveViewController";
+    if (std::dynamic_pointer_cast<QivMyVoucherViewController>(screen)) return "QivMyVoucherViewController";
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }
@@ -161,6 +163,7 @@ const std::vector<MineDoor>& mineDoors() {
 
 TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     storeMember();
+    server.on("member_index", "member_voucher_list", R"({"state":1,"datas":[]})");
     server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
     server.on("member_favorites", "favorites_list", R"({"state":1,"datas":[]})");
     ASSERT_TRUE(openMine());
