@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/checkout/PayMentWayTableViewCell.hpp"
+#include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/PaymentModel.hpp"
 #include "platform/ui/ImageView.hpp"
