@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardManager.hpp"
 
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/base/TestResets.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
@@ -33,15 +34,35 @@ void KeyboardManager::setEnable(bool enabled) {
     auto& center = base::NotificationCenter::defaultCenter();
     if (!enabled) {
         center.removeObserver(this);
+        cancelPendingShow();
         restore();
         removeTapRecognizer();
         return;
     }
     Keyboard::shared();  // the keyboard follows the focus from now on
+    // Other observers of the keyboard may move the input themselves (an input
+    // bar riding on the keyboard): where the input stands is judged once they
+    // all have been told, on the loop's next pass.
     center.addObserver(this, KeyboardWillShowNotification, [this](const base::Notification& n) {
-        if (auto info = KeyboardInfo::fromNotification(n)) keyboardWillShow(info->frameEnd);
+        auto info = KeyboardInfo::fromNotification(n);
+        if (!info) return;
+        cancelPendingShow();
+        pendingShow_ = base::RunLoop::main().post(
+            [this, frame = info->frameEnd] {
+                pendingShow_ = 0;
+                keyboardWillShow(frame);
+            },
+            this);
     });
-    center.addObserver(this, KeyboardWillHideNotification, [this](const base::Notification&) { keyboardWillHide(); });
+    center.addObserver(this, KeyboardWillHideNotification, [this](const base::Notification&) {
+        cancelPendingShow();
+        keyboardWillHide();
+    });
+}
+
+void KeyboardManager::cancelPendingShow() {
+    if (pendingShow_ != 0) base::RunLoop::main().cancel(pendingShow_);
+    pendingShow_ = 0;
 }
 
 void KeyboardManager::registerView(const std::shared_ptr<View>& view) {
@@ -93,7 +114,7 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
     if (!moved_.lock()) {
         moved_ = target;
         movedIsScrollView_ = scroll != nullptr;
-        originalFrame_ = target->frame();
+        originalCenter_ = target->center();
         if (scroll) {
             originalOffset_ = scroll->contentOffset();
             originalInset_ = scroll->contentInset();
@@ -104,11 +125,13 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
         scroll->setContentInset(originalInset_);
         scroll->setContentOffset(originalOffset_);
     } else {
-        target->setFrame(originalFrame_);
+        target->setCenter(originalCenter_);
     }
     gfx::Rect field = input->convertRect_toView(input->bounds(), nullptr);
+    // An input already above the keyboard stays where it is; one it covers
+    // moves to stand the distance above it.
+    if (field.maxY() <= keyboardFrame.minY()) return;
     double overlap = field.maxY() + distance_ - keyboardFrame.minY();
-    if (overlap <= 0) return;
     // A tall input keeps its top on screen.
     double room = field.minY() - Screen::kStatusBarHeight;
     overlap = std::max(0.0, std::min(overlap, room));
@@ -118,7 +141,7 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
         scroll->setContentInset(inset);
         scroll->setContentOffset({originalOffset_.x, originalOffset_.y + overlap});
     } else {
-        target->setFrame(originalFrame_.shifted(0, -overlap));
+        target->setCenter({originalCenter_.x, originalCenter_.y - overlap});
     }
 }
 
@@ -135,7 +158,7 @@ void KeyboardManager::restore() {
         scroll->setContentInset(originalInset_);
         scroll->setContentOffset(originalOffset_);
     } else {
-        target->setFrame(originalFrame_);
+        target->setCenter(originalCenter_);
     }
 }
 

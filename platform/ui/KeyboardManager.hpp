@@ -1,13 +1,14 @@
 #pragma once
 // The keyboard manager (published-package kind): while on, it keeps the
 // focused text input clear of the keyboard by moving the view that holds it
-// (changing its frame; a scroll view is scrolled instead) and puts it back
+// (shifting its position; a scroll view is scrolled instead) and puts it back
 // when the keyboard falls; a tap outside any text input resigns the focus.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Geometry.hpp"
 #include "platform/ui/Forward.hpp"
 
@@ -23,7 +24,7 @@ public:
     void setEnable(bool enabled);
     bool shouldResignOnTouchOutside() const { return resignOnTouchOutside_; }
     void setShouldResignOnTouchOutside(bool on) { resignOnTouchOutside_ = on; }
-    // The gap kept between the input's bottom edge and the keyboard.
+    // The gap kept between the bottom edge of an input it moves and the keyboard.
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double distance) { distance_ = distance; }
 
@@ -42,6 +43,7 @@ private:
     KeyboardManager() = default;
     void keyboardWillShow(const gfx::Rect& keyboardFrame);
     void keyboardWillHide();
+    void cancelPendingShow();
     void restore();
     std::shared_ptr<View> targetFor(const View& input) const;
     void installTapRecognizer();
@@ -54,10 +56,13 @@ private:
     std::vector<std::weak_ptr<View>> registered_;
     // What was moved, and how it stood before.
     std::weak_ptr<View> moved_;
-    gfx::Rect originalFrame_;
+    // The position alone: a frame set back on a view that carries a transform
+    // would take the transform twice.
+    gfx::Point originalCenter_;
     gfx::Point originalOffset_;
     gfx::EdgeInsets originalInset_;
     bool movedIsScrollView_ = false;
+    base::TaskId pendingShow_ = 0;
     std::shared_ptr<TapGestureRecognizer> tap_;
     std::weak_ptr<Window> tapWindow_;
 };
