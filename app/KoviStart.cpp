@@ -5,9 +5,11 @@
 #include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/checkout/CheckoutScreens.hpp"
+#include "app/checkout/FirmOrderScreens.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/contacts/ApplyViewController.hpp"
@@ -124,6 +126,12 @@ void registerScreens() {
             screen->init();
             return screen;
         }
+        if (name == "QivMyVoucherViewController") {
+            auto screen = std::make_shared<QivMyVoucherViewController>();
+            screen->init();
+            screen->setHidesBottomBarWhenPushed(true);
+            return screen;
+        }
         return nullptr;
     };
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };
@@ -149,6 +157,10 @@ void registerScreens() {
         screen->totalString = totalString;
         screen->ifcart = ifcart;
         return std::shared_ptr<ui::ViewController>(screen);
+    };
+    // The address book comes with the orders' own screens.
+    FirmOrderScreens::shared().addressBook = [](FirmOrderScreens::AddressPick) {
+        return QivPlaceholderViewController::screenNamed("AddressViewController", "收货地址");
     };
     catalogue.videoCheckout = [](const GoodsModelPtr& goods) {
         auto screen = std::make_shared<QivVideoDownLoadViewController>();

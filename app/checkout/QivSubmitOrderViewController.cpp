@@ -41,19 +41,22 @@ void QivSubmitOrderViewController::createViews() {
     const auto grey = gfx::Color::fromWhite(0.5);
 
     auto payment = qiv_prototype::headedBlock(w, 150, "支付信息");
-    double y = 30;
-    payment->addSubview(submitRowLabel({10, y, 80, kSubmitRowHeight}, "支付方式", dark));
+    // Row `index` under the heading: its title, a hairline above all but the first; answers its top.
+    auto row = [&payment, w, dark](int index, const std::string& title) {
+        const double y = 30 + index * kSubmitRowHeight;
+        if (index > 0) payment->addSubview(qiv_prototype::hairline(w, y));
+        payment->addSubview(submitRowLabel({10, y, 80, kSubmitRowHeight}, title, dark));
+        return y;
+    };
+    double y = row(0, "支付方式");
     payment->addSubview(submitRowLabel({100, y, w - 110, kSubmitRowHeight}, "微信支付", grey));
-    y += kSubmitRowHeight;
-    payment->addSubview(qiv_prototype::hairline(w, y));
-    payment->addSubview(submitRowLabel({10, y, 80, kSubmitRowHeight}, "使用余额", dark));
+    y = row(1, "使用余额");
     balanceField = submitRowField({100, y + 6, 80, kSubmitRowHeight - 12});
     payment->addSubview(balanceField);
     payment->addSubview(submitRowLabel({190, y, w - 200, kSubmitRowHeight}, "您的余额:￥2000", grey));
-    y += kSubmitRowHeight;
-    payment->addSubview(qiv_prototype::hairline(w, y));
-    payment->addSubview(submitRowLabel({10, y, 80, kSubmitRowHeight}, "支付密码", dark));
+    y = row(2, "支付密码");
     passwordField = submitRowField({100, y + 6, 80, kSubmitRowHeight - 12});
+    passwordField->setSecureTextEntry(true);
     payment->addSubview(passwordField);
 
     scrollView = qiv_prototype::addOrderScroll(

@@ -160,8 +160,8 @@ TEST_F(CartTest, SelectionsGiveExactTotalsTheSettleTitleAndTheCartIdList) {
     // A reload clears the selection.
     cart->PullRefresh();
     ASSERT_TRUE(runUntil([&] { return requestsOf("cart_list").size() == 2; }));
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(cart->getAllSelectedIds(), "");
+    // The server has the request; its reply is still on the way.
+    EXPECT_TRUE(runUntil([&] { return cart->getAllSelectedIds().empty(); }));
     EXPECT_EQ(cart->totalFeeLabel->text(), "¥0.00");
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
@@ -133,6 +134,7 @@ std::string mineOpened() {
     if (std::dynamic_pointer_cast<QivWithDrawAndExchargeViewController>(screen)) {
         return "QivWithDrawAndExchargeViewController";
     }
+    if (std::dynamic_pointer_cast<QivMyVoucherViewController>(screen)) return "QivMyVoucherViewController";
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }
@@ -159,6 +161,7 @@ const std::vector<MineDoor>& mineDoors() {
 
 TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     storeMember();
+    server.on("member_index", "member_voucher_list", R"({"state":1,"datas":[]})");
     server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
     ASSERT_TRUE(openMine());
     for (const auto& door : mineDoors()) {

@@ -1,9 +1,8 @@
 // What the goods detail does to a goods: praise or dislike it, forward it into
 // the art circle, count a share, keep it among the favorites, put it into the
-// cart and preview buying it. The member's favorites, attitudes and cart lines
-// are kept in the state, so the detail and the cart show them again.
+// cart. The member's favorites, attitudes and cart lines are kept in the
+// state, so the detail and the cart show them again.
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,39 @@
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
+
+// A cart line as the app shows it.
+base::Value cartLine(State& state, const base::Value& goods, const Request& request, const std::string& cartId,
+                     long long quantity) {
+    auto summary = goodsSummary(state, goods, request);
+    base::Value line = {{"cart_id", cartId},
+                        {"goods_id", summary["goods_id"]},
+                        {"goods_name", summary["goods_name"]},
+                        {"goods_price", summary["goods_price"]},
+                        {"goods_num", std::to_string(quantity)},
+                        {"goods_image_url", summary["goods_image_url"]},
+                        {"store_id", goods.value("store_id", base::Value(""))},
+                        {"store_name", goods.value("store_name", base::Value(""))}};
+    return line;
+}
+
+// Lines grouped by store, stores in the order their first line came.
+base::Value cartByStore(const std::vector<base::Value>& lines) {
+    base::Value stores = base::Value::array();
+    for (const auto& line : lines) {
+        base::Value* store = nullptr;
+        for (auto& s : stores) {
+            if (s["store_id"] == line["store_id"]) store = &s;
+        }
+        if (!store) {
+            stores.push_back({{"store_id", line["store_id"]}, {"store_name", line["store_name"]},
+                              {"cart_list", base::Value::array()}});
+            store = &stores.back();
+        }
+        (*store)["cart_list"].push_back(line);
+    }
+    return stores;
+}
 
 namespace {
 
@@ -116,39 +148,6 @@ Reply addToCart(Context& c) {
     return Reply::ok("成功添加购物车");
 }
 
-// A cart line as the app shows it.
-base::Value cartLine(State& state, const base::Value& goods, const Request& request, const std::string& cartId,
-                     long long quantity) {
-    auto summary = goodsSummary(state, goods, request);
-    base::Value line = {{"cart_id", cartId},
-                        {"goods_id", summary["goods_id"]},
-                        {"goods_name", summary["goods_name"]},
-                        {"goods_price", summary["goods_price"]},
-                        {"goods_num", std::to_string(quantity)},
-                        {"goods_image_url", summary["goods_image_url"]},
-                        {"store_id", goods.value("store_id", base::Value(""))},
-                        {"store_name", goods.value("store_name", base::Value(""))}};
-    return line;
-}
-
-// Lines grouped by store, stores in the order their first line came.
-base::Value byStore(const std::vector<base::Value>& lines) {
-    base::Value stores = base::Value::array();
-    for (const auto& line : lines) {
-        base::Value* store = nullptr;
-        for (auto& s : stores) {
-            if (s["store_id"] == line["store_id"]) store = &s;
-        }
-        if (!store) {
-            stores.push_back({{"store_id", line["store_id"]}, {"store_name", line["store_name"]},
-                              {"cart_list", base::Value::array()}});
-            store = &stores.back();
-        }
-        (*store)["cart_list"].push_back(line);
-    }
-    return stores;
-}
-
 Reply cartList(Context& c) {
     const auto memberId = detailMemberId(c);
     std::vector<base::Value> lines;
@@ -158,45 +157,7 @@ Reply cartList(Context& c) {
         if (!goods) continue;
         lines.push_back(cartLine(c.state(), *goods, c.request(), text(entry["cart_id"]), number(entry["goods_num"])));
     }
-    return Reply::ok(byStore(lines));
-}
-
-// The preview of buying: `cart_id` is "id|quantity" pairs joined by ",", the
-// ids being goods (ifcart 0) or the member's cart lines (ifcart 1).
-Reply buyStep1(Context& c) {
-    const auto memberId = detailMemberId(c);
-    const bool fromCart = c.request().param("ifcart") == "1";
-    const auto pairs = c.request().param("cart_id");
-    std::vector<base::Value> lines;
-    std::size_t from = 0;
-    while (from < pairs.size()) {
-        auto comma = pairs.find(',', from);
-        auto pair = pairs.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        auto bar = pair.find('|');
-        if (bar == std::string::npos) return Reply::refuse("参数错误");
-        const auto id = pair.substr(0, bar);
-        const long long quantity = std::atoll(pair.c_str() + bar + 1);
-        if (quantity < 1) return Reply::refuse("购买数量不正确");
-        std::string goodsId = id;
-        std::string cartId = "0";
-        if (fromCart) {
-            auto* entry = c.state().find("cart", "cart_id", id);
-            if (!entry || text((*entry)["member_id"]) != memberId) return Reply::refuse("购物车中没有该商品");
-            goodsId = text((*entry)["goods_id"]);
-            cartId = id;
-        }
-        auto* goods = detailGoods(c, goodsId);
-        if (!goods) return Reply::refuse("该商品不存在");
-        if (quantity > number(goods->value("goods_storage", base::Value(0)))) return Reply::refuse("库存不足");
-        lines.push_back(cartLine(c.state(), *goods, c.request(), cartId, quantity));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
-    if (lines.empty()) return Reply::refuse("请选择要购买的商品");
-    base::Value preview = {{"store_cart_list", byStore(lines)},
-                           {"freight_hash", c.state().randomHex(16)},
-                           {"available_predeposit", c.member().value("available_predeposit", base::Value("0.00"))}};
-    return Reply::ok(std::move(preview));
+    return Reply::ok(cartByStore(lines));
 }
 
 }  // namespace
@@ -252,7 +213,6 @@ void addDetailOperations(Registry& registry) {
     registry.add("member_favorites", "favorites_del", Access::Member, removeFavorites);
     registry.add("member_cart", "cart_add", Access::Member, addToCart);
     registry.add("member_cart", "cart_list", Access::Member, cartList);
-    registry.add("member_buy", "buy_step1", Access::Member, buyStep1);
 }
 
 }  // namespace sandbox

@@ -13,6 +13,7 @@ void addAllOperations(Registry& registry) {
     addSearchOperations(registry);
     addEvaluationOperations(registry);
     addWalletOperations(registry);
+    addCheckoutOperations(registry);
     addPaymentOperations(registry);
 }
 

@@ -16,6 +16,7 @@ void addDetailOperations(Registry& registry);
 void addSearchOperations(Registry& registry);
 void addEvaluationOperations(Registry& registry);
 void addWalletOperations(Registry& registry);
+void addCheckoutOperations(Registry& registry);
 void addPaymentOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);

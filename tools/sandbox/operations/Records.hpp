@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Value.hpp"
 #include "services/pay/PaymentScript.hpp"
@@ -44,6 +45,13 @@ inline constexpr const char* kPayPasswordField = "paypwd_hash";
 // Whether `paypwd` is the member's pay password; false while none is set
 // (operations/Wallet.cpp).
 bool checkPayPassword(State& state, const base::Value& member, const std::string& paypwd);
+
+// A cart line of a goods as the cart and the buying preview show it, and
+// lines grouped by store in the order their first line came (operations/Detail.cpp).
+base::Value cartLine(State& state, const base::Value& goods, const Request& request, const std::string& cartId,
+                     long long quantity);
+base::Value cartByStore(const std::vector<base::Value>& lines);
+
 // Placed orders (operations/Checkout.cpp). One buying step places an order per
 // store under one pay number; the amount left to pay belongs to the pay number.
 struct PayRecord {

@@ -1,0 +1,466 @@
+// The order confirmation against the fake marketplace: the preview's stores
+// and exact totals, the freight for the address, vouchers and the balance
+// changing what is left to pay, what the second buying step sends for each
+// choice, the payment method it insists on, and one order however often the
+// member taps.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/foundation/QivPresenter.hpp"
+#include "app/foundation/QivUiPresenter.hpp"
+#include "app/model/AddressModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/PaymentModel.hpp"
+#include "app/model/VoucherModel.hpp"
+#include "app/widgets/AutoContentSizeScrollView.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "services/pay/PaymentScript.hpp"
+#include "tests/app/checkout/PaymentTestFixture.hpp"
+
+namespace kovi::testing {
+namespace {
+
+base::Value firmOrderLine(int cartId, const char* name, const char* price, const char* num) {
+    return {{"cart_id", std::to_string(cartId)}, {"goods_id", std::to_string(cartId + 1000)},
+            {"goods_name", name},                {"goods_price", price},
+            {"goods_num", num},                  {"goods_image_url", ""},
+            {"spec_name", base::Value::array()}};
+}
+
+base::Value firmOrderStore(const char* name, const char* total, std::vector<base::Value> lines) {
+    base::Value store{{"store_id", name}, {"store_name", name}, {"store_avatar", ""}, {"store_goods_total", total}};
+    store["cart_list"] = base::Value(lines);
+    return store;
+}
+
+base::Value firmOrderAddress() {
+    return {{"address_id", "31"},   {"true_name", "林墨"},          {"mob_phone", "13800000000"},
+            {"tel_phone", ""},      {"area_info", "浙江省 杭州市 西湖区"}, {"address", "北山街84号"},
+            {"city_id", "383"},     {"area_id", "3354"}};
+}
+
+// Two stores, 100 and 50.5 yuan, an address and 1024.50 yuan of balance.
+base::Value firmOrderPreview(bool withAddress = true) {
+    auto spec = firmOrderLine(15, "小品", "50.50", "1");
+    spec["spec_name"] = base::Value{{{"spec_name", "颜色"}, {"spec_value_name", "红"}},
+                                    {{"spec_name", "尺寸"}, {"spec_value_name", "L"}}};
+    base::Value preview{{"freight_hash", "fh1"}, {"available_predeposit", "1024.50"}};
+    preview["store_cart_list"] = base::Value{
+        firmOrderStore("墨林画室", "100.00", {firmOrderLine(12, "江南春雨", "50.00", "2")}),
+        firmOrderStore("若溪工笔", "50.50", {spec})};
+    if (withAddress) preview["address_info"] = firmOrderAddress();
+    return preview;
+}
+
+// One store of one line worth `total`, no address.
+base::Value firmOrderSingle(const char* total) {
+    base::Value preview{{"freight_hash", "fh1"}, {"available_predeposit", "0.00"}};
+    preview["store_cart_list"] = base::Value{firmOrderStore("墨林画室", total, {firmOrderLine(12, "江南春雨", total, "1")})};
+    return preview;
+}
+
+std::string firmOrderOk(const base::Value& datas) { return base::Value{{"state", 1}, {"datas", datas}}.dump(); }
+
+class FirmOrderTest : public PaymentTest {
+protected:
+    FirmOrderTest() {
+        QivPresenter::install(std::make_shared<QivUiPresenter>());
+        server.on("member_buy", "change_address",
+                  firmOrderOk({{"freight_list", base::Value{{{"store_freight", "10"}}, {{"store_freight", "5.5"}}}}}));
+    }
+
+    std::shared_ptr<FirmOrderViewController> open(const base::Value& preview, const std::string& totalString = "12|2,15|1",
+                                                  int ifcart = 1) {
+        auto screen = std::dynamic_pointer_cast<FirmOrderViewController>(
+            ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+        screen->bindDataWithMom(makeRecord<OrderModel>(preview));
+        screen->totalString = totalString;
+        screen->ifcart = ifcart;
+        nav = ui::testing::pushOverFirstScreen(*window, screen);
+        return screen;
+    }
+
+    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
+        std::vector<RecordedRequest> found;
+        for (const auto& request : server.requests()) {
+            if (request.op() == op) found.push_back(request);
+        }
+        return found;
+    }
+
+    static bool showsHUD(const std::string& text) {
+        auto texts = ui::testing::hudTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    static void choose(FirmOrderViewController& screen, const char* code, const char* name) {
+        screen.payMentPicked(makeRecord<PaymentModel>({{"payment_code", code}, {"payment_name", name}}));
+    }
+
+    static VoucherModelPtr voucher(int price) {
+        return makeRecord<VoucherModel>({{"voucher_price", price}, {"voucher_title", "礼券"}, {"voucher_type", 2}});
+    }
+
+    // Types into the balance field and leaves it, as a member does.
+    static void typeBalance(FirmOrderViewController& screen, const std::string& text) {
+        screen.useBalancetextF->setText("");
+        ASSERT_TRUE(ui::testing::typeText(*screen.useBalancetextF, text));
+        screen.useBalancetextF->resignFirstResponder();
+        base::RunLoop::main().runUntilIdle();
+    }
+};
+
+TEST_F(FirmOrderTest, ThePreviewShowsItsStoresAndTheFreightForTheAddressExactly) {
+    auto screen = open(firmOrderPreview());
+    EXPECT_EQ(screen->allGoodsP(), Money::fromFen(15050));
+    ASSERT_TRUE(runUntil([&] { return !requestsOf("change_address").empty(); }));
+    auto ask = requestsOf("change_address")[0];
+    EXPECT_EQ(ask.formValue("key"), "k1");
+    EXPECT_EQ(ask.formValue("freight_hash"), "fh1");
+    EXPECT_EQ(ask.formValue("city_id"), "383");
+    EXPECT_EQ(ask.formValue("area_id"), "3354");
+    // 10 and 5.5 yuan of freight count to the fen.
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; })) << screen->amountAll->text();
+    EXPECT_EQ(screen->nameLabel->text(), "林墨");
+    EXPECT_EQ(screen->phoneLabel->text(), "13800000000");
+    EXPECT_EQ(screen->addressLabel->text(), "浙江省 杭州市 西湖区 北山街84号");
+    EXPECT_EQ(screen->availableBalanceLabel->text(), "(可用余额：￥1024.50）");
+    base::RunLoop::main().runUntilIdle();
+    auto table = screen->goodsTabView;
+    for (const char* text : {"墨林画室", "若溪工笔", "运费:￥10.00", "运费:￥5.50", "共计1件商品", "￥100.00", "￥50.50",
+                             "江南春雨", "×2", "  颜色红  尺寸L"}) {
+        EXPECT_TRUE(ui::testing::findLabel(*table, text)) << text;
+    }
+    EXPECT_DOUBLE_EQ(table->frame().height(), table->contentSize().height) << "the table shows all its rows";
+
+    // Another address replaces the freight instead of adding to it.
+    server.on("member_buy", "change_address", firmOrderOk({{"freight_list", base::Value{{{"store_freight", "0.99"}}, {{"store_freight", "0"}}}}}));
+    auto other = makeRecord<AddressModel>({{"address_id", 32}, {"true_name", "林墨"}, {"mob_phone", ""},
+                                           {"tel_phone", "0571-87000000"}, {"city_id", 36}, {"area_id", 37}});
+    screen->confWithAddress(other);
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "151.49元"; })) << screen->amountAll->text();
+    EXPECT_EQ(screen->phoneLabel->text(), "0571-87000000");
+
+    // A refused freight changes nothing.
+    server.on("member_buy", "change_address", R"({"state":0,"datas":"参数错误"})");
+    screen->confWithAddress(other);
+    ASSERT_TRUE(runUntil([&] { return requestsOf("change_address").size() == 3; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->amountAll->text(), "151.49元");
+}
+
+TEST_F(FirmOrderTest, APreviewWithoutAddressAsksForOneAndPricesNoFreight) {
+    auto screen = open(firmOrderPreview(false));
+    EXPECT_TRUE(showsHUD("请选择收货地址"));
+    EXPECT_EQ(screen->amountAll->text(), "￥150.50");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(requestsOf("change_address").empty());
+    EXPECT_TRUE(ui::testing::findLabel(*screen->goodsTabView, "运费:待定"));
+}
+
+TEST_F(FirmOrderTest, TheSecondStepSendsWhatTheMemberChose) {
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "820001"}, {"api_pay_amount", "0.00"}}));
+    struct Case {
+        const char* name;
+        bool address;
+        int voucher;
+        const char* balance;
+        const char* password;
+        std::vector<std::pair<const char*, std::optional<std::string>>> expected;
+    };
+    const Case cases[] = {
+        {"address only",
+         true, 0, "", "",
+         {{"key", "k1"}, {"ifcart", "1"}, {"cart_id", "12|2,15|1"}, {"address_id", "31"}, {"pay_name", "online"},
+          {"pd_pay", "0"}, {"pd_amount", "0.000000"}, {"member_paypwd", ""}, {"voucher", std::nullopt},
+          {"is_video", "0"}}},
+        {"voucher and balance with the pay password",
+         true, 20, "12.5", "201606",
+         {{"address_id", "31"}, {"pd_pay", "1"}, {"pd_amount", "12.500000"}, {"member_paypwd", "201606"},
+          {"voucher", "0|0|20"}}},
+        {"a password typed without balance is not sent",
+         true, 0, "0", "201606",
+         {{"pd_pay", "0"}, {"pd_amount", "0.000000"}, {"member_paypwd", ""}, {"voucher", std::nullopt}}},
+        {"no address", false, 10, "", "", {{"address_id", "0"}, {"voucher", "0|0|10"}, {"pd_pay", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = open(firmOrderPreview(c.address));
+        base::RunLoop::main().advance(1.5);  // past the HUD asking for an address
+        choose(*screen, "alipay", "支付宝");
+        if (c.voucher) screen->voucherPicked(voucher(c.voucher));
+        if (*c.balance) typeBalance(*screen, c.balance);
+        if (*c.password) screen->paymentPswtextF->setText(c.password);
+        const auto before = requestsOf("buy_step2").size();
+        ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+        ASSERT_TRUE(runUntil([&] { return requestsOf("buy_step2").size() == before + 1; }));
+        auto sent = requestsOf("buy_step2").back();
+        for (const auto& [field, value] : c.expected) {
+            EXPECT_EQ(sent.formValue(field), value) << field;
+        }
+        EXPECT_EQ(screen->paymentPswtextF->text(), "") << "the pay password is not kept";
+        // Balance and voucher paid it all.
+        ASSERT_TRUE(runUntil([&] { return showsHUD("支付成功"); }));
+        ASSERT_TRUE(runUntil([&] { return nav->viewControllers().size() == 1; }));
+        base::RunLoop::main().advance(2);
+    }
+}
+
+TEST_F(FirmOrderTest, NothingIsSentWithoutAPaymentMethodWhileAnAmountIsDue) {
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    EXPECT_TRUE(showsHUD("请选择支付方式"));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(requestsOf("buy_step2").empty());
+    EXPECT_EQ(screen->payModeLabel->text(), "选择支付方式");
+
+    // The method row opens the picker, which hands the method back and closes.
+    server.on("member_payment", "payment_list",
+              firmOrderOk(base::Value::array({{{"payment_code", "ylpay"}, {"payment_name", "银联支付"}}})));
+    base::RunLoop::main().advance(2);
+    screen->selectPayMentBtn();
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(screen->payMentVc);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == picker && picker->arr.size() == 1; }));
+    picker->tableView_didSelectRowAtIndexPath(*picker->mainTableView, ui::IndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == screen; }));
+    EXPECT_EQ(screen->payModeLabel->text(), "银联支付");
+    EXPECT_EQ(screen->curPayM->payment_code, "ylpay");
+}
+
+TEST_F(FirmOrderTest, TheBalanceCoversWhatIsLeftAndTheOrderIsPlacedOnlyOnce) {
+    // The server still asks for 3 yuan (say, freight the screen did not know).
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "820002"}, {"order_sn", "8001"}, {"api_pay_amount", "3.00"}}));
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    typeBalance(*screen, "200");
+    EXPECT_EQ(screen->useBalancetextF->text(), "166.00") << "lowered to exactly what is left";
+    EXPECT_EQ(screen->amountAll->text(), "0.00元");
+    EXPECT_FALSE(screen->paymentPswView->isHidden());
+    EXPECT_TRUE(screen->paymentPswtextF->isSecureTextEntry());
+    screen->paymentPswtextF->setText("201606");
+
+    // Nothing is due on the screen: the order goes without a method.
+    screen->commitOrder();
+    EXPECT_TRUE(screen->isSubmitting());
+    EXPECT_FALSE(screen->commitButton->isEnabled()) << "no second submit while the first is out";
+    screen->commitOrder();
+    ASSERT_TRUE(runUntil([&] { return screen->placedOrder() != nullptr; }));
+    EXPECT_EQ(requestsOf("buy_step2").back().formValue("pd_amount"), "166.000000");
+    EXPECT_TRUE(showsHUD("请选择支付方式"));
+    EXPECT_EQ(ui::testing::topViewController(), screen) << "the placed order waits for a method";
+
+    // Tapping again never places a second order.
+    base::RunLoop::main().advance(2);
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
+    EXPECT_TRUE(showsHUD("请选择支付方式"));
+}
+
+TEST_F(FirmOrderTest, TheBalanceFieldTakesAnAmountNoMoreThanTheBalance) {
+    auto preview = firmOrderPreview();
+    preview["available_predeposit"] = "30";
+    auto screen = open(preview);
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    auto& field = *screen->useBalancetextF;
+    ASSERT_TRUE(ui::testing::typeText(field, "1.2.3a4"));
+    EXPECT_EQ(field.text(), "1.23") << "a second point, letters and a third decimal are refused";
+    EXPECT_FALSE(screen->paymentPswView->isHidden());
+    field.setText("");
+    ASSERT_TRUE(ui::testing::typeText(field, "50"));
+    field.resignFirstResponder();
+    base::RunLoop::main().runUntilIdle();
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "提示");
+    EXPECT_EQ(alert->message, "余额不足");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
+    EXPECT_EQ(field.text(), "30.00");
+    EXPECT_EQ(screen->amountAll->text(), "136.00元");
+    EXPECT_FALSE(screen->paymentPswView->isHidden()) << "the balance is used, so its password is asked for";
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+
+    // Emptied, the balance and its password row go.
+    screen->paymentPswtextF->setText("1");
+    field.setText("");
+    ASSERT_TRUE(ui::testing::typeText(field, "0"));
+    field.resignFirstResponder();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(screen->paymentPswView->isHidden());
+    EXPECT_EQ(screen->paymentPswtextF->text(), "");
+    EXPECT_EQ(screen->amountAll->text(), "166.00元");
+}
+
+TEST_F(FirmOrderTest, AVoucherIsPickedForTheGoodsTotalAndTakenOffExactly) {
+    server.on("member_buy", "member_availablevoucher_list", firmOrderOk(base::Value::array()));
+    struct Case {
+        const char* total;
+        int price;
+        const char* orderAmount;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.99", 20, "0.990000", "0元"},
+        {"12.5", 10, "12.500000", "2.50元"},
+        {"150000.01", 100, "150000.010000", "149900.01元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        auto screen = open(firmOrderSingle(c.total));
+        screen->selectBtnClick();
+        ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == screen->voucherVc; }));
+        ASSERT_TRUE(runUntil([&] { return !requestsOf("member_availablevoucher_list").empty(); }));
+        EXPECT_EQ(requestsOf("member_availablevoucher_list").back().formValue("order_amount"), c.orderAmount);
+        EXPECT_EQ(screen->voucherVc->state, QivMyVoucherViewController::kForOrder);
+        // The list hands the pick back and closes.
+        screen->voucherVc->dataArray = {voucher(c.price)};
+        screen->voucherVc->mTableView->reloadData();
+        screen->voucherVc->tableView_didSelectRowAtIndexPath(*screen->voucherVc->mTableView, ui::IndexPath::indexPathForRow(0, 0));
+        ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == screen; }));
+        EXPECT_EQ(screen->voucherLabel->text(), std::to_string(c.price) + "元");
+        EXPECT_EQ(screen->amountAll->text(), c.shown);
+        server.clearRequests();
+    }
+    // Nothing left to pay: the list does not open.
+    auto screen = open(firmOrderSingle("12.5"));
+    screen->voucherPicked(voucher(20));
+    screen->selectBtnClick();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ui::testing::topViewController(), screen);
+}
+
+TEST_F(FirmOrderTest, AFailedSubmitKeepsEverythingForAnotherTry) {
+    server.on("member_buy", "buy_step2", R"({"state":0,"datas":"支付密码错误"})");
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    choose(*screen, "wxpay", "微信支付");
+    screen->voucherPicked(voucher(20));
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(runUntil([&] { return showsHUD("支付密码错误"); }));
+    EXPECT_TRUE(screen->commitButton->isEnabled());
+    EXPECT_FALSE(screen->placedOrder());
+    EXPECT_EQ(screen->amountAll->text(), "146.00元");
+    EXPECT_EQ(screen->voucherLabel->text(), "20元");
+    EXPECT_EQ(screen->payModeLabel->text(), "微信支付");
+}
+
+TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
+    using pay::PaymentOutcome;
+    using pay::PaymentService;
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P9"}, {"order_sn", "O9"}, {"api_pay_amount", "166.00"}}));
+    serveSignedOrder("out_trade_no=\"P9\"&subject=\"江南春雨\"&total_fee=\"166.00\"");
+    serveWeChatOrder();
+    serveUnionPay("201612150000001");
+    struct Case {
+        const char* code;
+        PaymentService service;
+        PaymentOutcome outcome;
+        const char* text;
+        bool toOrders;
+    };
+    const Case cases[] = {
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Success, "支付成功", false},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Failure, "支付失败", true},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Cancel, "支付失败", true},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Success, "支付成功", false},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Failure, "支付失败", true},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Cancel, "用户放弃支付", true},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Success, "支付成功", false},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Failure, "支付失败", true},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Cancel, "用户放弃支付", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.text);
+        server.clearRequests();
+        pay::PaymentScript::shared().push(c.service, c.outcome, 0.5);
+        auto screen = open(firmOrderPreview());
+        ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+        choose(*screen, c.code, c.code);
+        ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+        auto settled = [&] { return ui::testing::topViewController() != screen && nav->viewControllers().size() != 2; };
+        for (int step = 0; step < 40 && !settled(); ++step) {
+            base::RunLoop::main().advance(0.25);
+            runUntil([] { return false; }, 0.02);
+        }
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(showsHUD(c.text));
+        if (c.toOrders) {
+            EXPECT_EQ(ui::testing::topViewController()->title(), "我的订单");
+            EXPECT_TRUE(ui::testing::topViewController()->hidesBottomBarWhenPushed());
+        } else {
+            EXPECT_EQ(nav->viewControllers().size(), 1U) << "back at the root";
+        }
+        EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
+        // The amount goes on exactly: yuan to Alipay, whole fen to the others.
+        if (auto sign = server.lastRequestFor("create_sign")) {
+            EXPECT_STREQ(c.code, "alipay");
+        }
+        if (auto wx = server.lastRequestFor("wxunifiedorder")) {
+            EXPECT_EQ(wx->formValue("api_pay_amount"), "16600");
+            EXPECT_EQ(wx->formValue("pay_sn"), "P9");
+            EXPECT_EQ(wx->formValue("body"), "江南春雨");
+        }
+        if (auto yl = server.lastRequestFor("unionpay")) {
+            EXPECT_EQ(yl->formValue("api_pay_amount"), "16600");
+            EXPECT_EQ(yl->formValue("pay_sn"), "P9");
+        }
+        base::RunLoop::main().advance(4);
+        pay::PaymentScript::shared().reset();
+    }
+}
+
+TEST_F(FirmOrderTest, AfterWeChatTheSecondTapPaysTheSameOrderAgain) {
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P10"}, {"api_pay_amount", "0.1"}}));
+    serveWeChatOrder();
+    // The member leaves WeChat without paying and comes back to the screen.
+    pay::PaymentScript::shared().push(pay::PaymentService::WeChat, pay::PaymentOutcome::Success, 30);
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    choose(*screen, "wxpay", "微信支付");
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(runUntil([&] { return pay::WeChatApi::shared().pendingCount() > 0; }));
+    EXPECT_EQ(server.lastRequestFor("wxunifiedorder")->formValue("api_pay_amount"), "10");
+    EXPECT_EQ(ui::testing::topViewController(), screen) << "the screen waits for WeChat";
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(runUntil([&] { return requestsOf("wxunifiedorder").size() == 2; }));
+    EXPECT_EQ(requestsOf("wxunifiedorder")[1].formValue("pay_sn"), "P10");
+    EXPECT_EQ(requestsOf("buy_step2").size(), 1U) << "no second order";
+}
+
+TEST_F(FirmOrderTest, TheConfirmationLooksRight) {
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    choose(*screen, "alipay", "支付宝");
+    screen->voucherPicked(voucher(20));
+    base::RunLoop::main().advance(2);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "firm_order.png"));
+    screen->mainScrollView->setContentOffset({0, screen->mainScrollView->contentSize().height -
+                                                   screen->mainScrollView->bounds().height()});
+    typeBalance(*screen, "10");
+    base::RunLoop::main().advance(2);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "firm_order_balance.png"));
+}
+
+}  // namespace
+}  // namespace kovi::testing

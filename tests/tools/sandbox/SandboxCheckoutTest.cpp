@@ -1,0 +1,172 @@
+// Buying on the sandbox through the app's own record operations: the preview
+// with the member's address and exact store totals, the freight, the vouchers
+// usable for an amount, and placing the order with balance, pay password and
+// voucher, which leaves the balance, the voucher and the cart changed.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/AddressModel.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/StoreModel.hpp"
+#include "app/model/VoucherModel.hpp"
+#include "services/im/transport/HubServer.hpp"
+#include "tests/app/model/MemberTestFixture.hpp"
+#include "tests/support/ChildProcess.hpp"
+
+namespace kovi::testing {
+namespace {
+
+constexpr const char* kCheckoutSamplePayPassword = "201606";
+
+class SandboxCheckoutTest : public MemberTest {
+protected:
+    SandboxCheckoutTest() {
+        // The sample member's chat account is opened at this hub, which the app signs into.
+        hubServer.start();
+        sandbox = std::make_unique<ChildProcess>(
+            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string(),
+                                     "--imd", "127.0.0.1:" + std::to_string(hubServer.port())},
+            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
+        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
+        EXPECT_TRUE(listening) << "the sandbox did not start";
+        if (!listening) return;
+        QivConfig config;
+        config.set("api_base", (*listening)[1].str());
+        config.set("web_host", (*listening)[1].str());
+        QivConfig::setShared(std::move(config));
+        auto member = play<MemberModelPtr>([](auto& o) {
+            MemberModel::loginWithusername("linmo", "kovi2016", "ios", o.start(), o.success(), o.failure());
+        });
+        EXPECT_TRUE(member.result);
+        if (member.result) key = (*member.result)->key;
+    }
+
+    template <class R>
+    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
+        MemberOutcome<R> outcome;
+        call(outcome);
+        wait(outcome);
+        return outcome;
+    }
+
+    MemberOutcome<OrderModelPtr> preview(int ifcart, const std::string& cartId) {
+        return play<OrderModelPtr>(
+            [&](auto& o) { CartModel::buy_step1WithKey(key, ifcart, cartId, o.start(), o.success(), o.failure()); });
+    }
+
+    MemberOutcome<OrderModelPtr> place(int ifcart, const std::string& cartId, int addressId, int pdPay, Money amount,
+                                       const std::string& password, std::optional<std::string> voucher,
+                                       int isVideo = 0) {
+        return play<OrderModelPtr>([&](auto& o) {
+            CartModel::buy_step2WithKey(key, ifcart, cartId, addressId, "online", pdPay, amount, password, voucher,
+                                        isVideo, o.start(), o.success(), o.failure());
+        });
+    }
+
+    MemberOutcome<VoucherModelList> usableVouchers(Money amount) {
+        return play<VoucherModelList>([&](auto& o) {
+            VoucherModel::member_availablevoucher_listWithkey(key, amount, o.start(), o.success(), o.failure());
+        });
+    }
+
+    static std::string refusal(const MemberOutcome<OrderModelPtr>& outcome) {
+        return outcome.error ? outcome.error->domain : std::string("no refusal");
+    }
+
+    im::HubServer hubServer{hub};
+    std::unique_ptr<ChildProcess> sandbox;
+    std::string key;
+};
+
+TEST_F(SandboxCheckoutTest, ACartBecomesAnOrderPaidPartlyByBalanceAndVoucher) {
+    // 荷塘清趣 1280.50 × 2 (freight 20) and 雪夜归舟 19.99 × 3 (freight 8), from two stores.
+    for (auto [goods, quantity] : {std::pair{20533, 2}, std::pair{20540, 3}}) {
+        auto added = play<std::string>(
+            [&](auto& o) { CartModel::cart_addWithKey(key, goods, quantity, o.start(), o.success(), o.failure()); });
+        ASSERT_TRUE(added.result);
+    }
+    auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(cart.result);
+    ASSERT_EQ(cart.result->size(), 2U);
+    const auto cartIds = CartModel::cartIdList(*cart.result, [](const CartModel&) { return true; });
+
+    auto shown = preview(1, cartIds);
+    ASSERT_TRUE(shown.result) << refusal(shown);
+    const auto& order = **shown.result;
+    ASSERT_EQ(order.store_cart_list.size(), 2U);
+    EXPECT_EQ(order.store_cart_list[0]->store_goods_total, Money::fromFen(256100));
+    EXPECT_EQ(order.store_cart_list[1]->store_goods_total, Money::fromFen(5997));
+    EXPECT_FALSE(order.store_cart_list[0]->store_avatar.empty());
+    ASSERT_TRUE(order.address_info) << "the sample member's default address";
+    EXPECT_EQ(order.address_info->address_id, 31);
+    EXPECT_EQ(order.available_predeposit, Money::fromFen(102450));
+
+    auto freight = play<StoreModelPtr>([&](auto& o) {
+        OrderModel::change_addressWithKey(key, order.freight_hash, order.address_info->city_id,
+                                          order.address_info->area_id, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(freight.result);
+    auto sum = (*freight.result)->freightSum();
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum.value(), Money::fromFen(2800));
+    auto stale = play<StoreModelPtr>([&](auto& o) {
+        OrderModel::change_addressWithKey(key, "not-a-hash", 383, 3354, o.start(), o.success(), o.failure());
+    });
+    EXPECT_TRUE(stale.error);
+
+    // 2620.97 of goods takes both general vouchers; the video voucher is not among them.
+    auto vouchers = usableVouchers(Money::fromFen(262097));
+    ASSERT_TRUE(vouchers.result);
+    ASSERT_EQ(vouchers.result->size(), 2U);
+    EXPECT_EQ(usableVouchers(Money::fromFen(15000)).result.value_or(VoucherModelList{}).size(), 1U)
+        << "the 100-yuan voucher needs 1000 yuan of goods";
+
+    const std::optional<std::string> voucher100 = CartModel::voucherText(100);
+    EXPECT_EQ(refusal(place(1, cartIds, 31, 1, Money::fromFen(50000), "000000", voucher100)), "支付密码错误");
+    EXPECT_EQ(refusal(place(1, cartIds, 99, 0, Money(), "", voucher100)), "请选择收货地址");
+    EXPECT_EQ(refusal(place(1, cartIds, 31, 1, Money::fromFen(200000), kCheckoutSamplePayPassword, voucher100)),
+              "余额不足");
+
+    // 2620.97 + 28 freight − 100 voucher − 500.00 balance = 2048.97 left to pay.
+    auto placed = place(1, cartIds, 31, 1, Money::fromFen(50000), kCheckoutSamplePayPassword, voucher100);
+    ASSERT_TRUE(placed.result) << refusal(placed);
+    EXPECT_EQ((*placed.result)->api_pay_amount, Money::fromFen(204897));
+    EXPECT_FALSE((*placed.result)->pay_sn.empty());
+
+    auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(member.result);
+    EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(52450));
+    EXPECT_EQ(usableVouchers(Money::fromFen(262097)).result.value_or(VoucherModelList{}).size(), 1U)
+        << "the used voucher is gone";
+    auto after = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(after.result);
+    EXPECT_TRUE(after.result->empty()) << "the bought lines left the cart";
+    EXPECT_EQ(refusal(place(1, cartIds, 31, 0, Money(), "", std::nullopt)), "购物车中没有该商品");
+}
+
+TEST_F(SandboxCheckoutTest, BalanceNeverPaysMoreThanIsDueAndAVideoNeedsNoAddress) {
+    // 19.99 + 8 freight: a balance of 100 pays exactly 27.99 and nothing is left.
+    auto placed = place(0, "20540|1", 31, 1, Money::fromFen(10000), kCheckoutSamplePayPassword, std::nullopt);
+    ASSERT_TRUE(placed.result) << refusal(placed);
+    EXPECT_EQ((*placed.result)->api_pay_amount, Money());
+    auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(member.result);
+    EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(102450 - 2799));
+
+    // A video: no address, no freight; its own voucher takes 10 off 29.90.
+    auto video = place(0, "30102|1", 0, 0, Money(), "", CartModel::voucherText(10), 1);
+    ASSERT_TRUE(video.result) << refusal(video);
+    EXPECT_EQ((*video.result)->api_pay_amount, Money::fromFen(1990));
+    EXPECT_EQ(refusal(place(0, "20540|1", 0, 0, Money(), "", std::nullopt, 1)), "参数错误")
+        << "a painting is no video";
+}
+
+}  // namespace
+}  // namespace kovi::testing
