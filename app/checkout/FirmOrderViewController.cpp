@@ -556,6 +556,13 @@ void FirmOrderViewController::commitOrder() {
         payPlacedOrder();
         return;
     }
+    // A field still being typed in is finished first, so its checks run; a
+    // balance they changed is shown to the member before anything is sent.
+    const auto typedBalance = useBalancetextF->text();
+    for (const auto& field : {useBalancetextF, paymentPswtextF, useCredittextF}) {
+        if (field->isFirstResponder()) field->resignFirstResponder();
+    }
+    if (useBalancetextF->text() != typedBalance) return;
     const bool noMethod = payModeLabel->text() == kNoPaymentMethod;
     if (noMethod && money_ > Money()) {
         firmOrderHUD("请选择支付方式", 1.0);

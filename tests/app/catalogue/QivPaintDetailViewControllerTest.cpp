@@ -334,6 +334,8 @@ TEST_F(QivPaintDetailTest, AnOriginalIsBoughtAsTheGoodsAndQuantityChosenOnTheShe
         ASSERT_TRUE(runUntil([&] { return std::string(c.op) == "cart_add" ||
                                          ui::testing::topViewController() != detail; }));
         if (ui::testing::topViewController() != detail) nav->popToViewController(detail, false);
+        // The confirmation asked for an address in a HUD over the window: let it go.
+        base::RunLoop::main().advance(1.5);
     }
 }
 

@@ -309,6 +309,15 @@ TEST_F(FirmOrderTest, TheBalanceFieldTakesAnAmountNoMoreThanTheBalance) {
     EXPECT_TRUE(screen->paymentPswView->isHidden());
     EXPECT_EQ(screen->paymentPswtextF->text(), "");
     EXPECT_EQ(screen->amountAll->text(), "166.00元");
+
+    // Submitting while still typing too much finishes the field first and sends nothing yet.
+    choose(*screen, "alipay", "支付宝");
+    ASSERT_TRUE(ui::testing::typeText(field, "80"));
+    screen->commitOrder();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(field.text(), "30.00");
+    EXPECT_EQ(screen->amountAll->text(), "136.00元");
+    EXPECT_TRUE(requestsOf("buy_step2").empty());
 }
 
 TEST_F(FirmOrderTest, AVoucherIsPickedForTheGoodsTotalAndTakenOffExactly) {

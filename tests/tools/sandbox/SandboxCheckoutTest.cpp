@@ -9,6 +9,8 @@
 #include <map>
 #include <regex>
 
+#include "app/KoviStart.hpp"
+#include "app/checkout/FirmOrderViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/CartModel.hpp"
@@ -18,6 +20,15 @@
 #include "app/model/VoucherModel.hpp"
 #include "services/im/transport/HubServer.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/support/ChildProcess.hpp"
 
 namespace kovi::testing {
@@ -166,6 +177,41 @@ TEST_F(SandboxCheckoutTest, BalanceNeverPaysMoreThanIsDueAndAVideoNeedsNoAddress
     EXPECT_EQ((*video.result)->api_pay_amount, Money::fromFen(1990));
     EXPECT_EQ(refusal(place(0, "20540|1", 0, 0, Money(), "", std::nullopt, 1)), "参数错误")
         << "a painting is no video";
+}
+
+TEST_F(SandboxCheckoutTest, TheConfirmationBuysAPaintingWithTheBalanceByHand) {
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    kovi::registerScreens();
+    auto shown = preview(0, "20540|1");
+    ASSERT_TRUE(shown.result) << refusal(shown);
+    auto screen = std::dynamic_pointer_cast<FirmOrderViewController>(
+        ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+    ASSERT_TRUE(screen);
+    screen->bindDataWithMom(*shown.result);
+    screen->totalString = "20540|1";
+    screen->ifcart = 0;
+    auto nav = ui::testing::pushOverFirstScreen(*window, screen);
+    // 19.99 and 8.00 of freight to the sample member's default address.
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "27.99元"; })) << screen->amountAll->text();
+    EXPECT_EQ(screen->addressLabel->text(), "浙江省 杭州市 西湖区 北山街84号");
+
+    ASSERT_TRUE(ui::testing::typeText(*screen->useBalancetextF, "100"));
+    screen->useBalancetextF->resignFirstResponder();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->useBalancetextF->text(), "27.99");
+    EXPECT_EQ(screen->amountAll->text(), "0.00元");
+    ASSERT_FALSE(screen->paymentPswView->isHidden());
+    ASSERT_TRUE(ui::testing::typeText(*screen->paymentPswtextF, kCheckoutSamplePayPassword));
+    screen->paymentPswtextF->resignFirstResponder();
+    base::RunLoop::main().runUntilIdle();
+    screen->commitOrder();
+    ASSERT_TRUE(runUntil([&] { return nav->viewControllers().size() == 1; }));
+    auto texts = ui::testing::hudTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "支付成功"), texts.end());
+    auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(member.result);
+    EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(102450 - 2799));
 }
 
 }  // namespace
