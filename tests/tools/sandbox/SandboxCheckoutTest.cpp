@@ -14,6 +14,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/CartModel.hpp"
+#include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/StoreModel.hpp"
@@ -212,6 +213,23 @@ TEST_F(SandboxCheckoutTest, TheConfirmationBuysAPaintingWithTheBalanceByHand) {
     auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(member.result);
     EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(102450 - 2799));
+}
+
+TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
+    auto detail = [&] {
+        return play<GoodsModelPtr>(
+            [&](auto& o) { GoodsModel::videos_infoWithgoods_id(30102, 15, o.start(), o.success(), o.failure()); });
+    };
+    auto before = detail();
+    ASSERT_TRUE(before.result);
+    EXPECT_EQ((*before.result)->is_buy, 0);
+    // 29.90: the video voucher takes 10 off, the balance pays the 19.90 left.
+    auto bought = place(0, "30102|1", 0, 1, Money::fromFen(1990), kCheckoutSamplePayPassword, CartModel::voucherText(10), 1);
+    ASSERT_TRUE(bought.result) << refusal(bought);
+    EXPECT_EQ((*bought.result)->api_pay_amount, Money());
+    auto after = detail();
+    ASSERT_TRUE(after.result);
+    EXPECT_EQ((*after.result)->is_buy, 1);
 }
 
 }  // namespace
