@@ -93,19 +93,6 @@ protected:
         base::RunLoop::main().runUntilIdle();
     }
 
-    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
-        std::vector<RecordedRequest> found;
-        for (const auto& request : server.requests()) {
-            if (request.op() == op) found.push_back(request);
-        }
-        return found;
-    }
-
-    static bool showsHUD(const std::string& text) {
-        auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
     static bool onBoughtVideos() {
         auto top = ui::testing::topViewController();
         return top && top->title() == "已购视频";
