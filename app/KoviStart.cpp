@@ -185,6 +185,9 @@ void registerScreens() {
     CheckoutScreens::shared().buyerOrderList = [] {
         return QivPlaceholderViewController::screenNamed("QivBuyerOrderMangeViewController", "我的订单");
     };
+    CheckoutScreens::shared().boughtVideos = [] {
+        return QivPlaceholderViewController::screenNamed("QivMyVideoViewController", "已购视频");
+    };
 }
 
 bool launchApplication() {

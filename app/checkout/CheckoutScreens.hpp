@@ -11,6 +11,8 @@
 struct CheckoutScreens {
     // A new buyer's order list, on its tab of the orders awaiting payment.
     std::function<std::shared_ptr<ui::ViewController>()> buyerOrderList;
+    // A new list of the videos the member has bought.
+    std::function<std::shared_ptr<ui::ViewController>()> boughtVideos;
 
     static CheckoutScreens& shared();
 };

@@ -454,6 +454,7 @@ TEST_F(QivPaintDetailTest, AVideoIsWatchedWhenOwnedAndCheckedOutOtherwise) {
     EXPECT_EQ(ui::testing::topViewController(), detail) << "no address, nothing to play";
 
     serveDetail("videos", "videos_info", goodsRecord(1235));
+    server.on("member_index", "member_info", okReply({{"member_id", "15"}, {"available_predeposit", "0.00"}}));
     auto other = open(1235, 1);
     ASSERT_TRUE(runUntil([&] { return loaded(*other); }));
     ASSERT_TRUE(ui::testing::tap(*detailButton(*other, "立即下载")));

@@ -97,19 +97,6 @@ protected:
         return screen;
     }
 
-    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
-        std::vector<RecordedRequest> found;
-        for (const auto& request : server.requests()) {
-            if (request.op() == op) found.push_back(request);
-        }
-        return found;
-    }
-
-    static bool showsHUD(const std::string& text) {
-        auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
     static void choose(FirmOrderViewController& screen, const char* code, const char* name) {
         screen.payMentPicked(makeRecord<PaymentModel>({{"payment_code", code}, {"payment_name", name}}));
     }

@@ -82,11 +82,6 @@ protected:
         base::RunLoop::main().advance(1.0);
         return runUntil(settled);
     }
-
-    static bool hudShows(const std::string& text) {
-        auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
 };
 
 TEST_F(PayMentWayTest, ListsTheServersMethodsWithTheirIcons) {
@@ -182,9 +177,9 @@ TEST_F(PayMentWayTest, EachOutcomeOfEachMethodReachesItsTextAndScreen) {
         if (c.toast) {
             EXPECT_EQ(presenter->toasts, std::vector<std::string>{c.text});
         } else {
-            EXPECT_TRUE(hudShows(c.text));
+            EXPECT_TRUE(showsHUD(c.text));
             base::RunLoop::main().advance(1.6);
-            EXPECT_FALSE(hudShows(c.text));
+            EXPECT_FALSE(showsHUD(c.text));
         }
     }
 }

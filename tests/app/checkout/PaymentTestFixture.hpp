@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/AppDelegate.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/Application.hpp"
 #include "services/pay/AlipayService.hpp"
 #include "services/pay/PaymentScript.hpp"
@@ -68,6 +70,20 @@ protected:
     }
 
     static Money yuan(const char* text) { return Money::fromYuan(std::string_view(text)).value(); }
+
+    // The requests of one operation, in the order they came.
+    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
+        std::vector<RecordedRequest> found;
+        for (const auto& request : server.requests()) {
+            if (request.op() == op) found.push_back(request);
+        }
+        return found;
+    }
+
+    static bool showsHUD(const std::string& text) {
+        auto texts = ui::testing::hudTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
 
     std::shared_ptr<AppDelegate> appDelegate = std::make_shared<AppDelegate>();
     std::shared_ptr<PaymentResultRecorder> recorder = std::make_shared<PaymentResultRecorder>();

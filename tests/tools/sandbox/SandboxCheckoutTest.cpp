@@ -11,9 +11,11 @@
 
 #include "app/KoviStart.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/CartModel.hpp"
+#include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/StoreModel.hpp"
@@ -212,6 +214,58 @@ TEST_F(SandboxCheckoutTest, TheConfirmationBuysAPaintingWithTheBalanceByHand) {
     auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(member.result);
     EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(102450 - 2799));
+}
+
+TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
+    auto detail = [&] {
+        return play<GoodsModelPtr>(
+            [&](auto& o) { GoodsModel::videos_infoWithgoods_id(30102, 15, o.start(), o.success(), o.failure()); });
+    };
+    auto before = detail();
+    ASSERT_TRUE(before.result);
+    EXPECT_EQ((*before.result)->is_buy, 0);
+    // 29.90: the video voucher takes 10 off, the balance pays the 19.90 left.
+    auto bought = place(0, "30102|1", 0, 1, Money::fromFen(1990), kCheckoutSamplePayPassword, CartModel::voucherText(10), 1);
+    ASSERT_TRUE(bought.result) << refusal(bought);
+    EXPECT_EQ((*bought.result)->api_pay_amount, Money());
+    auto after = detail();
+    ASSERT_TRUE(after.result);
+    EXPECT_EQ((*after.result)->is_buy, 1);
+}
+
+TEST_F(SandboxCheckoutTest, TheVideoCheckoutBuysAVideoWithVoucherAndBalanceByHand) {
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    kovi::registerScreens();
+    auto shown = play<GoodsModelPtr>(
+        [&](auto& o) { GoodsModel::videos_infoWithgoods_id(30102, 15, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(shown.result);
+    auto screen = std::make_shared<QivVideoDownLoadViewController>();
+    screen->init();
+    screen->setGoods(*shown.result);
+    auto nav = ui::testing::pushOverFirstScreen(*window, screen);
+    ASSERT_TRUE(runUntil([&] { return screen->curMM != nullptr; }));
+    screen->_tableView->scrollToRowAtIndexPath({0, QivVideoDownLoadViewController::kBuyRow},
+                                               ui::TableViewScrollPosition::Bottom, false);
+    base::RunLoop::main().runUntilIdle();
+    auto vouchers = play<VoucherModelList>([&](auto& o) {
+        VoucherModel::member_avavideovoucher_listWithkey(key, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(vouchers.result);
+    ASSERT_FALSE(vouchers.result->empty());
+    // 29.90: the sample video voucher takes 10 off and the balance pays the 19.90 left.
+    ASSERT_TRUE(ui::testing::typeText(*screen->priceFieled, "19.9"));
+    ASSERT_TRUE(ui::testing::typeText(*screen->payPassTextFiled, kCheckoutSamplePayPassword));
+    screen->payPassTextFiled->resignFirstResponder();
+    screen->voucherPicked(vouchers.result->front());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->priceFieled->text(), "19.9");
+    ASSERT_TRUE(ui::testing::tap(*screen->buyButton));
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController()->title() == "已购视频"; }));
+    EXPECT_EQ(nav->viewControllers().size(), 2U);
+    auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(member.result);
+    EXPECT_EQ((*member.result)->available_predeposit, Money::fromFen(102450 - 1990));
 }
 
 }  // namespace

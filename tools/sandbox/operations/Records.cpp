@@ -85,8 +85,8 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     out["share_goods"] = request.origin + "/wap/tmpl/product_detail.html?goods_id=" + id;
     out["evaluations"] = goodsEvaluations(state, id, request);
     out["evaluation_count"] = std::to_string(out["evaluations"].size());
-    out["is_buy"] = "0";
     const auto memberId = request.param("member_id");
+    out["is_buy"] = boughtVideo(state, memberId, id) ? "1" : "0";
     out["is_favorites"] = isFavorite(state, memberId, id) ? "1" : "0";
     out["praise_state"] = attitudeOf(state, memberId, id);
     return out;

@@ -52,6 +52,9 @@ base::Value cartLine(State& state, const base::Value& goods, const Request& requ
                      long long quantity);
 base::Value cartByStore(const std::vector<base::Value>& lines);
 
+// Whether the member has a paid order of the video (operations/VideoCheckout.cpp).
+bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId);
+
 // Placed orders (operations/Checkout.cpp). One buying step places an order per
 // store under one pay number; the amount left to pay belongs to the pay number.
 struct PayRecord {
