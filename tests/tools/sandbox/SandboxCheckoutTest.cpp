@@ -32,6 +32,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -43,17 +44,7 @@ protected:
     SandboxCheckoutTest() {
         // The sample member's chat account is opened at this hub, which the app signs into.
         hubServer.start();
-        sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string(),
-                                     "--imd", "127.0.0.1:" + std::to_string(hubServer.port())},
-            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (!listening) return;
-        QivConfig config;
-        config.set("api_base", (*listening)[1].str());
-        config.set("web_host", (*listening)[1].str());
-        QivConfig::setShared(std::move(config));
+        if (launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()}).empty()) return;
         auto member = play<MemberModelPtr>([](auto& o) {
             MemberModel::loginWithusername("linmo", "kovi2016", "ios", o.start(), o.success(), o.failure());
         });

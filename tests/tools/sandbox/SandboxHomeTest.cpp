@@ -20,6 +20,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -29,17 +30,7 @@ protected:
     SandboxHomeTest() { startSandbox(); }
 
     void startSandbox() {
-        sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string()},
-            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (!listening) return;
-        origin = (*listening)[1].str();
-        QivConfig config;
-        config.set("api_base", origin);
-        config.set("web_host", origin);
-        QivConfig::setShared(std::move(config));
+        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
     }
 
     // The body at an address of the sandbox, or nothing when it fails.

@@ -34,6 +34,7 @@
 #include "services/pay/WeChatApi.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -60,17 +61,11 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> startSandbox() {
-        auto sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", dataDir.string(), "--imd",
-                                     "127.0.0.1:" + std::to_string(hubServer.port())},
-            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""},
-                                               {"KOVI_PAYMENT_SCRIPT", kSandboxPaymentScript}});
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (listening) {
-            QivConfig config;
-            config.set("api_base", (*listening)[1].str());
-            QivConfig::setShared(std::move(config));
+        std::unique_ptr<ChildProcess> sandbox;
+        const auto origin = launchSandbox(sandbox, {.data = dataDir,
+                                                    .hubPort = hubServer.port(),
+                                                    .settings = {{"KOVI_PAYMENT_SCRIPT", kSandboxPaymentScript}}});
+        if (!origin.empty()) {
             // The app checks orders with the default public key, the sandbox's own.
             EXPECT_TRUE(pay::AlipayService::defaultService().setPublicKey(QivConfig::shared().value("alipay_public_key")));
         }

@@ -11,6 +11,7 @@
 #include "app/model/GoodsModel.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -18,15 +19,7 @@ namespace {
 class SandboxSearchTest : public QivTest {
 protected:
     SandboxSearchTest() {
-        sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "sandbox").string()},
-            std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (!listening) return;
-        QivConfig config;
-        config.set("api_base", (*listening)[1].str());
-        QivConfig::setShared(std::move(config));
+        launchSandbox(sandbox, {.data = env.home() / "sandbox"});
     }
     std::unique_ptr<ChildProcess> sandbox;
 };

@@ -46,6 +46,7 @@
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/FakeMarketServer.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -75,19 +76,8 @@ class SandboxTest : public MemberTest {
 
     // Starts the sandbox on a free port and points the app at it.
     std::unique_ptr<ChildProcess> startSandbox(std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", dataDir.string(), "--imd",
-                                         "127.0.0.1:" + std::to_string(hubServer.port())};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        auto sandbox = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{{"KOVI_SANDBOX_PASSWORD", ""}});
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (listening) {
-            origin = (*listening)[1].str();
-            QivConfig config;
-            config.set("api_base", origin);
-            config.set("web_host", origin);
-            QivConfig::setShared(std::move(config));
-        }
+        std::unique_ptr<ChildProcess> sandbox;
+        origin = launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port(), .arguments = std::move(extra)});
         return sandbox;
     }
 

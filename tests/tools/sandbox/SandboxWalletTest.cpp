@@ -19,6 +19,7 @@
 #include "services/pay/RsaSha1.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -34,19 +35,11 @@ protected:
 
     // A sandbox of its own with these settings, linmo signed in.
     void startSandbox(std::map<std::string, std::string> settings) {
-        settings.emplace("KOVI_SANDBOX_PASSWORD", "");
         const auto data = env.home() / ("sandbox" + std::to_string(++started));
-        sandbox = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", data.string(), "--imd",
-                                     "127.0.0.1:" + std::to_string(hubServer.port())},
-            settings);
-        auto listening = sandbox->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
-        EXPECT_TRUE(listening) << "the sandbox did not start";
-        if (!listening) return;
+        if (launchSandbox(sandbox, {.data = data, .hubPort = hubServer.port(), .settings = std::move(settings)}).empty()) {
+            return;
+        }
         stateFile = data / "state.json";
-        QivConfig config;
-        config.set("api_base", (*listening)[1].str());
-        QivConfig::setShared(std::move(config));
         auto login = play<MemberModelPtr>([](auto& o) {
             MemberModel::loginWithusername("linmo", "kovi2016", "ios", o.start(), o.success(), o.failure());
         });
