@@ -15,11 +15,12 @@
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
 
 namespace kovi::testing {
 
-class AccountScreenTest : public ShellTest {
+class AccountScreenTest : public ShellTest, protected ScreenSteps {
 protected:
     // Kovi on its tabs, the first start's guide already seen.
     std::shared_ptr<QivRootViewController> launchToTabs() {
@@ -47,18 +48,6 @@ protected:
         return screen;
     }
 
-    // Lets presentations, dismissals and layout finish (the clock does not move).
-    static void settle() {
-        for (int pass = 0; pass < 3; ++pass) base::RunLoop::main().runUntilIdle();
-    }
-
-    // Types like a person, one character at a time, into an emptied field.
-    static void typeInto(ui::TextField& field, const std::string& text) {
-        field.setText("");
-        if (!text.empty()) {
-            ASSERT_TRUE(ui::testing::typeText(field, text));
-        }
-    }
     // The mobile form of registration or the forgotten password.
     static void fillPhoneForm(QivPhoneFormViewController& screen, const std::string& number, const std::string& code,
                               const std::string& password, const std::string& again) {
@@ -66,26 +55,6 @@ protected:
         typeInto(*screen.codeField, code);
         typeInto(*screen.pwdField, password);
         typeInto(*screen.confpwdField, again);
-    }
-    static void tapOn(const ui::View& view) {
-        ASSERT_TRUE(ui::testing::tap(view));
-        settle();
-    }
-    static std::vector<std::string> huds() { return ui::testing::hudTexts(); }
-    // The HUDs after the text HUDs of an earlier step have gone.
-    static void letHudsGo() {
-        base::RunLoop::main().advance(2);
-        settle();
-    }
-
-    // Runs until a reply came and its screen changed (replies arrive from the network thread).
-    bool waitFor(const std::function<bool()>& done) {
-        bool ok = runUntil([&] {
-            settle();
-            return done();
-        });
-        settle();
-        return ok;
     }
 
     // The form of the latest request with this act and op (storing a member

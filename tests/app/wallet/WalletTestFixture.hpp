@@ -26,6 +26,7 @@
 #include "services/pay/RsaSha1.hpp"
 #include "services/pay/WeChatApi.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 
 namespace kovi::testing {
 
@@ -45,7 +46,7 @@ public:
     }
 };
 
-class WalletTest : public QivTest {
+class WalletTest : public QivTest, protected ScreenSteps {
 protected:
     WalletTest() {
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
@@ -95,32 +96,6 @@ protected:
         return nav && !nav->viewControllers().empty() && nav->viewControllers().back().get() == &screen;
     }
 
-    static void settle() {
-        for (int pass = 0; pass < 3; ++pass) base::RunLoop::main().runUntilIdle();
-    }
-    static void typeInto(ui::TextField& field, const std::string& text) {
-        field.setText("");
-        if (!text.empty()) {
-            ASSERT_TRUE(ui::testing::typeText(field, text));
-        }
-    }
-    static void tapOn(const ui::View& view) {
-        ASSERT_TRUE(ui::testing::tap(view));
-        settle();
-    }
-    static std::vector<std::string> huds() { return ui::testing::hudTexts(); }
-    static void letHudsGo() {
-        base::RunLoop::main().advance(2);
-        settle();
-    }
-    bool waitFor(const std::function<bool()>& done) {
-        bool ok = runUntil([&] {
-            settle();
-            return done();
-        });
-        settle();
-        return ok;
-    }
     // The form of the latest request of `op`.
     net::FormFields sentForm(const std::string& op) const {
         auto request = server.lastRequestFor(op);
