@@ -19,6 +19,18 @@ bool isTextInputView(const View* view) {
     return dynamic_cast<const TextField*>(view) || dynamic_cast<const TextView*>(view);
 }
 
+// Moves a view by its position: through its frame when it carries no
+// transform, so that those watching the frame hear of it; a frame set on a
+// transformed view would take the transform twice.
+void placeCenterAt(View& view, gfx::Point center) {
+    if (!view.transform().isIdentity()) {
+        view.setCenter(center);
+        return;
+    }
+    const gfx::Size size = view.frame().size;
+    view.setFrame({center.x - size.width / 2, center.y - size.height / 2, size.width, size.height});
+}
+
 }  // namespace
 
 KeyboardManager& KeyboardManager::sharedManager() {
@@ -125,7 +137,7 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
         scroll->setContentInset(originalInset_);
         scroll->setContentOffset(originalOffset_);
     } else {
-        target->setCenter(originalCenter_);
+        placeCenterAt(*target, originalCenter_);
     }
     gfx::Rect field = input->convertRect_toView(input->bounds(), nullptr);
     // An input already above the keyboard stays where it is; one it covers
@@ -141,7 +153,7 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
         scroll->setContentInset(inset);
         scroll->setContentOffset({originalOffset_.x, originalOffset_.y + overlap});
     } else {
-        target->setCenter({originalCenter_.x, originalCenter_.y - overlap});
+        placeCenterAt(*target, {originalCenter_.x, originalCenter_.y - overlap});
     }
 }
 
@@ -158,7 +170,7 @@ void KeyboardManager::restore() {
         scroll->setContentInset(originalInset_);
         scroll->setContentOffset(originalOffset_);
     } else {
-        target->setCenter(originalCenter_);
+        placeCenterAt(*target, originalCenter_);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard manager (published-package kind): while on, it keeps the
 // focused text input clear of the keyboard by moving the view that holds it
-// (shifting its position; a scroll view is scrolled instead) and puts it back
+// (changing its frame; a scroll view is scrolled instead) and puts it back
 // when the keyboard falls; a tap outside any text input resigns the focus.
 
 #include <memory>
@@ -56,8 +56,7 @@ private:
     std::vector<std::weak_ptr<View>> registered_;
     // What was moved, and how it stood before.
     std::weak_ptr<View> moved_;
-    // The position alone: a frame set back on a view that carries a transform
-    // would take the transform twice.
+    // Its position alone, which stays true of a view that carries a transform.
     gfx::Point originalCenter_;
     gfx::Point originalOffset_;
     gfx::EdgeInsets originalInset_;
