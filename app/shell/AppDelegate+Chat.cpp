@@ -77,8 +77,9 @@ void AppDelegate::setupNotifiers() {
     };
     auto& center = base::NotificationCenter::defaultCenter();
     auto self = sharedSelf<AppDelegate>();
-    for (const auto& [name, forward] : kNotices) {
-        center.addObserver(self, name, base::bind(weakSelf<AppDelegate>(), [forward](const base::Notification&) {
+    for (const auto& notice : kNotices) {
+        const Forward forward = notice.second;  // a structured binding cannot be captured under clang 14
+        center.addObserver(self, notice.first, base::bind(weakSelf<AppDelegate>(), [forward](const base::Notification&) {
                                (im::ImClient::shared().*forward)();
                            }));
     }

@@ -226,8 +226,9 @@ TEST_F(QivNetWorkerTest, RefusalsCarryMinusOneOrTheStateAsTheOperationSays) {
 
 // A screen a reply is meant for; it may be gone when the reply arrives.
 struct Screen {
-    std::atomic<bool>* gone;
+    explicit Screen(std::atomic<bool>* flag) : gone(flag) {}
     ~Screen() { *gone = true; }
+    std::atomic<bool>* gone;
 };
 
 TEST_F(QivNetWorkerTest, AReplyArrivingAfterItsScreenIsGoneCallsNothing) {

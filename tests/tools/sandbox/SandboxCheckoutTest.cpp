@@ -91,9 +91,10 @@ protected:
 
 TEST_F(SandboxCheckoutTest, ACartBecomesAnOrderPaidPartlyByBalanceAndVoucher) {
     // 荷塘清趣 1280.50 × 2 (freight 20) and 雪夜归舟 19.99 × 3 (freight 8), from two stores.
-    for (auto [goods, quantity] : {std::pair{20533, 2}, std::pair{20540, 3}}) {
-        auto added = play<std::string>(
-            [&](auto& o) { CartModel::cart_addWithKey(key, goods, quantity, o.start(), o.success(), o.failure()); });
+    for (auto line : {std::pair{20533, 2}, std::pair{20540, 3}}) {
+        auto added = play<std::string>([&](auto& o) {
+            CartModel::cart_addWithKey(key, line.first, line.second, o.start(), o.success(), o.failure());
+        });
         ASSERT_TRUE(added.result);
     }
     auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
