@@ -34,7 +34,9 @@ void placeCenterAt(View& view, gfx::Point center) {
 }  // namespace
 
 KeyboardManager& KeyboardManager::sharedManager() {
-    static KeyboardManager manager;
+    // Never destroyed: screens kept by other statics unregister their views
+    // while the program exits, after a manager of static duration would be gone.
+    static KeyboardManager& manager = *new KeyboardManager;
     [[maybe_unused]] static const bool resets =
         (base::registerTestReset("ui::KeyboardManager", [] { manager.reset(); }), true);
     return manager;
@@ -80,14 +82,14 @@ void KeyboardManager::cancelPendingShow() {
 void KeyboardManager::registerView(const std::shared_ptr<View>& view) {
     if (!view) return;
     unregisterView(*view);
-    registered_.push_back(view);
+    registered_.push_back({view.get(), view});
 }
 
+// Compares addresses and never locks: a view locked here could lose its last
+// other owner meanwhile, and its teardown (a screen unregistering its view)
+// would then run inside this very loop.
 void KeyboardManager::unregisterView(const View& view) {
-    std::erase_if(registered_, [&](const std::weak_ptr<View>& w) {
-        auto v = w.lock();
-        return !v || v.get() == &view;
-    });
+    std::erase_if(registered_, [&](const Registered& r) { return r.view == &view || r.weak.expired(); });
 }
 
 void KeyboardManager::reset() {
@@ -100,8 +102,8 @@ void KeyboardManager::reset() {
 
 std::shared_ptr<View> KeyboardManager::targetFor(const View& input) const {
     std::shared_ptr<View> best;
-    for (const auto& weak : registered_) {
-        auto view = weak.lock();
+    for (const auto& registered : registered_) {
+        auto view = registered.weak.lock();
         if (!view || !input.isDescendantOfView(view.get())) continue;
         // The innermost registered view wins.
         if (!best || view->isDescendantOfView(best.get())) best = view;

@@ -53,7 +53,11 @@ private:
     bool enabled_ = false;
     bool resignOnTouchOutside_ = true;
     double distance_ = 10;
-    std::vector<std::weak_ptr<View>> registered_;
+    struct Registered {
+        const View* view;
+        std::weak_ptr<View> weak;
+    };
+    std::vector<Registered> registered_;
     // What was moved, and how it stood before.
     std::weak_ptr<View> moved_;
     // Its position alone, which stays true of a view that carries a transform.

@@ -284,7 +284,8 @@ TEST_F(VideoCheckoutTest, EachOutcomeOfEachMethodReachesItsTextAndScreen) {
 }
 
 TEST_F(VideoCheckoutTest, ASecondTapPaysTheSamePurchaseAndNeverPlacesAnother) {
-    server.on("member_buy", "buy_step2", videoOk({{"pay_sn", "P58"}, {"api_pay_amount", "150000.01"}}));
+    server.on("member_buy", "buy_step2",
+              Reply::of(videoOk({{"pay_sn", "P58"}, {"api_pay_amount", "150000.01"}})).heldUntilReleased());
     serveWeChatOrder();
     serveUnionPay("201612150000058");
     auto screen = open("150000.01");
@@ -294,6 +295,7 @@ TEST_F(VideoCheckoutTest, ASecondTapPaysTheSamePurchaseAndNeverPlacesAnother) {
     // A tap while the purchase is being placed does nothing.
     EXPECT_TRUE(screen->isSubmitting());
     tapBuy(*screen);
+    server.releaseHeld();
     ASSERT_TRUE(settle([] { return showsHUD("用户放弃支付"); }));
     ASSERT_TRUE(screen->placedOrder());
     base::RunLoop::main().advance(2);
