@@ -72,7 +72,9 @@ base::Value firmOrderPreview(bool withAddress = true) {
 // One store of one line worth `total`, no address.
 base::Value firmOrderSingle(const char* total) {
     base::Value preview{{"freight_hash", "fh1"}, {"available_predeposit", "0.00"}};
-    preview["store_cart_list"] = base::Value{firmOrderStore("墨林画室", total, {firmOrderLine(12, "江南春雨", total, "1")})};
+    // An array made explicitly: braces around one value copy it under some compilers.
+    preview["store_cart_list"] =
+        base::Value::array({firmOrderStore("墨林画室", total, {firmOrderLine(12, "江南春雨", total, "1")})});
     return preview;
 }
 
