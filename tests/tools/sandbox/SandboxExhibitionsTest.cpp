@@ -63,18 +63,10 @@ protected:
             VrExhibitionModel::vrexhibition_listWithtype(type, {}, ok, fail);
         });
     }
-    std::optional<std::string> fetch(const std::string& url) {
-        std::optional<std::string> body;
-        bool failed = false;
-        net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); },
-                                      [&](const net::HttpError&) { failed = true; });
-        EXPECT_TRUE(runUntil([&] { return body || failed; }));
-        return body;
-    }
     void expectPicture(const std::string& url, gfx::Size size) {
         SCOPED_TRACE(url);
         ASSERT_TRUE(url.starts_with(origin + "/pictures/"));
-        auto body = fetch(url);
+        auto body = fetchFromSandbox(url);
         ASSERT_TRUE(body);
         auto image = gfx::Image::fromData(*body);
         ASSERT_TRUE(image);
@@ -84,7 +76,7 @@ protected:
     void expectPage(const std::string& url, const std::string& text) {
         SCOPED_TRACE(url);
         EXPECT_TRUE(QivCheckedWebPage::isConfiguredPage(url)) << "the app would refuse it";
-        auto page = fetch(url);
+        auto page = fetchFromSandbox(url);
         ASSERT_TRUE(page);
         EXPECT_NE(page->find(text), std::string::npos);
     }

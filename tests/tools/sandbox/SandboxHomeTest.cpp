@@ -33,16 +33,6 @@ protected:
         origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
     }
 
-    // The body at an address of the sandbox, or nothing when it fails.
-    std::optional<std::string> fetch(const std::string& url) {
-        std::optional<std::string> body;
-        bool failed = false;
-        net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); },
-                                      [&](const net::HttpError&) { failed = true; });
-        EXPECT_TRUE(runUntil([&] { return body || failed; }));
-        return body;
-    }
-
     HomeModelPtr loadHome() {
         HomeModelPtr home;
         bool failed = false;
@@ -95,7 +85,7 @@ TEST_F(SandboxHomeTest, TheHomePageHasEverySectionAndEveryPictureItNames) {
     for (const auto& [url, size] : pictures) {
         SCOPED_TRACE(url);
         ASSERT_TRUE(url.starts_with(origin + "/pictures/"));
-        auto body = fetch(url);
+        auto body = fetchFromSandbox(url);
         ASSERT_TRUE(body);
         auto image = gfx::Image::fromData(*body);
         ASSERT_TRUE(image);
@@ -110,7 +100,7 @@ TEST_F(SandboxHomeTest, BulletinsOpenTheirPagesAndNothingOutsideThePagesIsServed
     ASSERT_TRUE(runUntil([&] { return !articles.empty(); }));
     for (const auto& article : articles) {
         SCOPED_TRACE(article->article_url);
-        auto page = fetch(article->article_url);
+        auto page = fetchFromSandbox(article->article_url);
         ASSERT_TRUE(page);
         EXPECT_NE(page->find(article->article_title), std::string::npos) << "the page is the bulletin's own";
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Starts the real sandbox program for a test and points the app's API and web
-// pages at it.
+// pages at it; fetches what it serves.
 //
 //   std::unique_ptr<ChildProcess> sandbox;
 //   std::string origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/foundation/QivConfig.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "tests/support/ChildProcess.hpp"
 
 namespace kovi::testing {
@@ -48,6 +50,16 @@ inline std::string launchSandbox(std::unique_ptr<ChildProcess>& process, Sandbox
     config.set("web_host", origin);
     QivConfig::setShared(std::move(config));
     return origin;
+}
+
+// The body at an address of the sandbox, or nothing when it fails.
+inline std::optional<std::string> fetchFromSandbox(const std::string& url) {
+    std::optional<std::string> body;
+    bool failed = false;
+    net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); },
+                                  [&](const net::HttpError&) { failed = true; });
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return body || failed; }, 10));
+    return body;
 }
 
 }  // namespace kovi::testing
