@@ -2,12 +2,12 @@
 // The home page's banner section: the exhibitions and activities as an
 // endless, self-advancing carousel under a header.
 
-#include <functional>
 #include <memory>
 
 #include "app/catalogue/QivHomeSectionHeader.hpp"
 #include "app/model/ActivityModel.hpp"
 #include "app/widgets/AdView.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -25,8 +25,8 @@ public:
     void loadlCellData(const ActivityModelList& activities);
     void onClickActivityHeader();
 
-    std::function<void(const ActivityModelList& activities)> onClickActivityHeaderCallBack;
-    std::function<void(const ActivityModelPtr& activity)> onClickActivityModelCallBack;
+    base::Callback<void(const ActivityModelList& activities)> onClickActivityHeaderCallBack;
+    base::Callback<void(const ActivityModelPtr& activity)> onClickActivityModelCallBack;
 
     const std::shared_ptr<AdView>& adView() const { return adView_; }
     const ActivityModelList& activityList() const { return activityList_; }

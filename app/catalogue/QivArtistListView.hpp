@@ -2,10 +2,10 @@
 // The home page's artist section: round avatars with their names in a strip
 // that scrolls sideways.
 
-#include <functional>
 #include <memory>
 
 #include "app/model/MemberModel.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -24,7 +24,7 @@ public:
     void loadlCellData(const MemberModelList& artists);
     void onClickHeader(ui::Button& button);
 
-    std::function<void(const MemberModelPtr& member)> onClickMemberModelCallBack;
+    base::Callback<void(const MemberModelPtr& member)> onClickMemberModelCallBack;
 
     const std::shared_ptr<ui::ScrollView>& contentScrollView() const { return contentScrollView_; }
     const MemberModelList& artistList() const { return artistList_; }

@@ -1,11 +1,11 @@
 #include "app/catalogue/QivEvaluationViewController.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/BuyeEvaluationrViewController.hpp"
 #include "app/catalogue/PaintDetaileCell.hpp"
 #include "app/catalogue/QivGoodsDetailCommentController.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
@@ -68,6 +68,7 @@ void QivEvaluationViewController::viewDidLoad() {
     tableView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
         base::bind(self, &QivEvaluationViewController::footRefresh)));
     view()->addSubview(tableView_);
+    setUpPaging();
 }
 
 void QivEvaluationViewController::viewWillAppear(bool) { loadData(); }
@@ -83,27 +84,24 @@ std::shared_ptr<myButton> QivEvaluationViewController::tab(int position) const {
 
 // Appearing again asks every page shown so far, from the first, so that the
 // rows stay where they were and show what changed meanwhile.
-void QivEvaluationViewController::loadData() {
-    reloaded_.clear();
-    reloadPage(1);
-}
+void QivEvaluationViewController::loadData() { paging.reloadShownPages(); }
 
-void QivEvaluationViewController::reloadPage(int page) {
+// The selected tab's evaluations, page by page; the indicator a tab lays goes
+// with the answer.
+void QivEvaluationViewController::setUpPaging() {
     auto self = weakSelf<QivEvaluationViewController>();
-    EvaluationModel::goods_evaluationWithgoods_id(
-        resaultGoods ? resaultGoods->goods_id : 0, evaluationType_, is_all_, page, {},
-        base::bind(self,
-                   [page](QivEvaluationViewController& s, const std::vector<EvaluationModelPtr>& rows) {
-                       s.reloaded_.insert(s.reloaded_.end(), rows.begin(), rows.end());
-                       if (!rows.empty() && page < s.pageCount_) {
-                           s.reloadPage(page + 1);
-                           return;
-                       }
-                       s.list_ = std::move(s.reloaded_);
-                       s.reloaded_.clear();
-                       s.tableView_->reloadData();
-                   }),
-        base::bind(self, [](QivEvaluationViewController& s, const base::Error& error) { s.didFail(false, error); }));
+    paging.setUp(self, PagedListRules{},
+                 base::bind(self,
+                            [](QivEvaluationViewController& s, int page, QivListBlock<EvaluationModel> done,
+                               QivFaileBlock failed) {
+                                EvaluationModel::goods_evaluationWithgoods_id(
+                                    s.resaultGoods ? s.resaultGoods->goods_id : 0, s.evaluationType_, s.is_all_, page,
+                                    {}, std::move(done), std::move(failed));
+                            }),
+                 RequestHUD::hidingIndicator(self, [](QivEvaluationViewController& s, int, bool) {
+                     s.tableView_->reloadData();
+                 }),
+                 RequestHUD::hidingIndicator(self));
 }
 
 void QivEvaluationViewController::tabClicked(myButton& button) {
@@ -111,47 +109,19 @@ void QivEvaluationViewController::tabClicked(myButton& button) {
     if (lastButton_) lastButton_->setSelected(false);
     lastButton_ = button.sharedSelf<myButton>();
     button.setSelected(true);
-    pageCount_ = 1;
     evaluationType_ = button.tag() - 99;
     is_all_ = button.tag() == kFirstTabTag ? 1 : 0;
-    request(1, Fill::Replace, true);
+    paging.reload();
 }
 
 void QivEvaluationViewController::HeadRefresh() {
-    pageCount_ = 1;
-    request(1, Fill::Replace, false);
+    paging.reload();
     tableView_->refreshHeader()->endRefreshing();
 }
 
 void QivEvaluationViewController::footRefresh() {
-    pageCount_ += 1;
-    request(pageCount_, Fill::Append, false);
+    paging.loadNextPage();
     tableView_->refreshFooter()->endRefreshing();
-}
-
-void QivEvaluationViewController::request(int page, Fill fill, bool withIndicator) {
-    auto self = weakSelf<QivEvaluationViewController>();
-    EvaluationModel::goods_evaluationWithgoods_id(
-        resaultGoods ? resaultGoods->goods_id : 0, evaluationType_, is_all_, page, {},
-        base::bind(self,
-                   [fill, withIndicator](QivEvaluationViewController& s, const std::vector<EvaluationModelPtr>& rows) {
-                       s.didLoad(fill, withIndicator, rows);
-                   }),
-        base::bind(self, [withIndicator](QivEvaluationViewController& s, const base::Error& error) {
-            s.didFail(withIndicator, error);
-        }));
-}
-
-void QivEvaluationViewController::didLoad(Fill fill, bool withIndicator, const std::vector<EvaluationModelPtr>& page) {
-    if (withIndicator) QivFunction::hideIndicatorInView(view());
-    if (fill == Fill::Replace) list_.clear();
-    list_.insert(list_.end(), page.begin(), page.end());
-    tableView_->reloadData();
-}
-
-void QivEvaluationViewController::didFail(bool withIndicator, const base::Error& error) {
-    if (withIndicator) QivFunction::hideIndicatorInView(view());
-    HUDHelper::addHUDInView(view(), error.message(), 1.5);
 }
 
 void QivEvaluationViewController::backButtonClicked() {

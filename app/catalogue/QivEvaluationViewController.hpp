@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/QivCore/PagedList.hpp"
 #include "app/model/EvaluationModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "platform/ui/TableView.hpp"
@@ -40,7 +41,7 @@ public:
 
     // --- Read by tests.
     const std::vector<EvaluationModelPtr>& evaluations() const { return list_; }
-    int pageCount() const { return pageCount_; }
+    int pageCount() const { return paging.page(); }
     int evaluationType() const { return evaluationType_; }
     int isAll() const { return is_all_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -54,20 +55,15 @@ public:
     std::shared_ptr<ui::View> tableView_viewForFooterInSection(ui::TableView&, int) override;
 
 private:
-    enum class Fill { Replace, Append };
     void tabClicked(myButton& button);
-    void request(int page, Fill fill, bool withIndicator);
-    void didLoad(Fill fill, bool withIndicator, const std::vector<EvaluationModelPtr>& page);
-    void didFail(bool withIndicator, const base::Error& error);
-    void reloadPage(int page);
+    void setUpPaging();
     void cellReplied(int row);
     void openThread(int row);
     void openWriting();
 
     std::vector<EvaluationModelPtr> list_;
-    // The pages asked again on appearing, gathered until the last is in.
-    std::vector<EvaluationModelPtr> reloaded_;
-    int pageCount_ = 1;
+    // The selected tab's pages into list_.
+    PagedList<EvaluationModel> paging{list_};
     int evaluationType_ = 1;
     int is_all_ = 1;
     std::shared_ptr<myButton> lastButton_;

@@ -1,17 +1,17 @@
 #include "app/catalogue/QivGoodsClassListController.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
 #include "app/catalogue/SelectedClassView.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
-#include "app/foundation/QivModelNavController.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/shell/QivLoginViewController.hpp"
-#include "platform/ui/NavigationBar.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
@@ -33,8 +33,8 @@ constexpr double kClassListRow = 40;
 void QivGoodsClassListController::viewDidLoad() {
     dataArr.clear();
     requestClassData();
-    curpage = 1;
     gc_sort = 1;
+    setUpPaging();
     dataLoad();
     createCollection();
     initUI();
@@ -197,7 +197,6 @@ void QivGoodsClassListController::segmentedControlChangedValue(ui::SegmentedCont
         setClassTitle("最新");
     }
     gc_id = dataArr[static_cast<std::size_t>(index)]->gc_id;
-    curpage = 1;
     dataLoad();
 }
 
@@ -231,36 +230,38 @@ void QivGoodsClassListController::didSelectTag(int tag, const std::string& title
         }
         gc_sort = tag - SelectedClassView::kAllTag;
     }
-    curpage = 1;
     dataLoad();
     slideSheet(kSheetShownY, true);
 }
 
-void QivGoodsClassListController::dataLoad() {
-    QivFunction::showIndicatorInView(view(), "");
+// Every page of the class and sort shown, under the indicator; a new class or
+// sort starts again at page 1 and drops what the old one still had out.
+void QivGoodsClassListController::setUpPaging() {
     auto self = weakSelf<QivGoodsClassListController>();
-    requestPage(gc_id, gc_sort, curpage, base::bind(self, &QivGoodsClassListController::didLoadPage),
-                base::bind(self, [](QivGoodsClassListController& s, const base::Error&) {
-                    QivFunction::hideIndicatorInView(s.view());
-                }));
+    PagedListRules rules;
+    rules.failedPage = PagedListRules::FailedPage::staysQuiet;
+    paging.setUp(self, rules,
+                 base::bind(self,
+                            [](QivGoodsClassListController& s, int page, QivListBlock<GoodsModel> done,
+                               QivFaileBlock failed) {
+                                QivFunction::showIndicatorInView(s.view(), "");
+                                s.requestPage(s.gc_id, s.gc_sort, page, std::move(done), std::move(failed));
+                            }),
+                 RequestHUD::hidingIndicator(self, [](QivGoodsClassListController& s, int, bool) {
+                     s.collectionView->reloadData();
+                 }),
+                 RequestHUD::hidingIndicator(self));
 }
 
-void QivGoodsClassListController::didLoadPage(const GoodsModelList& goods) {
-    QivFunction::hideIndicatorInView(view());
-    if (curpage == 1) goodsListArr.clear();
-    goodsListArr.insert(goodsListArr.end(), goods.begin(), goods.end());
-    collectionView->reloadData();
-}
+void QivGoodsClassListController::dataLoad() { paging.reload(); }
 
 void QivGoodsClassListController::dataRefresh() {
-    curpage = 1;
     dataLoad();
     collectionView->refreshHeader()->endRefreshing();
 }
 
 void QivGoodsClassListController::dataNextPage() {
-    curpage += 1;
-    dataLoad();
+    paging.loadNextPage();
     collectionView->refreshFooter()->endRefreshing();
 }
 
@@ -287,27 +288,21 @@ void QivGoodsClassListController::collectionView_didSelectItemAtIndexPath(ui::Co
     detail->categoryType = style_.detailCategory;
     detail->goods = goodsListArr[static_cast<std::size_t>(indexPath.item())];
     detail->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    pushScreen(*this, detail);
 }
 
-void QivGoodsClassListController::onClickBack() { navigationController()->popViewControllerAnimated(true); }
+void QivGoodsClassListController::onClickBack() { popScreen(*this); }
 
 void QivGoodsClassListController::onClickSearch() {
     auto search = std::make_shared<QivSearchViewController>();
     search->init();
     search->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(search, true);
+    pushScreen(*this, search);
 }
 
 void QivGoodsClassListController::onClickShopCartBtn() {
-    if (!DataStore::isLogin()) {
-        auto login = std::make_shared<QivLoginViewController>();
-        login->init();
-        auto nav = QivModelNavController::presentFlow(*this, login);
-        nav->navigationBar()->setBarTintColor(QivModelNavController::kBarTintColor);
-        return;
-    }
-    navigationController()->pushViewController(QIVCartViewController::makeCartVC(), true);
+    if (!QivLoginViewController::signedInOrLogin(*this)) return;
+    pushScreen(*this, QIVCartViewController::makeCartVC());
 }
 
 void QivGoodsClassListController::requestCartNum() {

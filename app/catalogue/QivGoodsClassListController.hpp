@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QivCore/PagedList.hpp"
 #include "app/model/GoodsClassModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/StoreModel.hpp"
@@ -54,8 +55,9 @@ public:
     // The class listed: the top class until the class bar or the tag sheet narrows it.
     int gc_id = 0;
     int gc_sort = 1;
-    int curpage = 1;
     GoodsModelList goodsListArr;
+    // Pages of the class and sort shown into goodsListArr.
+    PagedList<GoodsModel> paging{goodsListArr};
     GoodsClassModelList dataArr;
     std::vector<std::string> titleArr;
 
@@ -92,7 +94,7 @@ private:
     void slideSheet(double y, bool hideAfter);
     void requestCartNum();
     void didLoadCart(const StoreModelList& stores);
-    void didLoadPage(const GoodsModelList& goods);
+    void setUpPaging();
 
     Style style_;
 };

@@ -1,5 +1,6 @@
 #include "app/catalogue/QivGoodsDetailCommentController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
@@ -48,13 +49,13 @@ void QivGoodsDetailCommentController::viewDidLoad() {
     contentView_->addSubview(commentsView_);
     comment_y0_ = comment_y_ = commentsView_->frame().origin.y + 4;
 
-    curPage_ = 1;
+    setUpPaging();
     contentView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivGoodsDetailCommentController::loadingDataOnePage)));
     contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
         base::bind(self, &QivGoodsDetailCommentController::loadingDataMore)));
 
-    loadingData();
+    loadingDataOnePage();
     addCommentView();
     markView_ = ui::makeView<MarkView>({0, 0, width, bounds.height()});
     markView_->setDelegate(weakSelf<MarkViewDelegate>());
@@ -87,14 +88,31 @@ void QivGoodsDetailCommentController::observeKeyboard() {
                        base::bind(self, &QivGoodsDetailCommentController::keyboardWillHide));
 }
 
-void QivGoodsDetailCommentController::loadingDataOnePage() {
-    curPage_ = 1;
-    loadingData();
-}
+void QivGoodsDetailCommentController::loadingDataOnePage() { paging.reload(); }
 
-void QivGoodsDetailCommentController::loadingDataMore() {
-    curPage_ += 1;
-    loadingData();
+void QivGoodsDetailCommentController::loadingDataMore() { paging.loadNextPage(); }
+
+// The replies page by page under the spinner; a page that fails is asked again
+// by the next pull.
+void QivGoodsDetailCommentController::setUpPaging() {
+    auto self = weakSelf<QivGoodsDetailCommentController>();
+    paging.setUp(self, PagedListRules{},
+                 base::bind(self,
+                            [](QivGoodsDetailCommentController& s, int page, QivListBlock<EvaluationModel> done,
+                               QivFaileBlock failed) {
+                                EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(
+                                    s.resaultEvaluation ? s.resaultEvaluation->geval_id : 0, page,
+                                    RequestHUD::spinner(s.weakSelf<QivGoodsDetailCommentController>(), "加载中。。。"),
+                                    std::move(done), std::move(failed));
+                            }),
+                 RequestHUD::hidingSpinner(self, [](QivGoodsDetailCommentController& s, int page, bool replaced) {
+                     s.stopPull(page);
+                     s.refleshCommentListView(replaced);
+                 }),
+                 base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error&) {
+                     s.contentView_->refreshHeader()->endRefreshing();
+                     s.contentView_->refreshFooter()->endRefreshing();
+                 }));
 }
 
 void QivGoodsDetailCommentController::stopPull(int page) {
@@ -105,36 +123,17 @@ void QivGoodsDetailCommentController::stopPull(int page) {
     }
 }
 
-void QivGoodsDetailCommentController::loadingData() {
-    auto self = weakSelf<QivGoodsDetailCommentController>();
-    const int page = curPage_;
-    EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(
-        resaultEvaluation ? resaultEvaluation->geval_id : 0, page,
-        base::bind(self,
-                   [](QivGoodsDetailCommentController& s) { HUDHelper::addHUDProgressInView(s.view(), "加载中。。。"); }),
-        base::bind(self,
-                   [page](QivGoodsDetailCommentController& s, const std::vector<EvaluationModelPtr>& replies) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       if (page == 1) s.comment_y_ = s.comment_y0_;
-                       s.stopPull(page);
-                       s.refleshCommentListView(page, replies);
-                   }),
-        base::bind(self, [page](QivGoodsDetailCommentController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
-            s.stopPull(page);
-            s.curPage_ -= 1;
-        }));
-}
-
-void QivGoodsDetailCommentController::refleshCommentListView(int page, const std::vector<EvaluationModelPtr>& replies) {
+// Lines for the replies that have none yet; a first page lays them all anew.
+void QivGoodsDetailCommentController::refleshCommentListView(bool replaced) {
     const double width = view()->bounds().width();
-    if (page == 1) {
+    if (replaced) {
         for (const auto& line : lines_) line->removeFromSuperview();
         lines_.clear();
+        comment_y_ = comment_y0_;
     }
     auto delegate = weakSelf<QivCommentViewDelegate>();
-    for (const auto& reply : replies) {
+    for (std::size_t i = lines_.size(); i < replies_.size(); ++i) {
+        const auto& reply = replies_[i];
         auto line = std::make_shared<QivCommentView>();
         line->initWithFrame_commentModel({14, comment_y_, width - 28, 0}, reply);
         line->setDelegate(delegate);
@@ -239,17 +238,13 @@ void QivGoodsDetailCommentController::resignTextView() {
     auto self = weakSelf<QivGoodsDetailCommentController>();
     EvaluationModel::to_responds_addWithkey(
         DataStore::curMemberKey(), target, text, resaultGoods ? resaultGoods->goods_id : 0,
-        base::bind(self, [](QivGoodsDetailCommentController& s) { HUDHelper::addHUDProgressInView(s.view(), "评论中..."); }),
-        base::bind(self,
-                   [](QivGoodsDetailCommentController& s, const std::string&) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       s.loadingDataOnePage();
-                       s.textView_->setText("");
-                   }),
-        base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
-        }));
+        RequestHUD::spinner(self, "评论中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivGoodsDetailCommentController& s, const std::string&) {
+                                      s.loadingDataOnePage();
+                                      s.textView_->setText("");
+                                  }),
+        RequestHUD::failureText(self));
 }
 
 void QivGoodsDetailCommentController::backButtonClicked() {

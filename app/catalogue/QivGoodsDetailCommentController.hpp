@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/QivCore/PagedList.hpp"
 #include "app/catalogue/QivCommentView.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/widgets/MarkView.hpp"
@@ -53,7 +54,7 @@ public:
     void backButtonClicked();
 
     // --- Read by tests.
-    int curPage() const { return curPage_; }
+    int curPage() const { return paging.page(); }
     int biaoshi() const { return biaoshi_; }
     const std::shared_ptr<QivCommentHeaderView>& header() const { return header_; }
     const std::vector<std::shared_ptr<QivCommentView>>& lines() const { return lines_; }
@@ -66,13 +67,15 @@ private:
     void observeKeyboard();
     void keyboardWillShow(const base::Notification& note);
     void keyboardWillHide(const base::Notification& note);
-    void loadingData();
-    void refleshCommentListView(int page, const std::vector<EvaluationModelPtr>& replies);
+    void setUpPaging();
+    void refleshCommentListView(bool replaced);
     void addCommentView();
     void stopPull(int page);
 
     int biaoshi_ = 0;
-    int curPage_ = 1;
+    // The replies shown, a line each, paged in.
+    std::vector<EvaluationModelPtr> replies_;
+    PagedList<EvaluationModel> paging{replies_};
     double comment_y0_ = 0;
     double comment_y_ = 0;
     std::shared_ptr<ui::ScrollView> contentView_;

@@ -5,13 +5,13 @@
 // on a picture hands the goods over, a tap on the header the whole list. The
 // members differ only in their header's measures and title.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/catalogue/QivHomeSectionHeader.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -23,8 +23,8 @@ public:
     static constexpr double kStripHeight = 150;
 
     // The goods and its first-level class (1 painting, 2 video, 3 original).
-    using ModelCallBack = std::function<void(const GoodsModelPtr& goods, int gc_id_1)>;
-    using HeaderCallBack = std::function<void(const GoodsModelList& goods)>;
+    using ModelCallBack = base::Callback<void(const GoodsModelPtr& goods, int gc_id_1)>;
+    using HeaderCallBack = base::Callback<void(const GoodsModelList& goods)>;
 
     void initWithFrame(const gfx::Rect& frame) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
 #include "app/catalogue/XXBShopCell.hpp"
@@ -9,6 +10,7 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/FavoritesModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -22,7 +24,7 @@ void QivMyLoveViewController::viewDidLoad() {
     dataArray.clear();
     auto self = weakSelf<QivMyLoveViewController>();
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, [](auto& s, ui::Control&) {
-        s.navigationController()->popViewControllerAnimated(true);
+        popScreen(s);
     })));
     editButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     editButton->setFrame({0, 0, 42, 44});
@@ -55,6 +57,7 @@ void QivMyLoveViewController::viewDidLoad() {
     footer->setDelegate(weakSelf<QivSelectFooterDelegate>());
     footer->setHidden(true);
     view()->addSubview(footer);
+    setUpPaging();
     refreshData();
 }
 
@@ -86,41 +89,32 @@ void QivMyLoveViewController::waterFlowView_didSelectAtIndex(XXBWaterFlowView& v
     detail->categoryType = goods->gc_id_1 - 1;
     detail->goods = goods;
     detail->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    pushScreen(*this, detail);
 }
 
-void QivMyLoveViewController::refreshData() {
-    curpage = 1;
-    loadingData();
-}
+void QivMyLoveViewController::refreshData() { paging.reload(); }
 
-void QivMyLoveViewController::loadMoreData() {
-    curpage += 1;
-    loadingData();
-}
+void QivMyLoveViewController::loadMoreData() { paging.loadNextPage(); }
 
-void QivMyLoveViewController::loadingData() {
+void QivMyLoveViewController::setUpPaging() {
     auto self = weakSelf<QivMyLoveViewController>();
-    const int page = curpage;
-    FavoritesModel::getFavoritesListWithKey(
-        DataStore::curMemberKey(), page,
-        base::bind(self, [](QivMyLoveViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "加载中。。。"); }),
+    paging.setUp(
+        self, PagedListRules{},
         base::bind(self,
-                   [page](QivMyLoveViewController& s, const GoodsModelList& goods) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       if (page == 1) {
-                           // Fresh records carry no ticks: the footer starts over.
-                           s.dataArray.clear();
-                           s.footer->resetView(false);
-                       }
-                       s.dataArray.insert(s.dataArray.end(), goods.begin(), goods.end());
+                   [](QivMyLoveViewController& s, int page, QivListBlock<GoodsModel> done, QivFaileBlock failed) {
+                       FavoritesModel::getFavoritesListWithKey(DataStore::curMemberKey(), page,
+                                                               RequestHUD::spinner(s.weakSelf<QivMyLoveViewController>(),
+                                                                                   "加载中。。。"),
+                                                               std::move(done), std::move(failed));
+                   }),
+        base::bind(self,
+                   [](QivMyLoveViewController& s, int, bool replaced) {
+                       RequestHUD::hide(s);
+                       // Fresh records carry no ticks: the footer starts over.
+                       if (replaced) s.footer->resetView(false);
                        s.loadingFinish();
                    }),
-        base::bind(self, [](QivMyLoveViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
-            s.loadingFinish();
-        }));
+        base::bind(self, [](QivMyLoveViewController& s, const base::Error&) { s.loadingFinish(); }));
 }
 
 void QivMyLoveViewController::loadingFinish() {
@@ -165,16 +159,9 @@ void QivMyLoveViewController::deleteBtClicked() {
     auto self = weakSelf<QivMyLoveViewController>();
     FavoritesModel::removeFavoriteWithKey(
         DataStore::curMemberKey(), ids,
-        base::bind(self, [](QivMyLoveViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "删除中..."); }),
-        base::bind(self,
-                   [ticked](QivMyLoveViewController& s, const std::string&) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       s.didRemove(ticked);
-                   }),
-        base::bind(self, [](QivMyLoveViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
-        }));
+        RequestHUD::spinner(self, "删除中..."),
+        RequestHUD::hidingSpinner(self, [ticked](QivMyLoveViewController& s, const std::string&) { s.didRemove(ticked); }),
+        RequestHUD::failureText(self));
 }
 
 void QivMyLoveViewController::didRemove(const GoodsModelList& removed) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/QivCore/PagedList.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/widgets/QivSelectFooter.hpp"
 #include "app/widgets/XXBWaterFlowView.hpp"
@@ -40,14 +41,15 @@ public:
     void editClicked();
 
     GoodsModelList dataArray;
-    int curpage = 1;
+    // Pages of favorites into dataArray.
+    PagedList<GoodsModel> paging{dataArray};
     bool edit = false;
     std::shared_ptr<XXBWaterFlowView> waterflowView;
     std::shared_ptr<QivSelectFooter> footer;
     std::shared_ptr<ui::Button> editButton;
 
 private:
-    void loadingData();
+    void setUpPaging();
     void loadingFinish();
     void didRemove(const GoodsModelList& removed);
 };

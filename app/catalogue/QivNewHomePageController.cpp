@@ -3,7 +3,6 @@
 #include "app/QivCore/QivFunction.hpp"
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/CartBadge.hpp"
-#include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/HomeArtwork.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
 #include "app/catalogue/QivBulletinViewController.hpp"
@@ -15,18 +14,16 @@
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/HUDHelper.hpp"
-#include "app/foundation/QivModelNavController.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Screen.hpp"
-#include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
 
@@ -180,11 +177,7 @@ void QivNewHomePageController::buildPage() {
 
 void QivNewHomePageController::wireSections() {
     auto self = weakSelf<QivNewHomePageController>();
-    auto withSelf = [self](auto f) {
-        return [self, f](const auto&... args) {
-            if (auto page = self.lock()) f(*page, args...);
-        };
-    };
+    auto withSelf = [self](auto f) { return base::bind(self, std::move(f)); };
     activityListView->onClickActivityHeaderCallBack = withSelf([](QivNewHomePageController& page, const auto&) {
         auto pager = std::make_shared<AddViewController>();
         pager->init();
@@ -216,9 +209,10 @@ void QivNewHomePageController::wireSections() {
             main->initWithMemberId(member->member_id);
             page.push(main);
         });
-    auto byClass = withSelf([](QivNewHomePageController& page, const GoodsModelPtr& goods, int gc_id_1) {
-        page.openGoodsOfClass(goods, gc_id_1);
-    });
+    QivGoodsListView::ModelCallBack byClass =
+        withSelf([](QivNewHomePageController& page, const GoodsModelPtr& goods, int gc_id_1) {
+            page.openGoodsOfClass(goods, gc_id_1);
+        });
     goodsListPopView->onClickModelCallBack = byClass;
     goodsListNotPopView->onClickModelCallBack = byClass;
     goodsListPaintingsView->onClickModelCallBack =
@@ -339,12 +333,7 @@ void QivNewHomePageController::requestCartNum() {
 void QivNewHomePageController::didLoadCart(const StoreModelList& stores) { showCartPieces(*tipsLabel, stores); }
 
 bool QivNewHomePageController::isLogin() {
-    if (DataStore::isLogin()) return true;
-    auto login = std::make_shared<QivLoginViewController>();
-    login->init();
-    auto nav = QivModelNavController::presentFlow(*this, login);
-    nav->navigationBar()->setBarTintColor(QivModelNavController::kBarTintColor);
-    return false;
+    return QivLoginViewController::signedInOrLogin(*this);
 }
 
 void QivNewHomePageController::push(const std::shared_ptr<ui::ViewController>& screen) {
@@ -381,7 +370,7 @@ void QivNewHomePageController::paintingBtnClick() {
 }
 
 void QivNewHomePageController::vedioBtnClick() {
-    if (auto& videoList = CatalogueScreens::shared().videoList) push(videoList(2));
+    push(ScreenDirectory::shared().videoList(2));
 }
 
 void QivNewHomePageController::yuanchuangBtnClick() {
@@ -399,7 +388,7 @@ void QivNewHomePageController::vrBtnClick() {
 
 void QivNewHomePageController::playingBtnClick() {
     if (!isLogin()) return;
-    push(ui::Storyboard::named("HomePage").instantiate("pHallVc"));
+    push(ScreenDirectory::shared().playHall());
 }
 
 void QivNewHomePageController::onClickShopCartBtn() {

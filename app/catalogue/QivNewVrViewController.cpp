@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/ExhibitionArtwork.hpp"
 #include "app/catalogue/QivVRWebViewController.hpp"
 #include "app/catalogue/QivVrCollectionViewCell.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
@@ -72,17 +72,13 @@ void QivNewVrViewController::requestData() {
     auto self = weakSelf<QivNewVrViewController>();
     VrExhibitionModel::vrexhibition_listWithtype(
         VrExhibitionModel::kCurrentType,
-        base::bind(self, [](QivNewVrViewController& s) { HUDHelper::addHUDProgressInView(s.view(), kLoadingText); }),
-        base::bind(self,
-                   [](QivNewVrViewController& s, const VrExhibitionModelList& halls) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       s.goodList = halls;
-                       s.collectView->reloadData();
-                   }),
-        base::bind(self, [](QivNewVrViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), kFailureSeconds);
-        }));
+        RequestHUD::spinner(self, kLoadingText),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivNewVrViewController& s, const VrExhibitionModelList& halls) {
+                                      s.goodList = halls;
+                                      s.collectView->reloadData();
+                                  }),
+        RequestHUD::failureText(self, kFailureSeconds));
 }
 
 std::shared_ptr<ui::CollectionViewCell> QivNewVrViewController::collectionView_cellForItemAtIndexPath(

@@ -2,10 +2,10 @@
 // The home page's bulletin section: a title row over one 45-point row per
 // bulletin.
 
-#include <functional>
 #include <memory>
 
 #include "app/model/ArticleModel.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -26,8 +26,8 @@ public:
     void onClickHeader();
     void onClickNotice(ui::Button& button);
 
-    std::function<void(const ArticleModelPtr& article)> onClickNoticeCallBack;
-    std::function<void(const ArticleModelList& articles)> onClickHeaderCallBack;
+    base::Callback<void(const ArticleModelPtr& article)> onClickNoticeCallBack;
+    base::Callback<void(const ArticleModelList& articles)> onClickHeaderCallBack;
 
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
     const std::shared_ptr<ui::Button>& headerBtn() const { return headerBtn_; }

@@ -7,6 +7,7 @@
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/RefreshFooter.hpp"
@@ -31,10 +32,10 @@ void QivPaintCollectionViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     auto self = weakSelf<QivPaintCollectionViewController>();
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, [](auto& s, ui::Control&) {
-        s.navigationController()->popViewControllerAnimated(true);
+        popScreen(s);
     })));
-    collectionPage = 1;
     CurSort_ID = 1;
+    setUpPaging();
     if (categoryType != kExhibitionCategory) createScrollView();
     createCollection();
     if (categoryType == kExhibitionCategory) {
@@ -117,7 +118,7 @@ void QivPaintCollectionViewController::collectionView_didSelectItemAtIndexPath(u
     detail->intoHome = intoHome;
     detail->categoryType = goods->gc_id_1 - 1;
     detail->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(detail, true);
+    pushScreen(*this, detail);
 }
 
 void QivPaintCollectionViewController::clickSort(ui::Button& button) {
@@ -127,24 +128,36 @@ void QivPaintCollectionViewController::clickSort(ui::Button& button) {
         if (b.get() == &button) tempButton = b;
     }
     tempButton->setSelected(true);
-    collectionPage = 1;
     download(button.tag() - (kFirstSortTag - 1));
     auto target = sortLine->frame();
     target.origin.x = button.frame().minX();
     ui::View::animate(1.0, [line = sortLine, target] { line->setFrame(target); });
 }
 
+// The grid opens on the first page its caller handed over; pulling up pages on
+// through the same search, and a sort or a pull-down starts it again. An empty
+// page leaves the grid as it is.
+void QivPaintCollectionViewController::setUpPaging() {
+    auto self = weakSelf<QivPaintCollectionViewController>();
+    PagedListRules rules;
+    rules.emptyReload = PagedListRules::EmptyReload::keepsShownList;
+    rules.failedPage = PagedListRules::FailedPage::staysQuiet;
+    paging.setUp(self, rules,
+                 base::bind(self,
+                            [](QivPaintCollectionViewController& s, int page, QivListBlock<GoodsModel> done,
+                               QivFaileBlock failed) {
+                                GoodsModel::search_goods_listWithkey_words(
+                                    s.key_words, s.gc_id, paintGridPriceBound(s.goods_price_low),
+                                    paintGridPriceBound(s.goods_price_up), s.city_id, s.time_begin, s.time_end,
+                                    s.CurSort_ID, page, {}, std::move(done), std::move(failed));
+                            }),
+                 base::bind(self, [](QivPaintCollectionViewController& s, int, bool) { s.collectionView->reloadData(); }));
+    paging.adopt(1);
+}
+
 void QivPaintCollectionViewController::download(int sort) {
     CurSort_ID = sort;
-    const int page = collectionPage;
-    auto self = weakSelf<QivPaintCollectionViewController>();
-    GoodsModel::search_goods_listWithkey_words(
-        key_words, gc_id, paintGridPriceBound(goods_price_low), paintGridPriceBound(goods_price_up), city_id,
-        time_begin, time_end, sort, page, {},
-        base::bind(self, [page](QivPaintCollectionViewController& s, const GoodsModelList& goods) {
-            s.didLoad(page, goods);
-        }),
-        {});
+    paging.reload();
 }
 
 void QivPaintCollectionViewController::downloadExhibition() {
@@ -152,21 +165,19 @@ void QivPaintCollectionViewController::downloadExhibition() {
     auto self = weakSelf<QivPaintCollectionViewController>();
     GoodsExhibitionModel::exhibition_goodslistWithactivity_id(
         activityModel->activity_id, {},
-        base::bind(self, [](QivPaintCollectionViewController& s, const GoodsModelList& goods) { s.didLoad(1, goods); }),
+        base::bind(self, &QivPaintCollectionViewController::didLoadExhibition),
         base::bind(self, [](QivPaintCollectionViewController& s, const base::Error& error) {
             showHint(s, error.message());
         }));
 }
 
-void QivPaintCollectionViewController::didLoad(int page, const GoodsModelList& goods) {
+void QivPaintCollectionViewController::didLoadExhibition(const GoodsModelList& goods) {
     if (goods.empty()) return;
-    if (page == 1) goodList.clear();
-    goodList.insert(goodList.end(), goods.begin(), goods.end());
+    goodList = goods;
     collectionView->reloadData();
 }
 
 void QivPaintCollectionViewController::headerRefresh() {
-    collectionPage = 1;
     if (categoryType == kExhibitionCategory) {
         downloadExhibition();
     } else {
@@ -176,7 +187,6 @@ void QivPaintCollectionViewController::headerRefresh() {
 }
 
 void QivPaintCollectionViewController::footerRefresh() {
-    collectionPage += 1;
-    if (categoryType != kExhibitionCategory) download(CurSort_ID);
+    if (categoryType != kExhibitionCategory) paging.loadNextPage();
     collectionView->refreshFooter()->endRefreshing();
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QivCore/PagedList.hpp"
 #include "app/foundation/Money.hpp"
 #include "app/model/ActivityModel.hpp"
 #include "app/model/GoodsModel.hpp"
@@ -42,7 +43,7 @@ public:
     double collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&, ui::WaterfallLayout& layout,
                                                           const ui::IndexPath& indexPath) override;
 
-    // Asks for page `collectionPage` of the search in that sort (1 to 4).
+    // Asks for page 1 of the search in that sort (1 to 4).
     void download(int sort);
     // Asks for the exhibition's goods.
     void downloadExhibition();
@@ -64,7 +65,8 @@ public:
     GoodsModelPtr good;
     int intoHome = 0;
 
-    int collectionPage = 1;
+    // Pages of the search into goodList.
+    PagedList<GoodsModel> paging{goodList};
     int CurSort_ID = 1;
     std::shared_ptr<ui::CollectionView> collectionView;
     std::shared_ptr<ui::View> sortStrip;
@@ -75,5 +77,6 @@ public:
 private:
     void createScrollView();
     void createCollection();
-    void didLoad(int page, const GoodsModelList& goods);
+    void setUpPaging();
+    void didLoadExhibition(const GoodsModelList& goods);
 };

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/catalogue/CatalogueScreens.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/SpecSelectView.hpp"
 #include "app/foundation/DVUtils.hpp"
@@ -14,6 +13,7 @@
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/UILabel+ZKControl.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
@@ -273,10 +273,9 @@ void QivPaintDetailViewController::buyNow(int goodsId, int quantity) {
 
 void QivPaintDetailViewController::openOrderConfirmation(const OrderModelPtr& preview,
                                                          const std::string& totalString) {
-    const auto& make = CatalogueScreens::shared().orderConfirmation;
     auto nav = navigationController();
-    if (!make || !nav) return;
-    firmOrderVc_ = make(preview, totalString, 0);
+    if (!nav) return;
+    firmOrderVc_ = ScreenDirectory::shared().orderConfirmation(preview, totalString, 0);
     if (!firmOrderVc_) return;
     firmOrderVc_->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(firmOrderVc_, true);
@@ -288,15 +287,13 @@ void QivPaintDetailViewController::videoButtonClicked() {
         if (!goods->goods_realUrl.empty()) openVideoWityUrl(goods->goods_realUrl);
         return;
     }
-    const auto& make = CatalogueScreens::shared().videoCheckout;
-    auto nav = navigationController();
-    if (!make || !nav) return;
-    if (auto checkout = make(resaultGoods_)) nav->pushViewController(checkout, true);
+    pushScreen(*this, ScreenDirectory::shared().videoCheckout(resaultGoods_));
 }
 
 void QivPaintDetailViewController::openVideoWityUrl(const std::string& url) {
-    const auto& make = CatalogueScreens::shared().videoBrowser;
     auto window = ui::Application::sharedApplication().keyWindow();
-    if (!make || !window || !window->rootViewController()) return;
-    if (auto player = make(url)) window->rootViewController()->presentViewController(player, true);
+    if (!window || !window->rootViewController()) return;
+    if (auto player = ScreenDirectory::shared().videoBrowser(url)) {
+        window->rootViewController()->presentViewController(player, true);
+    }
 }

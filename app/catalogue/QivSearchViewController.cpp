@@ -10,6 +10,7 @@
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/ActivityModel.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/NavigationBar.hpp"
@@ -63,7 +64,7 @@ void QivSearchViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     auto self = weakSelf<QivSearchViewController>();
     auto back = DVUtils::backButtonForTarget(base::bind(self, [](QivSearchViewController& s, ui::Control&) {
-        s.navigationController()->popViewControllerAnimated(true);
+        popScreen(s);
     }));
     auto leftSpace = std::make_shared<ui::BarButtonItem>();
     leftSpace->initWithBarButtonSystemItem(ui::BarButtonSystemItem::FixedSpace);
@@ -479,7 +480,7 @@ void QivSearchViewController::searchExhibitions() {
                        pager->time_begin = s.time_begin.value_or("");
                        pager->time_end = s.time_end.value_or("");
                        pager->city_id = s.resaultAreaModel ? s.resaultAreaModel->area_id : 0;
-                       s.navigationController()->pushViewController(pager, true);
+                       pushScreen(s, pager);
                    }),
         base::bind(self, [](QivSearchViewController& s, const base::Error&) { hideHud(s); }));
 }
@@ -512,7 +513,7 @@ void QivSearchViewController::searchGoods() {
                        grid->time_end = s.time_end.value_or("");
                        grid->city_id = cityId;
                        grid->setHidesBottomBarWhenPushed(true);
-                       s.navigationController()->pushViewController(grid, true);
+                       pushScreen(s, grid);
                    }),
         base::bind(self, [](QivSearchViewController& s, const base::Error&) { hideHud(s); }));
 }

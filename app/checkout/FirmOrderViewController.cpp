@@ -4,10 +4,8 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/AlipayHandle.hpp"
-#include "app/checkout/CheckoutScreens.hpp"
-#include "app/checkout/FirmOrderScreens.hpp"
-#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/FirmOrderTableViewCell.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/WXHandle.hpp"
 #include "app/checkout/YLHandle.hpp"
@@ -23,6 +21,7 @@
 #include "app/model/VoucherModel.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Color.hpp"
@@ -352,11 +351,8 @@ std::shared_ptr<ui::View> FirmOrderViewController::tableView_viewForFooterInSect
 
 void FirmOrderViewController::selectAddressBtn() {
     if (placedOrder_) return;
-    const auto& make = FirmOrderScreens::shared().addressBook;
-    auto nav = navigationController();
-    if (!make || !nav) return;
-    auto book = make(base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::confWithAddress));
-    if (book) nav->pushViewController(book, true);
+    pushScreen(*this, ScreenDirectory::shared().addressBook(
+                          base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::confWithAddress)));
 }
 
 void FirmOrderViewController::confWithAddress(const AddressModelPtr& address) {
@@ -643,9 +639,8 @@ void FirmOrderViewController::paid(double seconds) {
 
 void FirmOrderViewController::showOrders(const std::string& message, bool lightMessage) {
     auto nav = navigationController();
-    const auto& make = CheckoutScreens::shared().buyerOrderList;
-    if (nav && make) {
-        if (auto orders = make()) {
+    if (nav) {
+        if (auto orders = ScreenDirectory::shared().buyerOrders()) {
             orders->setHidesBottomBarWhenPushed(true);
             nav->pushViewController(orders, true);
         }

@@ -2,7 +2,6 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/AlipayHandle.hpp"
-#include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/PayMentWayTableViewCell.hpp"
 #include "app/checkout/WXHandle.hpp"
 #include "app/checkout/YLHandle.hpp"
@@ -12,6 +11,7 @@
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/PaymentModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -115,8 +115,7 @@ void PayMentWayViewController::paid() {
 
 void PayMentWayViewController::showUnpaidOrders(const std::string& text, bool asMessage) {
     auto nav = navigationController();
-    const auto& make = CheckoutScreens::shared().buyerOrderList;
-    if (auto orders = make ? make() : nullptr; orders && nav) {
+    if (auto orders = ScreenDirectory::shared().buyerOrders(); orders && nav) {
         orders->setHidesBottomBarWhenPushed(true);
         nav->pushViewController(orders, true);
     }

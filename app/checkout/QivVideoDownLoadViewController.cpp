@@ -4,7 +4,6 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/AlipayHandle.hpp"
-#include "app/checkout/CheckoutScreens.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivVideoVoucherViewController.hpp"
 #include "app/checkout/WXHandle.hpp"
@@ -19,6 +18,7 @@
 #include "app/model/PaymentModel.hpp"
 #include "app/model/VoucherModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Color.hpp"
@@ -422,10 +422,8 @@ void QivVideoDownLoadViewController::payPlacedOrder() {
 void QivVideoDownLoadViewController::showBoughtVideos(const std::string& text, double seconds) {
     videoHUD(text, seconds);
     auto nav = navigationController();
-    const auto& make = CheckoutScreens::shared().boughtVideos;
-    if (!nav || !make) return;
-    auto bought = make();
-    if (!bought) return;
+    auto bought = ScreenDirectory::shared().boughtVideos();
+    if (!nav || !bought) return;
     bought->setHidesBottomBarWhenPushed(true);
     // The purchase is done: going back from the bought videos leads to the root, not here.
     auto stack = nav->viewControllers();

@@ -29,8 +29,8 @@ std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name, double le
 
 std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name) { return resizeWithImageName(name, 0.5, 0.5); }
 
-void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, std::function<void()> complete,
-                      std::function<void()> fail) {
+void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> complete,
+                      base::Callback<void()> fail) {
     media::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
         image, [complete = std::move(complete), fail = std::move(fail)](std::optional<base::Error> error) {
             const auto& block = error ? fail : complete;

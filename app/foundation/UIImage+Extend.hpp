@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/base/Callback.hpp"
 #include "platform/gfx/Image.hpp"
 
 // "LaunchImage-700-568h" on a 568-point-high screen, else "LaunchImage-700".
@@ -21,5 +22,5 @@ std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name);
 
 // Starts saving the image to the album; once it is in, `complete` runs, and
 // when saving fails `fail` does, on the main loop. Either may be empty.
-void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, std::function<void()> complete,
-                      std::function<void()> fail);
+void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> complete,
+                      base::Callback<void()> fail);

@@ -1,17 +1,11 @@
 #pragma once
 // The play hall of live shows (storyboard "HomePage", scene "pHallVc").
-// This is its frame so far: the title and an empty page; its content comes
-// with the screen's own work.
+// A placeholder until the hall's own work: its title, an empty page and the
+// way back.
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
 
-class QivPlayHallViewController : public ui::ViewController {
+class QivPlayHallViewController : public QivPlaceholderViewController {
 public:
-    void init() override {
-        ui::ViewController::init();
-        setTitle("直播大厅");
-    }
-    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
+    void init() override { initWithName("QivPlayHallViewController", "直播大厅"); }
 };

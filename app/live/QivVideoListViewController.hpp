@@ -1,19 +1,13 @@
 #pragma once
 // The list of art videos; `gc_id` is the goods class that filters it.
-// This is its frame so far: the title and an empty page; its content comes
-// with the screen's own work.
+// A placeholder until the list's own work: its title, an empty page and the
+// way back.
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
 
-class QivVideoListViewController : public ui::ViewController {
+class QivVideoListViewController : public QivPlaceholderViewController {
 public:
-    void init() override {
-        ui::ViewController::init();
-        setTitle("艺术视频");
-    }
-    void viewDidLoad() override { view()->setBackgroundColor(gfx::Color::white()); }
+    void init() override { initWithName("QivVideoListViewController", "艺术视频"); }
 
     int gc_id = 0;
 };

@@ -1,7 +1,7 @@
 #include "app/members/QivChangePwdViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
@@ -81,13 +81,7 @@ void QivChangePwdViewController::submitBtClicked() {
     auto self = weakSelf<QivChangePwdViewController>();
     MemberModel::modify_pwdWithkey(
         DataStore::curMemberKey(), old, password, confirm,
-        base::bind(self, [](QivChangePwdViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "提交中。。。"); }),
-        base::bind(self,
-                   [](QivChangePwdViewController& s, const std::string&) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       s.backButtonClicked();
-                   }),
-        base::bind(self, [](QivChangePwdViewController& s, const base::Error& error) {
-            QivAccountForm::showAnswer(s.view(), error.message());
-        }));
+        RequestHUD::spinner(self, "提交中。。。"),
+        RequestHUD::hidingSpinner(self, [](QivChangePwdViewController& s, const std::string&) { s.backButtonClicked(); }),
+        RequestHUD::failureText(self));
 }

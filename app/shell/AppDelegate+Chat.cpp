@@ -4,7 +4,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/ChatTexts.hpp"
-#include "app/shell/ShellScreens.hpp"
+#include "app/shell/ShellHooks.hpp"
 #include "platform/base/Format.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -27,7 +27,7 @@ void alert(const std::optional<std::string>& title, const std::string& message, 
 void plainAlert(const std::string& message) { alert(std::nullopt, message, "OK"); }
 
 void addRequest(base::Value request) {
-    if (auto& add = ShellScreens::shared().addNewApply) add(std::move(request));
+    ShellHooks::shared().addNewApply(std::move(request));
 }
 
 // A life-cycle notice forwarded to the messaging client.

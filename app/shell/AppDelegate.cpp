@@ -3,7 +3,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/shell/QivGuidePage.hpp"
-#include "app/shell/ShellScreens.hpp"
+#include "app/shell/ShellHooks.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/net/Url.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -101,7 +101,7 @@ void AppDelegate::loginStateChange(const base::Notification* notification) {
         loggedIn = object.is_boolean() ? object.get<bool>() : object.is_number() && object.get<double>() != 0;
     }
     if (im::ImClient::shared().chatManager().isAutoLoginEnabled() || loggedIn) {
-        if (auto& load = ShellScreens::shared().loadRequestsFromLocalDB) load();
+        ShellHooks::shared().loadRequestsFromLocalDB();
     } else {
         mainController = nullptr;
     }

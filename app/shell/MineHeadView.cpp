@@ -65,7 +65,7 @@ std::shared_ptr<IconButton> MineHeadView::addTile(const char* icon, const char* 
                                    static_cast<float>(iconSize.height));
     tile->nameLable()->setFont(mineHeadTileFont());
     tile->nameLable()->setTextColor(gfx::Color::black());
-    auto self = std::static_pointer_cast<MineHeadView>(shared_from_this());
+    auto self = sharedSelf<MineHeadView>();
     tile->addAction(base::bind(std::weak_ptr<MineHeadView>(self), [tap](MineHeadView& head) { head.tell(tap); }),
                     ui::ControlEvents::TouchUpInside);
     addSubview(tile);
@@ -78,7 +78,7 @@ void MineHeadView::tell(void (MineHeadViewDelegate::*tap)()) {
 
 void MineHeadView::buildMemberArea() {
     double w = frame().size.width;
-    auto self = std::weak_ptr<MineHeadView>(std::static_pointer_cast<MineHeadView>(shared_from_this()));
+    auto self = weakSelf<MineHeadView>();
     headView = ui::makeView<ui::ImageView>({16, 13, 38, 38});
     headView->layer()->setCornerRadius(8);
     headView->setClipsToBounds(true);
@@ -116,7 +116,7 @@ void MineHeadView::buildMemberArea() {
 }
 
 void MineHeadView::buildVisitorArea() {
-    auto self = std::weak_ptr<MineHeadView>(std::static_pointer_cast<MineHeadView>(shared_from_this()));
+    auto self = weakSelf<MineHeadView>();
     loginTripLable = ui::makeView<ui::Label>();
     loginTripLable->setNumberOfLines(0);
     loginButton = ui::makeView<ui::Button>();

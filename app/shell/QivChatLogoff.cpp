@@ -1,7 +1,7 @@
 #include "app/shell/QivChatLogoff.hpp"
 
 #include "app/foundation/UIViewController+HUD.hpp"
-#include "app/shell/ShellScreens.hpp"
+#include "app/shell/ShellHooks.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "services/im/ChatManager.hpp"
@@ -17,8 +17,8 @@ void QivChatLogoff::logoffFrom(const std::shared_ptr<ui::ViewController>& screen
                 if (shown) hideHud(*shown);
                 if (error && error->code != im::ImErrorCode::NotLoggedIn) {
                     if (shown) showHint(*shown, error->description);
-                } else if (const auto& clear = ShellScreens::shared().clearRequests) {
-                    clear();
+                } else {
+                    ShellHooks::shared().clearRequests();
                 }
             });
         });

@@ -1,7 +1,7 @@
 #include "app/shell/QivCityViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/model/AreaModel.hpp"
 #include "app/shell/CityViewCell.hpp"
 #include "platform/gfx/Color.hpp"
@@ -20,6 +20,7 @@ void QivCityViewController::viewDidLoad() {
     gfx::Size size = view()->frame().size;
     tableView = ui::makeView<ui::TableView>();
     tableView->initWithFrame_style({0, 0, size.width, size.height}, ui::TableViewStyle::Plain);
+    tableView->registerClass<CityViewCell>("CityViewCell");
     tableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     tableView->setBackgroundColor(gfx::Color::clear());
     tableView->setDataSource(weakSelf<ui::TableViewDataSource>());
@@ -31,16 +32,12 @@ void QivCityViewController::viewDidLoad() {
 void QivCityViewController::loadCities() {
     auto self = weakSelf<QivCityViewController>();
     AreaModel::getAllCities(
-        base::bind(self, [](QivCityViewController& page) { HUDHelper::addHUDProgressInView(page.view(), "加载中。。。"); }),
-        base::bind(self, [](QivCityViewController& page, const CapCitiesGroupList& groups) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
+        RequestHUD::spinner(self, "加载中。。。"),
+        RequestHUD::hidingSpinner(self, [](QivCityViewController& page, const CapCitiesGroupList& groups) {
             page.cityArray.insert(page.cityArray.end(), groups.begin(), groups.end());
             page.tableView->reloadData();
         }),
-        base::bind(self, [](QivCityViewController& page, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
-            HUDHelper::addHUDInView(page.view(), error.message(), 1.5);
-        }));
+        RequestHUD::failureText(self));
 }
 
 AreaModelPtr QivCityViewController::cityAt(const ui::IndexPath& indexPath) const {
@@ -57,16 +54,12 @@ int QivCityViewController::tableView_numberOfRowsInSection(ui::TableView&, int s
 
 std::shared_ptr<ui::TableViewCell> QivCityViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<CityViewCell>(table.dequeueReusableCellWithIdentifier("CityViewCell"));
-    if (!cell) {
-        cell = std::make_shared<CityViewCell>();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, "CityViewCell");
-        cell->setBackgroundColor(gfx::Color::clear());
-        cell->contentView()->setBackgroundColor(gfx::Color::clear());
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->textLabel()->setTextColor(gfx::Color::black());
-        cell->textLabel()->setFont(gfx::Font::system(18));
-    }
+    auto cell = table.dequeueReusableCell<CityViewCell>("CityViewCell", indexPath);
+    cell->setBackgroundColor(gfx::Color::clear());
+    cell->contentView()->setBackgroundColor(gfx::Color::clear());
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->textLabel()->setTextColor(gfx::Color::black());
+    cell->textLabel()->setFont(gfx::Font::system(18));
     auto city = cityAt(indexPath);
     cell->refleshData(city, static_cast<float>(view()->frame().size.width), static_cast<float>(kRowHeight));
     // Of a hot city listed twice, only the tapped occurrence carries the check.

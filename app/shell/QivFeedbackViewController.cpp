@@ -1,5 +1,6 @@
 #include "app/shell/QivFeedbackViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
@@ -68,17 +69,11 @@ void QivFeedbackViewController::submitBtClick() {
     auto self = weakSelf<QivFeedbackViewController>();
     MbFeedbackModel::member_feedbackWithKey(
         DataStore::curMemberKey(), textView->text(),
-        base::bind(self, [](QivFeedbackViewController& page) {
-            HUDHelper::addHUDProgressInView(page.view(), "提交中。。。");
-        }),
-        base::bind(self, [](QivFeedbackViewController& page, const std::string&) {
-            HUDHelper::hideAllHUDsForView(page.view(), false);
+        RequestHUD::spinner(self, "提交中。。。"),
+        RequestHUD::hidingSpinner(self, [](QivFeedbackViewController& page, const std::string&) {
             page.backButtonClicked();
         }),
-        base::bind(self, [](QivFeedbackViewController& page, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(page.view(), false);
-            HUDHelper::addHUDInView(page.view(), error.message(), 1.5);
-        }));
+        RequestHUD::failureText(self));
 }
 
 void QivFeedbackViewController::closeKeyBoard() { textView->resignFirstResponder(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/View.hpp"
 
@@ -19,7 +20,7 @@ class Window;
 
 class QivGuidePage : public ui::View, public ui::ScrollViewDelegate {
 public:
-    using StartBlock = std::function<void()>;
+    using StartBlock = base::Callback<void()>;
 
     // Lays the guide over `window` as its topmost view; the window keeps it
     // until its last picture is tapped.

@@ -1,12 +1,14 @@
 #include "app/shell/QivLoginViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivModelNavController.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
-#include "app/shell/ShellScreens.hpp"
 #include "app/shell/TripsView.hpp"
 #include "app/widgets/QivAccountForm.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -114,7 +116,7 @@ void QivLoginViewController::loginBtClicked() {
     }
 
     auto self = weakSelf<QivLoginViewController>();
-    auto start = base::bind(self, [](QivLoginViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "登录中。。。"); });
+    auto start = RequestHUD::spinner(self, "登录中。。。");
     auto success = base::bind(self, [](QivLoginViewController& s, const MemberModelPtr&) {
         s.loginSucceeded();
         if (s.loginOther == kLinkingMode) s.loginOther = 0;
@@ -137,16 +139,31 @@ void QivLoginViewController::loginSucceeded() {
     HUDHelper::hideAllHUDsForView(view(), false);
 }
 
+std::shared_ptr<QivLoginViewController> QivLoginViewController::presentLogin(
+    ui::ViewController& over, std::weak_ptr<QivLoginViewControllerDelegate> delegate) {
+    auto login = std::make_shared<QivLoginViewController>();
+    login->init();
+    login->loginViewDelegate = std::move(delegate);
+    QivModelNavController::presentFlow(over, login);
+    return login;
+}
+
+bool QivLoginViewController::signedInOrLogin(ui::ViewController& over) {
+    if (DataStore::isLogin()) return true;
+    presentLogin(over);
+    return false;
+}
+
 void QivLoginViewController::loginFailed(const std::string& message) { QivAccountForm::showAnswer(view(), message); }
 
 void QivLoginViewController::registerBtClicked() {
-    const auto& open = ShellScreens::shared().registerScreen;
-    if (open) QivModelNavController::presentFlow(*this, open(socialAccount()));
+    if (auto screen = ScreenDirectory::shared().registration(socialAccount())) {
+        QivModelNavController::presentFlow(*this, screen);
+    }
 }
 
 void QivLoginViewController::forgetpwdBtClicked() {
-    const auto& open = ShellScreens::shared().forgetPasswordScreen;
-    if (open) QivModelNavController::presentFlow(*this, open());
+    if (auto screen = ScreenDirectory::shared().forgottenPassword()) QivModelNavController::presentFlow(*this, screen);
 }
 
 void QivLoginViewController::backButtonClicked() {
@@ -203,14 +220,12 @@ void QivLoginViewController::didOtherLogin(const std::string& platform, const sh
     MemberModel::third_party_loginWithusername(
         "", "", kLoginClient, sent.qqopenid, sent.qqinfo, sent.weixinopenid, sent.sinaopenid, sent.sinainfo,
         sent.access_token,
-        base::bind(self, [spinner](QivLoginViewController& s) { HUDHelper::addHUDProgressInView(s.view(), spinner); }),
+        RequestHUD::spinner(self, spinner),
         base::bind(self, [](QivLoginViewController& s, const MemberModelPtr&) { s.loginSucceeded(); }),
         base::bind(self, [platform](QivLoginViewController& s, const base::Error& error) {
             s.loginFailed(error.message());
             if (error.message() != kNotLinkedText) return;
-            const auto& open = ShellScreens::shared().authorizeScreen;
-            auto navigation = s.navigationController();
-            if (!open || !navigation) return;
+            if (!s.navigationController()) return;
             // Only the platform that was refused goes on to the linking.
             QivSocialAccount carried;
             carried.access_token = s.access_token;
@@ -223,6 +238,6 @@ void QivLoginViewController::didOtherLogin(const std::string& platform, const sh
                 carried.sinaopenid = s.sinaopenid;
                 carried.sinainfo = s.sinainfo;
             }
-            navigation->pushViewController(open(carried), true);
+            pushScreen(s, ScreenDirectory::shared().authorization(carried));
         }));
 }

@@ -54,6 +54,14 @@ public:
     static constexpr const char* kNotLinkedText = "请输入用户信息与第三方信息绑定";
     static constexpr const char* kLoginMineNotification = "refleshMineView";
 
+    // The login gate of a member's action: true when a member is signed in;
+    // otherwise the login flow opens over `over` and the answer is false.
+    //   if (!QivLoginViewController::signedInOrLogin(*this)) return;
+    static bool signedInOrLogin(ui::ViewController& over);
+    // The login flow over `over`, telling `delegate` of a login.
+    static std::shared_ptr<QivLoginViewController> presentLogin(
+        ui::ViewController& over, std::weak_ptr<QivLoginViewControllerDelegate> delegate = {});
+
     void viewDidLoad() override;
 
     void loginBtClicked();

@@ -1,7 +1,6 @@
 #include "app/shell/QivMineViewController.hpp"
 
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/QivModelNavController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
@@ -9,9 +8,8 @@
 #include "app/shell/QivFeedbackViewController.hpp"
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/shell/QivMineTableViewCell.hpp"
-#include "app/shell/QivPlaceholderViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
-#include "app/shell/ShellScreens.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -52,6 +50,7 @@ void QivMineViewController::viewDidLoad() {
     gfx::Size size = view()->frame().size;
     mTableView = ui::makeView<ui::TableView>();
     mTableView->initWithFrame_style({0, 0, size.width, size.height}, ui::TableViewStyle::Grouped);
+    mTableView->registerClass<QivMineTableViewCell>(kMineCellIdentifier);
     mTableView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     mTableView->setDataSource(weakSelf<ui::TableViewDataSource>());
     mTableView->setDelegate(weakSelf<ui::TableViewDelegate>());
@@ -167,44 +166,37 @@ void QivMineViewController::push(const std::shared_ptr<ui::ViewController>& scre
     nav->pushViewController(screen, true);
 }
 
-void QivMineViewController::pushNamed(const std::string& screenName, const std::string& title) {
-    push(QivPlaceholderViewController::screenNamed(screenName, title));
-}
-
 void QivMineViewController::loginButtonClicked() {
-    auto login = std::make_shared<QivLoginViewController>();
-    login->init();
-    QivModelNavController::presentFlow(*this, login);
+    QivLoginViewController::presentLogin(*this);
 }
 
 void QivMineViewController::shopCardButtonClicked() {
     setHidesBottomBarWhenPushed(true);
-    pushNamed("QIVCartViewController", "购物车");
+    push(ScreenDirectory::shared().cart());
 }
 
 void QivMineViewController::likeButtonClicked() {
-    if (checkLogin()) pushNamed("QivMyLoveViewController", "我喜欢的");
+    if (checkLogin()) push(ScreenDirectory::shared().favorites());
 }
 
 void QivMineViewController::orderButtonClicked() {
-    if (checkLogin()) pushNamed("QivBuyerOrderMangeViewController", "我的订单");
+    if (checkLogin()) push(ScreenDirectory::shared().buyerOrders());
 }
 
-void QivMineViewController::videoButtonClicked() { pushNamed("QivMyVideoViewController", "已购视频"); }
+void QivMineViewController::videoButtonClicked() { push(ScreenDirectory::shared().boughtVideos()); }
 
-void QivMineViewController::quanButtonClicked() { pushNamed("QivMyVoucherViewController", "我的购物券"); }
+void QivMineViewController::quanButtonClicked() { push(ScreenDirectory::shared().vouchers()); }
 
 void QivMineViewController::addressButtonClicked() {
-    addressVC = QivPlaceholderViewController::screenNamed("AddressViewController", "地址管理");
+    addressVC = ScreenDirectory::shared().addressBook({});
     push(addressVC);
 }
 
-void QivMineViewController::balanceBtClicked() { pushNamed("QivWithDrawAndExchargeViewController", "钱包"); }
+void QivMineViewController::balanceBtClicked() { push(ScreenDirectory::shared().wallet(0)); }
 
 void QivMineViewController::enterMain() {
-    std::shared_ptr<ui::ViewController> page;
-    if (const auto& ownMainPage = ShellScreens::shared().ownMainPage) page = ownMainPage(DataStore::curMemberId());
-    if (!page) page = QivPlaceholderViewController::screenNamed("QivUserMainViewController", "个人主页");
+    auto page = ScreenDirectory::shared().memberMainPage(DataStore::curMemberId());
+    if (!page) return;
     // Until the member pages lead there themselves, the own page offers the personal settings.
     if (!page->navigationItem()->rightBarButtonItem()) {
         auto settings = std::make_shared<ui::BarButtonItem>();
@@ -228,12 +220,7 @@ int QivMineViewController::tableView_numberOfRowsInSection(ui::TableView&, int s
 
 std::shared_ptr<ui::TableViewCell> QivMineViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<QivMineTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kMineCellIdentifier));
-    if (!cell) {
-        cell = std::make_shared<QivMineTableViewCell>();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, kMineCellIdentifier);
-    }
+    auto cell = tableView.dequeueReusableCell<QivMineTableViewCell>(kMineCellIdentifier, indexPath);
     const auto& row = dataArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
     cell->contentView()->setBackgroundColor(gfx::Color::white());
     cell->refleshData(row, static_cast<float>(view()->frame().size.width), static_cast<float>(kRowHeight));
@@ -265,9 +252,9 @@ void QivMineViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, co
     }
     if (!checkLogin()) return;
     if (name == "修改登录密码") {
-        pushNamed("QivChangePwdViewController", "修改登录密码");
+        push(ScreenDirectory::shared().changePassword());
     } else if (name == "修改支付密码") {
-        pushNamed("QivChangePayPwdViewController", "修改支付密码");
+        push(ScreenDirectory::shared().changePayPassword());
     } else if (name == "反馈") {
         auto feedback = std::make_shared<QivFeedbackViewController>();
         feedback->init();

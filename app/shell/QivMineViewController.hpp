@@ -70,7 +70,6 @@ public:
 
 private:
     void push(const std::shared_ptr<ui::ViewController>& screen);
-    void pushNamed(const std::string& screenName, const std::string& title);
     void setTileTitles(const MemberModelPtr& stored);
     bool isFirstScreen() const;
 };

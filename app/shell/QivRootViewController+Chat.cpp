@@ -6,9 +6,10 @@
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
-#include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ChatTexts.hpp"
-#include "app/shell/ShellScreens.hpp"
+#include "app/shell/QivRootViewController.hpp"
+#include "app/shell/ShellHooks.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Date.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/TimeZone.hpp"
@@ -159,9 +160,9 @@ void QivRootViewController::onMessageReceived(const im::ImMessagePtr& message) {
 
 void QivRootViewController::playSoundAndVibration() {
     if (!soundThrottle_.allow()) return;
-    const auto& screens = ShellScreens::shared();
-    if (screens.playNewMessageSound) screens.playNewMessageSound();
-    if (screens.playVibration) screens.playVibration();
+    const auto& hooks = ShellHooks::shared();
+    hooks.playNewMessageSound();
+    hooks.playVibration();
 }
 
 void QivRootViewController::showNotificationWithMessage(const im::ImMessage& message) {
@@ -213,8 +214,8 @@ void QivRootViewController::logoutHXAction() {
                                       hideHud(r);
                                       if (error && error->code != im::ImErrorCode::NotLoggedIn) {
                                           showHint(r, error->description);
-                                      } else if (auto& clear = ShellScreens::shared().clearRequests) {
-                                          clear();
+                                      } else {
+                                          ShellHooks::shared().clearRequests();
                                       }
                                   })));
 }
@@ -249,7 +250,7 @@ void QivRootViewController::callOutWithChatter(const base::Notification& notific
     auto& calls = im::ImClient::shared().callManager();
     im::ImCallResult result;
     if (kind == static_cast<int>(im::ImCallType::Video)) {
-        const auto& canVideo = ShellScreens::shared().canVideo;
+        const auto& canVideo = ShellHooks::shared().canVideo;
         if (canVideo && !canVideo()) return;
         result = calls.makeVideoCall(chatter, kCallTimeoutSeconds);
     } else if (kind == static_cast<int>(im::ImCallType::Voice)) {
@@ -277,7 +278,7 @@ void QivRootViewController::onCallSessionStatusChanged(const std::shared_ptr<im:
         if (session->type == im::ImCallType::Voice) {
             show = true;
         } else {
-            const auto& canVideo = ShellScreens::shared().canVideo;
+            const auto& canVideo = ShellHooks::shared().canVideo;
             show = ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active &&
                    (!canVideo || canVideo());
         }
@@ -290,8 +291,7 @@ void QivRootViewController::onCallSessionStatusChanged(const std::shared_ptr<im:
 }
 
 void QivRootViewController::presentCallScreen(const std::shared_ptr<im::ImCallSession>& session, bool incoming) {
-    const auto& make = ShellScreens::shared().callScreen;
-    auto screen = make ? make(session, incoming) : nullptr;
+    auto screen = ScreenDirectory::shared().call(session, incoming);
     auto& calls = im::ImClient::shared().callManager();
     if (!screen) {
         // No call screen to take the call: end it rather than leave it ringing.

@@ -1,9 +1,7 @@
 #include "app/shell/QivRootViewController.hpp"
 
-#include "app/foundation/QivModelNavController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/shell/QivMineViewController.hpp"
-#include "app/shell/ShellScreens.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -136,10 +134,7 @@ bool QivRootViewController::tabBarController_shouldSelectViewController(
 }
 
 void QivRootViewController::toLoginWith(const std::shared_ptr<ui::ViewController>&) {
-    auto login = std::make_shared<QivLoginViewController>();
-    login->init();
-    login->loginViewDelegate = weakSelf<QivLoginViewControllerDelegate>();
-    QivModelNavController::presentFlow(*this, login);
+    QivLoginViewController::presentLogin(*this, weakSelf<QivLoginViewControllerDelegate>());
 }
 
 void QivRootViewController::loginSuccess() {

@@ -18,6 +18,7 @@ void QivSexViewController::viewDidLoad() {
     gfx::Size size = view()->frame().size;
     mTableView = ui::makeView<ui::TableView>();
     mTableView->initWithFrame_style({0, 0, size.width, size.height}, ui::TableViewStyle::Plain);
+    mTableView->registerClass<SexCell>("SexCell");
     mTableView->setBackgroundColor(gfx::Color::clear());
     mTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     mTableView->setDataSource(weakSelf<ui::TableViewDataSource>());
@@ -27,11 +28,7 @@ void QivSexViewController::viewDidLoad() {
 
 std::shared_ptr<ui::TableViewCell> QivSexViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<SexCell>(tableView.dequeueReusableCellWithIdentifier("SexCell"));
-    if (!cell) {
-        cell = std::make_shared<SexCell>();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, "SexCell");
-    }
+    auto cell = tableView.dequeueReusableCell<SexCell>("SexCell", indexPath);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->contentView()->setBackgroundColor(gfx::Color::white());
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);

@@ -1,7 +1,7 @@
 #include "app/shell/QivUserSettingsViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/model/AreaModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -112,20 +112,14 @@ void QivUserSettingsViewController::loadMember() {
     auto self = weakSelf<QivUserSettingsViewController>();
     MemberModel::member_infoWithkey(
         DataStore::curMemberKey(),
-        base::bind(self, [](QivUserSettingsViewController& page) {
-            HUDHelper::addHUDProgressInView(page.view(), "加载中。。。");
-        }),
+        RequestHUD::spinner(self, "加载中。。。"),
         // The operation has already stored the member it brought.
-        base::bind(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
+        RequestHUD::hidingSpinner(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
             page.loaded_ = true;
             page.confirmButton.button->setEnabled(true);
             page.refleshView();
         }),
-        base::bind(self, [](QivUserSettingsViewController& page, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
-            HUDHelper::addHUDInView(page.view(), error.message(), 1.5);
-        }));
+        RequestHUD::failureText(self));
 }
 
 void QivUserSettingsViewController::refleshView() {
@@ -292,18 +286,11 @@ void QivUserSettingsViewController::save() {
         DataStore::curMemberKey(), pickedAvatar, nameItemView->valueLable->text(), sex,
         positionItemView->valueLable->text(), city_id, cityItemView->valueLable->text(),
         userInfoSettingView->textView->text(), resumeSettingView->textView->text(),
-        base::bind(self, [](QivUserSettingsViewController& page) {
-            HUDHelper::addHUDProgressInView(page.view(), "加载中...");
-        }),
-        {},
-        base::bind(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
+        RequestHUD::spinner(self, "加载中..."), {},
+        RequestHUD::hidingSpinner(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
             page.backButtonClicked();
         }),
-        base::bind(self, [](QivUserSettingsViewController& page, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(page.view(), true);
-            HUDHelper::addHUDInView(page.view(), error.message(), 1.5);
-        }));
+        RequestHUD::failureText(self));
 }
 
 void QivUserSettingsViewController::logout() {

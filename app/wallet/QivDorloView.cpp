@@ -11,7 +11,7 @@ void QivDorloView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
     tableView = ui::makeView<ui::TableView>(bounds());
-    auto self = std::static_pointer_cast<QivDorloView>(sharedView());
+    auto self = sharedSelf<QivDorloView>();
     tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tableView->setBounces(false);

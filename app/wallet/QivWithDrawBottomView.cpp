@@ -19,7 +19,7 @@ void QivWithDrawBottomView::initWithFrame(const gfx::Rect& frame) {
 void QivWithDrawBottomView::createSubViews() {
     setBackgroundColor(WalletLook::kPanelColor);
     const double width = frame().size.width - 2 * kBottomMargin;
-    auto delegate = std::weak_ptr<ui::TextFieldDelegate>(std::dynamic_pointer_cast<ui::TextFieldDelegate>(sharedView()));
+    auto delegate = weakSelf<ui::TextFieldDelegate>();
     auto rows = WalletLook::addWithdrawalRows(*this, kBottomMargin, 10, width, delegate);
     balanceField = rows.balanceField;
     nameTextF = rows.nameTextF;
@@ -28,7 +28,7 @@ void QivWithDrawBottomView::createSubViews() {
     bankLabel = rows.bankLabel;
     cardLabel = rows.cardLabel;
     submitBt = WalletLook::submitButton({numTextF->frame().maxX() - 96, numTextF->frame().maxY() + 34, 96, 37});
-    submitBt->addAction(base::bind(std::static_pointer_cast<QivWithDrawBottomView>(sharedView()),
+    submitBt->addAction(base::bind(sharedSelf<QivWithDrawBottomView>(),
                                    &QivWithDrawBottomView::submitBtClicked),
                         ui::ControlEvents::TouchUpInside);
     addSubview(submitBt);

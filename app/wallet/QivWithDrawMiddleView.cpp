@@ -14,7 +14,7 @@ void QivWithDrawMiddleView::createSubView() {
     balanceLable = WalletLook::balanceLabel({0, 30, frame().size.width, 20});
     addSubview(balanceLable);
     const double middle = ui::Screen::mainScreen().bounds().size.width / 2;
-    auto self = std::static_pointer_cast<QivWithDrawMiddleView>(sharedView());
+    auto self = sharedSelf<QivWithDrawMiddleView>();
     auto make = [&](double centerX, const char* title, int tag) {
         auto button = WalletLook::methodButton({centerX - 45, 89, 90, 40}, title, tag);
         button->addAction(base::bind(std::weak_ptr<QivWithDrawMiddleView>(self), &QivWithDrawMiddleView::selecteBtnClick),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/View.hpp"
 
 inline constexpr int kLayoutParticipantTag = -9999;
@@ -20,8 +21,8 @@ class LayoutParticipants {
 public:
     enum class Axis { Vertical, Horizontal };
     // Told of a recorded view's frame assignment and of its visibility changes.
-    using FrameChanged = std::function<void(ui::View& view, const gfx::Rect& oldFrame, const gfx::Rect& newFrame)>;
-    using HiddenChanged = std::function<void(ui::View& view)>;
+    using FrameChanged = base::Callback<void(ui::View& view, const gfx::Rect& oldFrame, const gfx::Rect& newFrame)>;
+    using HiddenChanged = base::Callback<void(ui::View& view)>;
 
     // Every subview of `view` by its frame's origin on the axis, ascending;
     // equal origins keep their subview order.

@@ -44,10 +44,10 @@ protected:
         }
         return found;
     }
-    // Waits for the n-th request of the list and answers its parameters.
+    // Waits for the n-th request of the list and its handled answer (a pull
+    // while a page is out waits for it), and answers its parameters.
     std::string nthAsk(const std::string& op, std::size_t n) {
-        if (!runUntil([&] { return listRequests(op).size() >= n; })) return "none";
-        base::RunLoop::main().runUntilIdle();
+        if (!runUntil([&] { return listRequests(op).size() >= n; }) || !waitForReplies()) return "none";
         const auto r = listRequests(op)[n - 1];
         return std::string("gc_id=")
             .append(r.queryValue("gc_id").value_or("-"))

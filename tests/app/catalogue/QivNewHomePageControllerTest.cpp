@@ -292,6 +292,45 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
     }
 }
 
+// The home page hides the navigation bar for its own header; a screen not built
+// yet still shows the bar and its way back, and leaving it restores the home page.
+TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackButtonReturnsHome) {
+    signInHomeMember("key-15");
+    server.on("member_cart", "cart_list", Reply::of(R"({"state":1,"datas":[]})"));
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ui::View>()> target;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"the play hall tile", [&] { return home->playingView.lock(); }, "直播大厅"},
+        {"the videos tile", [&] { return home->vedioView.lock(); }, "艺术视频"},
+        {"the videos' header", [&] { return home->goodsListVideosView->headerBtn(); }, "艺术视频"},
+    };
+    const auto& tabBar = home->tabBarController()->tabBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(nav->isNavigationBarHidden());
+        auto target = c.target();
+        ASSERT_TRUE(target);
+        reveal(*target);
+        ASSERT_TRUE(ui::testing::tap(*target));
+        base::RunLoop::main().advance(1);
+        auto top = nav->topViewController();
+        ASSERT_TRUE(top && top != home);
+        EXPECT_EQ(top->title(), c.title);
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+        EXPECT_TRUE(tabBar->isHidden()) << "pushed over the home page without the tab bar";
+        ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+        base::RunLoop::main().advance(1);
+        EXPECT_EQ(nav->topViewController(), home);
+        EXPECT_TRUE(nav->isNavigationBarHidden());
+        EXPECT_FALSE(tabBar->isHidden());
+    }
+}
+
 TEST_F(QivNewHomePageControllerTest, TheHeadersOfThePopularAndPaintingsSectionsOpenNothing) {
     openHome();
     ASSERT_TRUE(homeLoaded());

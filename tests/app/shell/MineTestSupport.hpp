@@ -8,7 +8,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivMineViewController.hpp"
-#include "app/shell/QivPlaceholderViewController.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/ShellScreens.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
-#include "app/widgets/WalletOpener.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/Label.hpp"
 #include "tests/app/wallet/WalletTestFixture.hpp"
 
@@ -21,7 +20,7 @@ protected:
     WalletScreenTest() { pay::PaymentScript::shared().setStanding(pay::PaymentService::Alipay, pay::PaymentOutcome::Success, 0.5); }
 
     std::shared_ptr<Wallet> openWallet(int selectRecharge = 0) {
-        return push(std::dynamic_pointer_cast<Wallet>(WalletOpener::wallet(selectRecharge)));
+        return push(std::dynamic_pointer_cast<Wallet>(ScreenDirectory::shared().wallet(selectRecharge)));
     }
     static bool visible(const ui::View& view) { return ui::testing::isVisible(view); }
     static void chooseRow(QivDorloView& table, int row) {
@@ -42,7 +41,7 @@ protected:
 };
 
 TEST_F(WalletScreenTest, TheMinePageOpensItOnTheWithdrawTabAndTheLiveRoomOnRecharge) {
-    auto fromMine = push(ShellScreens::shared().screenNamed("QivWithDrawAndExchargeViewController"));
+    auto fromMine = push(ScreenDirectory::shared().wallet(0));
     auto wallet = std::dynamic_pointer_cast<Wallet>(fromMine);
     ASSERT_TRUE(wallet);
     EXPECT_TRUE(wallet->hidesBottomBarWhenPushed());

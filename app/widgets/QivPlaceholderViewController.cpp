@@ -1,14 +1,15 @@
-#include "app/shell/QivPlaceholderViewController.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
 
 #include "app/foundation/DVUtils.hpp"
-#include "app/shell/ShellScreens.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarController.hpp"
 
 void QivPlaceholderViewController::initWithName(const std::string& screenName, const std::string& title) {
-    init();
+    ui::ViewController::init();
     screenName_ = screenName;
     setTitle(title);
 }
@@ -25,15 +26,23 @@ void QivPlaceholderViewController::viewDidLoad() {
     view()->addSubview(note);
 }
 
+void QivPlaceholderViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    // The screen below may have hidden the bars for its own header; the way
+    // back needs the navigation bar, and the tab bar shows where the stack
+    // shows it.
+    auto nav = navigationController();
+    if (!nav) return;
+    nav->setNavigationBarHidden(false, animated);
+    if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(nav->hidesBottomBar());
+}
+
 void QivPlaceholderViewController::back() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-std::shared_ptr<ui::ViewController> QivPlaceholderViewController::screenNamed(const std::string& screenName,
-                                                                             const std::string& title) {
-    if (const auto& make = ShellScreens::shared().screenNamed) {
-        if (auto screen = make(screenName)) return screen;
-    }
+std::shared_ptr<QivPlaceholderViewController> QivPlaceholderViewController::make(const std::string& screenName,
+                                                                                const std::string& title) {
     auto placeholder = std::make_shared<QivPlaceholderViewController>();
     placeholder->initWithName(screenName, title);
     return placeholder;

@@ -1,6 +1,0 @@
-#include "app/catalogue/CatalogueScreens.hpp"
-
-CatalogueScreens& CatalogueScreens::shared() {
-    static CatalogueScreens screens;
-    return screens;
-}

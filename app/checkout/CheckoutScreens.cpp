@@ -1,6 +1,0 @@
-#include "app/checkout/CheckoutScreens.hpp"
-
-CheckoutScreens& CheckoutScreens::shared() {
-    static CheckoutScreens screens;
-    return screens;
-}

@@ -1,6 +1,0 @@
-#include "app/checkout/FirmOrderScreens.hpp"
-
-FirmOrderScreens& FirmOrderScreens::shared() {
-    static FirmOrderScreens screens;
-    return screens;
-}

@@ -1,0 +1,6 @@
+#include "app/shell/ShellHooks.hpp"
+
+ShellHooks& ShellHooks::shared() {
+    static ShellHooks hooks;
+    return hooks;
+}

@@ -1,6 +1,0 @@
-#include "app/shell/ShellScreens.hpp"
-
-ShellScreens& ShellScreens::shared() {
-    static ShellScreens screens;
-    return screens;
-}

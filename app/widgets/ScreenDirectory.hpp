@@ -1,0 +1,102 @@
+#pragma once
+// Every screen that a screen of another folder opens, as one typed table. A
+// screen folder may not include another (the app_layers test), so it names the
+// destination here and the app's start-up (app/KoviStart.cpp) fills the entry
+// in, once. Opening one is one line at the caller:
+//
+//   pushScreen(*this, ScreenDirectory::shared().wallet(1));
+//
+// An entry left empty answers null and pushScreen then does nothing, as a
+// message to an absent object would. A screen whose own work has not landed
+// yet is a placeholder entry (its class name and title) until then.
+//
+// Adding a destination:
+//   1. one line below: `ScreenEntry<arguments...> name;` with a comment saying
+//      what it opens and what the arguments are;
+//   2. one statement in registerScreens() of app/KoviStart.cpp making the screen
+//      (or `placeholder("ClassName", "标题")` until it is built);
+//   3. the caller: `pushScreen(*this, ScreenDirectory::shared().name(args...));`.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/ui/Forward.hpp"
+
+struct QivSocialAccount;
+namespace im {
+class ImCallSession;
+}
+
+// One destination: makes its screen from the arguments; null while unset.
+template <class... Args>
+class ScreenEntry {
+public:
+    using Make = base::Callback<std::shared_ptr<ui::ViewController>(Args...)>;
+
+    ScreenEntry& operator=(Make make) {
+        make_ = std::move(make);
+        return *this;
+    }
+    std::shared_ptr<ui::ViewController> operator()(Args... args) const { return make_(std::forward<Args>(args)...); }
+    explicit operator bool() const { return static_cast<bool>(make_); }
+
+private:
+    Make make_;
+};
+
+struct ScreenDirectory {
+    using AddressPick = base::Callback<void(const AddressModelPtr& address)>;
+
+    // --- Members and accounts
+    // A member's main page, for a member number (the signed-in member's is tab 2).
+    ScreenEntry<int> memberMainPage;
+    // The registration, carrying the platform account it was given (empty for
+    // a plain registration); the forgotten password; the linking of a platform
+    // account that belongs to no member.
+    ScreenEntry<const QivSocialAccount&> registration;
+    ScreenEntry<> forgottenPassword;
+    ScreenEntry<const QivSocialAccount&> authorization;
+    ScreenEntry<> changePassword;
+    // The call screen for a session, incoming or outgoing.
+    ScreenEntry<std::shared_ptr<im::ImCallSession>, bool> call;
+
+    // --- Buying
+    ScreenEntry<> cart;
+    // The order confirmation for the preview of the first buying step, the
+    // cart-line text it sends back on submit, and 0 (buying at once) or 1 (cart).
+    ScreenEntry<const OrderModelPtr&, const std::string&, int> orderConfirmation;
+    // The checkout of one video goods.
+    ScreenEntry<const GoodsModelPtr&> videoCheckout;
+    // The buyer's orders, on the tab of those awaiting payment.
+    ScreenEntry<> buyerOrders;
+    // The address book: with a pick it hands the tapped address to it and
+    // closes; without one it manages the addresses.
+    ScreenEntry<AddressPick> addressBook;
+    ScreenEntry<> vouchers;
+    ScreenEntry<> favorites;
+
+    // --- Wallet
+    // The wallet on the recharge tab when `selectRecharge` is 1, else on withdraw.
+    ScreenEntry<int> wallet;
+    ScreenEntry<> changePayPassword;
+
+    // --- Videos and live shows
+    // The art videos of a goods class.
+    ScreenEntry<int> videoList;
+    // The full-screen player of a bought video, by its address.
+    ScreenEntry<const std::string&> videoBrowser;
+    ScreenEntry<> boughtVideos;
+    ScreenEntry<> playHall;
+
+    static ScreenDirectory& shared();
+};
+
+// Pushes `screen` onto the navigation stack `from` is on; does nothing (and
+// answers false) when either is missing.
+bool pushScreen(const ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen,
+                bool animated = true);
+// Pops `screen` off the navigation stack it is on, when it is on one.
+void popScreen(const ui::ViewController& screen, bool animated = true);
