@@ -1,6 +1,6 @@
 #include "app/catalogue/QivNewHomePageController.hpp"
 
-#include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/HomeArtwork.hpp"
@@ -13,7 +13,6 @@
 #include "app/catalogue/QivPrefaceViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
@@ -288,17 +287,13 @@ void QivNewHomePageController::viewDidAppear(bool) {
 
 void QivNewHomePageController::doMainAffair() {
     auto self = weakSelf<QivNewHomePageController>();
-    HomeModel::gethome_page(base::bind(self,
-                                       [](QivNewHomePageController& page) {
-                                           QivFunction::showIndicatorInView(page.view(), kLoadingText);
-                                       }),
-                            base::bind(self, &QivNewHomePageController::didLoadHome),
-                            base::bind(self, &QivNewHomePageController::didFailHome));
+    HomeModel::gethome_page(RequestHUD::indicator(self, kLoadingText),
+                            RequestHUD::hidingIndicator(self, &QivNewHomePageController::didLoadHome),
+                            RequestHUD::failureText(self, &QivNewHomePageController::didFailHome, kHomeErrorSeconds));
 }
 
 void QivNewHomePageController::didLoadHome(const HomeModelPtr& home) {
     mainScrollView->refreshHeader()->endRefreshing();
-    QivFunction::hideIndicatorInView(view());
     homeModel = home;
     activityListView->loadlCellData(home->activityList);
     goodsListPopView->loadlCellData(home->goods_list_pop);
@@ -313,11 +308,7 @@ void QivNewHomePageController::didLoadHome(const HomeModelPtr& home) {
     goodsListNotPopView->loadlCellData(home->goods_list_notpop);
 }
 
-void QivNewHomePageController::didFailHome(const base::Error& error) {
-    QivFunction::hideIndicatorInView(view());
-    HUDHelper::addHUDInView(view(), error.message(), kHomeErrorSeconds);
-    mainScrollView->refreshHeader()->endRefreshing();
-}
+void QivNewHomePageController::didFailHome(const base::Error&) { mainScrollView->refreshHeader()->endRefreshing(); }
 
 void QivNewHomePageController::requestCartNum() {
     const std::string key = DataStore::curMemberKey();

@@ -323,6 +323,9 @@ TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackBut
         EXPECT_EQ(top->title(), c.title);
         EXPECT_FALSE(nav->isNavigationBarHidden());
         EXPECT_TRUE(tabBar->isHidden()) << "pushed over the home page without the tab bar";
+        if (&c == &cases[0]) {
+            EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_play_hall_placeholder.png")));
+        }
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
         base::RunLoop::main().advance(1);
         EXPECT_EQ(nav->topViewController(), home);

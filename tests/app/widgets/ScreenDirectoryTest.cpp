@@ -1,0 +1,156 @@
+// The screen directory as the start-up fills it: every destination a folder
+// opens of another leads to its screen (or, until that is built, to a
+// placeholder naming it), and opening through it never needs a stack.
+
+#include "app/widgets/ScreenDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/KoviStart.hpp"
+#include "app/catalogue/QivMyLoveViewController.hpp"
+#include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/checkout/QivVideoDownLoadViewController.hpp"
+#include "app/contacts/CallViewController.hpp"
+#include "app/live/QivVideoBrowserViewController.hpp"
+#include "app/live/QivVideoListViewController.hpp"
+#include "app/members/AuthorizeViewController.hpp"
+#include "app/members/QivChangePwdViewController.hpp"
+#include "app/members/QivForgetpwdViewController.hpp"
+#include "app/members/QivMainViewController.hpp"
+#include "app/members/QivRegisterViewController.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/wallet/QivChangePayPwdViewController.hpp"
+#include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "services/im/CallManager.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using Screen = std::shared_ptr<ui::ViewController>;
+
+template <class T>
+bool is(const Screen& screen) {
+    return std::dynamic_pointer_cast<T>(screen) != nullptr;
+}
+
+// A placeholder standing for `name`, titled `title`.
+std::function<bool(const Screen&)> placeholderFor(std::string name, std::string title) {
+    return [name = std::move(name), title = std::move(title)](const Screen& screen) {
+        auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen);
+        return placeholder && placeholder->screenName() == name && placeholder->title() == title;
+    };
+}
+
+class ScreenDirectoryTest : public AppTest {
+protected:
+    ScreenDirectoryTest() { kovi::registerScreens(); }
+    ScreenDirectory& screens = ScreenDirectory::shared();
+};
+
+TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNamingIt) {
+    QivSocialAccount account;
+    account.qqopenid = "qq-1";
+    auto preview = std::make_shared<OrderModel>();
+    auto goods = std::make_shared<GoodsModel>();
+    goods->goods_id = 7;
+    struct Case {
+        const char* entry;
+        std::function<Screen()> open;
+        std::function<bool(const Screen&)> expected;
+    };
+    const Case cases[] = {
+        {"memberMainPage", [&] { return screens.memberMainPage(15); },
+         [](const Screen& s) { return is<QivMainViewController>(s) && dynamic_cast<QivMainViewController&>(*s).memberId() == 15; }},
+        {"registration", [&] { return screens.registration(account); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivRegisterViewController>(s);
+             return screen && screen->qqopenid == "qq-1";
+         }},
+        {"forgottenPassword", [&] { return screens.forgottenPassword(); }, is<QivForgetpwdViewController>},
+        {"authorization", [&] { return screens.authorization(account); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<AuthorizeViewController>(s);
+             return screen && screen->qqopenid == "qq-1";
+         }},
+        {"changePassword", [&] { return screens.changePassword(); }, is<QivChangePwdViewController>},
+        {"call", [&] { return screens.call(std::make_shared<im::ImCallSession>(), true); }, is<CallViewController>},
+        {"cart", [&] { return screens.cart(); }, is<QIVCartViewController>},
+        {"orderConfirmation", [&] { return screens.orderConfirmation(preview, "1,2|", 1); },
+         [&](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<FirmOrderViewController>(s);
+             return screen && screen->preview() == preview && screen->totalString == "1,2|" && screen->ifcart == 1;
+         }},
+        {"videoCheckout", [&] { return screens.videoCheckout(goods); },
+         [&](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivVideoDownLoadViewController>(s);
+             return screen && screen->goods == goods;
+         }},
+        {"buyerOrders", [&] { return screens.buyerOrders(); },
+         placeholderFor("QivBuyerOrderMangeViewController", "我的订单")},
+        {"addressBook to pick", [&] { return screens.addressBook([](const AddressModelPtr&) {}); },
+         placeholderFor("AddressViewController", "收货地址")},
+        {"addressBook to manage", [&] { return screens.addressBook({}); },
+         placeholderFor("AddressViewController", "地址管理")},
+        {"vouchers", [&] { return screens.vouchers(); },
+         [](const Screen& s) { return is<QivMyVoucherViewController>(s) && s->hidesBottomBarWhenPushed(); }},
+        {"favorites", [&] { return screens.favorites(); },
+         [](const Screen& s) { return is<QivMyLoveViewController>(s) && s->hidesBottomBarWhenPushed(); }},
+        {"wallet", [&] { return screens.wallet(1); }, is<QivWithDrawAndExchargeViewController>},
+        {"changePayPassword", [&] { return screens.changePayPassword(); }, is<QivChangePayPwdViewController>},
+        {"videoList", [&] { return screens.videoList(2); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivVideoListViewController>(s);
+             return screen && screen->gc_id == 2 && screen->title() == "艺术视频";
+         }},
+        {"videoBrowser", [&] { return screens.videoBrowser("http://127.0.0.1/v.mp4"); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivVideoBrowserViewController>(s);
+             return screen && screen->videoUrl == "http://127.0.0.1/v.mp4";
+         }},
+        {"boughtVideos", [&] { return screens.boughtVideos(); }, placeholderFor("QivMyVideoViewController", "已购视频")},
+        {"playHall", [&] { return screens.playHall(); }, placeholderFor("QivPlayHallViewController", "直播大厅")},
+    };
+    for (const auto& c : cases) {
+        auto screen = c.open();
+        ASSERT_TRUE(screen) << c.entry << " is not filled in";
+        EXPECT_TRUE(c.expected(screen)) << c.entry << " opens the wrong screen";
+    }
+}
+
+TEST_F(ScreenDirectoryTest, PushingAndPoppingNeedAStackAndSomethingToPush) {
+    auto root = std::make_shared<ui::ViewController>();
+    root->init();
+    auto loose = std::make_shared<ui::ViewController>();
+    loose->init();
+    EXPECT_FALSE(pushScreen(*loose, screens.cart())) << "a screen on no stack pushes nothing";
+    popScreen(*loose);
+
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(root);
+    ScreenEntry<> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(pushScreen(*root, empty())) << "an entry left empty opens nothing";
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    auto cart = screens.cart();
+    EXPECT_TRUE(pushScreen(*root, cart, false));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(nav->topViewController(), cart);
+    popScreen(*cart, false);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+}  // namespace
+}  // namespace kovi::testing
