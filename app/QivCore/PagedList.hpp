@@ -3,14 +3,17 @@
 // reloads page 1 and replaces the list, pulling up asks for the next page and
 // appends it. The list itself stays the screen's own field; the pager fills it.
 //
-//   PagedList<GoodsModel> paging{goodList};
-//   paging.setUp(weakSelf<ui::ViewController>(), PagedList<GoodsModel>::Rules{...},
-//                base::bind(self, [](Screen& s, int page, auto done, auto failed) {
-//                    GoodsModel::some_listWithcurpage(page, {}, std::move(done), std::move(failed));
+//   PagedList<GoodsModel> paging{goodList};   // a field beside the list it fills
+//   paging.setUp(self, PagedListRules{},
+//                base::bind(self, [](Screen&, int page, QivListBlock<GoodsModel> done, QivFaileBlock failed) {
+//                    FavoritesModel::getFavoritesListWithKey(DataStore::curMemberKey(), page, {},
+//                                                            std::move(done), std::move(failed));
 //                }),
-//                base::bind(self, [](Screen& s) { s.table->reloadData(); }));
+//                base::bind(self, [](Screen& s, int, bool) { s.table->reloadData(); }));
 //   paging.reload();        // the pull-down
 //   paging.loadNextPage();  // the pull-up
+//
+// docs/screens.md shows a whole list screen written on it.
 //
 // Every request carries the generation it was asked in and its page: a reload
 // starts a new generation, so a reply asked for an older one (a page of the

@@ -180,11 +180,8 @@ void LoopScrollView::scrollViewDidEndDecelerating(ui::ScrollView&) {
 
 void LoopScrollView::startAutoPlay() {
     if (!autoPlay_) return;
-    base::RunLoop::main().postAfter(
-        autoInterval_, [self = weakSelf<LoopScrollView>()] {
-            if (auto view = self.lock()) view->showNextPage();
-        },
-        weakSelf<LoopScrollView>());
+    auto self = weakSelf<LoopScrollView>();
+    base::RunLoop::main().postAfter(autoInterval_, base::bind(self, &LoopScrollView::showNextPage), self);
 }
 
 void LoopScrollView::stopAutoPlay() {
@@ -204,11 +201,8 @@ void LoopScrollView::showNextPage() {
         base::bind(weakSelf<LoopScrollView>(), [generation](LoopScrollView& view, bool) {
             if (view.generation_ == generation) view.scrollToViewAtIndex(view.pageIndexAfterIndex(view.currentIndex_));
         }));
-    base::RunLoop::main().postAfter(
-        autoInterval_, [self = weakSelf<LoopScrollView>()] {
-            if (auto view = self.lock()) view->showNextPage();
-        },
-        weakSelf<LoopScrollView>());
+    auto self = weakSelf<LoopScrollView>();
+    base::RunLoop::main().postAfter(autoInterval_, base::bind(self, &LoopScrollView::showNextPage), self);
 }
 
 void LoopScrollView::tapped() {
