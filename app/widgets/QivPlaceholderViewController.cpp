@@ -5,8 +5,6 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/TabBar.hpp"
-#include "platform/ui/TabBarController.hpp"
 
 void QivPlaceholderViewController::initWithName(const std::string& screenName, const std::string& title) {
     ui::ViewController::init();
@@ -28,13 +26,9 @@ void QivPlaceholderViewController::viewDidLoad() {
 
 void QivPlaceholderViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    // The screen below may have hidden the bars for its own header; the way
-    // back needs the navigation bar, and the tab bar shows where the stack
-    // shows it.
-    auto nav = navigationController();
-    if (!nav) return;
-    nav->setNavigationBarHidden(false, animated);
-    if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(nav->hidesBottomBar());
+    // The screen below may have hidden the bar for its own header; the way
+    // back needs it. (The tab bar follows the stack by itself.)
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
 }
 
 void QivPlaceholderViewController::back() {
