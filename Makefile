@@ -21,13 +21,21 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html
 
-.PHONY: run test build deps sanitize fuzz clang-deps
+.PHONY: run test build deps sanitize fuzz clang-deps snapshots
 
 run: build
 	scripts/run-kovi $(BUILD) -- $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Stores the pictures the tests draw as the ones they compare with (under
+# tests/snapshots). Run it after looking at what changed: each test writes what
+# it drew to $(BUILD)/tests/snapshots/ and, when it differs, a .diff.png
+# marking the changed pixels in red.
+snapshots: build
+	cd $(BUILD) && KOVI_UPDATE_SNAPSHOTS=1 ctest -j$(JOBS)
+	git status --short tests/snapshots
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

@@ -11,6 +11,7 @@
 #include "services/share/ShareService.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 #include "tests/app/catalogue/HomePageTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(QivBulletinViewControllerTest, ThePageLoadsItsAddressUnderASpinnerThatGoe
     base::RunLoop::main().advance(1);
     EXPECT_EQ(detail->webView->pageTitle(), "平台公告");
     EXPECT_TRUE(ui::testing::hudTexts().empty());
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "bulletin_page.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("bulletin_page"));
 }
 
 TEST_F(QivBulletinViewControllerTest, AnAddressThatIsNotAWebPageEndsTheSpinnerWithAMessage) {

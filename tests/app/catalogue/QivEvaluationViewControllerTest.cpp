@@ -11,6 +11,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/EvaluationTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(QivEvaluationViewControllerTest, TheListDrawsItsEvaluationsWithReplies) {
               page({withTarget, evaluation(4, "发货很快，包装严实。"), evaluation(5, "颜色比图片略深。", 1)}));
     auto list = openList();
     ASSERT_TRUE(settle(1));
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "evaluation_list.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_list"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/ExhibitionTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(QivExhibitionPagerTest, FromTheHomePageAHeaderSitsOverTheTabsFromTheSearc
     EXPECT_EQ(past->textColor(), gfx::Color::fromRGB(89, 87, 87));
     EXPECT_DOUBLE_EQ(home->tabViewAtIndex(0)->frame().width(), 160) << "two tabs share the width";
     EXPECT_DOUBLE_EQ(home->tabViewAtIndex(1)->frame().origin.x, 160);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "exhibitions_pager.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("exhibitions_pager"));
 
     nav->popToRootViewControllerAnimated(false);
     auto fromSearch = openPager<AddViewController>(0);

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/EvaluationTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, PagesOfRepliesStackAndPullingDownSho
         shown += std::dynamic_pointer_cast<QivCommentView>(sub) ? 1 : 0;
     }
     EXPECT_EQ(shown, 4u) << "no line of the previous pages is left";
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "evaluation_thread.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_thread"));
 }
 
 TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorIsRefusedInItsThread) {
@@ -174,8 +175,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, TypedLinesLiftTheBarUpToSixAndItDrop
         }
         EXPECT_EQ(input->isScrolling(), std::string(step.typed).find("七") != std::string::npos);
     }
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" /
-                                            "evaluation_thread_input.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_thread_input"));
 
     thread->markViewClicked();
     base::RunLoop::main().runUntilIdle();

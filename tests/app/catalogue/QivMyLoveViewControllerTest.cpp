@@ -14,6 +14,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(QivMyLoveViewControllerTest, EditModeSnapshotShowsTicksUnderThePictures) 
         return true;
     }));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "favorites_edit.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("favorites_edit"));
 }
 
 }  // namespace

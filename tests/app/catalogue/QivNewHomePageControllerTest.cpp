@@ -26,15 +26,12 @@
 #include "platform/ui/Render.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "tests/app/catalogue/HomePageTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
 
 using QivNewHomePageControllerTest = HomePageTest;
-
-std::filesystem::path homeSnapshotPath(const std::string& name) {
-    return std::filesystem::current_path() / "snapshots" / name;
-}
 
 bool homeHudShows(const std::string& text) {
     auto texts = ui::testing::hudTexts();
@@ -324,7 +321,7 @@ TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackBut
         EXPECT_FALSE(nav->isNavigationBarHidden());
         EXPECT_TRUE(tabBar->isHidden()) << "pushed over the home page without the tab bar";
         if (&c == &cases[0]) {
-            EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_play_hall_placeholder.png")));
+            EXPECT_TRUE(screenMatchesSnapshot("home_play_hall_placeholder"));
         }
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
         base::RunLoop::main().advance(1);
@@ -356,12 +353,12 @@ TEST_F(QivNewHomePageControllerTest, TheWholePageDrawsWithItsPictures) {
     ASSERT_GE(strip->subviews().size(), 2u);
     EXPECT_DOUBLE_EQ(strip->subviews()[0]->frame().width(), 225) << "900 x 600 at 150 high";
     EXPECT_DOUBLE_EQ(strip->subviews()[1]->frame().minX(), 226);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_page_top.png")));
+    EXPECT_TRUE(screenMatchesSnapshot("home_page_top"));
     reveal(*home->noticeListView);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(homeSnapshotPath("home_page_bulletins.png")));
+    EXPECT_TRUE(screenMatchesSnapshot("home_page_bulletins"));
     auto whole = ui::render(*home->linerLyoutView);
     ASSERT_TRUE(whole);
-    EXPECT_TRUE(ui::writePNG(*whole, homeSnapshotPath("home_page_whole.png")));
+    EXPECT_TRUE(matchesSnapshot(*whole, "home_page_whole"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/catalogue/QivVrCollectionViewCell.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/ExhibitionTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -67,10 +68,11 @@ TEST_F(QivNewVrViewControllerTest, FourBannersFitAcrossTheGridAtTheBannersPropor
 TEST_F(QivNewVrViewControllerTest, TheHallListsTheCurrentVrExhibitionsUnderASpinnerAndOpensEachPage) {
     std::vector<base::Value> halls;
     for (int id = 1; id <= 6; ++id) halls.push_back(vrExhibition(id, "展厅" + std::to_string(id)));
-    server.on("vrexhibition", "vrexhibition_list", Reply::of(listReply(halls)).after(0.3));
+    server.on("vrexhibition", "vrexhibition_list", Reply::of(listReply(halls)).heldUntilReleased());
     auto hall = openHall();
     EXPECT_EQ(hall->title(), "VR展厅");
     EXPECT_TRUE(says(QivNewVrViewController::kLoadingText));
+    server.releaseHeld();
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return hall->goodList.size() == 6; }, 10));
     EXPECT_EQ(server.lastRequestFor("vrexhibition_list")->queryValue("type"), "2");
     EXPECT_EQ(hudsOver(*hall->view()), 0u);
@@ -78,7 +80,7 @@ TEST_F(QivNewVrViewControllerTest, TheHallListsTheCurrentVrExhibitionsUnderASpin
     settle(1);
     EXPECT_EQ(hall->collectView->numberOfItemsInSection(0), 6);
     EXPECT_TRUE(std::dynamic_pointer_cast<QivVrCollectionViewCell>(hall->collectView->cellForItemAtIndexPath({0, 0})));
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "vr_hall.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("vr_hall"));
 
     ASSERT_TRUE(ui::testing::tapItem(*hall->collectView, {0, 4}));
     base::RunLoop::main().advance(1);

@@ -11,6 +11,7 @@
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(QivPaintCollectionViewControllerTest, TheGridDrawsItsPictures) {
         return pictures >= 4;
     }));
     base::RunLoop::main().runUntil([] { return false; }, 1.0);
-    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_results_grid.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("search_results_grid"));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -135,16 +136,18 @@ TEST_F(QivPaintDetailTest, TheHeaderStacksSellerActionBarAndGoodsSectionUnderAnE
 }
 
 TEST_F(QivPaintDetailTest, PicturesAreStackedInTheGoodsOrderWhateverOrderTheyArriveIn) {
-    // The first picture comes last, the last first.
-    server.onPath("/pic/0.png", Reply::of(pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))).after(0.3));
-    server.onPath("/pic/1.png", Reply::of(pngBytes({100, 200}, gfx::Color::fromRGB(53, 187, 176))).after(0.15));
+    // The last picture comes first, the others after it.
+    server.onPath("/pic/0.png", Reply::of(pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))).heldUntilReleased());
+    server.onPath("/pic/1.png", Reply::of(pngBytes({100, 200}, gfx::Color::fromRGB(53, 187, 176))).heldUntilReleased());
     server.onPath("/pic/2.png", Reply::of(pngBytes({200, 200}, gfx::Color::fromRGB(48, 120, 236))));
     auto record = goodsRecord(1234);
     record["time_tobegin"] = "00:00:09";
     for (int i = 0; i < 3; ++i) record["images"].push_back(server.baseUrl() + "/pic/" + std::to_string(i) + ".png");
     serveDetail("paintings", "paintings_info", record);
     auto detail = open(1234, 0);
-    ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->headerImageViews().size() == 3; }));
+    ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->headerImageViews().size() == 1; }));
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return detail->headerImageViews().size() == 3; }));
     auto views = detail->headerImageViews();
     const double width = 284;
     const double heights[] = {width * 200 / 300, width * 200 / 100, width};
@@ -500,7 +503,7 @@ TEST_F(QivPaintDetailTest, PicturesOfAPaintingsAndAVideosDetail) {
     ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->headerImageViews().size() == 1 &&
                                       detail->tipsLabel()->text() == "2"; }));
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(ui::testing::writeScreenPNG("snapshots/goods_detail_painting.png"));
+    ASSERT_TRUE(screenMatchesSnapshot("goods_detail_painting"));
 
     auto video = goodsRecord(1300);
     video["goods_name"] = "山水之间";
@@ -514,7 +517,7 @@ TEST_F(QivPaintDetailTest, PicturesOfAPaintingsAndAVideosDetail) {
         auto frame = std::dynamic_pointer_cast<ui::ImageView>(videoDetail->videoFrames()->subviews()[0]);
         return frame && frame->image() && frame->image()->size().width == 432;
     }));
-    ASSERT_TRUE(ui::testing::writeScreenPNG("snapshots/goods_detail_video.png"));
+    ASSERT_TRUE(screenMatchesSnapshot("goods_detail_video"));
 }
 
 }  // namespace

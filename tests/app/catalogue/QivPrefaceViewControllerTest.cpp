@@ -9,6 +9,7 @@
 
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
 #include "tests/app/catalogue/ExhibitionTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(QivPrefaceViewControllerTest, ThePageLoadsUnderTheBarWithTheButtonBelowIt
     EXPECT_FALSE(preface->page->hasFailed());
     EXPECT_TRUE(preface->page->failedLine()->isHidden());
     EXPECT_TRUE(ui::testing::hudTexts().empty());
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "exhibition_preface.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("exhibition_preface"));
 }
 
 TEST_F(QivPrefaceViewControllerTest, SkipAndEnterBothOpenTheWorksWithWhereThePrefaceCameFrom) {

@@ -11,6 +11,7 @@
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -180,14 +181,14 @@ TEST_F(QivSearchViewControllerTest, TheFilterPanelsDrawOverTheSearchPage) {
     openSearch();
     ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_classes.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("search_classes"));
     chooseClass(0, -1);
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_second_classes.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("search_second_classes"));
     tapMenu(QivSearchViewController::kTimeMenuTag);
     ui::testing::tap(*search->firstInputText);
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/search_dates.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("search_dates"));
 }
 
 }  // namespace

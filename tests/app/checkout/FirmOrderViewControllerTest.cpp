@@ -33,6 +33,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/PaymentScript.hpp"
 #include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -452,12 +453,12 @@ TEST_F(FirmOrderTest, TheConfirmationLooksRight) {
     choose(*screen, "alipay", "支付宝");
     screen->voucherPicked(voucher(20));
     base::RunLoop::main().advance(2);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "firm_order.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("firm_order"));
     screen->mainScrollView->setContentOffset({0, screen->mainScrollView->contentSize().height -
                                                    screen->mainScrollView->bounds().height()});
     typeBalance(*screen, "10");
     base::RunLoop::main().advance(2);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "firm_order_balance.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("firm_order_balance"));
 }
 
 }  // namespace

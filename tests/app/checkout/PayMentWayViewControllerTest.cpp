@@ -22,6 +22,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "services/pay/UnionPayViewController.hpp"
 #include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(PayMentWayTest, ListsTheServersMethodsWithTheirIcons) {
         EXPECT_EQ(cell->frame().height(), 100);
         EXPECT_EQ(cell->iconImageView->image() != nullptr, row < 3) << names[row];
     }
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "payment_picker.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("payment_picker"));
 }
 
 TEST_F(PayMentWayTest, RefusedListLeavesAnEmptyTableWithoutAMessage) {

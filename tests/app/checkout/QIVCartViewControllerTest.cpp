@@ -27,6 +27,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -280,7 +281,7 @@ TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
     base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(ui::testing::tap(*cart->storeControllers[1]->selectAllBtn));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "cart.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("cart"));
 }
 
 TEST_F(CartTest, AVisitorsCartAsksNothingAndShowsItselfEmpty) {

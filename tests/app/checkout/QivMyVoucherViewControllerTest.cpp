@@ -22,6 +22,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(VoucherListTest, AllOwnedVouchersShowInTheServersOrderAndATapPicksNothing
     screen->tableView_didSelectRowAtIndexPath(*screen->mTableView, ui::IndexPath::indexPathForRow(0, 0));
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(ui::testing::topViewController(), screen) << "the owned list picks nothing";
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "vouchers.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("vouchers"));
 }
 
 TEST_F(VoucherListTest, ARowReusedForAnotherKindShowsOnlyItsOwnKind) {

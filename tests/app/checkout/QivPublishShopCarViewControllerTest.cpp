@@ -19,6 +19,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -37,16 +38,13 @@ protected:
 
     static void settle(double seconds = 1.0) { base::RunLoop::main().advance(seconds); }
 
-    static bool writeSnapshot(const char* name) {
-        return ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / name);
-    }
 };
 
 TEST_F(PrototypeShopTest, EditModeSwapsTheButtonsAndHidesTheRowsQuantityAndGift) {
     auto cart = openPrototypeCart();
     ASSERT_TRUE(cart->tableView);
     EXPECT_EQ(cart->tableView->numberOfRowsInSection(0), 1);
-    EXPECT_TRUE(writeSnapshot("prototype_cart.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("prototype_cart"));
     for (bool editing : {true, false}) {
         SCOPED_TRACE(editing);
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
@@ -84,7 +82,7 @@ TEST_F(PrototypeShopTest, BuyingLeadsToTheSubmissionAndTheResultWithoutARequest)
     auto submit = std::dynamic_pointer_cast<QivSubmitOrderViewController>(ui::testing::topViewController());
     ASSERT_TRUE(submit);
     EXPECT_TRUE(ui::testing::findLabel(*submit->view(), "您的余额:￥2000"));
-    EXPECT_TRUE(writeSnapshot("prototype_submit_order.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("prototype_submit_order"));
     auto submitButton = ui::testing::findButton(*submit->view(), "提交订单");
     ASSERT_TRUE(submitButton);
     ASSERT_TRUE(ui::testing::tap(*submitButton));
@@ -92,7 +90,7 @@ TEST_F(PrototypeShopTest, BuyingLeadsToTheSubmissionAndTheResultWithoutARequest)
     auto result = std::dynamic_pointer_cast<QivOrderResultViewController>(ui::testing::topViewController());
     ASSERT_TRUE(result);
     EXPECT_TRUE(ui::testing::findLabel(*result->view(), "订单状态：待支付"));
-    EXPECT_TRUE(writeSnapshot("prototype_order_result.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("prototype_order_result"));
     auto payButton = ui::testing::findButton(*result->view(), "去支付");
     ASSERT_TRUE(payButton);
     ASSERT_TRUE(ui::testing::tap(*payButton));

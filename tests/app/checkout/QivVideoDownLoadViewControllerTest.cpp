@@ -26,6 +26,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/UnionPayViewController.hpp"
 #include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -359,12 +360,12 @@ TEST_F(VideoCheckoutTest, TheCheckoutLooksRight) {
     screen->_tableView->setContentOffset({0, 0});
     base::RunLoop::main().advance(2);
     runUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "video_checkout.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("video_checkout"));
     showRows(*screen);
     typeBalance(*screen, "9.9");
     ASSERT_TRUE(ui::testing::typeText(*screen->payPassTextFiled, "201606"));
     base::RunLoop::main().advance(2);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(std::filesystem::current_path() / "snapshots" / "video_checkout_rows.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("video_checkout_rows"));
 }
 
 }  // namespace

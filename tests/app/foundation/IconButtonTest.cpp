@@ -6,8 +6,11 @@
 
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 class IconButtonTest : public kovi::testing::FoundationUiTest {};
 
@@ -62,7 +65,7 @@ TEST_F(IconButtonTest, ARowOfTilesDrawsTakesTapsAndShowsNewCounts) {
     }
     buttons[2]->updateOrderName("订单(3)");
     buttons[1]->updateName("喜欢(12)");
-    ASSERT_TRUE(ui::writePNG(*ui::render(*row), snapshotPath("icon_buttons.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*row), "icon_buttons"));
 
     // A tap on the title or the icon reaches the tile's own action.
     EXPECT_TRUE(ui::testing::tap(*buttons[2]->nameLable()));

@@ -9,8 +9,11 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace {
+
+using kovi::testing::screenMatchesSnapshot;
 
 // A step of an account flow: a titled screen with one line of text.
 class FlowStep : public XFBaseViewController {
@@ -65,13 +68,13 @@ TEST_F(QivModelNavControllerTest, AFlowIsPresentedWithAGreyBarAndItsBackButtonPo
     runLoop();
     EXPECT_EQ(ui::testing::topViewController(), registration);
     EXPECT_EQ(flow->navigationBar()->backButtonTitle(), "");
-    ASSERT_TRUE(ui::testing::writeScreenPNG(snapshotPath("modal_flow_pushed.png")));
+    ASSERT_TRUE(screenMatchesSnapshot("modal_flow_pushed"));
 
     EXPECT_TRUE(ui::testing::tapBack());
     runLoop();
     EXPECT_EQ(ui::testing::topViewController(), login);
     EXPECT_TRUE(ui::testing::findLabel(*window, "登录页面"));
-    ASSERT_TRUE(ui::testing::writeScreenPNG(snapshotPath("modal_flow_root.png")));
+    ASSERT_TRUE(screenMatchesSnapshot("modal_flow_root"));
 
     flow->dismissViewControllerAnimated(true);
     runLoop();

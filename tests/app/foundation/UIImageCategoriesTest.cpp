@@ -23,8 +23,11 @@
 #include "platform/ui/Screen.hpp"
 #include "tests/platform/gfx/InkProbe.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using ImageTestRgba = std::array<int, 4>;
 
@@ -372,7 +375,7 @@ TEST_F(UIImageCategoriesTest, TheHelpersOutputsDrawnSideBySide) {
     sheet.drawImage(*imageWithTintColor(*roundImage(*photo), gfx::Color::fromRGB(236, 83, 48)), gfx::Point{100, 100});
     sheet.drawImage(*imageWithGradientTintColor(*photo, gfx::Color::fromRGB(236, 83, 48)), {190, 100, 80, 53});
     auto picture = sheet.takeImage();
-    ASSERT_TRUE(ui::writePNG(*picture, snapshotPath("foundation/image-helpers.png")));
+    ASSERT_TRUE(matchesSnapshot(*picture, "foundation/image-helpers"));
     // The round cut leaves the corners of its square white.
     EXPECT_TRUE(imageTestPixelIs(*picture, 22, 202, kImageTestWhite));
 }

@@ -13,8 +13,11 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace {
+
+using kovi::testing::screenMatchesSnapshot;
 
 class XFBarButtonItemTest : public kovi::testing::FoundationUiTest {};
 
@@ -96,7 +99,7 @@ TEST_F(XFBarButtonItemTest, TapsOnTheBarsImageButtonsReachTheirActions) {
     // Right item: 10 points nearer the edge than the bar's margin of 16.
     ASSERT_EQ(nav->navigationBar()->rightItemViews().size(), 1u);
     EXPECT_EQ(nav->navigationBar()->rightItemViews()[0]->frame().maxX(), 314);
-    ASSERT_TRUE(ui::testing::writeScreenPNG(snapshotPath("xf_navigation_bar.png")));
+    ASSERT_TRUE(screenMatchesSnapshot("xf_navigation_bar"));
 
     EXPECT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
     EXPECT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));

@@ -15,8 +15,11 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using Journal = std::vector<std::string>;
 
@@ -100,7 +103,7 @@ TEST_F(XFBaseViewControllerTest, TheScreenPushedNextShowsABackButtonWithoutTextT
 
     EXPECT_EQ(nav->navigationBar()->backButtonTitle(), "");
     ASSERT_TRUE(nav->navigationBar()->backButton());
-    ASSERT_TRUE(ui::writePNG(*ui::testing::renderScreen(), snapshotPath("xf_base_textless_back.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::testing::renderScreen(), "xf_base_textless_back"));
 
     EXPECT_TRUE(ui::testing::tapBack());
     runLoop();
@@ -123,7 +126,7 @@ TEST_F(XFBaseViewControllerTest, TheImageBackButtonTakesTheLeftOfTheBarAndPopsTh
     EXPECT_EQ(button->frame(), gfx::Rect(6, 5.5, 33, 33));
     EXPECT_TRUE(button->imageForState(ui::ControlState::Normal));
     EXPECT_NE(button->imageForState(ui::ControlState::Highlighted), button->imageForState(ui::ControlState::Normal));
-    ASSERT_TRUE(ui::writePNG(*ui::testing::renderScreen(), snapshotPath("xf_base_image_back.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::testing::renderScreen(), "xf_base_image_back"));
 
     EXPECT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
     runLoop();

@@ -6,8 +6,11 @@
 #include "app/foundation/UINavigationItem+XFBarButtonItem.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 class XFNavigationBarTest : public kovi::testing::FoundationUiTest {
 protected:
@@ -51,7 +54,7 @@ TEST_F(XFNavigationBarTest, TheGradientReachesUpUnderTheStatusBar) {
     const auto bottom = gfx::Color::fromRGB(48, 176, 161);
     bar->setBarTintGradientColors(std::vector<gfx::Color>{top, bottom});
     auto screen = ui::render(*window);
-    ASSERT_TRUE(ui::writePNG(*screen, snapshotPath("xf_navigation_bar_gradient.png")));
+    ASSERT_TRUE(matchesSnapshot(*screen, "xf_navigation_bar_gradient"));
 
     // Near the top of the status bar the first colour, near the bar's bottom the last.
     auto near = [](gfx::Color a, gfx::Color b) {

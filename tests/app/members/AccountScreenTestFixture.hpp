@@ -17,6 +17,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 
@@ -73,10 +74,7 @@ protected:
         return count;
     }
 
-    static void snapshot(const std::string& name) {
-        std::filesystem::create_directories("snapshots");
-        EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/" + name + ".png"));
-    }
+    static void snapshot(const std::string& name) { EXPECT_TRUE(screenMatchesSnapshot(name)); }
     // <name>_empty, <name>_filled (the mobile form) and <name>_email.
     static void snapshotForms(QivPhoneFormViewController& screen, const std::string& name) {
         snapshot(name + "_empty");

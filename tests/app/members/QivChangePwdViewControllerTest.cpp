@@ -64,7 +64,7 @@ TEST_F(QivChangePwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSendsNo
 }
 
 TEST_F(QivChangePwdViewControllerTest, AChangeIsSentWithTheSessionKeyAndPopsTheScreen) {
-    server.on("member_index", "modify_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").after(0.3));
+    server.on("member_index", "modify_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").heldUntilReleased());
     auto screen = pushScreen();
     for (const auto& field : {screen->oldpwdField, screen->pwdField, screen->confpwdField}) {
         EXPECT_TRUE(field->isSecureTextEntry());
@@ -72,6 +72,7 @@ TEST_F(QivChangePwdViewControllerTest, AChangeIsSentWithTheSessionKeyAndPopsTheS
     fill(*screen, "old-one", "secret7", "secret7");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中。。。"});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !screen->navigationController(); }));
     EXPECT_TRUE(huds().empty()) << "the success text is not shown";
     EXPECT_EQ(sentForm("member_index", "modify_pwd"), (net::FormFields{{"key", "key-me"},

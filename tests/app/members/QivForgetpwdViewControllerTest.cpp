@@ -43,7 +43,7 @@ TEST_F(QivForgetpwdViewControllerTest, EachCheckOfTheMobileFormShowsItsMessageIn
 
 TEST_F(QivForgetpwdViewControllerTest, ASevenCharacterResetIsSentAndClosesTheScreenAtOnce) {
     server.on("login", "forgetidentifycode", R"({"state":1,"datas":"验证码已发送"})");
-    server.on("member_pwd", "forget_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").after(0.3));
+    server.on("member_pwd", "forget_pwd", Reply::of(R"({"state":1,"datas":"密码修改成功"})").heldUntilReleased());
     auto screen = presentAccountFlow<QivForgetpwdViewController>();
     typeInto(*screen->userField, "13800000000");
     tapOn(*screen->codeBt);
@@ -56,6 +56,7 @@ TEST_F(QivForgetpwdViewControllerTest, ASevenCharacterResetIsSentAndClosesTheScr
     typeInto(*screen->confpwdField, "secret7");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }));
     EXPECT_TRUE(huds().empty()) << "the success text is not shown";
     EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"username", "13800000000"},

@@ -34,7 +34,7 @@ TEST_F(QivRegisterViewControllerTest, TheMobileFieldTakesElevenDigitsAndNothingE
 }
 
 TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterACodeWasSent) {
-    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").after(0.3));
+    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").heldUntilReleased());
     auto screen = presentAccountFlow<QivRegisterViewController>();
     auto code = screen->codeBt;
 
@@ -47,6 +47,7 @@ TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterAC
     typeInto(*screen->userField, "13912345678");
     tapOn(*code);
     EXPECT_EQ(huds(), std::vector<std::string>{"发送中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return screen->count() > 0; }));
     EXPECT_TRUE(huds().empty());
     EXPECT_EQ(server.lastRequest().form, (net::FormFields{{"username", "13912345678"}}));
@@ -80,7 +81,7 @@ TEST_F(QivRegisterViewControllerTest, AFailedCodeRequestShowsTheTextAndStartsNoC
 }
 
 TEST_F(QivRegisterViewControllerTest, TheCountdownStopsWithItsScreen) {
-    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").after(0.3));
+    server.on("login", "registidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})"));
     auto screen = presentAccountFlow<QivRegisterViewController>();
     typeInto(*screen->userField, "13912345678");
     tapOn(*screen->codeBt);
@@ -140,7 +141,7 @@ TEST_F(QivRegisterViewControllerTest, EachCheckShowsItsMessageInOrderInBothModes
 }
 
 TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClosesTheFlow) {
-    server.on("login", "register", Reply::fixture("app/login_register.json").after(0.3));
+    server.on("login", "register", Reply::fixture("app/login_register.json").heldUntilReleased());
     QivSocialAccount account;
     account.weixinopenid = "oWx_8f2k";
     account.access_token = "token-wx";
@@ -152,6 +153,7 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
     fillPhoneForm(*screen, "13912345678", "482133", "secret", "secret");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }));
     EXPECT_TRUE(DataStore::getCurMember());
     EXPECT_EQ(sentForm("login", "register"), (net::FormFields{{"username", "13912345678"},

@@ -19,6 +19,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -98,10 +99,9 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->badgeAt(4)) << "no badge without unread messages";
 
-    std::filesystem::create_directories("snapshots");
-    ASSERT_TRUE(ui::testing::writeScreenPNG("snapshots/kovi_root.png"));
-    auto picture = gfx::Image::fromFile("snapshots/kovi_root.png");
+    auto picture = ui::testing::renderScreen();
     ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesSnapshot(*picture, "kovi_root"));
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 
@@ -94,10 +95,6 @@ protected:
         auto nav = ui::testing::visibleNavigationController();
         if (nav) nav->popToRootViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();
-    }
-    static bool writeSnapshot(const std::string& name) {
-        std::filesystem::create_directories("snapshots");
-        return ui::testing::writeScreenPNG("snapshots/" + name);
     }
 
     std::shared_ptr<QivRootViewController> tabs;

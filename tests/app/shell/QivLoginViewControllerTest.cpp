@@ -69,7 +69,7 @@ TEST_F(QivLoginViewControllerTest, EachCheckShowsItsMessageForASecondAndSendsNot
 
 TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAndClosesTheFlow) {
     hub->createAccount("kovi_15", "hx-secret-15");
-    server.on("login", "index", Reply::fixture("app/login_index.json").after(0.3));
+    server.on("login", "index", Reply::fixture("app/login_index.json").heldUntilReleased());
     auto login = openFromGate();
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->pwdField->isSecureTextEntry());
@@ -81,6 +81,7 @@ TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAn
     fill(*login, "linmo", "123456");  // six characters are enough
     tapOn(*login->loginBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"登录中。。。"});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !ui::testing::topViewController() || !login->presentingViewController(); }));
 
     ASSERT_TRUE(DataStore::getCurMember());
@@ -96,7 +97,7 @@ TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAn
 
 TEST_F(QivLoginViewControllerTest, ALoginPushedOverAScreenWithoutTabBarLeavesTheTabBarHidden) {
     hub->createAccount("kovi_15", "hx-secret-15");
-    server.on("login", "index", Reply::fixture("app/login_index.json").after(0.3));
+    server.on("login", "index", Reply::fixture("app/login_index.json"));
     tabs = launchToTabs();
     auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
     ASSERT_TRUE(home);

@@ -77,7 +77,7 @@ TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheSt
     ASSERT_TRUE(page->mTableView->tableFooterView()) << "a member has the footer";
     EXPECT_TRUE(page->logoutButton->isHidden());
     EXPECT_FALSE(page->tabBarController()->tabBar()->isHidden()) << "as the tab's first screen the tabs stay";
-    ASSERT_TRUE(writeSnapshot("mine_signed_in.png"));
+    ASSERT_TRUE(screenMatchesSnapshot("mine_signed_in"));
 }
 
 TEST_F(MinePageTest, AMemberWithoutNicknameShowsTheLoginName) {
@@ -106,7 +106,7 @@ TEST_F(MinePageTest, SignedOutThePageShowsThePromptAndPlainTilesWithoutFooter) {
     EXPECT_EQ(mineTitlesOf(head), (MineTileTitles{"购物车", "我喜欢的", "我的订单", "已购视频", "我的购物券"}));
     EXPECT_FALSE(page->mTableView->tableFooterView());
     EXPECT_EQ(server.requestCount(), 0u) << "no member, no member_info";
-    ASSERT_TRUE(writeSnapshot("mine_signed_out.png"));
+    ASSERT_TRUE(screenMatchesSnapshot("mine_signed_out"));
 
     ASSERT_TRUE(ui::testing::tap(*head.loginButton));
     EXPECT_TRUE(std::dynamic_pointer_cast<QivLoginViewController>(top()));

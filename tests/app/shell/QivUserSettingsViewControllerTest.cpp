@@ -61,7 +61,7 @@ TEST_F(UserSettingsTest, TheLoadedMemberFillsTheRowsAndAnUneditedSaveSendsItBack
     EXPECT_EQ(page->sex, "1");
     EXPECT_EQ(page->userInfoSettingView->textView->text(), "以墨写山。");
     EXPECT_EQ(page->resumeSettingView->textView->text(), "专攻山水。");
-    ASSERT_TRUE(writeSnapshot("user_settings.png"));
+    ASSERT_TRUE(screenMatchesSnapshot("user_settings"));
 
     server.on("member_index", "member_info_add", memberInfoReply(0, 0, 0));
     ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));

@@ -69,10 +69,11 @@ TEST_F(QivChangePayPwdViewControllerTest, WithoutAnAccountBothButtonsAskForTheNu
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, ACodeRequestCountsDownSixtySecondsOnTheClock) {
-    server.on("login", "forgetidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").after(0.2));
+    server.on("login", "forgetidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").heldUntilReleased());
     auto screen = pushScreen();
     tapOn(*screen->codeBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"发送中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"验证码已发送"}; }));
     EXPECT_EQ(sentForm("forgetidentifycode"), (net::FormFields{{"username", "13912345678"}}));
     EXPECT_EQ(screen->codeBt->currentTitle(), "60秒后重获验证码");
@@ -98,11 +99,12 @@ TEST_F(QivChangePayPwdViewControllerTest, AFailedCodeRequestShowsWhyAndStartsNoC
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, APasswordIsSentAsTypedAndTheScreenClosesSilently) {
-    server.on("member_index", "set_paypwd", Reply::of(R"({"state":1,"datas":"设置支付密码成功"})").after(0.2));
+    server.on("member_index", "set_paypwd", Reply::of(R"({"state":1,"datas":"设置支付密码成功"})").heldUntilReleased());
     auto screen = pushScreen();
     fill(*screen, "482133", " ", " ");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中。。。"});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !shown(*screen); }));
     EXPECT_TRUE(huds().empty()) << "no success text";
     EXPECT_EQ(sentForm("set_paypwd"), (net::FormFields{{"key", "k1"},

@@ -105,11 +105,12 @@ TEST_F(WalletScreenTest, EachPackageByEachMethodSendsItsPriceAndCode) {
 }
 
 TEST_F(WalletScreenTest, AFailedRechargeRequestShowsItsSpinnerThenTheError) {
-    server.on("member_dorlo", "dorlo_add", Reply::of(R"({"state":0,"datas":"充值暂停"})").after(0.3));
+    server.on("member_dorlo", "dorlo_add", Reply::of(R"({"state":0,"datas":"充值暂停"})").heldUntilReleased());
     auto wallet = openWallet(1);
     chooseRow(*wallet->rechargeDorloView, 1);
     tapOn(*wallet->confirmRechargeBtn);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"充值暂停"}; }));
     EXPECT_TRUE(pay::AlipayService::defaultService().pendingCount() == 0);
 }
@@ -267,11 +268,12 @@ TEST_F(WalletWithdrawTest, EachMethodSendsItsAccountUnderItsOwnParameter) {
 }
 
 TEST_F(WalletWithdrawTest, ASuccessfulWithdrawalEmptiesTheFormAndClosesLater) {
-    server.on("member_index", "pd_cash_add", Reply::of(R"({"state":1,"datas":"成功"})").after(0.2));
+    server.on("member_index", "pd_cash_add", Reply::of(R"({"state":1,"datas":"成功"})").heldUntilReleased());
     auto wallet = openWallet();
     fill(*wallet->withDrawBottomView, "12.5", "林", "lin@alipay", "");
     submit(*wallet);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"提现成功"}; }));
     for (const auto& field : {wallet->withDrawBottomView->balanceField, wallet->withDrawBottomView->nameTextF,
                               wallet->withDrawBottomView->banckTextF, wallet->withDrawBottomView->numTextF}) {

@@ -72,11 +72,12 @@ TEST_F(QivWithDrawCashViewControllerTest, TheBankCardSendsTheOpeningBankAndNoAli
 }
 
 TEST_F(QivWithDrawCashViewControllerTest, ASuccessfulRequestClosesTheScreenQuietlyAfterAMoment) {
-    server.on("member_index", "pd_cash_add", Reply::of(R"({"state":1,"datas":"成功"})").after(0.2));
+    server.on("member_index", "pd_cash_add", Reply::of(R"({"state":1,"datas":"成功"})").heldUntilReleased());
     auto screen = pushScreen();
     fill(*screen, "100", "林", "lin@alipay", "");
     tapOn(*screen->submitBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"提交中..."});
+    server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return huds().empty(); }));
     EXPECT_EQ(sentForm("pd_cash_add")[2], (std::pair<std::string, std::string>{"pdc_zhifubao", "lin@alipay"}));
     EXPECT_TRUE(shown(*screen));

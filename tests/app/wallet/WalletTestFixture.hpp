@@ -27,6 +27,7 @@
 #include "services/pay/WeChatApi.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 
@@ -120,10 +121,7 @@ protected:
         return {{"order_info", info}, {"sign", pay::rsaSha1Sign(key.value(), info).value_or("")}};
     }
 
-    static void snapshot(const std::string& name) {
-        std::filesystem::create_directories("snapshots");
-        EXPECT_TRUE(ui::testing::writeScreenPNG("snapshots/" + name + ".png"));
-    }
+    static void snapshot(const std::string& name) { EXPECT_TRUE(screenMatchesSnapshot(name)); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> nav;

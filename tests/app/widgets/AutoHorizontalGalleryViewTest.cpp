@@ -8,8 +8,11 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
 #include "tests/support/FakeMarketServer.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::Reply;
 
@@ -21,7 +24,7 @@ protected:
         server.onPath("/square.png",
                       Reply::of(kovi::testing::pngBytes({200, 200}, gfx::Color::fromRGB(48, 120, 200))));
         server.onPath("/late.png",
-                      Reply::of(kovi::testing::pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))).after(0.3));
+                      Reply::of(kovi::testing::pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))).heldUntilReleased());
         server.onPath("/broken.png", Reply::of("not a picture"));
     }
 
@@ -53,8 +56,11 @@ TEST_F(AutoHorizontalGalleryViewTest, PicturesTakeTheStripHeightAndTheirAspectIn
     strip = AutoHorizontalGalleryView::creatWithImageUrls({url("/late.png"), url("/tall.png"), url("/square.png")},
                                                           {0, 100, 320, 113}, 1, false, {});
     window->addSubview(strip);
-    // Every picture starts 1 point wide.
+    // Every picture starts 1 point wide, and stays so until it arrives.
     for (const auto& v : strip->imageViews()) EXPECT_EQ(v->frame().width(), 1);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return strip->imageViews()[2]->image() != nullptr; }, 5));
+    EXPECT_EQ(strip->imageViews()[0]->frame().width(), 1);
+    server.releaseHeld();
     waitForLoads();
 
     // The first picture arrives last, yet stays first.
@@ -69,7 +75,7 @@ TEST_F(AutoHorizontalGalleryViewTest, PicturesTakeTheStripHeightAndTheirAspectIn
     EXPECT_EQ(row[2], strip->imageViews()[1]);
     EXPECT_EQ(strip->mainLinerView()->frame(), gfx::Rect(0, 0, 341, 113));
     EXPECT_EQ(strip->mainScrollVIew()->contentSize().width, 341);
-    ASSERT_TRUE(ui::writePNG(*ui::render(*strip), snapshotPath("gallery_strip_scrolling.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*strip), "gallery_strip_scrolling"));
 }
 
 TEST_F(AutoHorizontalGalleryViewTest, ANarrowRowSitsCentredOnlyWhenAsked) {
@@ -92,7 +98,7 @@ TEST_F(AutoHorizontalGalleryViewTest, ANarrowRowSitsCentredOnlyWhenAsked) {
     window->addSubview(strip);
     waitForLoads();
     EXPECT_EQ(strip->mainLinerView()->frame().origin.x, 60);
-    ASSERT_TRUE(ui::writePNG(*ui::render(*strip), snapshotPath("gallery_strip_centred.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*strip), "gallery_strip_centred"));
 }
 
 TEST_F(AutoHorizontalGalleryViewTest, AFailedPictureStaysOnePointWideAndTheOthersFollowIt) {

@@ -6,8 +6,11 @@
 
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 struct Report {
     std::string operation;
@@ -170,7 +173,7 @@ TEST_F(DropDownViewTest, TheCascadeOfThreeOpenMenusDraws) {
     auto third = openMenu(2, 1, {214, 104, 106, 36});
     choose(*third, 0);
     EXPECT_EQ(delegate->reports.size(), 3u);
-    ASSERT_TRUE(ui::writePNG(*ui::render(*window), snapshotPath("drop_down_menus_open.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*window), "drop_down_menus_open"));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 struct ListScreen : QivSelectFooterDelegate {
     void selectedBtClicked(bool all) override { selections.push_back(all); }
@@ -40,7 +43,7 @@ TEST_F(QivSelectFooterTest, LaysOutTheCheckBoxLabelAndButtons) {
     EXPECT_EQ(footer->deleteBt()->currentTitleColor(), gfx::Color::white());
     EXPECT_EQ(footer->triplable()->text(), "全选");
     EXPECT_EQ(footer->selectedView()->image(), gfx::Image::named("uncheck.png"));
-    ASSERT_TRUE(ui::writePNG(*ui::render(*footer), snapshotPath("select_footer.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*footer), "select_footer"));
 }
 
 TEST_F(QivSelectFooterTest, TapsOnTheLeftFlipTheStateAndDeleteIsReported) {

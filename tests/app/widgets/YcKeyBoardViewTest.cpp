@@ -7,8 +7,11 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 struct ReplyScreen : YcKeyBoardViewDelegate {
     void keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView) override { sent.push_back(textView.text()); }
@@ -41,13 +44,17 @@ TEST_F(YcKeyBoardViewTest, GrowsWhenTheTextPassesOneLineAndShrinksBack) {
     struct Step {
         std::string text;
         bool enlarged;
+        const char* picture;  // the stored picture of an enlarged bar
     };
     // Texts whose one-line width falls either side of the 300-point measure.
     const std::string shortText = "一条回复";
     std::string longText = shortText;
     while (gfx::sizeWithFont(longText, font).width <= 300) longText += "很好";
-    const std::vector<Step> steps = {{shortText, false}, {longText, true}, {longText + "再", true},
-                                     {shortText, false}, {"", false}};
+    const std::vector<Step> steps = {{shortText, false, nullptr},
+                                     {longText, true, "input_bar_enlarged"},
+                                     {longText + "再", true, "input_bar_enlarged_longer"},
+                                     {shortText, false, nullptr},
+                                     {"", false, nullptr}};
     ASSERT_TRUE(ui::testing::tap(*bar->textView()));
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
@@ -61,11 +68,11 @@ TEST_F(YcKeyBoardViewTest, GrowsWhenTheTextPassesOneLineAndShrinksBack) {
         EXPECT_EQ(bar->frame(), step.enlarged ? gfx::Rect(0, 378, 320, 88) : gfx::Rect(0, 400, 320, 44));
         EXPECT_EQ(bar->textView()->frame().height(), step.enlarged ? 58 : 36);
         if (step.enlarged) {
-            ASSERT_TRUE(ui::writePNG(*ui::render(*window), snapshotPath("input_bar_enlarged.png")));
+            EXPECT_TRUE(matchesSnapshot(*ui::render(*window), step.picture));
         }
     }
     ASSERT_TRUE(ui::testing::typeText(*bar->textView(), shortText));
-    ASSERT_TRUE(ui::writePNG(*ui::render(*window), snapshotPath("input_bar.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*window), "input_bar"));
 }
 
 TEST_F(YcKeyBoardViewTest, ReturnSendsWithoutABreakAndSendAlwaysTellsTheDelegate) {

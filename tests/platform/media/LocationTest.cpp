@@ -5,8 +5,11 @@
 #include "platform/media/MapView.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::MediaTest;
 using media::Coordinate;
@@ -208,7 +211,7 @@ TEST_F(MapViewTest, DrawsThePinAtItsCoordinate) {
     auto dot = image->pixelAt(160 * 2, 252 * 2);  // the member, in the middle
     EXPECT_GT(dot.b(), 0.9);
     EXPECT_LT(dot.r(), 0.1);
-    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("media/map.png")));
+    ASSERT_TRUE(matchesSnapshot(*image, "media/map"));
 
     map->removeAnnotation(pin);
     EXPECT_TRUE(map->annotations().empty());

@@ -18,6 +18,7 @@
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 
@@ -76,9 +77,9 @@ protected:
         root->presentViewController(screen, true);
         runLoop();
     }
-    // Writes the screen for people to look at under snapshots/media/.
+    // The screen compared with its stored picture media/<name>.
     static void snapshot(const std::string& name) {
-        EXPECT_TRUE(ui::testing::writeScreenPNG(snapshotPath("media/" + name)));
+        EXPECT_TRUE(screenMatchesSnapshot("media/" + name));
     }
 
     std::shared_ptr<ui::ViewController> root;

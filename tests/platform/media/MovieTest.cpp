@@ -10,8 +10,11 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
 #include "tests/support/FakeMarketServer.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::MediaScreenTest;
 
@@ -77,7 +80,7 @@ TEST_F(MovieTest, ReadsTheDurationAndDecodesTheFirstPictures) {
     EXPECT_TRUE(near(first.pixelAt(125, 100), 0, 1, 1));
     // The pictures differ: the block moves a step a frame.
     EXPECT_NE(info.frames[0].image->pngData(), info.frames[2].image->pngData());
-    ASSERT_TRUE(ui::writePNG(first, snapshotPath("media/movie-first-frame.png")));
+    ASSERT_TRUE(matchesSnapshot(first, "media/movie-first-frame"));
 }
 
 TEST_F(MovieTest, ReadsAMovieFromAnAddress) {
@@ -112,7 +115,7 @@ TEST_F(MovieTest, ThePlayerShowsTheFirstPictureAndGoesAwayAtTheEnd) {
     EXPECT_EQ(ui::testing::topViewController(), screen);
     EXPECT_NEAR(player->duration(), 2.5, 0.05);
     EXPECT_EQ(player->naturalSize(), (gfx::Size{352, 288}));
-    snapshot("movie-player.png");
+    snapshot("movie-player");
 
     loop().advance(2.4);
     EXPECT_TRUE(reasons.empty());

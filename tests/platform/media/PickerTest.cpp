@@ -102,7 +102,7 @@ TEST_F(PickerTest, TheCameraTakesThePictureItSeesWithTheEditedSquare) {
     picker->setAllowsEditing(true);
     present(picker);
     EXPECT_EQ(ui::testing::topViewController(), picker->topViewController());
-    snapshot("camera-picker.png");
+    snapshot("camera-picker");
 
     auto button = shutter(*picker->topViewController());
     ASSERT_TRUE(button && ui::testing::tap(*button));
@@ -195,7 +195,7 @@ TEST_F(PickerTest, ScreensCheckTheCameraBeforeOpeningIt) {
     EXPECT_EQ(alert->title, "未获得授权使用摄像头");
     EXPECT_EQ(alert->message, "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开");
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"知道了"}));
-    snapshot("camera-refused-alert.png");
+    snapshot("camera-refused-alert");
 }
 
 TEST_F(PickerTest, TheLibraryPicksOnePhotoWithItsAddress) {
@@ -208,7 +208,7 @@ TEST_F(PickerTest, TheLibraryPicksOnePhotoWithItsAddress) {
     present(picker);
     EXPECT_TRUE(cell(1));
     EXPECT_FALSE(cell(2)) << "only pictures were asked for";
-    snapshot("library-picker.png");
+    snapshot("library-picker");
 
     ASSERT_TRUE(tapCell(1));
     runLoop();
@@ -261,7 +261,7 @@ TEST_F(PickerTest, TheAlbumPickerRefusesOneMoreThanItsMaximum) {
     auto alert = ui::testing::presentedAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, "最多只能选择9张图片");
-    snapshot("album-picker-maximum.png");
+    snapshot("album-picker-maximum");
     ASSERT_TRUE(ui::testing::tapAlertButton(0));
     runLoop();
     EXPECT_EQ(picker->selectedAssets().size(), 9u);
@@ -327,7 +327,7 @@ TEST_F(PickerTest, TheMultiShotCameraHandsOverItsShotsInOrder) {
         camera.setScene(scenes.back());
         ASSERT_TRUE(ui::testing::tap(*shutter(*controller)));
     }
-    snapshot("multi-shot-camera.png");
+    snapshot("multi-shot-camera");
     ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*controller->view(), "完成(3)")));
     runLoop();
     ASSERT_EQ(calls, 1);
@@ -380,7 +380,7 @@ TEST_F(PickerTest, TheScannerReadsTheMemberCardTheCameraSees) {
     EXPECT_TRUE(reader->isScanning());
     EXPECT_TRUE(readerWatcher->texts.empty());
     loop().advance(media::QRReaderController::kScanInterval);
-    snapshot("qr-reader.png");
+    snapshot("qr-reader");
     ASSERT_TRUE(loop().runUntil([&] { return !readerWatcher->texts.empty(); }));
     EXPECT_EQ(readerWatcher->texts, (std::vector<std::string>{"12345"}));
     runLoop();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/media/MediaTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::MediaTest;
 
@@ -23,7 +26,7 @@ TEST_F(QRCodeTest, AMemberIdRoundTripsThroughTheSymbol) {
         EXPECT_EQ(symbols[0].type, media::SymbolType::QRCode);
         EXPECT_EQ(symbols[0].data, text);
     }
-    ASSERT_TRUE(ui::writePNG(*media::qrCodeImage("12345", 290), snapshotPath("media/qr-12345.png")));
+    EXPECT_TRUE(matchesSnapshot(media::qrCodeImage("12345", 290), "media/qr-12345"));
 }
 
 TEST_F(QRCodeTest, DrawsModulesOfTheSymbolWidthPlusTheQuietZone) {

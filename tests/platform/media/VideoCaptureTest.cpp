@@ -7,8 +7,11 @@
 
 #include "platform/media/Camera.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::MediaTest;
 
@@ -37,7 +40,7 @@ TEST_F(VideoCaptureTest, TheTestPatternConvertsToI420AtCallSize) {
     EXPECT_EQ(source.framesMade(), 2);
     auto image = next.toImage();
     ASSERT_TRUE(image);
-    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("media/call-frame.png")));
+    ASSERT_TRUE(matchesSnapshot(*image, "media/call-frame"));
 }
 
 TEST_F(VideoCaptureTest, DeliversFramesOnItsQueueAtItsRate) {

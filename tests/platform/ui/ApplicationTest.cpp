@@ -11,11 +11,15 @@
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/TabBarItem.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 using kovi::testing::ControllerTest;
 using kovi::testing::Journal;
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
+using kovi::testing::screenMatchesSnapshot;
 
 std::shared_ptr<gfx::Image> tabIcon(const gfx::Color& color) {
     gfx::Canvas canvas({25, 25}, 2);
@@ -131,9 +135,9 @@ TEST_F(ApplicationTest, RunsThroughItsLifeWithAKeyWindowOfTabsAndDrawsTheWholeSc
     EXPECT_EQ(screen->pixelWidth(), 640);
     EXPECT_EQ(screen->pixelHeight(), 1136);
     EXPECT_EQ(tabs->tabBar()->badgeAt(4), "2");
-    EXPECT_TRUE(ui::writePNG(*screen, snapshotPath("application_tabs_alert.png")));
+    EXPECT_TRUE(matchesSnapshot(*screen, "application_tabs_alert"));
     EXPECT_TRUE(ui::testing::tapAlertButton(0));
-    EXPECT_TRUE(ui::testing::writeScreenPNG(snapshotPath("application_tabs.png")));
+    EXPECT_TRUE(screenMatchesSnapshot("application_tabs"));
     base::NotificationCenter::defaultCenter().removeObserver(observer.get());
 }
 

@@ -11,8 +11,11 @@
 #include "platform/ui/Switch.hpp"
 #include "platform/ui/TextField.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::UiTest;
 using ui::ControlState;
@@ -92,7 +95,7 @@ TEST_F(RenderTest, ABadgeDrawsOutsideItsButtonUnlessTheButtonClips) {
 
     auto image = ui::render(*window);
     ASSERT_TRUE(image);
-    ui::writePNG(*image, snapshotPath("badge_outside.png"));
+    EXPECT_TRUE(matchesSnapshot(*image, "badge_outside"));
     // Above the button's top edge and right of its right edge, the badge shows.
     gfx::Rect above{119, 97, 12, 3}, right{125, 100, 6, 9};
     EXPECT_GT(countNear(*image, above, kTeal), 40);
@@ -103,7 +106,7 @@ TEST_F(RenderTest, ABadgeDrawsOutsideItsButtonUnlessTheButtonClips) {
 
     cart->setClipsToBounds(true);
     auto clipped = ui::render(*window);
-    ui::writePNG(*clipped, snapshotPath("badge_clipped.png"));
+    EXPECT_TRUE(matchesSnapshot(*clipped, "badge_clipped"));
     EXPECT_EQ(countNear(*clipped, above, kTeal), 0);
     EXPECT_EQ(countNear(*clipped, right, kTeal), 0);
     EXPECT_EQ(countNear(*clipped, above, gfx::Color::white()), 12 * 3 * 4);
@@ -249,7 +252,7 @@ TEST_F(RenderTest, ASampleScreenRendersToAPictureAPersonCanCheck) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 640);
     EXPECT_EQ(image->pixelHeight(), 1136);
-    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("sample_screen.png")));
+    ASSERT_TRUE(matchesSnapshot(*image, "sample_screen"));
 
     EXPECT_TRUE(near(at(*image, 300, 10), kBar));
     EXPECT_GT(inkIn(*image, title->frame()), 50);

@@ -19,11 +19,6 @@ protected:
 
     static void runLoop() { base::RunLoop::main().runUntilIdle(); }
 
-    // Pictures for people to look at go beside the tests' working directory.
-    static std::filesystem::path snapshotPath(const std::string& name) {
-        return std::filesystem::current_path() / "snapshots" / name;
-    }
-
     std::shared_ptr<ui::Window> window;
 };
 

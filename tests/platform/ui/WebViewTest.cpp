@@ -13,8 +13,11 @@
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 #include "tests/support/FakeMarketServer.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::Reply;
 
@@ -117,7 +120,7 @@ TEST_F(WebViewTest, DrawsAPageWithChineseTextItsPictureAndItsLink) {
     // The whole page, as a person scrolling through it sees it.
     web->setFrame({0, 0, 320, web->scrollView()->contentSize().height});
     auto image = ui::render(*web);
-    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("webview_about.png")));
+    ASSERT_TRUE(matchesSnapshot(*image, "webview_about"));
     // The picture's sun and the page's red heading show.
     EXPECT_TRUE(hasColor(*image, 252, 236, 190));
     EXPECT_TRUE(hasColor(*image, 0xb0, 0x41, 0x3e));
@@ -159,7 +162,7 @@ TEST_F(WebViewTest, EveryPageTheScreensOpenShowsWithItsStyleAndPictures) {
 
         web->setFrame({0, 0, 320, web->scrollView()->contentSize().height});
         auto image = ui::render(*web);
-        ASSERT_TRUE(ui::writePNG(*image, snapshotPath(std::string("webview_page_").append(c.snapshot) + ".png")));
+        EXPECT_TRUE(matchesSnapshot(*image, std::string("webview_page_").append(c.snapshot)));
         EXPECT_TRUE(hasColor(*image, 0x33, 0x33, 0x33) || hasColor(*image, 0x22, 0x22, 0x22));  // the text
     }
     for (const auto& request : server.requests()) {
@@ -245,7 +248,7 @@ TEST_F(WebViewTest, TheInnerScrollViewIsAsTallAsTheLaidOutPage) {
     web->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, height);
     auto image = ui::render(*web);
-    ASSERT_TRUE(ui::writePNG(*image, snapshotPath("webview_trace.png")));
+    ASSERT_TRUE(matchesSnapshot(*image, "webview_trace"));
 
     // A narrower view lays the page out again, taller.
     web->setFrame({0, 0, 200, height});
@@ -318,11 +321,12 @@ TEST_F(WebViewTest, AFailedLoadIsReported) {
 }
 
 TEST_F(WebViewTest, ANewerLoadSilencesTheOlderOne) {
-    server.onPath("/slow.html", Reply::of("<p>slow</p>").after(0.3));
+    server.onPath("/slow.html", Reply::of("<p>slow</p>").heldUntilReleased());
     load("/slow.html");
     load("/mobile/appsetting/fabuxuzhi.html");
     ASSERT_TRUE(waitUntilSettled(1));
     ASSERT_TRUE(server.waitForRequests(3));
+    server.releaseHeld();
     ASSERT_TRUE(net::HttpClient::shared().waitUntilSettled(5));
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(watcher->settled(), 1u);
@@ -340,7 +344,7 @@ TEST_F(WebViewTest, AFollowedLinkIsTakenAgainstTheCurrentPage) {
     EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::LinkClicked);
     EXPECT_EQ(server.lastRequest().queryValue("goods_id"), "12");
     EXPECT_EQ(web->pageTitle(), "商品详情");
-    ASSERT_TRUE(ui::writePNG(*ui::render(*web), snapshotPath("webview_goods_sheet.png")));
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*web), "webview_goods_sheet"));
 }
 
 TEST_F(WebViewTest, APullOnTheInnerScrollViewReloadsTheCurrentPage) {

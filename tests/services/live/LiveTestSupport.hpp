@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "services/live/MemoryIngest.hpp"
 #include "services/live/Player.hpp"
@@ -110,6 +111,15 @@ protected:
 
 // The colour bars across the picture's upper part, left to right, as the
 // lossy codec leaves them.
+// The part of a drawn frame from `top` down `height` points (a picture drawn
+// at scale 1): the colour bars, without the moving block and the frame
+// counter under them, which differ with the moment the frame was taken.
+inline std::shared_ptr<gfx::Image> colourBarsPart(const gfx::Image& picture, double top, double height) {
+    gfx::Canvas canvas({static_cast<double>(picture.pixelWidth()), height});
+    canvas.drawImage(picture, gfx::Point{0, -top});
+    return canvas.takeImage();
+}
+
 inline void expectColourBars(const gfx::Image& picture) {
     const gfx::Color bars[] = {gfx::Color::white(), gfx::Color::yellow(), gfx::Color::cyan(), gfx::Color::green(),
                                gfx::Color::magenta(), gfx::Color::red(), gfx::Color::blue()};

@@ -10,8 +10,11 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/services/live/LiveTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::LiveTest;
 using live::PlayerStatus;
@@ -47,7 +50,7 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     kovi::testing::expectColourBars(*player->currentFrame());
     auto picture = ui::render(*view, 1);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(picture->writePNG(snapshotPath("live/nginx-player-frame.png")));
+    EXPECT_TRUE(matchesSnapshot(kovi::testing::colourBarsPart(*picture, 44, 330), "live/nginx-player-frame"));
 
     auto stopped = std::chrono::steady_clock::now();
     session->stop();

@@ -5,8 +5,11 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/services/live/LiveTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::LiveTest;
 using live::PlayerStatus;
@@ -52,7 +55,7 @@ TEST_F(PlayerTest, APlayerOnTheIngestPlaysThePatternAndErrsAfterThePublisherStop
     EXPECT_EQ(view->image(), player->currentFrame());
     auto picture = ui::render(*view, 1);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(picture->writePNG(snapshotPath("live/player-frame.png")));
+    EXPECT_TRUE(matchesSnapshot(kovi::testing::colourBarsPart(*picture, 44, 330), "live/player-frame"));
 
     // The host stops: the player waits (buffering) for the packet time-out.
     session->stop();

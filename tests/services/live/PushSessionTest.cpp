@@ -6,8 +6,11 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/View.hpp"
 #include "tests/services/live/LiveTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
+
+using kovi::testing::matchesSnapshot;
 
 using kovi::testing::LiveTest;
 using live::StreamState;
@@ -207,7 +210,7 @@ TEST_F(PushSessionTest, ThePreviewShowsTheCamerasPicture) {
     kovi::testing::expectColourBars(*preview->image());
     auto picture = ui::render(*host, 1);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(picture->writePNG(snapshotPath("live/push-preview.png")));
+    EXPECT_TRUE(matchesSnapshot(kovi::testing::colourBarsPart(*picture, 0, 330), "live/push-preview"));
 }
 
 }  // namespace

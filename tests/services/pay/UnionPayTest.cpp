@@ -5,12 +5,15 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/UnionPayViewController.hpp"
 #include "tests/services/pay/PayTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 using kovi::testing::PayTest;
 using pay::PaymentOutcome;
 using pay::PaymentService;
 
 namespace {
+
+using kovi::testing::screenMatchesSnapshot;
 
 // A paying screen as the order screens are: presenter and delegate at once.
 class PayingScreen : public ui::ViewController, public pay::UnionPayDelegate {
@@ -90,7 +93,7 @@ TEST_F(UnionPayTest, ABadStartIsRefusedWithFailOnALaterPass) {
 TEST_F(UnionPayTest, ThePaymentScreenDraws) {
     ASSERT_TRUE(pay::UnionPay::start("201506011200001234567", "00", screen, screen));
     runLoop();
-    EXPECT_TRUE(ui::testing::writeScreenPNG(snapshotPath("unionpay_payment.png")));
+    EXPECT_TRUE(screenMatchesSnapshot("unionpay_payment"));
     auto picture = ui::testing::renderScreen();
     ASSERT_TRUE(picture);
     // The blue bar of the payment screen covers the top of the paying screen.

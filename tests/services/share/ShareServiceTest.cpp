@@ -12,11 +12,14 @@
 #include "services/share/AccessToken.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 using share::LoginOutcome;
 namespace ResponseCode = share::ResponseCode;
 
 namespace {
+
+using kovi::testing::screenMatchesSnapshot;
 
 // Hands incoming addresses to the share service, as the app's start-up does
 // with those that are not Alipay's, and notes them.
@@ -164,7 +167,7 @@ TEST_F(ShareServiceTest, ChoosingAPlatformInTheSheetRecordsThePost) {
     auto sheet = presentSheet(text, goodsPicture);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->platforms().size(), 8u);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(snapshotPath("share_sheet.png")));
+    EXPECT_TRUE(screenMatchesSnapshot("share_sheet"));
     ASSERT_TRUE(ui::testing::tap(*ui::testing::findLabel(*sheet->view(), "微信好友")));
     runLoop();
     EXPECT_EQ(ui::testing::topViewController(), screen);

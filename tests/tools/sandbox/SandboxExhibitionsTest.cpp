@@ -27,6 +27,7 @@
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -152,7 +153,6 @@ TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandbox
 TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
     auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
     window->makeKeyAndVisible();
-    auto folder = std::filesystem::current_path() / "snapshots";
 
     auto pager = std::make_shared<AddViewController>();
     pager->init();
@@ -165,7 +165,7 @@ TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
         return page && page->tableView->numberOfSections() == 2;
     }));
     runUntil([] { return false; }, 1.0);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(folder / "sandbox_exhibitions.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("sandbox_exhibitions"));
 
     auto hall = std::make_shared<QivNewVrViewController>();
     hall->init();
@@ -174,7 +174,7 @@ TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
     window->setRootViewController(nav);
     ASSERT_TRUE(runUntil([&] { return hall->goodList.size() == 4; }));
     runUntil([] { return false; }, 1.0);
-    EXPECT_TRUE(ui::testing::writeScreenPNG(folder / "sandbox_vr_hall.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("sandbox_vr_hall"));
 }
 
 }  // namespace

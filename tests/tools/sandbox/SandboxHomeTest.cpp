@@ -21,6 +21,7 @@
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -137,11 +138,10 @@ TEST_F(SandboxHomeTest, TheHomeTabLooksLikeAShop) {
         },
         30));
     runUntil([] { return false; }, 1.0);
-    auto folder = std::filesystem::current_path() / "snapshots";
-    EXPECT_TRUE(ui::testing::writeScreenPNG(folder / "sandbox_home_top.png"));
+    EXPECT_TRUE(screenMatchesSnapshot("sandbox_home_top"));
     auto whole = ui::render(*page->linerLyoutView);
     ASSERT_TRUE(whole);
-    EXPECT_TRUE(ui::writePNG(*whole, folder / "sandbox_home_whole.png"));
+    EXPECT_TRUE(matchesSnapshot(*whole, "sandbox_home_whole"));
 }
 
 }  // namespace
