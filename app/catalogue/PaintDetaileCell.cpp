@@ -36,10 +36,17 @@ std::string evalReplyMarkup(const EvaluationModel& reply) {
         std::string out;
         for (char c : text) {
             switch (c) {
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '&': out += "&amp;"; break;
-                default: out += c;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '&':
+                    out += "&amp;";
+                    break;
+                default:
+                    out += c;
             }
         }
         return out;
@@ -211,9 +218,9 @@ void PaintDetaileCell::setEvaluation(const EvaluationModelPtr& evaluation) {
         y += h - 3;
     }
     if (e.responds.size() > kShownReplies) {
-        auto all = myButton::buttonWithFrame({50, y, 200, kShowAllHeight}, 14, "查看全部评论回复",
-                                             ui::ButtonType::Custom, std::nullopt, std::nullopt,
-                                             base::bind(self, [](PaintDetaileCell& c, myButton&) { c.showAll(); }));
+        auto all = myButton::buttonWithFrame(
+            {50, y, 200, kShowAllHeight}, 14, "查看全部评论回复", ui::ButtonType::Custom, std::nullopt,
+            std::nullopt, base::bind(self, [](PaintDetaileCell& c, myButton&) { c.showAll(); }));
         all->setImage(gfx::Image::named("arrowDown.png"), ui::ControlState::Normal);
         all->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
         commentBgView_->addSubview(all);
@@ -317,13 +324,13 @@ void PaintDetaileCell::keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView)
 
 void PaintDetaileCell::sendReply(int target, const std::string& text) {
     auto self = weakSelf<PaintDetaileCell>();
-    EvaluationModel::to_responds_addWithkey(
-        DataStore::curMemberKey(), target, text, goodsModel ? goodsModel->goods_id : 0, {},
-        base::bind(self,
-                   [](PaintDetaileCell& c, const std::string&) {
-                       if (c.reload) c.reload();
-                   }),
-        base::bind(self, &PaintDetaileCell::replyFailed));
+    EvaluationModel::to_responds_addWithkey(DataStore::curMemberKey(), target, text,
+                                            goodsModel ? goodsModel->goods_id : 0, {},
+                                            base::bind(self,
+                                                       [](PaintDetaileCell& c, const std::string&) {
+                                                           if (c.reload) c.reload();
+                                                       }),
+                                            base::bind(self, &PaintDetaileCell::replyFailed));
 }
 
 void PaintDetaileCell::replyFailed(const base::Error& error) {

@@ -9,9 +9,8 @@
 //   auto cell = table.dequeueReusableCell<PaintDetaileCell>("ident", indexPath);
 //   cell->goodsModel = goods;
 //   cell->reload = base::bind(self, &Screen::refresh);
-//   cell->respondBlock = base::bind(self, [row](Screen& s, const EvaluationModelPtr&) { s.openThread(row); });
-//   cell->setEvaluation(evaluations[row]);
-//   height = PaintDetaileCell::rowHeight(*evaluations[row]);
+//   cell->respondBlock = base::bind(self, [row](Screen& s, const EvaluationModelPtr&) { s.openThread(row);
+//   }); cell->setEvaluation(evaluations[row]); height = PaintDetaileCell::rowHeight(*evaluations[row]);
 
 #include <memory>
 #include <string>
@@ -35,7 +34,7 @@ class Label;
 class myButton;
 
 class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate {
-public:
+  public:
     static constexpr int kReplyLineTag = 1000;
     static constexpr int kShownReplies = 3;
     static constexpr double kShowAllHeight = 37;
@@ -79,7 +78,7 @@ public:
     const std::shared_ptr<ui::View>& line() const { return line_; }
     std::vector<std::shared_ptr<ui::Label>> replyLines() const;
 
-private:
+  private:
     void openBar();
     void closeBar();
     void keyboardWillShow(const base::Notification& note);

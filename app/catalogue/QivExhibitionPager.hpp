@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/AddViewPagerController.hpp"
+#include "app/widgets/AddViewPagerController.hpp"
 #include "app/catalogue/QivExhibitionFilters.hpp"
 #include "app/model/ActivityModel.hpp"
 

@@ -1,6 +1,7 @@
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
@@ -12,6 +13,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
@@ -37,18 +39,9 @@
 
 namespace {
 
-constexpr double kDetailImageInset = 18;
-constexpr double kDetailImageGap = 10;
-
 double detailScreenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 
-std::string detailImageAddress(const base::Value& entry) {
-    return entry.is_string() ? entry.get<std::string>() : std::string();
-}
-
 }  // namespace
-
-QivPaintDetailViewController::~QivPaintDetailViewController() { countdownTimer_.invalidate(); }
 
 void QivPaintDetailViewController::init() {
     ui::ViewController::init();
@@ -58,9 +51,20 @@ void QivPaintDetailViewController::init() {
 void QivPaintDetailViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     setAutomaticallyAdjustsScrollViewInsets(false);
-    headerImages_.clear();
+    makeSections();
     createNavBar();
     loadData();
+}
+
+void QivPaintDetailViewController::makeSections() {
+    auto self = weakSelf<QivPaintDetailViewController>();
+    auto host = weakSelf<PaintDetailHost>();
+    pictures_ =
+        std::make_shared<PaintDetailPictures>(base::bind(self, &QivPaintDetailViewController::pictureArrived),
+                                              base::bind(self, &QivPaintDetailViewController::showPhoto));
+    actionBar_ = std::make_shared<PaintDetailActionBar>(host);
+    buying_ = std::make_shared<PaintDetailBuying>(host);
+    evaluations_ = std::make_shared<PaintDetailEvaluations>(host);
 }
 
 void QivPaintDetailViewController::viewWillAppear(bool) {
@@ -76,9 +80,15 @@ void QivPaintDetailViewController::viewWillAppear(bool) {
 
 void QivPaintDetailViewController::createNavBar() {
     switch (categoryType) {
-        case kPainting: setTitle("绘画详情"); break;
-        case kVideo: setTitle("影像详情"); break;
-        case kOriginal: setTitle("原创详情"); break;
+        case kPainting:
+            setTitle("绘画详情");
+            break;
+        case kVideo:
+            setTitle("影像详情");
+            break;
+        case kOriginal:
+            setTitle("原创详情");
+            break;
         default:
             if (intoHome == 1) setTitle("展览作品详情");
             break;
@@ -128,18 +138,23 @@ void QivPaintDetailViewController::requestCartNum() {
         return;
     }
     auto self = weakSelf<QivPaintDetailViewController>();
-    CartModel::cart_listWithKey(
-        key, {},
-        base::bind(self,
-                   [](QivPaintDetailViewController& s, const StoreModelList& stores) {
-                       int count = 0;
-                       for (const auto& store : stores) {
-                           for (const auto& line : store->cart_list) count += line->goods_num;
-                       }
-                       s.tipsLabel_->setText(std::to_string(count));
-                       s.tipsLabel_->setHidden(stores.empty());
-                   }),
-        {});
+    CartModel::cart_listWithKey(key, {},
+                                base::bind(self,
+                                           [](QivPaintDetailViewController& s, const StoreModelList& stores) {
+                                               int count = 0;
+                                               for (const auto& store : stores) {
+                                                   for (const auto& line : store->cart_list)
+                                                       count += line->goods_num;
+                                               }
+                                               s.tipsLabel_->setText(std::to_string(count));
+                                               s.tipsLabel_->setHidden(stores.empty());
+                                           }),
+                                {});
+}
+
+void QivPaintDetailViewController::addedToCart() {
+    int count = std::atoi(tipsLabel_->text().c_str());
+    tipsLabel_->setText(std::to_string(count + 1));
 }
 
 bool QivPaintDetailViewController::isLogin() {
@@ -153,23 +168,44 @@ bool QivPaintDetailViewController::isLogin() {
 
 // --- Loading
 
-void QivPaintDetailViewController::onDetailLoading() { QivFunction::showIndicatorInView(view(), "数据加载中..."); }
+void QivPaintDetailViewController::onDetailLoading() {
+    QivFunction::showIndicatorInView(view(), "数据加载中...");
+}
 void QivPaintDetailViewController::onDetailLoaded() { QivFunction::hideIndicatorInView(view()); }
-void QivPaintDetailViewController::onPushing() {
+void QivPaintDetailViewController::showSubmitting() {
     if (tableView_) QivFunction::showIndicatorInView(tableView_, "提交中...");
 }
-void QivPaintDetailViewController::onPushed() {
+void QivPaintDetailViewController::hideSubmitting() {
     if (tableView_) QivFunction::hideIndicatorInView(tableView_);
+}
+void QivPaintDetailViewController::showText(const std::string& text) {
+    HUDHelper::addHUDInView(view(), text, 1.5);
+}
+void QivPaintDetailViewController::showTextOverTable(const std::string& text) {
+    HUDHelper::addHUDInView(tableView_, text, 1.5);
+}
+void QivPaintDetailViewController::reloadRows() {
+    if (tableView_) tableView_->reloadData();
+}
+void QivPaintDetailViewController::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
+    ::pushScreen(*this, screen);
 }
 
 void QivPaintDetailViewController::loadData() {
     using Detail = void (*)(int, int, QivStartBlock, QivRecordBlock<GoodsModel>, QivFaileBlock);
     Detail detail = nullptr;
     switch (categoryType) {
-        case kPainting: detail = &GoodsModel::paintings_infoWithgoods_id; break;
-        case kVideo: detail = &GoodsModel::videos_infoWithgoods_id; break;
-        case kOriginal: detail = &GoodsModel::art_clothes_infoWithgoods_id; break;
-        default: return;
+        case kPainting:
+            detail = &GoodsModel::paintings_infoWithgoods_id;
+            break;
+        case kVideo:
+            detail = &GoodsModel::videos_infoWithgoods_id;
+            break;
+        case kOriginal:
+            detail = &GoodsModel::art_clothes_infoWithgoods_id;
+            break;
+        default:
+            return;
     }
     auto self = weakSelf<QivPaintDetailViewController>();
     detail(goods ? goods->goods_id : 0, DataStore::curMemberId(),
@@ -181,7 +217,9 @@ void QivPaintDetailViewController::loadData() {
 void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
     goods = loaded;
     resaultGoods_ = loaded;
-    favorite_ = loaded->is_favorites;
+    actionBar_->setGoods(loaded);
+    buying_->setGoods(loaded);
+    evaluations_->setGoods(loaded);
     onDetailLoaded();
     if (tableView_) {
         tableView_->reloadData();
@@ -200,7 +238,8 @@ void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
 void QivPaintDetailViewController::createTableView() {
     const auto screen = ui::Screen::mainScreen().bounds();
     tableView_ = std::make_shared<ui::TableView>();
-    tableView_->initWithFrame_style({0, 64, screen.size.width, screen.size.height - 64}, ui::TableViewStyle::Plain);
+    tableView_->initWithFrame_style({0, 64, screen.size.width, screen.size.height - 64},
+                                    ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
     tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
@@ -208,8 +247,8 @@ void QivPaintDetailViewController::createTableView() {
 
     tableViewHeader_ = std::make_shared<ui::View>();
     tableViewHeader_->initWithFrame({0, 0, screen.size.width, 0});
-    createPersonMessageUI();
-    createScrollView();
+    pictures_->load(*resaultGoods_, screen.size.width);
+    buildHeader();
     auto self = weakSelf<QivPaintDetailViewController>();
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPaintDetailViewController::headerRefresh)));
@@ -220,9 +259,38 @@ void QivPaintDetailViewController::headerRefresh() {
     tableView_->refreshHeader()->endRefreshing();
 }
 
-double QivPaintDetailViewController::imageColumnBottom() const {
-    auto frame = scrollView_->frame();
-    return frame.origin.y + frame.size.height;
+void QivPaintDetailViewController::buildHeader() {
+    const double width = detailScreenWidth();
+    for (const auto& subview : std::vector(tableViewHeader_->subviews())) subview->removeFromSuperview();
+    createPersonMessageUI();
+    tableViewHeader_->addSubview(pictures_->column());
+    const double columnBottom = pictures_->bottom();
+    actionBar_->build(*tableViewHeader_, columnBottom, width);
+    const double introductionTop =
+        buying_->build(*tableViewHeader_, {categoryType, isVedio, intoHome}, columnBottom + 60, width);
+    const double evaluationsTop = createIntroduction(introductionTop);
+    headerHeight_ = evaluations_->buildTabs(*tableViewHeader_, evaluationsTop, width);
+    tableViewHeader_->setFrame({0, 0, width, headerHeight_});
+    tableView_->setTableHeaderView(tableViewHeader_);
+}
+
+// Each arriving picture stacks the column again and rebuilds the header around it.
+void QivPaintDetailViewController::pictureArrived() {
+    pictures_->stack(detailScreenWidth());
+    buildHeader();
+    tableView_->reloadData();
+}
+
+std::vector<std::shared_ptr<ui::ImageView>> QivPaintDetailViewController::headerImageViews() const {
+    return pictures_ ? pictures_->arrivedViews() : std::vector<std::shared_ptr<ui::ImageView>>{};
+}
+
+std::shared_ptr<ui::Label> QivPaintDetailViewController::actionCounter(int index) const {
+    return actionBar_ ? actionBar_->counter(index) : nullptr;
+}
+
+std::shared_ptr<myButton> QivPaintDetailViewController::actionButton(int index) const {
+    return actionBar_ ? actionBar_->button(index) : nullptr;
 }
 
 void QivPaintDetailViewController::createPersonMessageUI() {
@@ -297,87 +365,11 @@ void QivPaintDetailViewController::intoUser() {
     nav->pushViewController(page, true);
 }
 
-void QivPaintDetailViewController::createScrollView() {
-    const double width = detailScreenWidth();
-    if (!scrollView_) {
-        scrollView_ = std::make_shared<ui::ScrollView>();
-        scrollView_->initWithFrame({0, kSellerRowHeight, width, 1});
-        scrollView_->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
-    }
-    tableViewHeader_->addSubview(scrollView_);
-    createFunctionButton();
-    createBuyAndproduct();
-
-    headerImages_.clear();
-    auto self = weakSelf<QivPaintDetailViewController>();
-    const auto& images = resaultGoods_->images;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        auto picture = std::make_shared<ui::ImageView>();
-        picture->initWithFrame({static_cast<double>(i), 0, width, 0});
-        picture->setImage(gfx::Image::named("test"));
-        picture->setUserInteractionEnabled(true);
-        picture->setTag(kFirstImageTag + static_cast<int>(i));
-        auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        tap->addAction(base::bind(self, &QivPaintDetailViewController::showPhoto));
-        picture->addGestureRecognizer(tap);
-        scrollView_->addSubview(picture);
-        headerImages_.push_back({picture, false});
-        ui::setImageWithURL(picture, detailImageAddress(images[i]), gfx::Image::named("liquanBg"),
-                            base::bind(self, [i](QivPaintDetailViewController& s,
-                                                 const std::shared_ptr<gfx::Image>& image,
-                                                 const std::optional<base::Error>&, ui::ImageCacheType,
-                                                 const std::string&) { s.imageArrived(i, image); }));
-    }
-}
-
-void QivPaintDetailViewController::imageArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image) {
-    if (index >= headerImages_.size()) return;
-    auto& entry = headerImages_[index];
-    const double width = detailScreenWidth() - 2 * kDetailImageInset;
-    // A picture that did not come (or came without a size) leaves the column
-    // rather than standing there as an empty box.
-    if (!image || image->size().width <= 0 || image->size().height <= 0) {
-        entry.view->setHidden(true);
-        return;
-    }
-    entry.arrived = true;
-    entry.view->setFrame(
-        {kDetailImageInset, 0, width, width * image->size().height / image->size().width});
-    relayoutHeardview();
-}
-
-std::vector<std::shared_ptr<ui::ImageView>> QivPaintDetailViewController::headerImageViews() const {
-    std::vector<std::shared_ptr<ui::ImageView>> views;
-    for (const auto& entry : headerImages_) {
-        if (entry.arrived) views.push_back(entry.view);
-    }
-    return views;
-}
-
-void QivPaintDetailViewController::relayoutHeardview() {
-    const double width = detailScreenWidth();
-    // Stacked in the order of the goods' pictures, whatever order they came in.
-    lastImgH_ = 0;
-    for (const auto& view : headerImageViews()) {
-        auto frame = view->frame();
-        view->setFrame({kDetailImageInset, lastImgH_, width - 2 * kDetailImageInset, frame.size.height});
-        lastImgH_ = lastImgH_ + frame.size.height + kDetailImageGap;
-    }
-    for (const auto& subview : std::vector(tableViewHeader_->subviews())) subview->removeFromSuperview();
-    createPersonMessageUI();
-    scrollView_->setFrame({0, kSellerRowHeight, width, lastImgH_});
-    scrollView_->setContentSize({width, lastImgH_});
-    tableViewHeader_->addSubview(scrollView_);
-    createFunctionButton();
-    createBuyAndproduct();
-    tableView_->reloadData();
-}
-
 void QivPaintDetailViewController::showPhoto() {
     // The photo browser is not part of the app yet: the tap is taken and nothing opens.
 }
 
-void QivPaintDetailViewController::createIntroduction(double top) {
+double QivPaintDetailViewController::createIntroduction(double top) {
     const double width = detailScreenWidth();
     auto caption = std::make_shared<ui::Label>();
     caption->initWithFrame({13, top, width - 13, 31});
@@ -408,7 +400,36 @@ void QivPaintDetailViewController::createIntroduction(double top) {
         tableViewHeader_->addSubview(grey);
         lineTop += 1 + 5;
     }
-    createEvaluationTabs(lineTop);
-    tableViewHeader_->setFrame({0, 0, width, tablHeatherMaxH_});
-    tableView_->setTableHeaderView(tableViewHeader_);
+    return lineTop;
+}
+
+// --- The evaluations
+
+void QivPaintDetailViewController::getEvaluationData(int type) { evaluations_->load(type); }
+
+void QivPaintDetailViewController::replay() { evaluations_->write(); }
+
+std::shared_ptr<myButton> QivPaintDetailViewController::evaluationTab(int position) const {
+    return evaluations_ ? evaluations_->tab(position) : nullptr;
+}
+
+int QivPaintDetailViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
+    return evaluations_ ? evaluations_->rowCount() : 0;
+}
+
+std::optional<double> QivPaintDetailViewController::tableView_heightForRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath) {
+    return evaluations_->rowHeight(indexPath.row);
+}
+
+std::shared_ptr<ui::TableViewCell> QivPaintDetailViewController::tableView_cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    return evaluations_->cell(tableView, indexPath, detailScreenWidth());
+}
+
+std::shared_ptr<ui::View> QivPaintDetailViewController::tableView_viewForFooterInSection(ui::TableView&,
+                                                                                         int) {
+    auto footer = ui::makeView<ui::View>({0, 0, detailScreenWidth(), 12});
+    footer->setBackgroundColor(gfx::Color::fromRGB(237, 237, 240));
+    return footer;
 }

@@ -4,8 +4,11 @@
 // record by its category and shows it as a table whose header holds the
 // seller, the goods pictures, the action bar (forward, share, praise, dislike,
 // favorite), the goods section with the presale countdown and the buying
-// buttons, and the introduction. A cart button with a count badge sits in the
-// navigation bar.
+// buttons, and the introduction; the rows are the evaluations. A cart button
+// with a count badge sits in the navigation bar. Each part of the header is a
+// section object of its own (PaintDetailPictures, PaintDetailActionBar,
+// PaintDetailBuying, PaintDetailEvaluations); the screen assembles them and
+// serves them as their PaintDetailHost.
 //
 //   auto detail = std::make_shared<QivPaintDetailViewController>();
 //   detail->init();
@@ -19,11 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogue/PresaleCountdown.hpp"
+#include "app/catalogue/PaintDetailActionBar.hpp"
+#include "app/catalogue/PaintDetailBuying.hpp"
+#include "app/catalogue/PaintDetailEvaluations.hpp"
+#include "app/catalogue/PaintDetailHost.hpp"
+#include "app/catalogue/PaintDetailPictures.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/ModelForward.hpp"
-#include "platform/base/RunLoop.hpp"
-#include "platform/ui/AlertView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -37,24 +42,24 @@ class myButton;
 class QivPaintDetailViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
-                                     public ui::AlertViewDelegate {
-public:
+                                     public PaintDetailHost {
+  public:
     // Which detail to load.
-    enum Category { kPainting = 0, kVideo = 1, kOriginal = 2 };
+    enum Category {
+        kPainting = PaintDetailBuying::kPainting,
+        kVideo = PaintDetailBuying::kVideo,
+        kOriginal = PaintDetailBuying::kOriginal
+    };
     // Tags of the header's parts.
-    static constexpr int kActionBarTag = 112;
-    static constexpr int kGoodsSectionTag = 113;
-    static constexpr int kBuyNowTag = 300;
-    static constexpr int kAddToCartTag = 301;
-    static constexpr int kCountdownTag = 555;
-    static constexpr int kFirstImageTag = 500;
+    static constexpr int kActionBarTag = PaintDetailActionBar::kTag;
+    static constexpr int kGoodsSectionTag = PaintDetailBuying::kSectionTag;
+    static constexpr int kBuyNowTag = PaintDetailBuying::kBuyNowTag;
+    static constexpr int kAddToCartTag = PaintDetailBuying::kAddToCartTag;
+    static constexpr int kCountdownTag = PaintDetailBuying::kCountdownTag;
+    static constexpr int kFirstImageTag = PaintDetailPictures::kFirstImageTag;
     static constexpr int kCartButtonTag = 10;
-    static constexpr double kSellerRowHeight = 80;
-    static constexpr double kVideoFramesHeight = 300;
-    // presaleState_ once the goods may be bought.
-    static constexpr int kPresaleOver = 5;
-
-    ~QivPaintDetailViewController() override;
+    static constexpr double kSellerRowHeight = PaintDetailPictures::kTop;
+    static constexpr double kVideoFramesHeight = PaintDetailBuying::kVideoFramesHeight;
 
     // --- Set by the screen that opens it, before the push.
     // The goods to show; replaced by the loaded record after the first load.
@@ -86,18 +91,18 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::View>& tableViewHeader() const { return tableViewHeader_; }
     // The column of goods pictures.
-    const std::shared_ptr<ui::ScrollView>& imageColumn() const { return scrollView_; }
+    std::shared_ptr<ui::ScrollView> imageColumn() const { return pictures_ ? pictures_->column() : nullptr; }
     // The picture views that have arrived, top to bottom.
     std::vector<std::shared_ptr<ui::ImageView>> headerImageViews() const;
     const std::shared_ptr<ui::Label>& tipsLabel() const { return tipsLabel_; }
-    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    std::shared_ptr<ui::Label> timeLabel() const { return buying_ ? buying_->timeLabel() : nullptr; }
     // The counters of the action bar: forward, share, praise, dislike, favorite.
     std::shared_ptr<ui::Label> actionCounter(int index) const;
     std::shared_ptr<myButton> actionButton(int index) const;
-    std::shared_ptr<ui::ScrollView> videoFrames() const { return videoFrames_; }
-    bool presaleOver() const { return presaleState_ == kPresaleOver; }
-    bool countdownRunning() const { return countdownTimer_.isValid(); }
-    double headerHeight() const { return tablHeatherMaxH_; }
+    std::shared_ptr<ui::ScrollView> videoFrames() const { return buying_ ? buying_->videoFrames() : nullptr; }
+    bool presaleOver() const { return buying_ && buying_->presaleOver(); }
+    bool countdownRunning() const { return buying_ && buying_->countdownRunning(); }
+    double headerHeight() const { return headerHeight_; }
 
     // The evaluations of one tab in place of those shown: 3 praise, 4 complaints, 2 buyers'.
     void getEvaluationData(int type);
@@ -107,88 +112,52 @@ public:
 
     // ui::TableViewDataSource and delegate: one row per evaluation and a row of buttons.
     int tableView_numberOfRowsInSection(ui::TableView&, int) override;
-    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                       const ui::IndexPath& indexPath) override;
-    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&,
+                                                            const ui::IndexPath& indexPath) override;
     std::optional<double> tableView_heightForFooterInSection(ui::TableView&, int) override { return 12; }
     std::shared_ptr<ui::View> tableView_viewForFooterInSection(ui::TableView&, int) override;
-    // ui::AlertViewDelegate: the forward confirmation.
-    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
-private:
-    // One goods picture of the column, by its place in the goods' `images`.
-    struct HeaderImage {
-        std::shared_ptr<ui::ImageView> view;
-        bool arrived = false;
-    };
+  private:
+    // PaintDetailHost
+    bool requireLogin() override { return isLogin(); }
+    void pushScreen(const std::shared_ptr<ui::ViewController>& screen) override;
+    std::shared_ptr<ui::ViewController> presenter() override {
+        return sharedSelf<QivPaintDetailViewController>();
+    }
+    void showSubmitting() override;
+    void hideSubmitting() override;
+    void showText(const std::string& text) override;
+    void showTextOverTable(const std::string& text) override;
+    void reloadDetail() override { loadData(); }
+    void reloadRows() override;
+    void addedToCart() override;
 
+    void makeSections();
     void createNavBar();
     void onDetailLoading();
     void onDetailLoaded();
-    void onPushing();
-    void onPushed();
     void detailDidLoad(const GoodsModelPtr& loaded);
     void detailDidFail(const base::Error& error);
 
     void createTableView();
     void headerRefresh();
+    // The header from the seller row down, around the column of pictures.
+    void buildHeader();
+    void pictureArrived();
     void createPersonMessageUI();
-    void createScrollView();
-    void imageArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image);
-    void relayoutHeardview();
     void showPhoto();
-    double imageColumnBottom() const;
-    void createIntroduction(double top);
-    void createEvaluationTabs(double top);
-    void evaluationTabClicked(myButton& button);
-    void evaluationReplied();
-    void openEvaluationThread(int row);
-    void openEvaluationList();
-
-    // The action bar.
-    void createFunctionButton();
-    void functionButtonClicked(myButton& button);
-    void forwardConfirmed();
-    void praiseOrDislike(bool praise);
-    void favoriteClicked(myButton& button);
-    void share();
-    void showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text);
-
-    // The goods section and buying.
-    void createBuyAndproduct();
-    void startCountdown(double countdownBottom);
-    void timerFireMethod();
-    void endCountdown();
-    void paintingButtonClicked(myButton& button);
-    void originalButtonClicked(myButton& button);
-    void videoButtonClicked();
-    void addToCart(int goodsId, int quantity, bool countOnBadge);
-    void buyNow(int goodsId, int quantity);
-    void openOrderConfirmation(const OrderModelPtr& preview, const std::string& totalString);
-    void openVideoWityUrl(const std::string& url);
-    bool refusedDuringPresale();
+    double createIntroduction(double top);
 
     GoodsModelPtr resaultGoods_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> tableViewHeader_;
-    std::shared_ptr<ui::ScrollView> scrollView_;
-    std::vector<HeaderImage> headerImages_;
-    double lastImgH_ = 0;
-    double tablHeatherMaxH_ = 0;
     std::shared_ptr<ui::Label> tipsLabel_;
-    std::shared_ptr<ui::View> actionBar_;
-    std::shared_ptr<ui::ScrollView> videoFrames_;
-    std::shared_ptr<ui::ViewController> firmOrderVc_;
+    double headerHeight_ = 0;
 
-    std::shared_ptr<ui::Label> timeLabel_;
-    PresaleCountdown countdown_;
-    int presaleState_ = 0;
-    base::Timer countdownTimer_;
-    // The favorite state shown; it goes back when its request fails.
-    bool favorite_ = false;
-
-    std::vector<std::shared_ptr<myButton>> evaluationTabs_;
-    std::shared_ptr<myButton> lastButton_;
-    int pageCount_ = 1;
-    std::shared_ptr<ui::ViewController> buyer_;
+    std::shared_ptr<PaintDetailPictures> pictures_;
+    std::shared_ptr<PaintDetailActionBar> actionBar_;
+    std::shared_ptr<PaintDetailBuying> buying_;
+    std::shared_ptr<PaintDetailEvaluations> evaluations_;
 };

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/catalogue/AddViewController.hpp"
-#include "app/catalogue/AddTabView.hpp"
+#include "app/widgets/AddTabView.hpp"
 #include "app/catalogue/QivBegin.hpp"
 #include "app/catalogue/QivBeginViewController.hpp"
 #include "app/catalogue/QivPast.hpp"

@@ -2,14 +2,14 @@
 // options, pages built when needed and only the shown one and its neighbours
 // kept, tabs selected by tap and by swipe.
 
-#include "app/catalogue/AddViewPagerController.hpp"
+#include "app/widgets/AddViewPagerController.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
-#include "app/catalogue/AddTabView.hpp"
+#include "app/widgets/AddTabView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"

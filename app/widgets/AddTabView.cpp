@@ -1,4 +1,4 @@
-#include "app/catalogue/AddTabView.hpp"
+#include "app/widgets/AddTabView.hpp"
 
 #include "platform/gfx/Canvas.hpp"
 

@@ -1,20 +1,16 @@
-// The goods section under the action bar: name and price, the facts of the
-// category, the presale countdown and the buying buttons, and for goods opened
-// from a video list the strip of video frames. Nothing can be bought while the
-// presale countdown runs.
+#include "app/catalogue/PaintDetailBuying.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/SpecSelectView.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/OrderModel.hpp"
-#include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/UILabel+ZKControl.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
@@ -26,9 +22,8 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
-#include "platform/ui/NavigationController.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace {
@@ -54,18 +49,19 @@ std::string buyingPriceText(const Money& price) { return "¥" + price.yuanText()
 
 }  // namespace
 
-void QivPaintDetailViewController::createBuyAndproduct() {
-    const double width = ui::Screen::mainScreen().bounds().size.width;
-    const auto& record = *resaultGoods_;
-    auto header = tableViewHeader_;
+PaintDetailBuying::~PaintDetailBuying() { countdownTimer_.invalidate(); }
+
+double PaintDetailBuying::build(ui::View& header, const Shown& shown, double rowTop, double width) {
+    shown_ = shown;
+    const auto& record = *goods_;
+    const int categoryType = shown_.categoryType;
 
     // 1. Name and price.
-    const double rowTop = imageColumnBottom() + 60;
     auto row = std::make_shared<ui::View>();
     row->initWithFrame({0, rowTop, width, 35});
-    row->setTag(kGoodsSectionTag);
+    row->setTag(kSectionTag);
     row->setBackgroundColor(gfx::Color::white());
-    header->addSubview(row);
+    header.addSubview(row);
     auto name = labelWithFrame({13, 0, width - 140, 22}, record.goods_name, 15);
     name->setTextColor(gfx::Color::black());
     row->addSubview(name);
@@ -74,20 +70,21 @@ void QivPaintDetailViewController::createBuyAndproduct() {
     price->setTextAlignment(gfx::TextAlignment::Right);
     row->addSubview(price);
     double y = rowTop + 35;
-    header->addSubview(buyingGreyLine(y, width));
+    header.addSubview(buyingGreyLine(y, width));
     y += 1;
 
     // 2. The facts of the category and the countdown label.
-    const bool exhibitedOriginal = categoryType == kOriginal && intoHome == 1;
+    const bool exhibitedOriginal = categoryType == kOriginal && shown_.intoHome == 1;
     bool countdown = false;
     if (categoryType == kPainting) {
-        header->addSubview(buyingFactLabel(y, width, "材质: " + record.goods_material));
-        header->addSubview(buyingFactLabel(y + kBuyingFactHeight, width, "尺寸: " + record.goods_size));
+        header.addSubview(buyingFactLabel(y, width, "材质: " + record.goods_material));
+        header.addSubview(buyingFactLabel(y + kBuyingFactHeight, width, "尺寸: " + record.goods_size));
         y += 2 * kBuyingFactHeight;
         countdown = true;
     } else if (categoryType == kOriginal && !exhibitedOriginal) {
-        header->addSubview(buyingFactLabel(y, width, "库存: " + std::to_string(record.goods_storage)));
-        header->addSubview(buyingFactLabel(y + kBuyingFactHeight, width, "已售: " + std::to_string(record.goods_salenum)));
+        header.addSubview(buyingFactLabel(y, width, "库存: " + std::to_string(record.goods_storage)));
+        header.addSubview(
+            buyingFactLabel(y + kBuyingFactHeight, width, "已售: " + std::to_string(record.goods_salenum)));
         y += 2 * kBuyingFactHeight;
         countdown = true;
     }
@@ -95,17 +92,17 @@ void QivPaintDetailViewController::createBuyAndproduct() {
     if (countdown || categoryType == kVideo) {
         timeLabel_ = buyingFactLabel(y, width, std::string(PresaleCountdown::kStartText));
         timeLabel_->setTag(kCountdownTag);
-        header->addSubview(timeLabel_);
+        header.addSubview(timeLabel_);
     }
     // The buttons sit where the countdown label is, or would be.
     const double countdownBottom = y + kBuyingFactHeight;
 
     // 3. The countdown. An exhibited original shows none, but its presale
     // state still follows the record, so it can be bought once it is on sale.
-    if (countdown || exhibitedOriginal) startCountdown(countdownBottom);
+    if (countdown || exhibitedOriginal) startCountdown();
 
     // 4. The buttons.
-    auto self = weakSelf<QivPaintDetailViewController>();
+    auto self = weak_from_this();
     auto styleButton = [](myButton& button) {
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Selected);
@@ -119,33 +116,34 @@ void QivPaintDetailViewController::createBuyAndproduct() {
                 {5 + (buttonWidth + 5) * i, countdownBottom, buttonWidth, kBuyingButtonHeight}, 15, titles[i],
                 ui::ButtonType::Custom, std::nullopt, std::nullopt,
                 categoryType == kPainting
-                    ? myButton::TempBlock(base::bind(self, &QivPaintDetailViewController::paintingButtonClicked))
-                    : myButton::TempBlock(base::bind(self, &QivPaintDetailViewController::originalButtonClicked)));
+                    ? myButton::TempBlock(base::bind(self, &PaintDetailBuying::paintingButtonClicked))
+                    : myButton::TempBlock(base::bind(self, &PaintDetailBuying::originalButtonClicked)));
             button->setTag(kBuyNowTag + i);
             styleButton(*button);
-            header->addSubview(button);
+            header.addSubview(button);
         }
     } else if (categoryType == kVideo) {
         auto button = myButton::buttonWithFrame(
             {width / 4, countdownBottom, width / 2, kBuyingButtonHeight}, 15,
-            goods->is_buy != 0 ? "观看" : "立即下载", ui::ButtonType::Custom, std::nullopt, std::nullopt,
-            base::bind(self, [](QivPaintDetailViewController& s, myButton&) { s.videoButtonClicked(); }));
+            record.is_buy != 0 ? "观看" : "立即下载", ui::ButtonType::Custom, std::nullopt, std::nullopt,
+            base::bind(self, [](PaintDetailBuying& s, myButton&) { s.videoButtonClicked(); }));
         styleButton(*button);
-        header->addSubview(button);
+        header.addSubview(button);
     }
 
     // 5. The line under the buttons; 6. the video frames.
     double lineTop = countdownBottom + 38;
-    header->addSubview(buyingGreyLine(lineTop, width));
+    header.addSubview(buyingGreyLine(lineTop, width));
     double introductionTop = lineTop + 1;
     videoFrames_ = nullptr;
-    if (isVedio == 1 && !record.goods_images.empty()) {
+    if (shown_.isVedio == 1 && !record.goods_images.empty()) {
         videoFrames_ = std::make_shared<ui::ScrollView>();
         videoFrames_->initWithFrame({0, introductionTop, width, kVideoFramesHeight});
         videoFrames_->setBackgroundColor(gfx::Color::white());
         videoFrames_->setShowsHorizontalScrollIndicator(false);
         videoFrames_->setShowsVerticalScrollIndicator(false);
-        videoFrames_->setContentSize({width * static_cast<double>(record.goods_images.size()), kVideoFramesHeight});
+        videoFrames_->setContentSize(
+            {width * static_cast<double>(record.goods_images.size()), kVideoFramesHeight});
         for (std::size_t i = 0; i < record.goods_images.size(); ++i) {
             auto frame = std::make_shared<ui::ImageView>();
             frame->initWithFrame({width * static_cast<double>(i), 0, width, kVideoFramesHeight});
@@ -154,19 +152,19 @@ void QivPaintDetailViewController::createBuyAndproduct() {
             ui::setImageWithURL(frame, record.goods_images[i]->goods_image_url, gfx::Image::named("test"));
             videoFrames_->addSubview(frame);
         }
-        header->addSubview(videoFrames_);
-        header->addSubview(buyingGreyLine(introductionTop + kVideoFramesHeight + 1, width));
+        header.addSubview(videoFrames_);
+        header.addSubview(buyingGreyLine(introductionTop + kVideoFramesHeight + 1, width));
         introductionTop += kVideoFramesHeight + 1;
     }
 
-    // 7. The introduction, which ends the header.
-    createIntroduction(introductionTop);
+    // 7. The introduction follows.
+    return introductionTop;
 }
 
 // --- The presale countdown
 
-void QivPaintDetailViewController::startCountdown(double) {
-    const auto& timeToBegin = resaultGoods_->time_tobegin;
+void PaintDetailBuying::startCountdown() {
+    const auto& timeToBegin = goods_->time_tobegin;
     if (timeToBegin.empty()) {
         if (timeLabel_) timeLabel_->setText(std::string(PresaleCountdown::kOverText));
         presaleState_ = kPresaleOver;
@@ -180,12 +178,12 @@ void QivPaintDetailViewController::startCountdown(double) {
     countdown_ = PresaleCountdown::parse(timeToBegin);
     countdownTimer_.invalidate();
     // Bound to the screen: the timer lets go once the screen is gone.
-    countdownTimer_ = base::Timer::scheduled(
-        1.0, true, base::bind(weakSelf<QivPaintDetailViewController>(), &QivPaintDetailViewController::timerFireMethod));
+    countdownTimer_ =
+        base::Timer::scheduled(1.0, true, base::bind(weak_from_this(), &PaintDetailBuying::timerFireMethod));
 }
 
-void QivPaintDetailViewController::timerFireMethod() {
-    auto shown = resaultGoods_->time_tobegin.empty() ? std::nullopt : countdown_.tick();
+void PaintDetailBuying::timerFireMethod() {
+    auto shown = goods_->time_tobegin.empty() ? std::nullopt : countdown_.tick();
     if (!shown) {
         endCountdown();
         return;
@@ -193,13 +191,13 @@ void QivPaintDetailViewController::timerFireMethod() {
     if (timeLabel_) timeLabel_->setText(*shown);
 }
 
-void QivPaintDetailViewController::endCountdown() {
+void PaintDetailBuying::endCountdown() {
     if (timeLabel_) timeLabel_->setText(std::string(PresaleCountdown::kOverText));
     countdownTimer_.invalidate();
     presaleState_ = kPresaleOver;
 }
 
-bool QivPaintDetailViewController::refusedDuringPresale() {
+bool PaintDetailBuying::refusedDuringPresale() {
     if (presaleState_ == kPresaleOver) return false;
     auto alert = std::make_shared<ui::AlertView>();
     alert->initWithTitle("温馨提示", "您选择的商品在预售期内,暂时不能购买!", {}, "好的");
@@ -209,88 +207,85 @@ bool QivPaintDetailViewController::refusedDuringPresale() {
 
 // --- Buying
 
-void QivPaintDetailViewController::paintingButtonClicked(myButton& button) {
+void PaintDetailBuying::paintingButtonClicked(myButton& button) {
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
-    if (!isLogin() || refusedDuringPresale()) return;
+    auto host = host_.lock();
+    if (!host || !host->requireLogin() || refusedDuringPresale()) return;
     if (button.tag() == kAddToCartTag) {
-        addToCart(resaultGoods_->goods_id, 1, true);
+        addToCart(goods_->goods_id, 1, true);
     } else {
-        buyNow(resaultGoods_->goods_id, 1);
+        buyNow(goods_->goods_id, 1);
     }
 }
 
-void QivPaintDetailViewController::originalButtonClicked(myButton& button) {
-    if (!isLogin() || refusedDuringPresale()) return;
+void PaintDetailBuying::originalButtonClicked(myButton& button) {
+    auto host = host_.lock();
+    if (!host || !host->requireLogin() || refusedDuringPresale()) return;
     const bool toCart = button.tag() == kAddToCartTag;
     SpecSelectView::showWithGoods_id(
-        resaultGoods_->goods_id,
-        base::bind(weakSelf<QivPaintDetailViewController>(),
-                   [toCart](QivPaintDetailViewController& s, int goodsId, int quantity) {
-                       if (toCart) {
-                           s.addToCart(goodsId, quantity, false);
-                       } else {
-                           s.buyNow(goodsId, quantity);
-                       }
-                   }));
-}
-
-void QivPaintDetailViewController::addToCart(int goodsId, int quantity, bool countOnBadge) {
-    auto self = weakSelf<QivPaintDetailViewController>();
-    QivStartBlock started;
-    if (countOnBadge) started = base::bind(self, &QivPaintDetailViewController::onPushing);
-    CartModel::cart_addWithKey(
-        DataStore::curMemberKey(), goodsId, quantity, std::move(started),
-        base::bind(self,
-                   [countOnBadge](QivPaintDetailViewController& s, const std::string&) {
-                       if (countOnBadge) {
-                           s.onPushed();
-                           int count = std::atoi(s.tipsLabel_->text().c_str());
-                           s.tipsLabel_->setText(std::to_string(count + 1));
-                       }
-                       s.showTextHUD(s.view(), "加入成功");
-                   }),
-        base::bind(self, [countOnBadge](QivPaintDetailViewController& s, const base::Error& error) {
-            if (countOnBadge) s.onPushed();
-            s.showTextHUD(s.view(), error.message());
+        goods_->goods_id,
+        base::bind(weak_from_this(), [toCart](PaintDetailBuying& s, int goodsId, int quantity) {
+            if (toCart) {
+                s.addToCart(goodsId, quantity, false);
+            } else {
+                s.buyNow(goodsId, quantity);
+            }
         }));
 }
 
-void QivPaintDetailViewController::buyNow(int goodsId, int quantity) {
-    const auto cartLine = CartModel::cartIdPair(goodsId, quantity);
-    auto self = weakSelf<QivPaintDetailViewController>();
-    CartModel::buy_step1WithKey(
-        DataStore::curMemberKey(), 0, cartLine, {},
-        base::bind(self,
-                   [cartLine](QivPaintDetailViewController& s, const OrderModelPtr& preview) {
-                       s.openOrderConfirmation(preview, cartLine);
+void PaintDetailBuying::addToCart(int goodsId, int quantity, bool countOnBadge) {
+    QivStartBlock started;
+    if (countOnBadge) started = base::bind(host_, &PaintDetailHost::showSubmitting);
+    CartModel::cart_addWithKey(
+        DataStore::curMemberKey(), goodsId, quantity, std::move(started),
+        base::bind(host_,
+                   [countOnBadge](PaintDetailHost& h, const std::string&) {
+                       if (countOnBadge) {
+                           h.hideSubmitting();
+                           h.addedToCart();
+                       }
+                       h.showText("加入成功");
                    }),
-        [](const base::Error& error) {
-            if (auto window = ui::Application::sharedApplication().keyWindow()) {
-                HUDHelper::addHUDInView(window, error.message(), 1.5);
-            }
-        });
+        base::bind(host_, [countOnBadge](PaintDetailHost& h, const base::Error& error) {
+            if (countOnBadge) h.hideSubmitting();
+            h.showText(error.message());
+        }));
 }
 
-void QivPaintDetailViewController::openOrderConfirmation(const OrderModelPtr& preview,
-                                                         const std::string& totalString) {
-    auto nav = navigationController();
-    if (!nav) return;
+void PaintDetailBuying::buyNow(int goodsId, int quantity) {
+    const auto cartLine = CartModel::cartIdPair(goodsId, quantity);
+    CartModel::buy_step1WithKey(DataStore::curMemberKey(), 0, cartLine, {},
+                                base::bind(weak_from_this(),
+                                           [cartLine](PaintDetailBuying& s, const OrderModelPtr& preview) {
+                                               s.openOrderConfirmation(preview, cartLine);
+                                           }),
+                                [](const base::Error& error) {
+                                    if (auto window = ui::Application::sharedApplication().keyWindow()) {
+                                        HUDHelper::addHUDInView(window, error.message(), 1.5);
+                                    }
+                                });
+}
+
+void PaintDetailBuying::openOrderConfirmation(const OrderModelPtr& preview, const std::string& totalString) {
+    auto host = host_.lock();
+    if (!host) return;
     firmOrderVc_ = ScreenDirectory::shared().orderConfirmation(preview, totalString, 0);
     if (!firmOrderVc_) return;
     firmOrderVc_->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(firmOrderVc_, true);
+    host->pushScreen(firmOrderVc_);
 }
 
-void QivPaintDetailViewController::videoButtonClicked() {
-    if (!isLogin()) return;
-    if (goods->is_buy != 0) {
-        if (!goods->goods_realUrl.empty()) openVideoWityUrl(goods->goods_realUrl);
+void PaintDetailBuying::videoButtonClicked() {
+    auto host = host_.lock();
+    if (!host || !host->requireLogin()) return;
+    if (goods_->is_buy != 0) {
+        if (!goods_->goods_realUrl.empty()) openVideoWityUrl(goods_->goods_realUrl);
         return;
     }
-    pushScreen(*this, ScreenDirectory::shared().videoCheckout(resaultGoods_));
+    if (auto checkout = ScreenDirectory::shared().videoCheckout(goods_)) host->pushScreen(checkout);
 }
 
-void QivPaintDetailViewController::openVideoWityUrl(const std::string& url) {
+void PaintDetailBuying::openVideoWityUrl(const std::string& url) {
     auto window = ui::Application::sharedApplication().keyWindow();
     if (!window || !window->rootViewController()) return;
     if (auto player = ScreenDirectory::shared().videoBrowser(url)) {

@@ -1,11 +1,11 @@
-#include "app/catalogue/AddViewPagerController.hpp"
+#include "app/widgets/AddViewPagerController.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "app/catalogue/AddTabView.hpp"
+#include "app/widgets/AddTabView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"

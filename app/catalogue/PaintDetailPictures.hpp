@@ -1,0 +1,52 @@
+#pragma once
+// The goods detail's column of goods pictures under the seller row: each
+// picture takes the column's width less the insets and its own aspect, and
+// the column stacks them in the goods' order, whatever order they arrive in.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+
+namespace gfx {
+class Image;
+}
+namespace ui {
+class ImageView;
+class ScrollView;
+}  // namespace ui
+
+class PaintDetailPictures : public std::enable_shared_from_this<PaintDetailPictures> {
+  public:
+    static constexpr int kFirstImageTag = 500;
+    static constexpr double kTop = 80;  // under the seller row
+
+    // `arrived` runs each time a picture takes its place; `tapped` on a tap on any picture.
+    PaintDetailPictures(base::Callback<void()> arrived, base::Callback<void()> tapped);
+
+    // Starts the downloads of the goods' pictures into a column of `width`.
+    void load(const GoodsModel& goods, double width);
+    // Stacks the pictures that have arrived and sizes the column to them.
+    void stack(double width);
+
+    const std::shared_ptr<ui::ScrollView>& column() const { return column_; }
+    double bottom() const;
+    // The picture views that have arrived, top to bottom.
+    std::vector<std::shared_ptr<ui::ImageView>> arrivedViews() const;
+
+  private:
+    // One goods picture of the column, by its place in the goods' `images`.
+    struct Picture {
+        std::shared_ptr<ui::ImageView> view;
+        bool arrived = false;
+    };
+
+    void pictureArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image, double width);
+
+    base::Callback<void()> arrived_;
+    base::Callback<void()> tapped_;
+    std::shared_ptr<ui::ScrollView> column_;
+    std::vector<Picture> pictures_;
+};
