@@ -9,8 +9,8 @@
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/OrderModel.hpp"
-#include "app/widgets/UILabel+ZKControl.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "app/widgets/UILabel+ZKControl.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
@@ -22,6 +22,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Layer.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr double kBuyingFactHeight = 31;
 constexpr double kBuyingButtonHeight = 33;
+constexpr gfx::Color kBuyingButtonColor = gfx::Color::fromRGB(38, 128, 136);
 
 std::shared_ptr<ui::View> buyingGreyLine(double top, double width) {
     auto line = std::make_shared<ui::View>();
@@ -103,10 +105,13 @@ double PaintDetailBuying::build(ui::View& header, const Shown& shown, double row
 
     // 4. The buttons.
     auto self = weak_from_this();
+    // The app's teal, deepened so the white titles read clearly: a flat mid
+    // grey made the buttons look disabled.
     auto styleButton = [](myButton& button) {
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Selected);
-        button.setBackgroundColor(gfx::Color::fromRGB(125, 125, 125));
+        button.setBackgroundColor(kBuyingButtonColor);
+        button.layer()->setCornerRadius(3);
     };
     if (categoryType == kPainting || categoryType == kOriginal) {
         const double buttonWidth = (width - 15) / 2;
@@ -253,17 +258,23 @@ void PaintDetailBuying::addToCart(int goodsId, int quantity, bool countOnBadge) 
 }
 
 void PaintDetailBuying::buyNow(int goodsId, int quantity) {
+    // A second tap while the first step is out would push a second confirmation.
+    if (buyingNow_) return;
+    buyingNow_ = true;
     const auto cartLine = CartModel::cartIdPair(goodsId, quantity);
-    CartModel::buy_step1WithKey(DataStore::curMemberKey(), 0, cartLine, {},
-                                base::bind(weak_from_this(),
-                                           [cartLine](PaintDetailBuying& s, const OrderModelPtr& preview) {
-                                               s.openOrderConfirmation(preview, cartLine);
-                                           }),
-                                [](const base::Error& error) {
-                                    if (auto window = ui::Application::sharedApplication().keyWindow()) {
-                                        HUDHelper::addHUDInView(window, error.message(), 1.5);
-                                    }
-                                });
+    CartModel::buy_step1WithKey(
+        DataStore::curMemberKey(), 0, cartLine, {},
+        base::bind(weak_from_this(),
+                   [cartLine](PaintDetailBuying& s, const OrderModelPtr& preview) {
+                       s.buyingNow_ = false;
+                       s.openOrderConfirmation(preview, cartLine);
+                   }),
+        base::bind(weak_from_this(), [](PaintDetailBuying& s, const base::Error& error) {
+            s.buyingNow_ = false;
+            if (auto window = ui::Application::sharedApplication().keyWindow()) {
+                HUDHelper::addHUDInView(window, error.message(), 1.5);
+            }
+        }));
 }
 
 void PaintDetailBuying::openOrderConfirmation(const OrderModelPtr& preview, const std::string& totalString) {

@@ -49,6 +49,8 @@ class PaintDetailBuying : public std::enable_shared_from_this<PaintDetailBuying>
     const std::shared_ptr<ui::ScrollView>& videoFrames() const { return videoFrames_; }
     bool presaleOver() const { return presaleState_ == kPresaleOver; }
     bool countdownRunning() const { return countdownTimer_.isValid(); }
+    // A purchase's first step is out: buying at once waits for it.
+    bool buyingNow() const { return buyingNow_; }
 
   private:
     void startCountdown();
@@ -73,4 +75,5 @@ class PaintDetailBuying : public std::enable_shared_from_this<PaintDetailBuying>
     PresaleCountdown countdown_;
     int presaleState_ = 0;
     base::Timer countdownTimer_;
+    bool buyingNow_ = false;
 };

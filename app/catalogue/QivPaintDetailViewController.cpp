@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/catalogue/CartBadge.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
@@ -70,10 +71,7 @@ void QivPaintDetailViewController::makeSections() {
 void QivPaintDetailViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
     createNavBar();
-    if (DataStore::isLogin()) {
-        tipsLabel_->setHidden(false);
-        requestCartNum();
-    }
+    if (DataStore::isLogin()) requestCartNum();
 }
 
 // --- Navigation bar and cart badge
@@ -105,7 +103,6 @@ void QivPaintDetailViewController::createNavBar() {
                     ui::ControlEvents::TouchUpInside);
     tipsLabel_ = std::make_shared<ui::Label>();
     tipsLabel_->initWithFrame({19, -3, 12, 12});
-    tipsLabel_->setText("0");
     tipsLabel_->setFont(gfx::Font::system(8));
     tipsLabel_->setTextAlignment(gfx::TextAlignment::Center);
     tipsLabel_->setTextColor(gfx::Color::white());
@@ -137,24 +134,23 @@ void QivPaintDetailViewController::requestCartNum() {
         tipsLabel_->setHidden(true);
         return;
     }
+    // A count that cannot be had is not shown: "0" would say the cart is empty.
     auto self = weakSelf<QivPaintDetailViewController>();
-    CartModel::cart_listWithKey(key, {},
-                                base::bind(self,
-                                           [](QivPaintDetailViewController& s, const StoreModelList& stores) {
-                                               int count = 0;
-                                               for (const auto& store : stores) {
-                                                   for (const auto& line : store->cart_list)
-                                                       count += line->goods_num;
-                                               }
-                                               s.tipsLabel_->setText(std::to_string(count));
-                                               s.tipsLabel_->setHidden(stores.empty());
-                                           }),
-                                {});
+    CartModel::cart_listWithKey(
+        key, {},
+        base::bind(self, [](QivPaintDetailViewController& s,
+                            const StoreModelList& stores) { showCartPieces(*s.tipsLabel_, stores); }),
+        base::bind(self, [](QivPaintDetailViewController& s, const base::Error&) {
+            s.tipsLabel_->setHidden(true);
+        }));
 }
 
 void QivPaintDetailViewController::addedToCart() {
-    int count = std::atoi(tipsLabel_->text().c_str());
-    tipsLabel_->setText(std::to_string(count + 1));
+    // The count shown goes up at once; the cart then says what it holds (the
+    // badge may have been hidden, or the goods already in the cart).
+    if (!tipsLabel_->isHidden())
+        tipsLabel_->setText(std::to_string(std::atoi(tipsLabel_->text().c_str()) + 1));
+    requestCartNum();
 }
 
 bool QivPaintDetailViewController::isLogin() {
@@ -221,16 +217,31 @@ void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
     buying_->setGoods(loaded);
     evaluations_->setGoods(loaded);
     onDetailLoaded();
-    if (tableView_) {
+    if (!tableView_) createTableView();
+    tableView_->setBackgroundView(nullptr);
+    if (tableViewHeader_) {
         tableView_->reloadData();
-    } else {
-        createTableView();
+        return;
     }
+    const double width = detailScreenWidth();
+    tableViewHeader_ = std::make_shared<ui::View>();
+    tableViewHeader_->initWithFrame({0, 0, width, 0});
+    pictures_->load(*resaultGoods_, width);
+    buildHeader();
 }
 
 void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
     onDetailLoaded();
     HUDHelper::addHUDInView(view(), error.message(), 1.5);
+    if (resaultGoods_) return;
+    // Nothing to show yet: an empty table says so and loads again when pulled down.
+    if (!tableView_) createTableView();
+    auto failed = ui::makeView<ui::Label>(tableView_->bounds());
+    failed->setText(kLoadFailedText);
+    failed->setFont(gfx::Font::system(15));
+    failed->setTextColor(gfx::Color::fromRGB(125, 125, 125));
+    failed->setTextAlignment(gfx::TextAlignment::Center);
+    tableView_->setBackgroundView(failed);
 }
 
 // --- The table and its header
@@ -245,10 +256,6 @@ void QivPaintDetailViewController::createTableView() {
     tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
     view()->addSubview(tableView_);
 
-    tableViewHeader_ = std::make_shared<ui::View>();
-    tableViewHeader_->initWithFrame({0, 0, screen.size.width, 0});
-    pictures_->load(*resaultGoods_, screen.size.width);
-    buildHeader();
     auto self = weakSelf<QivPaintDetailViewController>();
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPaintDetailViewController::headerRefresh)));
@@ -366,7 +373,8 @@ void QivPaintDetailViewController::intoUser() {
 }
 
 void QivPaintDetailViewController::showPhoto() {
-    // The photo browser is not part of the app yet: the tap is taken and nothing opens.
+    // The photo browser is in the platform, but opening it from here is not
+    // wired yet: the tap is taken and nothing opens.
 }
 
 double QivPaintDetailViewController::createIntroduction(double top) {

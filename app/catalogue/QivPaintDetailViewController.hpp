@@ -60,6 +60,8 @@ class QivPaintDetailViewController : public ui::ViewController,
     static constexpr int kCartButtonTag = 10;
     static constexpr double kSellerRowHeight = PaintDetailPictures::kTop;
     static constexpr double kVideoFramesHeight = PaintDetailBuying::kVideoFramesHeight;
+    // Over the empty table when the goods could not be loaded.
+    static constexpr const char* kLoadFailedText = "加载失败，下拉重试";
 
     // --- Set by the screen that opens it, before the push.
     // The goods to show; replaced by the loaded record after the first load.
@@ -94,6 +96,7 @@ class QivPaintDetailViewController : public ui::ViewController,
     std::shared_ptr<ui::ScrollView> imageColumn() const { return pictures_ ? pictures_->column() : nullptr; }
     // The picture views that have arrived, top to bottom.
     std::vector<std::shared_ptr<ui::ImageView>> headerImageViews() const;
+    // The cart badge: the pieces in the cart, hidden while that count is unknown.
     const std::shared_ptr<ui::Label>& tipsLabel() const { return tipsLabel_; }
     std::shared_ptr<ui::Label> timeLabel() const { return buying_ ? buying_->timeLabel() : nullptr; }
     // The counters of the action bar: forward, share, praise, dislike, favorite.
@@ -103,6 +106,7 @@ class QivPaintDetailViewController : public ui::ViewController,
     bool presaleOver() const { return buying_ && buying_->presaleOver(); }
     bool countdownRunning() const { return buying_ && buying_->countdownRunning(); }
     double headerHeight() const { return headerHeight_; }
+    bool buyingNow() const { return buying_ && buying_->buyingNow(); }
 
     // The evaluations of one tab in place of those shown: 3 praise, 4 complaints, 2 buyers'.
     void getEvaluationData(int type);

@@ -86,7 +86,10 @@ protected:
         return detail;
     }
 
-    static bool loaded(const QivPaintDetailViewController& detail) { return detail.tableView() != nullptr; }
+    // The goods arrived and the table shows them (a failed load shows an empty table).
+    static bool loaded(const QivPaintDetailViewController& detail) {
+        return detail.tableView() != nullptr && detail.tableViewHeader() != nullptr;
+    }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> nav;

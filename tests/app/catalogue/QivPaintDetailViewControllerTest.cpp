@@ -27,6 +27,7 @@
 #include "platform/ui/WebView.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -99,7 +100,7 @@ TEST_F(QivPaintDetailTest, AnUnknownCategoryAsksForNothingAndIsTitledOnlyAsAnExh
     }
 }
 
-TEST_F(QivPaintDetailTest, ARefusedDetailShowsTheServersTextAndNoTable) {
+TEST_F(QivPaintDetailTest, ARefusedDetailSaysSoAndLoadsAgainWhenPulledDown) {
     server.on("paintings", "paintings_info", R"({"state":0,"datas":"该商品不存在"})");
     auto detail = open(99, 0);
     ASSERT_TRUE(runUntil([] {
@@ -107,6 +108,90 @@ TEST_F(QivPaintDetailTest, ARefusedDetailShowsTheServersTextAndNoTable) {
         return std::find(texts.begin(), texts.end(), "该商品不存在") != texts.end();
     }));
     EXPECT_FALSE(loaded(*detail));
+    ASSERT_TRUE(detail->tableView());
+    auto failed = std::dynamic_pointer_cast<ui::Label>(detail->tableView()->backgroundView());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text(), "加载失败，下拉重试");
+    base::RunLoop::main().advance(2);
+    EXPECT_TRUE(screenMatchesSnapshot("goods_detail_failed"));
+
+    serveDetail("paintings", "paintings_info", goodsRecord(99));
+    ASSERT_TRUE(ui::testing::pullDown(*detail->tableView()));
+    ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+    EXPECT_FALSE(detail->tableView()->backgroundView());
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "江南春雨"));
+}
+
+TEST_F(QivPaintDetailTest, TheCartBadgeShowsTheCartsCountAfterEachAddAndHidesWhenItIsUnknown) {
+    const std::string empty = okReply(base::Value::array());
+    const std::string one = okReply({{{"cart_list", {{{"goods_num", "1"}}}}}});
+    const std::string six = okReply({{{"cart_list", {{{"goods_num", "2"}}, {{"goods_num", "4"}}}}}});
+    const std::string seven = okReply({{{"cart_list", {{{"goods_num", "3"}}, {{"goods_num", "4"}}}}}});
+    const std::string refused = R"({"state":0,"datas":"请登录"})";
+    struct Case {
+        const char* what;
+        std::string cartBefore;
+        std::string cartAfter;
+        const char* before;  // the badge's text, or null when hidden
+        const char* after;
+    } cases[] = {
+        {"the first piece into an empty cart", empty, one, nullptr, "1"},
+        {"one more piece", six, seven, "6", "7"},
+        {"a cart that cannot be read", refused, refused, nullptr, nullptr},
+        {"a cart that cannot be read after the add", six, refused, "6", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn();
+        server.on("member_cart", "cart_list", c.cartBefore);
+        server.on("member_cart", "cart_add", okReply("成功添加购物车"));
+        serveDetail("paintings", "paintings_info", goodsRecord(1234));
+        auto detail = open(1234, 0);
+        ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+        ASSERT_TRUE(waitForReplies());
+        auto badge = detail->tipsLabel();
+        EXPECT_EQ(badge->isHidden(), c.before == nullptr);
+        if (c.before) {
+            EXPECT_EQ(badge->text(), c.before);
+        }
+
+        server.on("member_cart", "cart_list", c.cartAfter);
+        server.clearRequests();
+        ASSERT_TRUE(ui::testing::tap(*detailButton(*detail, "加入购物车")));
+        ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("cart_list").has_value(); }));
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(badge->isHidden(), c.after == nullptr);
+        if (c.after) {
+            EXPECT_EQ(badge->text(), c.after);
+        }
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().advance(2);
+    }
+}
+
+TEST_F(QivPaintDetailTest, BuyingAtOnceIgnoresTapsWhileItsFirstStepIsOut) {
+    signIn();
+    server.on("member_buy", "buy_step1", Reply::of(okReply({{"freight_hash", "fh1"}})).heldUntilReleased());
+    serveDetail("paintings", "paintings_info", goodsRecord(1234));
+    auto detail = open(1234, 0);
+    ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+    auto buy = detailButton(*detail, "立即购买");
+    ASSERT_TRUE(ui::testing::tap(*buy));
+    ASSERT_TRUE(runUntil([&] { return detailRequestsOf(server, "buy_step1").size() == 1; }));
+    EXPECT_TRUE(detail->buyingNow());
+    ASSERT_TRUE(ui::testing::tap(*buy));
+    ASSERT_TRUE(ui::testing::tap(*buy));
+    base::RunLoop::main().runUntilIdle();
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([] { return std::dynamic_pointer_cast<FirmOrderViewController>(ui::testing::topViewController()) != nullptr; }));
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(detailRequestsOf(server, "buy_step1").size(), 1u);
+    int confirmations = 0;
+    for (const auto& screen : nav->viewControllers()) {
+        confirmations += std::dynamic_pointer_cast<FirmOrderViewController>(screen) ? 1 : 0;
+    }
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_FALSE(detail->buyingNow()) << "a later tap buys again";
 }
 
 TEST_F(QivPaintDetailTest, TheHeaderStacksSellerActionBarAndGoodsSectionUnderAnEmptyColumn) {
