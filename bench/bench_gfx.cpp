@@ -1,11 +1,13 @@
 // Text measurement of a chat history: every row's bubble measures its text at
-// 200 points wide (system 14, character wrap) before any cell exists.
+// 200 points wide (system 14, character wrap) before any cell exists; and the
+// layout of one hostile name.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 
 namespace {
@@ -63,6 +65,26 @@ void MeasureChatTextsWarmCache(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(texts.size()));
 }
 BENCHMARK(MeasureChatTextsWarmCache)->Unit(benchmark::kMillisecond);
+
+// A hostile name: 64 KiB without a space, in a label of one truncated line and
+// in one of two wrapped lines, laid out and drawn as a goods cell would. Goal:
+// under 10 ms each.
+void LayOutLongName(benchmark::State& state) {
+    std::string name;
+    while (name.size() < 65536) name += "abcdefghij";
+    bool wrapped = state.range(0) != 0;
+    gfx::ParagraphStyle style{0, wrapped ? gfx::LineBreakMode::WordWrap : gfx::LineBreakMode::TruncateTail,
+                              gfx::TextAlignment::Left};
+    gfx::Canvas canvas({300, 60}, 2);
+    for (auto _ : state) {
+        gfx::TextLayout layout(name, kFont, style);
+        layout.setMaxSize({280, 60});
+        layout.setMaximumNumberOfLines(wrapped ? 2 : 1);
+        canvas.drawText(layout, {10, 10});
+        benchmark::DoNotOptimize(layout.size());
+    }
+}
+BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,12 +29,75 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t begin, s
     pango_attr_list_insert(list, attribute);
 }
 
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The start of the character holding byte `at`.
+std::size_t characterStart(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && isContinuation(text[at])) --at;
+    return at;
+}
+
+// Where a layout may cut the text without splitting what is drawn as one
+// character: not before a mark, a joiner or a variation selector, nor after
+// a joiner or a virama.
+bool mayCutBefore(std::string_view text, std::size_t at) {
+    if (at == 0 || at >= text.size()) return true;
+    gunichar next = g_utf8_get_char(text.data() + at);
+    gunichar previous = g_utf8_get_char(g_utf8_find_prev_char(text.data(), text.data() + at));
+    if (g_unichar_ismark(next) || g_unichar_type(next) == G_UNICODE_FORMAT) return false;
+    if ((next >= 0xFE00 && next <= 0xFE0F) || (next >= 0xE0100 && next <= 0xE01EF)) return false;
+    if ((next >= 0x1F3FB && next <= 0x1F3FF) || (next >= 0x1F1E6 && next <= 0x1F1FF)) return false;
+    return g_unichar_type(previous) != G_UNICODE_FORMAT && g_unichar_combining_class(previous) != 9;
+}
+
+// Pango shapes what is left of a run without a break opportunity again for
+// each line it wraps, so one long word costs the square of its length. Runs
+// without spaces are cut into items of about kItemBytes (an attribute that
+// changes nothing ends an item), which keeps the cost in proportion to the length.
+constexpr std::size_t kItemBytes = 64;
+
+void splitLongRuns(PangoAttrList* list, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isAsciiSpace(text[i])) ++i;
+        std::size_t runEnd = i;
+        while (runEnd < text.size() && !isAsciiSpace(text[runEnd])) ++runEnd;
+        std::size_t at = i;
+        bool marked = false;
+        while (runEnd - at > 2 * kItemBytes) {
+            std::size_t cut = characterStart(text, at + kItemBytes);
+            // A few characters on at most, to a place where a cut changes no drawing.
+            for (int tries = 0; tries < 16 && !mayCutBefore(text, cut); ++tries) {
+                cut = static_cast<std::size_t>(g_utf8_next_char(text.data() + cut) - text.data());
+            }
+            if (!mayCutBefore(text, cut) || cut >= runEnd) break;
+            if (marked) insert(list, pango_attr_fallback_new(TRUE), at, cut);
+            marked = !marked;
+            at = cut;
+        }
+        i = runEnd;
+    }
+}
+
+// Only this much of a text is ever laid out: past it no screen shows anything.
+constexpr std::size_t kMaxLaidOutBytes = 16 * 1024;
+// Where a layout whose lines are bounded starts: it grows, doubling, until the
+// lines it keeps are settled, so a long text costs what it shows.
+constexpr std::size_t kFirstLaidOutBytes = 512;
+// An unwrapped line wider than this shows nothing more on any screen.
+constexpr double kMaxUnwrappedWidth = 8192;
+
 }  // namespace
 
 struct TextLayout::Impl {
     std::string text;  // sanitized
     detail::Utf16Map map{std::string_view{}};
     detail::GObjectPtr<PangoLayout> layout;
+    // The bytes of `text` the engine holds: a prefix, cut at a character.
+    std::size_t laidOut = 0;
+    std::size_t measurable = 0;
     ParagraphStyle style;
     Size maxSize = Size::unlimited();
     int maxLines = 0;
@@ -45,8 +108,67 @@ struct TextLayout::Impl {
     Impl(std::string_view source, const PangoFontDescription* font, const ParagraphStyle& paragraph)
         : text(detail::sanitizeUtf8(source)), map(text), style(paragraph) {
         layout.reset(pango_layout_new(detail::engineContext()));
-        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        measurable = characterStart(text, kMaxLaidOutBytes);
+        for (int tries = 0; tries < 16 && !mayCutBefore(text, measurable); ++tries) {
+            measurable = characterStart(text, measurable - 1);
+        }
+        layOut(measurable);
         pango_layout_set_font_description(layout.get(), font);
+        detail::AttrListPtr list(pango_attr_list_new());
+        splitLongRuns(list.get());
+        pango_layout_set_attributes(layout.get(), list.get());
+    }
+
+    void layOut(std::size_t bytes) {
+        if (bytes == laidOut && bytes != 0) return;
+        laidOut = bytes;
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(bytes));
+    }
+
+    // Added to the layout's attributes, over what it may ever lay out.
+    void splitLongRuns(PangoAttrList* list) const {
+        gfx::splitLongRuns(list, std::string_view(text).substr(0, measurable));
+    }
+
+    bool wraps() const { return isLimited(maxSize.width); }
+
+    // How many lines stay of what the engine holds: the line limit, then the
+    // lines whose bottom fits (the first always stays).
+    int keptOf(int total) const {
+        int kept = total;
+        if (maxLines > 0) kept = std::min(kept, maxLines);
+        if (isLimited(maxSize.height)) {
+            PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+            int fitting = 0;
+            do {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+                if (fitting > 0 && fromPango(logical.y + logical.height) > maxSize.height + 1e-6) break;
+                ++fitting;
+            } while (fitting < kept && pango_layout_iter_next_line(iter));
+            pango_layout_iter_free(iter);
+            kept = std::min(kept, fitting);
+        }
+        return kept;
+    }
+
+    // Whether what the engine holds settles the kept lines: the whole text
+    // does; a prefix does once a further line begins past them (the cut then
+    // lies beyond every kept line's end and break), or, unwrapped, once they
+    // are wider than any screen. A truncation at the head or in the middle
+    // shows the text's end, so it needs the whole.
+    bool settled(int total, int kept) const {
+        if (laidOut >= measurable) return true;
+        if (maxLines == 0 && !isLimited(maxSize.height)) return false;
+        if (style.lineBreakMode == LineBreakMode::TruncateHead ||
+            style.lineBreakMode == LineBreakMode::TruncateMiddle) {
+            return false;
+        }
+        if (total >= kept + 2) return true;
+        if (wraps()) return false;
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        return fromPango(logical.width) >= kMaxUnwrappedWidth;
     }
 
     // The lines that stay, then the size of what stays. Requires the engine lock.
@@ -72,21 +194,16 @@ struct TextLayout::Impl {
             measured = {};
             return;
         }
-        int total = pango_layout_get_line_count(l);
-        int kept = total;
-        if (maxLines > 0) kept = std::min(kept, maxLines);
-        if (isLimited(maxSize.height)) {
-            // Keep the lines whose bottom fits; the first always stays.
-            PangoLayoutIter* iter = pango_layout_get_iter(l);
-            int fitting = 0;
-            do {
-                PangoRectangle logical;
-                pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-                if (fitting > 0 && fromPango(logical.y + logical.height) > maxSize.height + 1e-6) break;
-                ++fitting;
-            } while (pango_layout_iter_next_line(iter));
-            pango_layout_iter_free(iter);
-            kept = std::min(kept, fitting);
+        bool bounded = maxLines > 0 || isLimited(maxSize.height);
+        std::size_t bytes = bounded ? characterStart(text, std::min(measurable, kFirstLaidOutBytes)) : measurable;
+        int total = 0, kept = 0;
+        for (;;) {
+            layOut(bytes);
+            total = pango_layout_get_line_count(l);
+            kept = keptOf(total);
+            if (settled(total, kept)) break;
+            bytes = characterStart(text, std::min(measurable, laidOut * 2));
+            if (bytes <= laidOut) bytes = measurable;
         }
         if (kept < total && truncates(style.lineBreakMode) && isLimited(maxSize.width)) {
             PangoEllipsizeMode mode = style.lineBreakMode == LineBreakMode::TruncateHead   ? PANGO_ELLIPSIZE_START
@@ -167,6 +284,7 @@ TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
         }
         if (a.underline) insert(list.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), begin, end);
     }
+    impl_->splitLongRuns(list.get());
     pango_layout_set_attributes(impl_->layout.get(), list.get());
 }
 
@@ -279,7 +397,8 @@ Rect TextLayout::characterRect(std::size_t index) const {
     auto lock = detail::engineLock();
     impl_->ensure();
     PangoRectangle pos;
-    pango_layout_index_to_pos(impl_->layout.get(), static_cast<int>(impl_->map.byteAt(index)), &pos);
+    std::size_t byte = std::min(impl_->map.byteAt(index), impl_->laidOut);
+    pango_layout_index_to_pos(impl_->layout.get(), static_cast<int>(byte), &pos);
     Rect r{fromPango(pos.x), fromPango(pos.y), fromPango(pos.width), fromPango(pos.height)};
     return r.standardized();
 }

@@ -4,6 +4,12 @@
 // of the first line (the line-fragment origin). Indexes count UTF-16 units.
 // Invalid UTF-8 lays out as U+FFFD replacement characters. Safe to use from any
 // thread: one process-wide lock serialises the layout engine.
+//
+// A long text costs what it shows: only its first 16 KiB are ever laid out, and
+// a layout whose lines are bounded (a line limit or a height) lays out a prefix
+// that grows until its kept lines are settled, or, unwrapped, wider than any
+// screen. Truncation at the head or in the middle shows the text's end, so it
+// lays out up to the cap.
 
 #include <cstddef>
 #include <list>
@@ -71,7 +77,7 @@ public:
     // The box of the character at `index` (a caret rectangle of zero width at the end).
     Rect characterRect(std::size_t index) const;
 
-    // The text as laid out (invalid UTF-8 replaced).
+    // The whole text (invalid UTF-8 replaced), past what is laid out included.
     const std::string& text() const;
 
     // For Canvas: draws the kept lines with their top left at `origin`; the

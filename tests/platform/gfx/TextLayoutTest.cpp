@@ -177,6 +177,78 @@ TEST_F(TextLayoutTest, LineLimitsHeightsAndTruncationKeepTheRightLines) {
     EXPECT_NEAR(paragraphs.size().height, lineHeight, 1e-6);
 }
 
+// A name of 64 KiB keeps only a line or two on screen, and the layout stops at
+// them: its kept lines are those of a short prefix of the same text, and no
+// layout reaches past the cap on what is ever laid out.
+TEST_F(TextLayoutTest, LongTextsLayOutOnlyWhatTheyKeep) {
+    auto repeated = [](std::string_view piece, std::size_t bytes) {
+        std::string text;
+        while (text.size() + piece.size() <= bytes) text += piece;
+        return text;
+    };
+    Font font = Font::system(14);
+    double lineHeight = TextLayout("中", font).size().height;
+    struct Case {
+        const char* what;
+        std::string text;
+        LineBreakMode mode;
+        Size box;
+        int lines;
+    } cases[] = {
+        {"no spaces, one truncated line", repeated("abcdefghij", 65536), LineBreakMode::TruncateTail, {200, 20000}, 1},
+        {"no spaces, two wrapped lines", repeated("abcdefghij", 65536), LineBreakMode::WordWrap, {200, 20000}, 2},
+        {"no spaces, a box of three lines", repeated("m", 65536), LineBreakMode::CharWrap,
+         {150, lineHeight * 3.5}, 0},
+        {"Chinese, three lines", repeated("画", 65536), LineBreakMode::WordWrap, {200, 20000}, 3},
+        {"words, two truncated lines", repeated("word ", 65536), LineBreakMode::TruncateTail, {200, 20000}, 2},
+        {"marks on every letter", repeated("e\u0301", 65536), LineBreakMode::TruncateTail, {200, 20000}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLayout layout(c.text, font, {0, c.mode, TextAlignment::Left});
+        layout.setMaxSize(c.box);
+        layout.setMaximumNumberOfLines(c.lines);
+        auto lines = layout.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LT(lines.back().range.end(), 2048u);
+
+        // The same lines as in a prefix laid out whole, the truncated last one
+        // starting where that prefix's line does.
+        TextLayout reference(c.text.substr(0, 4096), font, {0, LineBreakMode::WordWrap, TextAlignment::Left});
+        if (c.mode == LineBreakMode::CharWrap) reference.setLineBreakMode(LineBreakMode::CharWrap);
+        reference.setMaxSize({c.box.width, Size::unlimited().height});
+        auto expected = reference.lines();
+        ASSERT_GT(expected.size(), lines.size() + 1);
+        expected.resize(lines.size());
+        bool truncated = c.mode == LineBreakMode::TruncateTail;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!truncated || i + 1 < lines.size()) {
+                EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+            } else {
+                EXPECT_EQ(lines[i].range.location, expected[i].range.location);
+                EXPECT_EQ(lines[i].rect.minY(), expected[i].rect.minY());
+            }
+        }
+    }
+
+    // Unwrapped, a line stops once it is wider than any screen.
+    std::string wide = repeated("abcdefghij", 65536);
+    TextLayout oneLine(wide, font);
+    oneLine.setMaximumNumberOfLines(1);
+    EXPECT_GT(oneLine.size().width, 2000.0);
+    EXPECT_LT(oneLine.lines().front().range.end(), 8192u);
+
+    // Every line kept, the text still ends at the cap.
+    TextLayout whole(wide, font, {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    whole.setMaxSize({300, Size::unlimited().height});
+    auto all = whole.lines();
+    ASSERT_GT(all.size(), 10u);
+    EXPECT_EQ(all.front().range.location, 0u);
+    EXPECT_GE(all.back().range.end(), 8192u);
+    EXPECT_LE(all.back().range.end(), 16384u);
+    EXPECT_EQ(whole.text(), wide);
+}
+
 TEST_F(TextLayoutTest, LineSpacingGoesBetweenLinesOnly) {
     Font font = Font::system(15);
     TextLayout plain("一\n二\n三", font);
