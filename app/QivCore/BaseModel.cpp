@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/foundation/QivConfig.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/net/UrlEncoding.hpp"
 
 namespace record {
@@ -92,7 +93,11 @@ double leadingReal(std::string_view s) {
 
 std::string textFrom(const base::Value& v) {
     switch (v.type()) {
-        case base::Value::value_t::string: return v.get_ref<const std::string&>();
+        case base::Value::value_t::string: {
+            // Names and texts from a server never reorder what they show.
+            const auto& text = v.get_ref<const std::string&>();
+            return base::text::hasBidiControls(text) ? base::text::withoutBidiControls(text) : text;
+        }
         case base::Value::value_t::boolean: return v.get<bool>() ? "1" : "0";
         case base::Value::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
         case base::Value::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());

@@ -36,7 +36,8 @@ enum class FieldKind { Text, Integer, Boolean, Real, Money, List, Dictionary, Re
 
 // The conversions of one JSON member; every mismatch of types gives the default.
 // A number becomes its decimal text (integers as digits, reals in their shortest
-// form, true "1", false "0"); null, arrays and objects become "".
+// form, true "1", false "0"); null, arrays and objects become "". A text loses
+// its bidirectional overrides and isolates (base::text::withoutBidiControls).
 std::string textFrom(const base::Value& v);
 // The integer part of a number, the leading integer of a text, else 0; clamped
 // to the target's range.

@@ -126,6 +126,40 @@ Out converted(Convert convert) {
 
 }  // namespace
 
+namespace {
+
+// The length of the bidi control starting at `i` (all three bytes long), else 0.
+std::size_t bidiControlAt(std::string_view s, std::size_t i) {
+    if (i + 2 >= s.size() || static_cast<unsigned char>(s[i]) != 0xE2) return 0;
+    auto b1 = static_cast<unsigned char>(s[i + 1]), b2 = static_cast<unsigned char>(s[i + 2]);
+    if (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) return 3;  // U+202A..U+202E
+    if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return 3;  // U+2066..U+2069
+    return 0;
+}
+
+}  // namespace
+
+bool hasBidiControls(std::string_view text) {
+    for (std::size_t i = text.find('\xE2'); i != std::string_view::npos; i = text.find('\xE2', i + 1)) {
+        if (bidiControlAt(text, i)) return true;
+    }
+    return false;
+}
+
+std::string withoutBidiControls(std::string_view text) {
+    if (!hasBidiControls(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t n = bidiControlAt(text, i)) {
+            i += n;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {

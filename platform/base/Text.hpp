@@ -39,6 +39,14 @@ std::string substringFrom(std::string_view text, std::size_t from);
 std::string substringTo(std::string_view text, std::size_t to);
 std::string replace(std::string_view text, Range range, std::string_view replacement);
 
+// Without the bidirectional embeddings, overrides and isolates (U+202A to
+// U+202E, U+2066 to U+2069): a name holding them could show its letters in
+// another order than they are written ("\u202Eevil" drawn as "live"). The
+// marks (U+200E, U+200F, U+061C) stay: they move no letter.
+std::string withoutBidiControls(std::string_view text);
+// True when the text holds one of those controls.
+bool hasBidiControls(std::string_view text);
+
 // Strips Unicode white space and newlines (the ideographic space included) at both ends.
 std::string trim(std::string_view text);
 

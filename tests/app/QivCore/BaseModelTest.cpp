@@ -53,6 +53,10 @@ TEST(BaseModelTest, TextFieldsTakeTheTextOfAnyScalarAndEmptyForTheRest) {
         {R"("abc")", "abc"},  {"3", "3"},       {"-12", "-12"}, {"12.5", "12.5"}, {"3.0", "3"},
         {"true", "1"},        {"false", "0"},   {"null", ""},   {"[1,2]", ""},    {R"({"a":1})", ""},
         {"18446744073709551615", "18446744073709551615"},
+        // A name never reorders what it shows: "evil" stays "evil", not "live".
+        {R"("\u202Eevil")", "evil"}, {R"("a\u202Db\u202Cc\u202Ad\u202Be")", "abcde"},
+        {R"("\u2067名字\u2069\u2066x\u2068y")", "名字xy"},
+        {R"("\u200F\u200E\u061C marks stay")", "\u200F\u200E\u061C marks stay"},
     };
     for (const auto& c : cases) {
         auto r = probe(std::string(R"({"text":)") + c.json + "}");
