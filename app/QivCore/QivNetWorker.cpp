@@ -6,19 +6,10 @@
 namespace {
 
 // No real reply comes near it: past it the reply is a fault, not something to read whole.
-constexpr net::RequestOptions kReplyLimit{.maxReplyBytes = 16 * 1024 * 1024};
+const net::RequestOptions kReplyLimit{.maxReplyBytes = 16 * 1024 * 1024};
 
 net::HttpClient::Success deliver(QivNetWorker::SuccessBlock success) {
     return [success = std::move(success)](std::string body) { success(body); };
-}
-
-net::HttpClient::Failure report(std::string url, QivNetWorker::FaileBlock failure) {
-    return [url = std::move(url), failure = std::move(failure)](const net::HttpError& error) {
-        base::logInfo("request failed (" + std::to_string(static_cast<long>(error.code)) +
-                      (error.status ? ", HTTP " + std::to_string(error.status) : std::string()) + "): " +
-                      url);
-        failure(error);
-    };
 }
 
 // Sessions, passwords, identity-card numbers and bank details stay out of the log.
@@ -33,11 +24,56 @@ bool secretForLog(std::string_view name) {
     return false;
 }
 
+bool looksLikePhoneNumber(std::string_view value) {
+    int digits = 0;
+    for (char c : value) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c != '+' && c != '-' && c != ' ') {
+            return false;
+        }
+    }
+    return digits >= 7;
+}
+
+// A mobile or telephone number shows its first three and last four digits,
+// enough to tell two members' requests apart and no more; a member name that
+// is a number (signing in by mobile) is one too.
+bool phoneForLog(std::string_view name, std::string_view value) {
+    if (name.find("mobile") != std::string_view::npos || name.find("phone") != std::string_view::npos) return true;
+    return name == "username" && looksLikePhoneNumber(value);
+}
+
+std::string maskedPhone(std::string_view value) {
+    if (value.size() < 11) return "***";
+    return std::string(value.substr(0, 3)) + "****" + std::string(value.substr(value.size() - 4));
+}
+
 std::string fieldsForLog(net::FormFields fields) {
     for (auto& [name, value] : fields) {
-        if (secretForLog(name)) value = "***";
+        if (secretForLog(name)) {
+            value = "***";
+        } else if (phoneForLog(name, value)) {
+            value = maskedPhone(value);
+        }
     }
     return net::formEncode(fields);
+}
+
+// The address with its query's fields as fieldsForLog shows them.
+std::string addressForLog(std::string_view url) {
+    auto query = url.find('?');
+    if (query == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, query + 1)) + fieldsForLog(net::formDecode(url.substr(query + 1)));
+}
+
+net::HttpClient::Failure report(std::string url, QivNetWorker::FaileBlock failure) {
+    return [url = std::move(url), failure = std::move(failure)](const net::HttpError& error) {
+        base::logInfo("request failed (" + std::to_string(static_cast<long>(error.code)) +
+                      (error.status ? ", HTTP " + std::to_string(error.status) : std::string()) + "): " +
+                      addressForLog(url));
+        failure(error);
+    };
 }
 
 }  // namespace
@@ -55,7 +91,7 @@ net::FormFields QivNetWorker::formFields(const base::Value& parames) {
 void QivNetWorker::GET(std::string_view url, StartBlock startBlock, SuccessBlock successBlock,
                        FaileBlock faileBlock) {
     startBlock();
-    base::logDebug("GET " + std::string(url));
+    base::logDebug("GET " + addressForLog(url));
     net::HttpClient::shared().get(url, deliver(std::move(successBlock)),
                                   report(std::string(url), std::move(faileBlock)), kReplyLimit);
 }

@@ -11,12 +11,20 @@ QivNetWorker::SuccessBlock decoding(QivOperation::OnSuccess onSuccess, QivFaileB
     };
 }
 
-// The transport error itself is dropped: the member only ever sees one text.
 QivNetWorker::FaileBlock transportFailure(QivFaileBlock faileBlock) {
-    return [faileBlock = std::move(faileBlock)](const net::HttpError&) { faileBlock(QivOperation::networkError()); };
+    return [faileBlock = std::move(faileBlock)](const net::HttpError& error) {
+        faileBlock(QivOperation::transportError(error));
+    };
 }
 
 }  // namespace
+
+// The transport error itself is dropped but for its one kind the member can
+// do nothing about by trying again.
+base::Error QivOperation::transportError(const net::HttpError& error) {
+    if (error.code == net::HttpErrorCode::DataLengthExceedsMaximum) return {std::string(kTooLargeText), kTooLargeCode};
+    return networkError();
+}
 
 base::Error QivOperation::refusal(const ResultsModel& results, QivFailureCode code) {
     return {results.GetResponseMsg(), code == QivFailureCode::State ? results.GetState() : kRefused};

@@ -3,7 +3,8 @@
 // QivNetWorker, decode with ResultsModel, then either hand the state-1 envelope
 // to the operation's own mapping or fail with the text to show:
 //   -1 (or the state, where the operation reports it) with the envelope's message,
-//   -999 "网络超时，请检查网络" for any transport failure, HTTP errors included.
+//   -999 "网络超时，请检查网络" for any transport failure, HTTP errors included,
+//   but for a reply past the size cap: -1103 "服务器返回的数据过大".
 // The start callback runs inside the call; exactly one of success or failure
 // follows, later, on the main loop. A record operation is then a few lines:
 //
@@ -26,6 +27,7 @@
 #include "platform/base/Callback.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/base/Value.hpp"
+#include "platform/net/HttpClient.hpp"
 
 using QivStartBlock = base::Callback<void()>;
 using QivFaileBlock = base::Callback<void(const base::Error& error)>;
@@ -94,6 +96,11 @@ public:
     static OnSuccess datasText(QivTextBlock success);
 
     static base::Error networkError() { return {std::string(kNetworkText), kNetworkCode}; }
+    // A reply past the size any real one has is no time-out: it says what it is.
+    static constexpr long kTooLargeCode = static_cast<long>(net::HttpErrorCode::DataLengthExceedsMaximum);
+    static constexpr std::string_view kTooLargeText = "服务器返回的数据过大";
+    // What the member sees of a transport failure.
+    static base::Error transportError(const net::HttpError& error);
     // The failure of a reply whose state is not 1.
     static base::Error refusal(const ResultsModel& results, QivFailureCode code);
     // Decodes a reply and calls exactly one of the two.

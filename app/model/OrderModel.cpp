@@ -138,5 +138,5 @@ void OrderModel::kuaidiWithshipping_code(const std::string& shipping_code, QivSt
                 faileBlock({std::string(kBadTrackingText), kBadTrackingReply});
             }
         },
-        [faileBlock](const net::HttpError&) { faileBlock(QivOperation::networkError()); });
+        [faileBlock](const net::HttpError& error) { faileBlock(QivOperation::transportError(error)); });
 }

@@ -9,6 +9,7 @@
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/gfx/Image.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 
@@ -191,12 +192,53 @@ TEST_F(QivNetWorkerTest, EveryTransportFailureIsTheNetworkTimeoutText) {
     EXPECT_TRUE(presenter->alerts.empty());
 }
 
-TEST_F(QivNetWorkerTest, AReplyLargerThanSixteenMegabytesIsTheNetworkFailureNotReadWhole) {
+TEST_F(QivNetWorkerTest, AReplyLargerThanSixteenMegabytesSaysSoAndIsNotReadWhole) {
     std::string huge = R"({"state":1,"datas":")" + std::string(16 * 1024 * 1024, 'a') + R"("})";
     server.on("goods", "goods_list", Reply::of(std::move(huge)));
     auto out = runGet("goods", "goods_list", {});
     ASSERT_EQ(out.events, (std::vector<std::string>{"start", "failure"}));
-    EXPECT_EQ(*out.error, (base::Error{"网络超时，请检查网络", -999}));
+    EXPECT_EQ(*out.error, (base::Error{"服务器返回的数据过大", -1103}));
+}
+
+// What the request log keeps of a member's numbers: no secret, and of a mobile
+// number its first three and last four digits.
+TEST_F(QivNetWorkerTest, TheRequestLogMasksSecretsAndMobileNumbers) {
+    std::vector<std::string> lines;
+    base::setLogSink([&](base::LogLevel, const std::string& line) { lines.push_back(line); });
+    struct SinkReset {
+        ~SinkReset() { base::setLogSink(nullptr); }
+    } sinkReset;
+    server.on("login", "index", R"({"state":1,"datas":"ok"})");
+    struct Case {
+        base::Value paras;
+        std::vector<std::string> shown;
+        std::vector<std::string> hidden;
+    } cases[] = {
+        {{{"username", "13812345678"}, {"password", "secret-pw"}}, {"username=138****5678"}, {"12345", "secret-pw"}},
+        {{{"member_mobile", "+86 138 1234 5678"}, {"key", "k-1"}}, {"member_mobile="}, {"1234", "k-1"}},
+        {{{"mob_phone", "13900001111"}, {"tel_phone", "0571-8888"}}, {"mob_phone=139****1111", "tel_phone=***"},
+         {"0000", "8888"}},
+        {{{"username", "画家林墨"}}, {"username=" + net::percentEncode("画家林墨")}, {}},
+    };
+    for (const auto& c : cases) {
+        for (bool post : {false, true}) {
+            SCOPED_TRACE(c.paras.dump() + (post ? " POST" : " GET"));
+            lines.clear();
+            bool done = false;
+            auto finished = QivOperation::datasText([&](const std::string&) { done = true; });
+            auto failed = [&](const base::Error&) { done = true; };
+            if (post) {
+                QivOperation::POST("login", "index", c.paras, {}, finished, failed);
+            } else {
+                QivOperation::GET("login", "index", c.paras, {}, finished, failed);
+            }
+            ASSERT_TRUE(runUntil([&] { return done; }));
+            std::string log;
+            for (const auto& line : lines) log += line + "\n";
+            for (const auto& text : c.shown) EXPECT_NE(log.find(text), std::string::npos) << log;
+            for (const auto& text : c.hidden) EXPECT_EQ(log.find(text), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(QivNetWorkerTest, RefusalsCarryMinusOneOrTheStateAsTheOperationSays) {
