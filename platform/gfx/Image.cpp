@@ -170,10 +170,11 @@ bool Image::writePNG(const std::filesystem::path& path, PngCompression compressi
     return base::Files::writeAtomic(path, *bytes);
 }
 
-std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale) {
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, std::int64_t maxPixels) {
     scale = sanitizedScale(scale);
-    if (detail::looksLikePng(bytes)) return detail::decodePng(bytes, scale);
-    if (detail::looksLikeJpeg(bytes)) return detail::decodeJpeg(bytes, scale);
+    maxPixels = std::min(maxPixels, kMaxDecodedPixels);
+    if (detail::looksLikePng(bytes)) return detail::decodePng(bytes, scale, maxPixels);
+    if (detail::looksLikeJpeg(bytes)) return detail::decodeJpeg(bytes, scale, maxPixels);
     return nullptr;
 }
 

@@ -59,9 +59,15 @@ public:
     static void setResourceDirectory(const std::filesystem::path& directory);
     static std::filesystem::path resourceDirectory();
 
+    // Pictures from the web are refused past this (2048 x 4096): over twice the
+    // pixels of the largest phone screen, more than any screen could use.
+    static constexpr std::int64_t kMaxDownloadedPixels = 2048 * 4096;
+
     // PNG or JPEG bytes (sniffed). JPEG orientation from EXIF is applied, so the
-    // pixels stand upright.
-    static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1.0);
+    // pixels stand upright. A picture whose header claims more than `maxPixels`
+    // (at most kMaxDecodedPixels) is refused before anything is decoded.
+    static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1.0,
+                                           std::int64_t maxPixels = kMaxDecodedPixels);
     // A file name ending in "@2x" before its extension gives scale 2.
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
 

@@ -116,10 +116,11 @@ bool looksLikeJpeg(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
-std::shared_ptr<Image> decodePng(std::string_view bytes, double scale) {
+std::shared_ptr<Image> decodePng(std::string_view bytes, double scale, std::int64_t maxPixels) {
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return nullptr;
     // Refuse before allocating: the header alone can claim billions of pixels.
+    if (std::int64_t{png.image.width} * std::int64_t{png.image.height} > maxPixels) return nullptr;
     auto image = Image::Access::make(static_cast<int>(std::min<png_uint_32>(png.image.width, 1u << 30)),
                                      static_cast<int>(std::min<png_uint_32>(png.image.height, 1u << 30)), scale);
     if (!image) return nullptr;
@@ -131,7 +132,7 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale) {
     return image;
 }
 
-std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale) {
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<unsigned long>::max())) return nullptr;
     TurboHandle tj(tjInitDecompress());
     if (!tj.handle) return nullptr;
@@ -140,6 +141,7 @@ std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale) {
     if (tjDecompressHeader3(tj.handle, data, bytes.size(), &width, &height, &subsampling, &colorspace) != 0) {
         return nullptr;
     }
+    if (std::int64_t{width} * std::int64_t{height} > maxPixels) return nullptr;
     auto image = Image::Access::make(width, height, scale);
     if (!image) return nullptr;
     int flags = TJFLAG_STOPONWARNING;  // a truncated picture is not a picture

@@ -1,6 +1,7 @@
 #pragma once
 // PNG (libpng) and JPEG (libjpeg-turbo) to and from premultiplied ARGB32 bitmaps.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +14,10 @@ namespace gfx::detail {
 bool looksLikePng(std::string_view bytes);
 bool looksLikeJpeg(std::string_view bytes);
 
-std::shared_ptr<Image> decodePng(std::string_view bytes, double scale);
+// Both refuse, from the header alone, pictures of more than `maxPixels`.
+std::shared_ptr<Image> decodePng(std::string_view bytes, double scale, std::int64_t maxPixels);
 // Applies the EXIF orientation.
-std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale);
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels);
 
 std::optional<std::string> encodePng(const Image& image, PngCompression compression);
 std::optional<std::string> encodeJpeg(const Image& image, double quality);

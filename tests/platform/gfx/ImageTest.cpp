@@ -165,6 +165,27 @@ TEST_F(ImageTest, BadBytesGiveNoImage) {
     EXPECT_EQ(Image::fromFile(env.home() / "absent.png"), nullptr);
 }
 
+// A caller's own bound on pixels holds for both formats, at its very edge,
+// and never lifts the decoder's.
+TEST_F(ImageTest, APixelBoundRefusesPicturesPastItBeforeDecoding) {
+    auto png = *quadrants(40, 30)->pngData();
+    auto jpeg = *quadrants(40, 30)->jpegData(0.8);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int64_t maxPixels;
+        bool decodes;
+    } cases[] = {
+        {"png at the bound", png, 1200, true},      {"png one pixel past", png, 1199, false},
+        {"jpeg at the bound", jpeg, 1200, true},    {"jpeg one pixel past", jpeg, 1199, false},
+        {"png claiming more than the decoder takes", pngClaiming(100000, 100000), std::int64_t{1} << 40, false},
+    };
+    for (const Case& c : cases) {
+        auto image = Image::fromData(c.bytes, 1.0, c.maxPixels);
+        EXPECT_EQ(image != nullptr, c.decodes) << c.what;
+    }
+}
+
 TEST_F(ImageTest, JpegOrientationIsAppliedSoThePictureStandsUpright) {
     // Stored: red | green over blue | white, 32 x 16.
     auto stored = *quadrants(32, 16)->jpegData(1.0);
