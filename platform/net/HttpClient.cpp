@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/net/Curl.hpp"
+#include "platform/net/UrlResolution.hpp"
 
 namespace net {
 
@@ -146,6 +148,9 @@ struct HttpClient::Transfer {
     std::string reply;
     std::size_t maxReplyBytes = 0;  // 0: no limit
     bool replyTooLarge = false;
+    std::function<bool(std::string_view)> allowsAddress;
+    long headerStatus = 0;  // of the response whose headers are coming in
+    std::optional<std::string> refusedRedirect;
     char errorText[CURL_ERROR_SIZE] = {};
     Progress progress;
     float lastFraction = -1.0f;
@@ -157,6 +162,7 @@ struct HttpClient::Transfer {
         : kind(what),
           url(address),
           maxReplyBytes(options.maxReplyBytes),
+          allowsAddress(options.allowsAddress),
           success(std::move(onSuccess)),
           failure(std::move(onFailure)) {}
 
@@ -171,6 +177,38 @@ struct HttpClient::Transfer {
         }
         self->reply.append(data, n);
         return n;
+    }
+
+    // Headers of every response on the way, redirects included: a redirect's
+    // target is checked before libcurl follows it, and a refused one ends the
+    // transfer there.
+    static size_t onHeader(char* data, size_t size, size_t count, void* arg) {
+        auto* self = static_cast<Transfer*>(arg);
+        std::size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.starts_with("HTTP/")) {
+            auto space = line.find(' ');
+            self->headerStatus = 0;
+            for (std::size_t i = space + 1; space != std::string_view::npos && i < line.size() && i < space + 4; ++i) {
+                if (line[i] < '0' || line[i] > '9') break;
+                self->headerStatus = self->headerStatus * 10 + (line[i] - '0');
+            }
+            return n;
+        }
+        constexpr std::string_view kLocation = "location:";
+        if (self->headerStatus < 300 || self->headerStatus > 399 || line.size() < kLocation.size()) return n;
+        for (std::size_t i = 0; i < kLocation.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(line[i])) != kLocation[i]) return n;
+        }
+        std::string_view target = line.substr(kLocation.size());
+        while (!target.empty() && (target.front() == ' ' || target.front() == '\t')) target.remove_prefix(1);
+        while (!target.empty() && std::isspace(static_cast<unsigned char>(target.back()))) target.remove_suffix(1);
+        char* current = nullptr;
+        curl_easy_getinfo(self->easy.get(), CURLINFO_EFFECTIVE_URL, &current);
+        std::string address = resolveUrl(current ? current : self->url, target);
+        if (self->allowsAddress(address)) return n;
+        self->refusedRedirect = std::move(address);
+        return 0;
     }
 
     static int onProgress(void* arg, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow) {
@@ -207,6 +245,10 @@ struct HttpClient::Transfer {
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onReply);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        if (allowsAddress) {
+            curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+            curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+        }
         // A declared length past the limit is refused before the body comes.
         if (maxReplyBytes) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
         // A server that answers "100 Continue" late would stall every upload.
@@ -322,6 +364,10 @@ struct HttpClient::Impl {
     }
 
     void complete(Transfer& t, CURLcode code) {
+        if (t.refusedRedirect) {
+            fail(t, HttpError{HttpErrorCode::UnsupportedURL, 0, "redirect to a refused address: " + *t.refusedRedirect});
+            return;
+        }
         if (t.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             fail(t, HttpError{HttpErrorCode::DataLengthExceedsMaximum, 0,
                               "reply longer than " + std::to_string(t.maxReplyBytes) + " bytes"});
@@ -435,6 +481,10 @@ bool HttpClient::waitUntilSettled(double timeoutSeconds) const {
 void HttpClient::start(std::unique_ptr<Transfer> transfer) {
     if (auto refused = checkAddress(transfer->url, transfer->loopback)) {
         impl_->fail(*transfer, std::move(*refused));
+        return;
+    }
+    if (transfer->allowsAddress && !transfer->allowsAddress(transfer->url)) {
+        impl_->fail(*transfer, HttpError{HttpErrorCode::UnsupportedURL, 0, "refused address: " + transfer->url});
         return;
     }
     impl_->submit(std::move(transfer));

@@ -46,6 +46,11 @@ struct RequestOptions {
     // A reply body longer than this many bytes (after any content decoding)
     // fails as DataLengthExceedsMaximum instead of being read whole; 0 reads any.
     std::size_t maxReplyBytes = 0;
+    // When set, every address the request goes to, the first and each
+    // redirect's, must pass it, or the request fails as UnsupportedURL before
+    // that address is asked for. Called on the caller's thread for the first
+    // and on the network thread for redirects.
+    std::function<bool(std::string_view address)> allowsAddress = nullptr;
 };
 
 // One file of a multipart upload. An empty content type is sent as such.

@@ -86,6 +86,18 @@ Reply Reply::cutOffAfter(std::size_t bytes) const {
     return copy;
 }
 
+Reply Reply::redirectTo(std::string address) {
+    Reply r = of("", 302);
+    r.headers.emplace_back("Location", std::move(address));
+    return r;
+}
+
+Reply Reply::thenZerosWithoutEnd() const {
+    Reply r = *this;
+    r.endless = true;
+    return r;
+}
+
 Reply Reply::as(std::string type) const {
     Reply copy = *this;
     copy.contentType = std::move(type);
@@ -164,6 +176,16 @@ struct FakeMarketServer::Impl {
             std::this_thread::sleep_for(std::chrono::duration<double>(reply->delaySeconds));
         }
         res.status = reply->status;
+        for (const auto& [name, value] : reply->headers) res.set_header(name, value);
+        if (reply->endless) {
+            auto body = std::make_shared<std::string>(std::move(reply->body));
+            res.set_chunked_content_provider(reply->contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string zeros(64 * 1024, '\0');
+                if (offset == 0 && !body->empty()) return sink.write(body->data(), body->size());
+                return sink.write(zeros.data(), zeros.size());
+            });
+            return;
+        }
         if (reply->cutAfterBytes) {
             auto body = std::make_shared<std::string>(std::move(reply->body));
             std::size_t cut = std::min(*reply->cutAfterBytes, body->size());

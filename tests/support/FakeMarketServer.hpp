@@ -35,8 +35,15 @@ struct Reply {
     // When set, the reply waits until the test calls releaseHeld(): what a
     // screen shows while its request is out is then checked without a race.
     bool held = false;
+    // When set, the body is followed by zeros without end (no length is
+    // announced) until the client hangs up.
+    bool endless = false;
+    // Sent besides the content type.
+    std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply of(std::string body, int status = 200);
+    // A 302 to `address`.
+    static Reply redirectTo(std::string address);
     // The bytes of tests/fixtures/<name>; a missing fixture fails the test.
     static Reply fixture(std::string_view name, int status = 200);
 
@@ -44,6 +51,7 @@ struct Reply {
     Reply heldUntilReleased() const;
     Reply cutOffAfter(std::size_t bytes) const;
     Reply as(std::string contentType) const;
+    Reply thenZerosWithoutEnd() const;
 };
 
 struct RecordedPart {

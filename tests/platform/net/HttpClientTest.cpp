@@ -438,3 +438,50 @@ TEST_F(HttpClientTest, AReplyPastTheCallersLimitFailsWhetherOrNotItsLengthIsDecl
     ASSERT_TRUE(whole.body);
     EXPECT_EQ(whole.body->size(), kLimit + 1);
 }
+
+// With an address check, a redirect is followed only where the check allows:
+// one that leaves for another origin ends the request before the other
+// server hears anything.
+TEST_F(HttpClientTest, AnAddressCheckHoldsForTheFirstAddressAndEveryRedirect) {
+    FakeMarketServer other;
+    std::string home = server.baseUrl();
+    auto sameOrigin = [home](std::string_view address) { return address.starts_with(home + "/"); };
+    server.onPath("/page", Reply::of("the page"));
+    server.onPath("/moved", Reply::redirectTo("/page"));
+    server.onPath("/moved-whole", Reply::redirectTo(home + "/page"));
+    server.onPath("/twice", Reply::redirectTo("/moved"));
+    server.onPath("/away", Reply::redirectTo(other.baseUrl() + "/page"));
+    server.onPath("/away-later", Reply::redirectTo("/away"));
+    server.onPath("/away-scheme-relative", Reply::redirectTo("//127.0.0.1:" + std::to_string(other.port()) + "/page"));
+    other.onPath("/page", Reply::of("elsewhere"));
+    struct Case {
+        std::string address;
+        std::optional<std::string> body;  // else refused
+    } cases[] = {
+        {home + "/page", "the page"},
+        {home + "/moved", "the page"},
+        {home + "/moved-whole", "the page"},
+        {home + "/twice", "the page"},
+        {home + "/away", std::nullopt},
+        {home + "/away-later", std::nullopt},
+        {home + "/away-scheme-relative", std::nullopt},
+        {other.baseUrl() + "/page", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        Outcome o;
+        client.get(c.address, onSuccess(o), onFailure(o), net::RequestOptions{.allowsAddress = sameOrigin});
+        finish(o);
+        if (c.body) {
+            EXPECT_EQ(o.body, c.body);
+        } else {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->code, HttpErrorCode::UnsupportedURL);
+        }
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
+
+    // Without a check the same redirect is followed.
+    auto followed = get(home + "/away");
+    EXPECT_EQ(followed.body, "elsewhere");
+}
