@@ -63,9 +63,15 @@ ImageDownloader::~ImageDownloader() = default;
 
 std::filesystem::path ImageDownloader::diskCacheDirectory() { return base::Files::caches() / "ImageCache"; }
 
-ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCompletion completion) {
+ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCompletion completion,
+                                                  AddressCheck check) {
     std::string address(url);
     Token token = nextToken_++;
+    if (check && !address.empty() && !check(address)) {
+        answerLater(token, std::move(completion), nullptr, failure(kErrorRefusedAddress, "refused address"),
+                    ImageCacheType::None, address);
+        return token;
+    }
     if (auto image = imageFromMemoryCache(address)) {
         answerLater(token, std::move(completion), image, std::nullopt, ImageCacheType::Memory, address);
         return token;
@@ -78,7 +84,10 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
     auto& waiters = waiting_[address];
     waiters.push_back({token, std::move(completion)});
     // Later waiters of the same address ride along with the first one's load.
-    if (waiters.size() == 1) startDiskLookup(address);
+    if (waiters.size() == 1) {
+        if (check) checks_[address] = std::move(check);
+        startDiskLookup(address);
+    }
     return token;
 }
 
@@ -114,7 +123,7 @@ void ImageDownloader::startDiskLookup(const std::string& url) {
     base::WorkQueue::global().async([this, alive, url, file] {
         std::shared_ptr<gfx::Image> image;
         if (auto bytes = base::Files::read(file)) {
-            image = gfx::Image::fromData(*bytes);
+            image = gfx::Image::fromData(*bytes, 1.0, gfx::Image::kMaxDownloadedPixels);
             // A damaged cache file is dropped and fetched again.
             if (!image) base::Files::remove(file);
         }
@@ -130,13 +139,15 @@ void ImageDownloader::startDiskLookup(const std::string& url) {
 
 void ImageDownloader::startDownload(const std::string& url) {
     std::weak_ptr<Shared> alive = shared_;
+    net::RequestOptions options{.maxReplyBytes = kMaxDownloadBytes};
+    if (auto found = checks_.find(url); found != checks_.end()) options.allowsAddress = found->second;
     std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
     net::HttpClient::shared().get(
         url,
         [this, alive, url, file](std::string body) {
             if (alive.expired()) return;
             base::WorkQueue::global().async([this, alive, url, file, body = std::move(body)] {
-                auto image = gfx::Image::fromData(body);
+                auto image = gfx::Image::fromData(body, 1.0, gfx::Image::kMaxDownloadedPixels);
                 if (image) {
                     base::Files::makeDirectories(file.parent_path());
                     if (!base::Files::writeAtomic(file, body)) base::logWarning("image cache: cannot write " + file.string());
@@ -154,11 +165,13 @@ void ImageDownloader::startDownload(const std::string& url) {
             if (alive.expired()) return;
             decoded(url, nullptr, ImageCacheType::None,
                     failure(static_cast<long>(error.code), error.message.empty() ? "network" : error.message));
-        });
+        },
+        options);
 }
 
 void ImageDownloader::decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
                               std::optional<base::Error> error) {
+    checks_.erase(url);
     if (image) remember(url, image);
     if (error) base::logWarning("image downloader: " + url + ": " + error->domain);
     auto found = waiting_.find(url);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -41,7 +42,13 @@ public:
     // Error codes besides the network's (net::HttpErrorCode).
     static constexpr long kErrorNoAddress = -1000;
     static constexpr long kErrorNotAnImage = -1100;
+    static constexpr long kErrorRefusedAddress = -1002;
     static constexpr std::size_t kDefaultMemoryLimit = 40u << 20;
+    // A download longer than this fails as too long (net::HttpErrorCode::
+    // DataLengthExceedsMaximum) without being read whole; a picture whose
+    // header claims more than gfx::Image::kMaxDownloadedPixels fails as no
+    // picture, before it is decoded. No real picture comes near either.
+    static constexpr std::size_t kMaxDownloadBytes = 20u << 20;
 
     static ImageDownloader& shared();
     // A fresh downloader, as after a restart: memory cache and waiters are
@@ -53,8 +60,14 @@ public:
     ImageDownloader(const ImageDownloader&) = delete;
     ImageDownloader& operator=(const ImageDownloader&) = delete;
 
+    // Every address a download may go to, the first and each redirect's, must
+    // pass a load's check; called on any thread. A load whose address fails
+    // completes with kErrorRefusedAddress. A checked load that finds its
+    // picture in a cache, or a download of its address already going, takes it.
+    using AddressCheck = std::function<bool(std::string_view address)>;
+
     // Completes on a later pass of the main loop, even from memory.
-    Token loadImage(std::string_view url, ImageCompletion completion);
+    Token loadImage(std::string_view url, ImageCompletion completion, AddressCheck check = {});
     // The completion of that load will not run.
     void cancel(Token token);
 
@@ -94,6 +107,8 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::map<std::string, std::vector<Waiter>> waiting_;
+    // The check of the load that started each address's download.
+    std::map<std::string, AddressCheck> checks_;
     // Known answers waiting for their pass, by token (cancel drops them).
     std::map<Token, ImageCompletion> answering_;
     // Least recently used first.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "tests/support/FakeMarketServer.hpp"
@@ -20,6 +22,74 @@ std::string pictureBytes(double width, double height, bool jpeg = false) {
     auto image = gfx::Image::create({width, height});
     auto bytes = jpeg ? image->jpegData(0.9) : image->pngData();
     return bytes.value_or("");
+}
+
+// A PNG of `width` x `height` transparent pixels whose rows are one deflate
+// stream of back references: about 13 bits for every 258 bytes of zeros, so
+// a picture of 200 MB of pixels fits in about a megabyte.
+std::string pictureBomb(std::uint32_t width, std::uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto put32 = [](std::string& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        std::string body = std::string(type, 4) + data;
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : body) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        put32(png, static_cast<std::uint32_t>(data.size()));
+        png += body;
+        put32(png, crc ^ 0xFFFFFFFFu);
+    };
+    std::string header;
+    put32(header, width);
+    put32(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    chunk("IHDR", header);
+
+    std::string zlib("\x78\x01", 2);
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto putBits = [&](std::uint32_t value, int n) {  // least significant first
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            zlib += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    auto putCode = [&](std::uint32_t code, int n) {  // Huffman codes go most significant first
+        for (int i = n - 1; i >= 0; --i) putBits((code >> i) & 1u, 1);
+    };
+    std::uint64_t total = std::uint64_t{height} * (1 + std::uint64_t{width} * 4);  // a filter byte per row
+    putBits(1, 1);  // the last block,
+    putBits(1, 2);  // with the fixed codes
+    putCode(0x30, 8);  // one literal zero,
+    std::uint64_t left = total - 1;
+    for (; left >= 258; left -= 258) {
+        putCode(0xC5, 8);  // then length 258 (code 285)
+        putCode(0, 5);     // at distance 1, again and again
+    }
+    for (; left > 0; --left) putCode(0x30, 8);
+    putCode(0, 7);  // end of block
+    if (count > 0) putBits(0, 8 - count);
+    put32(zlib, static_cast<std::uint32_t>((total % 65521) << 16 | 1));  // Adler-32 of zeros
+    chunk("IDAT", zlib);
+    chunk("IEND", "");
+    return png;
+}
+
+// The most memory the process has held, in bytes.
+std::size_t peakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
 }
 
 struct Answer {
@@ -120,6 +190,46 @@ TEST_F(ImageDownloaderTest, AnswersThatAreNoPictureLeaveThePlaceholderAndReportT
         }
         EXPECT_EQ(view->image(), placeholder);
     }
+    EXPECT_EQ(filesOnDisk(), 0u);
+}
+
+// A small file claiming 7071 x 7071 pixels, and a picture followed by zeros
+// without end: both refused before they are decoded or read whole, the
+// process's memory staying where it was.
+TEST_F(ImageDownloaderTest, APictureBombAndAnEndlessPictureAreRefusedWithMemoryStayingFlat) {
+    // The same making, small, is a picture that decodes.
+    auto small = gfx::Image::fromData(pictureBomb(300, 200));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 300);
+    EXPECT_EQ(small->pixelHeight(), 200);
+    std::string bomb = pictureBomb(7071, 7071);
+    ASSERT_LT(bomb.size(), 2u << 20);
+    // Within the decoder's own bound: only the limit for downloads refuses it.
+    ASSERT_LT(7071ll * 7071ll, gfx::Image::kMaxDecodedPixels);
+    server.onPath("/bomb.png", Reply::of(bomb).as("image/png"));
+    server.onPath("/endless.png", Reply::of(pictureBytes(4, 3)).as("image/png").thenZerosWithoutEnd());
+    server.onPath("/long.png", Reply::of(pictureBytes(4, 3) + std::string(ui::ImageDownloader::kMaxDownloadBytes, '\0'))
+                                   .as("image/png"));
+    struct Case {
+        const char* path;
+        long code;
+    };
+    std::size_t before = peakMemory();
+    for (const Case& c : {Case{"/bomb.png", ui::ImageDownloader::kErrorNotAnImage},
+                          Case{"/endless.png", static_cast<long>(net::HttpErrorCode::DataLengthExceedsMaximum)},
+                          Case{"/long.png", static_cast<long>(net::HttpErrorCode::DataLengthExceedsMaximum)}}) {
+        SCOPED_TRACE(c.path);
+        auto view = ui::makeView<ui::ImageView>();
+        Answer answer;
+        ui::setImageWithURL(view, url(c.path), placeholder, into(answer));
+        ASSERT_TRUE(wait(answer));
+        EXPECT_FALSE(answer.image);
+        ASSERT_TRUE(answer.error);
+        EXPECT_EQ(answer.error->code, c.code);
+        EXPECT_EQ(view->image(), placeholder);
+    }
+    // The bomb decoded would be 200 MB; a download read whole, without end.
+    EXPECT_LT(peakMemory() - before, std::size_t{100} << 20);
     EXPECT_EQ(filesOnDisk(), 0u);
 }
 
