@@ -2,7 +2,6 @@
 
 #include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/BarButtonItem.hpp"
@@ -35,29 +34,16 @@ void QivBulletinDetailViewController::viewDidLoad() {
     webView = ui::makeView<ui::WebView>(view()->bounds());
     webView->setDataDetectorTypes(0);
     webView->setScalesPageToFit(true);
-    webView->setDelegate(weakSelf<ui::WebViewDelegate>());
     webView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     view()->addSubview(webView);
-    webView->loadRequest(ui::URLRequest::requestWithURL(model->article_url));
+    // The address comes in a reply: only the marketplace's own pages load.
+    page = QivCheckedWebPage::attach(webView, view(), QivCheckedWebPage::Spinner::Shown);
+    page->load(model->article_url);
 }
 
 void QivBulletinDetailViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
     if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
-}
-
-void QivBulletinDetailViewController::webViewDidStartLoad(ui::WebView&) {
-    HUDHelper::addHUDProgressInView(view(), "");
-}
-
-void QivBulletinDetailViewController::webViewDidFinishLoad(ui::WebView&) {
-    HUDHelper::hideAllHUDsForView(view(), true);
-}
-
-void QivBulletinDetailViewController::webView_didFailLoadWithError(ui::WebView&, const base::Error&) {
-    // Without this the spinner laid at the start would turn for ever.
-    HUDHelper::hideAllHUDsForView(view(), false);
-    HUDHelper::addHUDInView(view(), kLoadFailedText, kLoadFailedSeconds);
 }
 
 void QivBulletinDetailViewController::shareBtnClick() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivConfig.hpp"
@@ -74,15 +75,19 @@ std::optional<PageOrigin> pageOrigin(std::string_view address) {
 
 }  // namespace
 
-bool QivCheckedWebPage::isConfiguredPage(std::string_view address) {
-    auto origin = pageOrigin(address);
-    if (!origin) return false;
+ui::WebView::AddressCheck QivCheckedWebPage::configuredPages() {
+    std::vector<PageOrigin> origins;
     const auto& config = QivConfig::shared();
     for (const auto& host : {config.webHost(), config.apiBase()}) {
-        if (auto configured = pageOrigin(host); configured && *configured == *origin) return true;
+        if (auto configured = pageOrigin(host)) origins.push_back(std::move(*configured));
     }
-    return false;
+    return [origins = std::move(origins)](std::string_view address) {
+        auto origin = pageOrigin(address);
+        return origin && std::find(origins.begin(), origins.end(), *origin) != origins.end();
+    };
 }
+
+bool QivCheckedWebPage::isConfiguredPage(std::string_view address) { return configuredPages()(address); }
 
 std::shared_ptr<QivCheckedWebPage> QivCheckedWebPage::attach(const std::shared_ptr<ui::WebView>& webView,
                                                              const std::shared_ptr<ui::View>& hudView,
@@ -102,6 +107,7 @@ std::shared_ptr<QivCheckedWebPage> QivCheckedWebPage::attach(const std::shared_p
     page->failedLine_->setHidden(true);
     webView->addSubview(page->failedLine_);
     webView->setDelegate(page);
+    webView->setAddressCheck(configuredPages());
     return page;
 }
 

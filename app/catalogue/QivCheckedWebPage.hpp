@@ -1,7 +1,9 @@
 #pragma once
 // A web view that shows only the marketplace's own pages: http and https
 // addresses on the configured web or API host (port included). Any other
-// address is never asked for; it fails like a page that could not load. A
+// address is never asked for, whether the page's own, a redirect's on the way
+// to it, or a style sheet's or picture's within it: the page fails like one
+// that could not load, a sheet or picture is left out. A
 // failed load ends the spinner, says so for a moment, and leaves a line in the
 // page's place, so the member never faces a blank page.
 //
@@ -25,6 +27,8 @@ public:
 
     // Whether the address is an http or https page on a configured host.
     static bool isConfiguredPage(std::string_view address);
+    // The same question with the hosts configured now, safe on any thread.
+    static ui::WebView::AddressCheck configuredPages();
 
     // Becomes the web view's delegate; HUDs go over `hudView`.
     static std::shared_ptr<QivCheckedWebPage> attach(const std::shared_ptr<ui::WebView>& webView,

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxStyleSheetRounds = 3;
 // Pages and style sheets past this fail as too long rather than being read
 // whole; the renderer reads only the first half megabyte of a page anyway.
-constexpr net::RequestOptions kPageLimit{.maxReplyBytes = 4 * 1024 * 1024};
+constexpr std::size_t kPageLimit = 4 * 1024 * 1024;
 
 bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
@@ -103,10 +103,14 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
     // Only web addresses load, whatever the delegate would say: no scheme
     // reaches into the app or its files.
     if (std::string scheme = net::urlScheme(request.URL); !isWebScheme(scheme)) {
-        refuse(scheme);
+        refuse("an address of scheme \"" + scheme + "\"");
         return;
     }
     if (auto d = delegate(); d && !d->webView_shouldStartLoadWithRequest(*this, request, type)) return;
+    if (!allowsAddress(request.URL)) {
+        refuse(request.URL);
+        return;
+    }
     cancelLoads();
     std::uint64_t generation = generation_;
     request_ = request;
@@ -126,13 +130,17 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
             base::logWarning("web view: " + request_->URL + " failed: " + error.message);
             fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
         },
-        kPageLimit);
+        requestOptions());
 }
 
-void WebView::refuse(const std::string& scheme) {
-    base::logWarning("web view: refused an address of scheme \"" + scheme + "\"");
+net::RequestOptions WebView::requestOptions() const {
+    return {.maxReplyBytes = kPageLimit, .allowsAddress = addressCheck_};
+}
+
+void WebView::refuse(const std::string& what) {
+    base::logWarning("web view: refused " + what);
     std::weak_ptr<View> weak = sharedView();
-    base::Error error{"unsupported address: " + scheme, kErrorUnsupportedURL};
+    base::Error error{"unsupported address: " + what, kErrorUnsupportedURL};
     // Later, as a failed load would be: the caller never hears back inside its own call.
     base::RunLoop::main().post([this, weak, error] {
         if (!weak.lock()) return;
@@ -152,7 +160,7 @@ void WebView::buildDocument(std::uint64_t generation) {
     auto document = std::make_unique<gfx::HtmlDocument>(html_, request_->URL, resolve, styleSheets_);
     std::vector<std::string> missing;
     for (const std::string& address : document->missingStyleSheets()) {
-        if (isWebScheme(net::urlScheme(address))) {
+        if (isWebScheme(net::urlScheme(address)) && allowsAddress(address)) {
             missing.push_back(address);
         } else {
             styleSheets_[address] = "";
@@ -188,14 +196,15 @@ void WebView::loadStyleSheets(const std::vector<std::string>& addresses, std::ui
             styleSheets_[address] = std::move(css);
             if (--pendingLoads_ == 0) buildDocument(generation);
         };
-        net::HttpClient::shared().get(address, settle, [settle](const net::HttpError&) { settle(""); }, kPageLimit);
+        net::HttpClient::shared().get(address, settle, [settle](const net::HttpError&) { settle(""); },
+                                      requestOptions());
     }
 }
 
 void WebView::loadImages(std::uint64_t generation) {
     std::vector<std::string> addresses;
     for (const std::string& address : document_->imageAddresses()) {
-        if (isWebScheme(net::urlScheme(address))) addresses.push_back(address);
+        if (isWebScheme(net::urlScheme(address)) && allowsAddress(address)) addresses.push_back(address);
     }
     if (addresses.empty()) {
         finish(generation);
@@ -217,7 +226,8 @@ void WebView::loadImages(std::uint64_t generation) {
                     setNeedsLayout();
                 }
                 imageSettled(generation);
-            });
+            },
+            addressCheck_);
         if (generation != generation_) return;
         if (token != 0) imageLoads_.push_back(token);
     }

@@ -7,13 +7,18 @@
 // Decisions a page cannot change: no script runs (asked for
 // document.location.href, the view answers the current address); any other
 // scheme (file:, javascript:, a custom one) is refused and reported to the
-// delegate as a failed load; nothing of the app is exposed to the page.
+// delegate as a failed load; nothing of the app is exposed to the page. With
+// an address check set, every address the view loads passes it: the page,
+// each redirect on the way to it, its style sheets and its pictures (and their
+// redirects). A page or redirect refused fails the load; a refused sheet or
+// picture is left out, as one that did not come.
 //
 // The delegate hears did-start when the page is asked for and did-finish once
 // the page and its pictures have come (so the content height is final), or
 // did-fail. A newer load, stopLoading or the view's end silences an older one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "platform/base/Error.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/View.hpp"
 
 namespace gfx {
@@ -69,6 +75,12 @@ public:
     void initWithFrame(const gfx::Rect& frame) override;
 
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+
+    // Called on any thread (redirects are checked on the network's), so it
+    // must read nothing that changes: a copy of the hosts it allows.
+    using AddressCheck = std::function<bool(std::string_view address)>;
+    void setAddressCheck(AddressCheck check) { addressCheck_ = std::move(check); }
+    bool allowsAddress(std::string_view address) const { return !addressCheck_ || addressCheck_(address); }
     void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // A load in progress is dropped silently for the new one.
@@ -111,7 +123,8 @@ private:
     class PageScrollView;
 
     void navigate(const URLRequest& request, WebViewNavigationType type);
-    void refuse(const std::string& scheme);
+    void refuse(const std::string& what);
+    net::RequestOptions requestOptions() const;
     void cancelLoads();
     void pageArrived(std::string html, std::uint64_t generation);
     void buildDocument(std::uint64_t generation);
@@ -126,6 +139,7 @@ private:
     void tappedAt(gfx::Point pointInPage);
 
     std::weak_ptr<WebViewDelegate> delegate_;
+    AddressCheck addressCheck_;
     std::shared_ptr<ScrollView> scrollView_;
     std::optional<URLRequest> request_;
     std::string title_;

@@ -82,8 +82,15 @@ TEST_F(QivBulletinViewControllerTest, ThePageLoadsItsAddressUnderASpinnerThatGoe
     EXPECT_TRUE(screenMatchesSnapshot("bulletin_page"));
 }
 
-TEST_F(QivBulletinViewControllerTest, AnAddressThatIsNotAWebPageEndsTheSpinnerWithAMessage) {
-    for (const std::string url : {"javascript:alert(1)", "file:///etc/passwd", "", "http://127.0.0.1:1/none.html"}) {
+// The address comes in a reply: anything but a page of the marketplace's own
+// hosts, or one redirecting away from them, fails without reaching elsewhere.
+TEST_F(QivBulletinViewControllerTest, AnAddressThatIsNotTheMarketplacesPageEndsTheSpinnerWithAMessage) {
+    FakeMarketServer elsewhere;
+    elsewhere.onPath("/article.html", Reply::of("<html><body>elsewhere</body></html>"));
+    server.onPath("/mobile/cache/moved.html", Reply::redirectTo(elsewhere.baseUrl() + "/article.html"));
+    for (const std::string& url : {std::string("javascript:alert(1)"), std::string("file:///etc/passwd"), std::string(),
+                                  std::string("http://127.0.0.1:1/none.html"), elsewhere.baseUrl() + "/article.html",
+                                  server.baseUrl() + "/mobile/cache/moved.html"}) {
         auto detail = detailFor(url, "");
         showInStack(detail);
         ASSERT_TRUE(base::RunLoop::main().runUntil(
@@ -96,8 +103,10 @@ TEST_F(QivBulletinViewControllerTest, AnAddressThatIsNotAWebPageEndsTheSpinnerWi
             << url;
         EXPECT_EQ(ui::testing::hudTexts().size(), 1u) << "the spinner went: " << url;
         EXPECT_EQ(detail->title(), "关于春节期间发货安排的公告");
+        EXPECT_TRUE(detail->page->hasFailed()) << url;
         base::RunLoop::main().advance(2);
     }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
 TEST_F(QivBulletinViewControllerTest, ShareOffersEveryTargetWithTheTitleAndLink) {

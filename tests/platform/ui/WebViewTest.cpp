@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -360,6 +362,49 @@ TEST_F(WebViewTest, APullOnTheInnerScrollViewReloadsTheCurrentPage) {
     ASSERT_TRUE(waitUntilSettled(2));
     EXPECT_EQ(server.requestCount(), 4u);  // the page and its style sheet, twice
     EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::Reload);
+}
+
+}  // namespace
+
+namespace {
+
+// The web view with an address check keeps to the checked origin: a page on
+// it loads with its own sheet and picture, what it links from another origin
+// is never asked for, and a page whose address redirects away fails.
+TEST_F(WebViewTest, AnAddressCheckKeepsEveryLoadOnTheAllowedHosts) {
+    kovi::testing::FakeMarketServer other;
+    other.onPath("/evil.css", Reply::of("body { background: #ff0000; }").as("text/css"));
+    other.onPath("/evil.png", Reply::fixture("web/mobile/appsetting/images/gallery.png").as("image/png"));
+    other.onPath("/page.html", Reply::of("<html><body>elsewhere</body></html>"));
+    std::string home = server.baseUrl();
+    server.onPath("/mixed.html",
+                  Reply::of("<html><head><title>mixed</title>"
+                            "<link rel=\"stylesheet\" href=\"" + other.baseUrl() + "/evil.css\">"
+                            "<link rel=\"stylesheet\" href=\"/mobile/appsetting/site.css\"></head><body>"
+                            "<img src=\"/mobile/appsetting/images/gallery.png\">"
+                            "<img src=\"" + other.baseUrl() + "/evil.png\">"
+                            "<img src=\"/moved.png\"></body></html>"));
+    server.onPath("/moved.png", Reply::redirectTo(other.baseUrl() + "/evil.png"));
+    server.onPath("/away.html", Reply::redirectTo(other.baseUrl() + "/page.html"));
+    web->setAddressCheck([home](std::string_view address) { return address.starts_with(home + "/"); });
+
+    load("/mixed.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    EXPECT_EQ(watcher->events.back(), "finish");
+    EXPECT_EQ(web->pageTitle(), "mixed");
+    std::multiset<std::string> paths;
+    for (const auto& request : server.requests()) paths.insert(request.path);
+    EXPECT_EQ(paths, (std::multiset<std::string>{"/mixed.html", "/mobile/appsetting/site.css",
+                                                 "/mobile/appsetting/images/gallery.png", "/moved.png"}));
+
+    load("/away.html");
+    ASSERT_TRUE(waitUntilSettled(2));
+    EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(ui::WebView::kErrorUnsupportedURL));
+
+    web->loadRequest(ui::URLRequest::requestWithURL(other.baseUrl() + "/page.html"));
+    ASSERT_TRUE(waitUntilSettled(3));
+    EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(ui::WebView::kErrorUnsupportedURL));
+    EXPECT_EQ(other.requestCount(), 0u);
 }
 
 }  // namespace
