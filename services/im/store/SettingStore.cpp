@@ -6,7 +6,7 @@
 namespace im {
 
 base::Result<std::unique_ptr<SettingStore>> SettingStore::create(sql::Db& db, std::recursive_mutex& mutex) {
-    std::unique_ptr<SettingStore> s(new SettingStore(db, mutex));
+    std::unique_ptr<SettingStore> s(new SettingStore(mutex));
     IM_PREPARE(s->get_, db, "SELECT value FROM settings WHERE key=?1");
     IM_PREPARE(s->set_, db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
     IM_PREPARE(s->remove_, db, "DELETE FROM settings WHERE key=?1");

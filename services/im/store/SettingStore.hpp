@@ -19,8 +19,8 @@ public:
     bool remove(const std::string& key);
 
 private:
-    SettingStore(sql::Db& db, std::recursive_mutex& mutex) : db_(db), mutex_(mutex) {}
-    sql::Db& db_;
+    // The statements hold what they need of the database.
+    explicit SettingStore(std::recursive_mutex& mutex) : mutex_(mutex) {}
     std::recursive_mutex& mutex_;
     sql::Statement get_, set_, remove_;
 };
