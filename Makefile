@@ -1,16 +1,17 @@
 # Two commands: `make run` starts Kovi (with the sandbox marketplace and a
 # messaging hub), `make test` runs the test suite. Both install what is missing
 # and build first. `make run ARGS="--screenshot kovi.png --after 2"` passes
-# arguments to Kovi. Two more check the code with clang 14's instrumentation,
+# arguments to Kovi. Three more check the code with clang 14's instrumentation,
 # each in its own build folder: `make sanitize` runs the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz SECONDS=N` runs
-# each fuzz target for N seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, `make tsan` under
+# ThreadSanitizer, `make fuzz SECONDS=N` runs each fuzz target for N seconds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
 
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -19,9 +20,12 @@ CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DC
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Threads that Pango, fontconfig and GLib start for themselves are theirs to
+# keep in order; reports inside the project's own code are never suppressed.
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html
 
-.PHONY: run test build deps sanitize fuzz clang-deps snapshots
+.PHONY: run test build deps sanitize tsan fuzz clang-deps snapshots
 
 run: build
 	scripts/run-kovi $(BUILD) -- $(ARGS)
@@ -51,6 +55,11 @@ sanitize: clang-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CLANG_FLAGS) -DKOVI_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j$(JOBS)
+
+tsan: clang-deps
+	cmake -S . -B $(TSAN_BUILD) $(CLANG_FLAGS) -DKOVI_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j$(JOBS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j$(JOBS)
 
 # New inputs a run finds go to the build folder; crash inputs go to
 # tools/<target>/crashes, which `make test` replays until they are fixed.

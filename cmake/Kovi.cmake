@@ -116,7 +116,14 @@ function(kovi_library name)
 endfunction()
 
 # One test program per folder of tests/, each case its own CTest entry so
-# `ctest -j` spreads them over the cores.
+# `ctest -j` spreads them over the cores. Sanitized code runs several times
+# slower, so each case is given as many times longer (kRealTimeAllowance in
+# tests/support/TestEnvironment.hpp is the same factor).
+if(KOVI_SANITIZE OR KOVI_TSAN)
+  set(KOVI_TEST_TIMEOUT 600)
+else()
+  set(KOVI_TEST_TIMEOUT 120)
+endif()
 function(kovi_tests name)
   cmake_parse_arguments(K "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${K_DIR}/*.cpp)
@@ -128,7 +135,7 @@ function(kovi_tests name)
   kovi_pch(${name} tests/support/pch.hpp)
   kovi_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES TIMEOUT 120
+                       PROPERTIES TIMEOUT ${KOVI_TEST_TIMEOUT}
                        ENVIRONMENT "KOVI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

@@ -8,6 +8,22 @@
 
 namespace kovi::testing {
 
+// Under a sanitizer the code runs several times slower. What waits on real
+// time (another process's pace, a player's time-out for its first packets)
+// allows this many times its ordinary bound; the test run's own limits grow
+// the same way (KOVI_TEST_TIMEOUT in cmake/Kovi.cmake).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr double kRealTimeAllowance = 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr double kRealTimeAllowance = 5;
+#else
+inline constexpr double kRealTimeAllowance = 1;
+#endif
+#else
+inline constexpr double kRealTimeAllowance = 1;
+#endif
+
 class TestEnvironment {
 public:
     TestEnvironment();

@@ -11,6 +11,7 @@
 #include "platform/ui/Render.hpp"
 #include "tests/services/live/LiveTestSupport.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
+#include "tests/support/TestEnvironment.hpp"
 
 namespace {
 
@@ -20,7 +21,8 @@ using kovi::testing::LiveTest;
 using live::PlayerStatus;
 
 // The one test on real time: nginx, the network and the codecs run at their
-// own pace, so it waits with generous bounds, polling, never sleeping.
+// own pace, so it waits with generous bounds (wider under a sanitizer),
+// polling, never sleeping.
 class NginxIngestTest : public LiveTest {
 protected:
     NginxIngestTest() { loop().useRealClock(); }
@@ -38,13 +40,15 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     EXPECT_EQ(session->streamState(), live::StreamState::Connected);
 
     live::PlayerOptions options;
-    options.packetTimeout = 3;
+    options.packetTimeout = 3 * kovi::testing::kRealTimeAllowance;
     auto player = live::Player::create(server->playURL("live_15_820"), options);
     auto viewer = std::make_shared<kovi::testing::PlayerRecorder>();
     player->setDelegate(viewer);
     auto view = player->playerView();
     player->play();
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, 60)) << server->log();
+    const double patience = 60 * kovi::testing::kRealTimeAllowance;
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, patience))
+        << server->log();
     EXPECT_TRUE(viewer->errors.empty());
     ASSERT_TRUE(player->currentFrame());
     kovi::testing::expectColourBars(*player->currentFrame());
@@ -54,7 +58,7 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
 
     auto stopped = std::chrono::steady_clock::now();
     session->stop();
-    ASSERT_TRUE(loop().runUntil([&] { return !viewer->errors.empty(); }, 60));
+    ASSERT_TRUE(loop().runUntil([&] { return !viewer->errors.empty(); }, patience));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
     EXPECT_GE(waited, options.packetTimeout - 0.5) << "the player waits out its time-out";
     EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorTimedOut);
