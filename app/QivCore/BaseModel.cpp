@@ -169,8 +169,12 @@ std::optional<Money> moneyFrom(const base::Value& v) {
 
 base::Value objectData(const BaseModel& record) {
     base::Value out = base::Value::object();
+    // A table's names are unique: each goes at the end without the search an
+    // insertion by name makes through every member already there.
+    auto& members = out.get_ref<base::Value::object_t&>();
+    members.reserve(record.fieldTable().fields().size());
     for (const auto& f : record.fieldTable().fields()) {
-        if (auto value = f->get(record)) out[f->name()] = std::move(*value);
+        if (auto value = f->get(record)) members.emplace_back(f->name(), std::move(*value));
     }
     return out;
 }

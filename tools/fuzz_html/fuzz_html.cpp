@@ -17,7 +17,9 @@ constexpr const char* kAddress = "http://fuzz.test/pages/page.html";
 
 void exercise(gfx::HtmlDocument& document) {
     gfx::Size size = document.layout(320, 568);
-    gfx::Canvas canvas({320, 568}, 1);
+    // One canvas for every input, and a small one: every drawing call still
+    // runs, only the pixels behind it are fewer.
+    static gfx::Canvas canvas({320, 568}, 0.125);
     document.draw(canvas, {0, 0, 320, 568});
     document.draw(canvas, {0, size.height - 200, 320, 200});
     for (const auto& link : document.links()) (void)document.linkAt(link.frame.center());
@@ -34,7 +36,9 @@ int fuzz::html(const std::uint8_t* data, std::size_t size) {
     exercise(first);
 
     // Again with every linked sheet answered by the same bytes and every
-    // picture present, so style sheets, backgrounds and image sizes are explored too.
+    // picture present, so style sheets, backgrounds and image sizes are explored
+    // too: for a page that links any.
+    if (first.missingStyleSheets().empty() && first.imageAddresses().empty()) return 0;
     std::map<std::string, std::string> sheets;
     for (const auto& address : first.missingStyleSheets()) sheets[address] = std::string(bytes);
     gfx::HtmlDocument second(bytes, kAddress, resolve, sheets);
