@@ -160,7 +160,8 @@ void DropDownView::tableView_didSelectRowAtIndexPath(ui::TableView& tableView, c
     } else if (cell != selectCell_) {
         if (selectCell_) {
             for (auto child : std::vector(selectCell_->contentView()->subviews())) {
-                if (typeid(*child) == typeid(ui::ImageView)) child->removeFromSuperview();
+                const ui::View& view = *child;
+                if (typeid(view) == typeid(ui::ImageView)) child->removeFromSuperview();
             }
         }
         markChosen(cell, true);
