@@ -66,15 +66,17 @@ void MeasureChatTextsWarmCache(benchmark::State& state) {
 }
 BENCHMARK(MeasureChatTextsWarmCache)->Unit(benchmark::kMillisecond);
 
-// A hostile name: 64 KiB without a space, in a label of one truncated line and
-// in one of two wrapped lines, laid out and drawn as a goods cell would. Goal:
-// under 10 ms each.
+// A hostile name: 64 KiB without a space, in a label of one line truncated at
+// its tail (0), in one of two wrapped lines (1) and in a button's title
+// truncated in the middle (2), laid out and drawn as a cell would. Goal: under
+// 10 ms each.
 void LayOutLongName(benchmark::State& state) {
     std::string name;
     while (name.size() < 65536) name += "abcdefghij";
-    bool wrapped = state.range(0) != 0;
-    gfx::ParagraphStyle style{0, wrapped ? gfx::LineBreakMode::WordWrap : gfx::LineBreakMode::TruncateTail,
-                              gfx::TextAlignment::Left};
+    bool wrapped = state.range(0) == 1;
+    gfx::LineBreakMode modes[] = {gfx::LineBreakMode::TruncateTail, gfx::LineBreakMode::WordWrap,
+                                  gfx::LineBreakMode::TruncateMiddle};
+    gfx::ParagraphStyle style{0, modes[state.range(0)], gfx::TextAlignment::Left};
     gfx::Canvas canvas({300, 60}, 2);
     for (auto _ : state) {
         gfx::TextLayout layout(name, kFont, style);
@@ -84,7 +86,7 @@ void LayOutLongName(benchmark::State& state) {
         benchmark::DoNotOptimize(layout.size());
     }
 }
-BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

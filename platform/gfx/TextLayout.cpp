@@ -88,6 +88,9 @@ constexpr std::size_t kMaxLaidOutBytes = 16 * 1024;
 constexpr std::size_t kFirstLaidOutBytes = 512;
 // An unwrapped line wider than this shows nothing more on any screen.
 constexpr double kMaxUnwrappedWidth = 8192;
+// A truncation at the head or in the middle shows the text's end, so it
+// cannot stop at a prefix that settles its lines: it lays out this much at once.
+constexpr std::size_t kMaxElidedBytes = 2 * 1024;
 
 }  // namespace
 
@@ -152,18 +155,27 @@ struct TextLayout::Impl {
         return kept;
     }
 
-    // Whether what the engine holds settles the kept lines: the whole text
+    bool bounded() const { return maxLines > 0 || isLimited(maxSize.height); }
+    bool elidesEnd() const {
+        return style.lineBreakMode == LineBreakMode::TruncateHead ||
+               style.lineBreakMode == LineBreakMode::TruncateMiddle;
+    }
+
+    // How far the engine may ever go for the present settings.
+    std::size_t reach() const {
+        if (!bounded() || !elidesEnd() || measurable <= kMaxElidedBytes) return measurable;
+        std::size_t cut = characterStart(text, kMaxElidedBytes);
+        for (int tries = 0; tries < 16 && !mayCutBefore(text, cut); ++tries) cut = characterStart(text, cut - 1);
+        return cut;
+    }
+
+    // Whether what the engine holds settles the kept lines: all it may hold
     // does; a prefix does once a further line begins past them (the cut then
     // lies beyond every kept line's end and break), or, unwrapped, once they
-    // are wider than any screen. A truncation at the head or in the middle
-    // shows the text's end, so it needs the whole.
+    // are wider than any screen.
     bool settled(int total, int kept) const {
-        if (laidOut >= measurable) return true;
-        if (maxLines == 0 && !isLimited(maxSize.height)) return false;
-        if (style.lineBreakMode == LineBreakMode::TruncateHead ||
-            style.lineBreakMode == LineBreakMode::TruncateMiddle) {
-            return false;
-        }
+        if (laidOut >= reach()) return true;
+        if (!bounded() || elidesEnd()) return false;
         if (total >= kept + 2) return true;
         if (wraps()) return false;
         PangoRectangle logical;
@@ -194,16 +206,17 @@ struct TextLayout::Impl {
             measured = {};
             return;
         }
-        bool bounded = maxLines > 0 || isLimited(maxSize.height);
-        std::size_t bytes = bounded ? characterStart(text, std::min(measurable, kFirstLaidOutBytes)) : measurable;
+        std::size_t limit = reach();
+        std::size_t bytes =
+            bounded() && !elidesEnd() ? characterStart(text, std::min(limit, kFirstLaidOutBytes)) : limit;
         int total = 0, kept = 0;
         for (;;) {
             layOut(bytes);
             total = pango_layout_get_line_count(l);
             kept = keptOf(total);
             if (settled(total, kept)) break;
-            bytes = characterStart(text, std::min(measurable, laidOut * 2));
-            if (bytes <= laidOut) bytes = measurable;
+            bytes = characterStart(text, std::min(limit, laidOut * 2));
+            if (bytes <= laidOut) bytes = limit;
         }
         if (kept < total && truncates(style.lineBreakMode) && isLimited(maxSize.width)) {
             PangoEllipsizeMode mode = style.lineBreakMode == LineBreakMode::TruncateHead   ? PANGO_ELLIPSIZE_START

@@ -8,8 +8,9 @@
 // A long text costs what it shows: only its first 16 KiB are ever laid out, and
 // a layout whose lines are bounded (a line limit or a height) lays out a prefix
 // that grows until its kept lines are settled, or, unwrapped, wider than any
-// screen. Truncation at the head or in the middle shows the text's end, so it
-// lays out up to the cap.
+// screen. Truncation at the head or in the middle shows the text's end, so a
+// bounded layout truncated so lays out its first 2 KiB at once, and shows the
+// end of those.
 
 #include <cstddef>
 #include <list>

@@ -238,6 +238,17 @@ TEST_F(TextLayoutTest, LongTextsLayOutOnlyWhatTheyKeep) {
     EXPECT_GT(oneLine.size().width, 2000.0);
     EXPECT_LT(oneLine.lines().front().range.end(), 8192u);
 
+    // Truncated at the head or in the middle, a long text lays out its first 2 KiB.
+    for (auto mode : {LineBreakMode::TruncateHead, LineBreakMode::TruncateMiddle}) {
+        TextLayout elided(wide, font, {0, mode, TextAlignment::Left});
+        elided.setMaxSize({200, 20000});
+        elided.setMaximumNumberOfLines(1);
+        auto kept = elided.lines();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_LE(kept.front().range.end(), 2048u);
+        EXPECT_LE(elided.size().width, 200.0);
+    }
+
     // Every line kept, the text still ends at the cap.
     TextLayout whole(wide, font, {0, LineBreakMode::CharWrap, TextAlignment::Left});
     whole.setMaxSize({300, Size::unlimited().height});
