@@ -214,9 +214,12 @@ TEST_F(QivNetWorkerTest, TheRequestLogMasksSecretsAndMobileNumbers) {
         std::vector<std::string> shown;
         std::vector<std::string> hidden;
     } cases[] = {
-        {{{"username", "13812345678"}, {"password", "secret-pw"}}, {"username=138****5678"}, {"12345", "secret-pw"}},
+        {{{"username", "13812345678"}, {"password", "secret-pw"}},
+         {"username=" + net::percentEncode("138****5678")},
+         {"12345", "secret-pw"}},
         {{{"member_mobile", "+86 138 1234 5678"}, {"key", "k-1"}}, {"member_mobile="}, {"1234", "k-1"}},
-        {{{"mob_phone", "13900001111"}, {"tel_phone", "0571-8888"}}, {"mob_phone=139****1111", "tel_phone=***"},
+        {{{"mob_phone", "13900001111"}, {"tel_phone", "0571-8888"}},
+         {"mob_phone=" + net::percentEncode("139****1111"), "tel_phone=" + net::percentEncode("***")},
          {"0000", "8888"}},
         {{{"username", "画家林墨"}}, {"username=" + net::percentEncode("画家林墨")}, {}},
     };
@@ -233,8 +236,11 @@ TEST_F(QivNetWorkerTest, TheRequestLogMasksSecretsAndMobileNumbers) {
                 QivOperation::GET("login", "index", c.paras, {}, finished, failed);
             }
             ASSERT_TRUE(runUntil([&] { return done; }));
+            // The fields only: the server's port is any number.
             std::string log;
-            for (const auto& line : lines) log += line + "\n";
+            for (const auto& line : lines) {
+                if (auto fields = line.find("op=index"); fields != std::string::npos) log += line.substr(fields) + "\n";
+            }
             for (const auto& text : c.shown) EXPECT_NE(log.find(text), std::string::npos) << log;
             for (const auto& text : c.hidden) EXPECT_EQ(log.find(text), std::string::npos) << log;
         }
