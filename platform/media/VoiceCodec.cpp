@@ -3,11 +3,15 @@
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <vector>
 
+#include "platform/media/Wav.hpp"
 #include "platform/media/detail/File.hpp"
 
 namespace media {
@@ -16,10 +20,8 @@ namespace {
 constexpr char kMagic[] = "#!AMR\n";
 constexpr int kWaveHeaderBytes = 48;
 constexpr int kFramePcmBytes = kAmrFrameSamples * 2;
-
-// Body bytes after the header byte, by mode: (int)(rate / 50 x 0.125 + 0.5)
-// for the eight speech rates 4.75 ... 12.2 kbit/s.
-constexpr std::array<int, 8> kBodyBytes = {12, 13, 15, 17, 19, 20, 26, 31};
+// Frames encoded per read of the wave's samples.
+constexpr std::size_t kFramesPerRead = 64;
 
 struct EncoderDeleter {
     void operator()(void* state) const { Encoder_Interface_exit(state); }
@@ -38,20 +40,38 @@ bool startsWith(const std::filesystem::path& path, std::string_view prefix) {
            std::memcmp(head, prefix.data(), prefix.size()) == 0;
 }
 
-// Leaves `file` at the first sample of the "data" chunk; false when the file
-// ends first. Every chunk, the format chunk included, is passed by its size
-// field (padded to even), so 16-, 18- and 20-byte format chunks all read.
-bool seekToSamples(std::FILE* file) {
-    std::uint8_t riff[12];
-    if (std::fread(riff, 1, sizeof riff, file) != sizeof riff) return false;
-    for (;;) {
-        std::uint8_t chunk[8];
-        if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk) return false;
-        if (std::memcmp(chunk, "data", 4) == 0) return true;
-        long size = long(detail::getLE32(chunk + 4));
-        if (std::fseek(file, size + (size & 1), SEEK_CUR) != 0) return false;
+// The file being written beside its target, renamed over it on success and
+// removed otherwise.
+class PendingFile {
+public:
+    explicit PendingFile(std::filesystem::path target)
+        : target_(std::move(target)), temporary_(target_.parent_path() / (target_.filename().string() + ".part")) {
+        file_ = detail::openFile(temporary_, "wb");
     }
-}
+    ~PendingFile() {
+        if (committed_) return;
+        file_.reset();
+        std::error_code ec;
+        std::filesystem::remove(temporary_, ec);
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    std::FILE* get() const { return file_.get(); }
+    bool commit() {
+        if (!file_ || std::fclose(file_.release()) != 0) return false;
+        std::error_code ec;
+        std::filesystem::rename(temporary_, target_, ec);
+        committed_ = !ec;
+        return committed_;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    detail::File file_;
+    bool committed_ = false;
+};
 
 bool writeSamples(std::FILE* file, const std::int16_t* samples) {
     std::uint8_t bytes[kFramePcmBytes];
@@ -61,30 +81,47 @@ bool writeSamples(std::FILE* file, const std::int16_t* samples) {
 
 }  // namespace
 
+int amrFrameBodyBytes(int frameType) {
+    static constexpr std::array<int, 16> kBodyBytes = {12, 13, 15, 17, 19, 20, 26, 31, 5, -1, -1, -1, -1, -1, -1, 0};
+    return frameType >= 0 && frameType < 16 ? kBodyBytes[std::size_t(frameType)] : -1;
+}
+
 int wavFileToAmr(const std::filesystem::path& wavPath, const std::filesystem::path& amrPath, int channels,
                  int bitsPerSample) {
     if (channels != 1 || bitsPerSample != 16) return 0;
+    auto info = readWavInfo(wavPath);
+    if (!info || info->format != PcmFormat{8000, 1, 16}) return 0;
+    const std::uint64_t wholeFrames = info->availableBytes / kFramePcmBytes;
+    if (wholeFrames == 0) return 0;
     auto wav = detail::openFile(wavPath, "rb");
-    if (!wav) return 0;
-    auto amr = detail::openFile(amrPath, "wb");
-    if (!amr) return 0;
-    if (std::fwrite(kMagic, 1, kAmrMagicBytes, amr.get()) != kAmrMagicBytes) return 0;
-    if (!seekToSamples(wav.get())) return 0;
+    if (!wav || std::fseek(wav.get(), long(info->dataOffset), SEEK_SET) != 0) return 0;
 
+    PendingFile amr(amrPath);
+    if (!amr.get() || std::fwrite(kMagic, 1, kAmrMagicBytes, amr.get()) != kAmrMagicBytes) return 0;
     Encoder encoder(Encoder_Interface_init(0));
     if (!encoder) return 0;
-    int frames = 0;
-    std::uint8_t pcmBytes[kFramePcmBytes];
+
+    std::vector<std::uint8_t> pcmBytes(kFramesPerRead * kFramePcmBytes);
+    std::vector<std::uint8_t> out(kFramesPerRead * kAmrFrameBytes);
     std::int16_t pcm[kAmrFrameSamples];
-    std::uint8_t out[64];
-    while (std::fread(pcmBytes, 1, sizeof pcmBytes, wav.get()) == sizeof pcmBytes) {
-        for (int i = 0; i < kAmrFrameSamples; ++i) pcm[i] = std::int16_t(detail::getLE16(&pcmBytes[2 * i]));
-        int n = Encoder_Interface_Encode(encoder.get(), MR122, pcm, out, 0);
-        if (n <= 0 || std::fwrite(out, 1, std::size_t(n), amr.get()) != std::size_t(n)) break;
-        ++frames;
+    std::uint64_t frames = 0;
+    while (frames < wholeFrames) {
+        const std::size_t batch = std::size_t(std::min<std::uint64_t>(kFramesPerRead, wholeFrames - frames));
+        const std::size_t got = std::fread(pcmBytes.data(), kFramePcmBytes, batch, wav.get());
+        std::size_t written = 0;
+        for (std::size_t f = 0; f < got; ++f) {
+            const std::uint8_t* in = &pcmBytes[f * kFramePcmBytes];
+            for (int i = 0; i < kAmrFrameSamples; ++i) pcm[i] = std::int16_t(detail::getLE16(&in[2 * i]));
+            int n = Encoder_Interface_Encode(encoder.get(), MR122, pcm, &out[written], 0);
+            if (n != kAmrFrameBytes) return 0;
+            written += std::size_t(n);
+        }
+        if (std::fwrite(out.data(), 1, written, amr.get()) != written) return 0;
+        frames += got;
+        if (got < batch) break;
     }
-    if (std::fflush(amr.get()) != 0) return 0;
-    return frames;
+    if (frames == 0 || !amr.commit()) return 0;
+    return int(frames);
 }
 
 bool writeWaveHeader(std::FILE* file, int frames) {
@@ -113,49 +150,27 @@ int amrFileToWav(const std::filesystem::path& amrPath, const std::filesystem::pa
         std::memcmp(magic, kMagic, kAmrMagicBytes) != 0) {
         return 0;
     }
-    // Every later frame is taken to be of the first frame's mode; one outside
-    // the speech modes has no length to go by, so the file is refused.
-    const int first = std::fgetc(amr.get());
-    std::size_t body = 0;
-    if (first != EOF) {
-        std::size_t mode = (std::size_t(first) >> 3) & 0x0F;
-        if (mode >= kBodyBytes.size()) return 0;
-        body = std::size_t(kBodyBytes[mode]);
-    }
-
-    auto wav = detail::openFile(wavPath, "wb");
-    if (!wav || !writeWaveHeader(wav.get(), 0)) return 0;
+    PendingFile wav(wavPath);
+    if (!wav.get() || !writeWaveHeader(wav.get(), 0)) return 0;
     Decoder decoder(Decoder_Interface_init());
     if (!decoder) return 0;
 
-    std::uint8_t frame[kAmrFrameBytes] = {};
-    std::int16_t samples[kAmrFrameSamples] = {};
-    if (first != EOF) {
-        frame[0] = std::uint8_t(first);
-        (void)std::fread(frame + 1, 1, body, amr.get());
-    }
-    // A file holding only the magic still decodes one (silent) frame.
-    Decoder_Interface_Decode(decoder.get(), frame, samples, 0);
-    if (!writeSamples(wav.get(), samples)) return 0;
-    int frames = 1;
-
-    for (;;) {
-        std::memset(frame, 0, sizeof frame);
-        std::memset(samples, 0, sizeof samples);
-        int c;
-        while ((c = std::fgetc(amr.get())) != EOF && c != first) {
-        }
-        if (c == EOF) break;
-        frame[0] = std::uint8_t(first);
-        if (std::fread(frame + 1, 1, body, amr.get()) != body) break;
+    int frames = 0;
+    std::uint8_t frame[1 + kAmrFrameBytes];
+    std::int16_t samples[kAmrFrameSamples];
+    for (int header; (header = std::fgetc(amr.get())) != EOF;) {
+        // Bit 7 and bits 0-1 pad the header and are zero in every AMR-NB frame.
+        if ((header & 0x83) != 0) return 0;
+        const int body = amrFrameBodyBytes((header >> 3) & 0x0F);
+        if (body < 0) return 0;
+        frame[0] = std::uint8_t(header);
+        if (std::fread(frame + 1, 1, std::size_t(body), amr.get()) != std::size_t(body)) break;
         Decoder_Interface_Decode(decoder.get(), frame, samples, 0);
         if (!writeSamples(wav.get(), samples)) return 0;
         ++frames;
     }
-    decoder.reset();
-    amr.reset();
-    if (std::fseek(wav.get(), 0, SEEK_SET) != 0 || !writeWaveHeader(wav.get(), frames)) return 0;
-    if (std::fclose(wav.release()) != 0) return 0;
+    if (std::ferror(amr.get()) || frames == 0) return 0;
+    if (std::fseek(wav.get(), 0, SEEK_SET) != 0 || !writeWaveHeader(wav.get(), frames) || !wav.commit()) return 0;
     return frames;
 }
 

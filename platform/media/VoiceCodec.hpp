@@ -1,8 +1,13 @@
 #pragma once
-// Voice messages travel as AMR-NB files ("#!AMR\n" then 12.2 kbit/s frames of
-// 32 bytes, 160 samples each) and are recorded and played as 8 kHz, 16-bit,
-// mono wave files. These functions convert between the two; the frame coding
-// is opencore-amr's. They block on file I/O: run them on a work queue.
+// Voice messages travel as AMR-NB files ("#!AMR\n" then frames, each a header
+// byte and the body its mode gives, as RFC 4867 stores them; ours are all
+// 12.2 kbit/s frames of 32 bytes, 160 samples each) and are recorded and
+// played as 8 kHz, 16-bit, mono wave files. These functions convert between
+// the two; the frame coding is opencore-amr's. Each writes a temporary file
+// beside the target and renames it only when the conversion succeeded, so a
+// failed or interrupted conversion never leaves a partial file to be sent or
+// played. They block on file I/O: run them off the main thread where it
+// matters.
 
 #include <cstdio>
 #include <filesystem>
@@ -13,18 +18,26 @@ inline constexpr int kAmrFrameSamples = 160;
 inline constexpr int kAmrFrameBytes = 32;  // one 12.2 kbit/s frame, header byte first
 inline constexpr int kAmrMagicBytes = 6;
 
-// Encodes the samples of the wave file's data chunk, dropping a last partial
-// frame. Answers the number of frames written; 0 when a file cannot be opened
-// or the layout is other than mono 16-bit (then nothing is written). A wave
-// without a full frame leaves an AMR file holding only the magic.
+// Body bytes after the header byte by frame type (RFC 4867 for AMR-NB): the
+// eight speech modes, the comfort-noise frame (8) and no data (15); -1 for
+// the types no AMR-NB file may hold (9 to 14).
+int amrFrameBodyBytes(int frameType);
+
+// Encodes the samples of the wave file's data chunk (exactly its bytes, as
+// far as the file holds them) into mode-7 frames, dropping a last partial
+// frame. The wave must be linear PCM, mono, 16-bit, 8000 Hz, and found by
+// walking its chunks. Answers the number of frames written; 0, and no AMR
+// file, when a file cannot be read or written, the layout is another, or not
+// one whole frame was there.
 int wavFileToAmr(const std::filesystem::path& wavPath, const std::filesystem::path& amrPath, int channels = 1,
                  int bitsPerSample = 16);
 
-// Decodes every frame into a wave file (the 48-byte header below, then 160
-// samples a frame). Answers the frame count; 0, and no wave file, when the
-// AMR file cannot be opened, lacks the magic or starts with a frame that is
-// not speech (modes 8 to 15). Frames are found again by the first frame's
-// header byte; a last frame cut short is not decoded.
+// Decodes every frame, each read by its own header, into a wave file (the
+// 48-byte header below, then 160 samples a frame). Answers the frame count;
+// 0, and no wave file, when the AMR file cannot be opened, lacks the magic,
+// holds no whole frame, or holds a header no AMR-NB frame has (padding bits
+// set, types 9 to 14): such a file is refused, never read past that byte. A
+// last frame cut short is not decoded.
 int amrFileToWav(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
 
 // The decoder's wave header for `frames` frames at the file's position:

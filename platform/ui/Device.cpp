@@ -60,11 +60,16 @@ int Device::compareVersions(std::string_view a, std::string_view b) {
 int Device::compareSystemVersion(std::string_view other) const { return compareVersions(systemVersion_, other); }
 
 void Device::setProximityMonitoringEnabled(bool enabled) {
-    proximityMonitoring_ = enabled;
+    proximityMonitoring_ = enabled && proximitySensor_;
     if (!enabled && proximityState_) {
         proximityState_ = false;
         base::NotificationCenter::defaultCenter().post(kProximityStateDidChangeNotification);
     }
+}
+
+void Device::setHasProximitySensor(bool has) {
+    proximitySensor_ = has;
+    if (!has) setProximityMonitoringEnabled(false);
 }
 
 void Device::sensorReportsProximity(bool near) {

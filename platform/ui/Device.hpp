@@ -34,8 +34,13 @@ public:
     void setUserInterfaceIdiom(UserInterfaceIdiom idiom) { idiom_ = idiom; }
 
     bool isProximityMonitoringEnabled() const { return proximityMonitoring_; }
-    // Turning monitoring off also clears the state: the sensor stops.
+    // Turning monitoring off also clears the state: the sensor stops. A
+    // device without the sensor leaves monitoring off, as the platform does.
     void setProximityMonitoringEnabled(bool enabled);
+    // Whether the device has a proximity sensor (a phone has; tests script
+    // one without).
+    bool hasProximitySensor() const { return proximitySensor_; }
+    void setHasProximitySensor(bool has);
     // True while something is near the sensor (the phone at the ear).
     bool proximityState() const { return proximityState_; }
     // What the sensor reports; ignored while monitoring is off.
@@ -52,6 +57,7 @@ private:
     std::string model_ = "iPhone";
     std::string name_ = "iPhone";
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
+    bool proximitySensor_ = true;
     bool proximityMonitoring_ = false;
     bool proximityState_ = false;
 };

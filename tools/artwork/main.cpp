@@ -19,6 +19,7 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
+#include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 
@@ -316,6 +317,7 @@ int main(int argc, char** argv) {
     drawMinePictures(dir);
     drawDetailIcons(dir);
     drawCatalogueIcons(dir);
+    drawChatIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"

@@ -39,7 +39,11 @@ TEST_F(VoiceCodecTest, EncodesWholeFramesAndDropsTheSamplesLeftOver) {
     for (Case c : {Case{0, 0}, Case{159, 0}, Case{160, 1}, Case{161, 1}, Case{25 * 160 + 159, 25}}) {
         SCOPED_TRACE(c.samples);
         writeWav(wav, tone(c.samples));
+        std::filesystem::remove(amr);
         EXPECT_EQ(media::wavFileToAmr(wav, amr), c.frames);
+        // Without one whole frame the conversion fails and leaves no file to send.
+        ASSERT_EQ(std::filesystem::exists(amr), c.frames > 0);
+        if (c.frames == 0) continue;
         auto bytes = readBytes(amr);
         ASSERT_EQ(bytes.size(), 6u + 32u * std::size_t(c.frames));
         EXPECT_EQ(bytes.substr(0, 6), "#!AMR\n");
@@ -80,35 +84,60 @@ TEST_F(VoiceCodecTest, RefusesAFileWithoutTheMagicAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(back));
 }
 
-TEST_F(VoiceCodecTest, AFileOfOnlyTheMagicDecodesToOneSilentFrame) {
-    writeFile(amr, "#!AMR\n");
-    EXPECT_EQ(media::amrFileToWav(amr, back), 1);
-    EXPECT_EQ(fileSize(back), 48u + 320u);
-}
-
-TEST_F(VoiceCodecTest, SkipsStrayBytesBetweenFramesAndACutLastFrame) {
+TEST_F(VoiceCodecTest, ReadsEachFrameByItsOwnHeaderAndRefusesDamage) {
     writeWav(wav, tone(3 * 160));
     ASSERT_EQ(media::wavFileToAmr(wav, amr), 3);
-    auto bytes = readBytes(amr);
-    std::string frames = bytes.substr(6);
-    std::string damaged = "#!AMR\n" + frames.substr(0, 32) + "\x01\x02\x03" + frames.substr(32, 64) +
-                          frames.substr(0, 20);  // a fourth frame cut short
-    writeFile(amr, damaged);
-    EXPECT_EQ(media::amrFileToWav(amr, back), 3);
-    EXPECT_EQ(fileSize(back), 48u + 3u * 320u);
+    const std::string ours = readBytes(amr).substr(6);
+    const std::string first = ours.substr(0, 32);
+    struct Case {
+        const char* name;
+        std::string frames;
+        int decoded;  // 0: refused, no wave file
+    };
+    const std::vector<Case> cases = {
+        {"our own frames", ours, 3},
+        {"only the magic", "", 0},
+        {"a header and no body", first.substr(0, 1), 0},
+        {"a last frame cut short", ours + first.substr(0, 20), 3},
+        // Other clients send lower modes; a file may change mode from frame to frame.
+        {"4.75 kbit/s frames", frameOfMode(0, 12) + frameOfMode(0, 12), 2},
+        {"every speech mode", frameOfMode(0, 12) + frameOfMode(1, 13) + frameOfMode(2, 15) + frameOfMode(3, 17) +
+                                  frameOfMode(4, 19) + frameOfMode(5, 20) + frameOfMode(6, 26) + first,
+         8},
+        {"comfort noise and no data", first + frameOfMode(8, 5) + frameOfMode(15, 0) + frameOfMode(15, 0) + first, 5},
+        {"no data first", frameOfMode(15, 0) + first, 2},
+        {"a reserved frame type", first + frameOfMode(9, 5) + first, 0},
+        {"type 14", first + frameOfMode(14, 0), 0},
+        {"stray bytes between frames", first + "\x01\x02\x03" + first, 0},
+        {"padding bit 7 set", first + std::string(1, char(0x80 | 0x3C)) + first.substr(1), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(back);
+        writeFile(amr, "#!AMR\n" + c.frames);
+        EXPECT_EQ(media::amrFileToWav(amr, back), c.decoded);
+        EXPECT_EQ(fileSize(back), c.decoded ? 48u + 320u * std::uint64_t(c.decoded) : 0u);
+        EXPECT_FALSE(std::filesystem::exists(back.string() + ".part"));
+    }
 }
 
-TEST_F(VoiceCodecTest, DecodesFramesOfALowerModeByTheirOwnLength) {
-    // 4.75 kbit/s frames are 13 bytes; each decodes to 160 samples.
-    writeFile(amr, "#!AMR\n" + frameOfMode(0, 12) + frameOfMode(0, 12));
-    EXPECT_EQ(media::amrFileToWav(amr, back), 2);
-    EXPECT_EQ(fileSize(back), 48u + 2u * 320u);
-}
-
-TEST_F(VoiceCodecTest, RefusesAFileWhoseFirstFrameIsNotSpeech) {
-    writeFile(amr, "#!AMR\n" + frameOfMode(15, 0) + frameOfMode(7, 31));
+TEST_F(VoiceCodecTest, AFailedDecodingKeepsAnEarlierTwinWhole) {
+    writeWav(wav, tone(5 * 160));
+    ASSERT_EQ(media::wavFileToAmr(wav, amr), 5);
+    ASSERT_EQ(media::amrFileToWav(amr, back), 5);
+    const auto twin = readBytes(back);
+    writeFile(amr, "#!AMR\n" + readBytes(amr).substr(6, 32) + frameOfMode(12, 0));
     EXPECT_EQ(media::amrFileToWav(amr, back), 0);
-    EXPECT_FALSE(std::filesystem::exists(back));
+    EXPECT_EQ(readBytes(back), twin);
+}
+
+TEST_F(VoiceCodecTest, WorksUnderNonAsciiPaths) {
+    auto folder = voicePath("语音 ü");
+    std::filesystem::create_directories(folder);
+    writeWav(folder / "录音.wav", tone(4 * 160));
+    EXPECT_EQ(media::wavFileToAmr(folder / "录音.wav", folder / "录音.amr"), 4);
+    EXPECT_EQ(media::amrFileToWav(folder / "录音.amr", folder / "回放.wav"), 4);
+    EXPECT_TRUE(media::fileHasAmrMagic(folder / "录音.amr"));
 }
 
 TEST_F(VoiceCodecTest, EncodingReadsFormatChunksOfEverySizeAndSkipsOtherChunks) {
@@ -127,17 +156,54 @@ TEST_F(VoiceCodecTest, EncodingReadsFormatChunksOfEverySizeAndSkipsOtherChunks) 
     EXPECT_EQ(media::wavFileToAmr(wav, amr), 2);
 }
 
-TEST_F(VoiceCodecTest, EncodingGivesNothingForAMissingFileOrAnotherLayout) {
+TEST_F(VoiceCodecTest, EncodingWalksTheChunksAndTakesExactlyTheDataChunk) {
+    std::string pcm;
+    for (auto s : tone(3 * 160)) pcm += std::string{char(s & 0xFF), char((s >> 8) & 0xFF)};
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    auto fmt = [&](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+        std::uint16_t align = std::uint16_t(channels * bits / 8);
+        return "fmt " + le(16, 4) + le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) +
+               le(bits, 2);
+    };
+    auto data = [&](const std::string& bytes) { return "data" + le(std::uint32_t(bytes.size()), 4) + bytes; };
+    auto riff = [&](const std::string& chunks) { return "RIFF" + le(std::uint32_t(chunks.size() + 4), 4) + "WAVE" + chunks; };
+    const std::string ours = fmt(1, 1, 8000, 16);
+    struct Case {
+        const char* name;
+        std::string file;
+        int frames;
+    };
+    const std::vector<Case> cases = {
+        {"plain", riff(ours + data(pcm)), 3},
+        {"a chunk before the format", riff("LIST" + le(4, 4) + "INFO" + ours + data(pcm)), 3},
+        {"a chunk after the data is not sound", riff(ours + data(pcm.substr(0, 2 * 320)) + "LIST" + le(320, 4) +
+                                                      std::string(320, '\x7f')),
+         2},
+        {"a data chunk longer than the file", riff(ours + "data" + le(100000, 4) + pcm), 3},
+        {"no format chunk", riff(data(pcm)), 0},
+        {"no data chunk", riff(ours), 0},
+        {"16 kHz", riff(fmt(1, 1, 16000, 16) + data(pcm)), 0},
+        {"stereo", riff(fmt(1, 2, 8000, 16) + data(pcm)), 0},
+        {"8-bit", riff(fmt(1, 1, 8000, 8) + data(pcm)), 0},
+        {"floating point", riff(fmt(3, 1, 8000, 32) + data(pcm)), 0},
+        {"not a wave file", "RIFX" + pcm, 0},
+        {"a chunk size past the end", riff(ours + "junk" + le(0x7FFFFFF0, 4) + data(pcm)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(amr);
+        writeFile(wav, c.file);
+        EXPECT_EQ(media::wavFileToAmr(wav, amr), c.frames);
+        EXPECT_EQ(fileSize(amr), c.frames ? 6u + 32u * std::uint64_t(c.frames) : 0u);
+    }
     EXPECT_EQ(media::wavFileToAmr(voicePath("missing.wav"), amr), 0);
-    EXPECT_FALSE(std::filesystem::exists(amr));
-
     writeWav(wav, tone(4 * 160), {8000, 2, 16});
     EXPECT_EQ(media::wavFileToAmr(wav, amr, 2, 16), 0);
     EXPECT_FALSE(std::filesystem::exists(amr));
-
-    writeFile(wav, std::string("RIFF\x04\0\0\0WAVE", 12));  // no data chunk at all
-    EXPECT_EQ(media::wavFileToAmr(wav, amr), 0);
-    EXPECT_EQ(readBytes(amr), "#!AMR\n");
 }
 
 TEST_F(VoiceCodecTest, TellsAmrAndMp3FilesByTheirFirstBytes) {
