@@ -23,7 +23,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
 # Threads that Pango, fontconfig and GLib start for themselves are theirs to
 # keep in order; reports inside the project's own code are never suppressed.
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
-FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html
+FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html fuzz_sandbox
 
 .PHONY: run test build deps sanitize tsan fuzz clang-deps snapshots
 

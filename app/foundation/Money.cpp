@@ -101,6 +101,32 @@ base::Result<Money> Money::fromYuan(std::string_view yuan) {
     return fromFen(*fen);
 }
 
+base::Result<Money> Money::fromExactYuan(std::string_view yuan, Money cap) {
+    const auto point = yuan.find('.');
+    const std::string_view whole = yuan.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : yuan.substr(point + 1);
+    auto allDigits = [](std::string_view s) {
+        for (char c : s) {
+            if (!isDigit(c)) return false;
+        }
+        return true;
+    };
+    if (whole.empty() || !allDigits(whole) || !allDigits(fraction)) return badAmount(yuan);
+    if (point != std::string_view::npos && fraction.empty()) return badAmount(yuan);
+    for (std::size_t i = 2; i < fraction.size(); ++i) {
+        if (fraction[i] != '0') return badAmount(yuan);
+    }
+    const std::size_t first = whole.find_first_not_of('0');
+    if (first != std::string_view::npos && whole.size() - first > kMaxYuanDigits) return badAmount(yuan);
+    long long fen = 0;
+    for (char c : whole) fen = fen * 10 + (c - '0');
+    fen *= 100;
+    if (fraction.size() > 0) fen += (fraction[0] - '0') * 10;
+    if (fraction.size() > 1) fen += fraction[1] - '0';
+    if (fen > cap.fen()) return badAmount(yuan);
+    return fromFen(fen);
+}
+
 base::Result<Money> Money::fromYuan(double yuan) {
     if (!std::isfinite(yuan)) return badAmount(std::to_string(yuan));
     // Shortest fixed notation that reads back as the same double: the decimal

@@ -30,6 +30,12 @@ public:
     // "abc", "1e3", "1,5") fails instead of reading as 0, as do more than 15
     // digits of whole yuan.
     static base::Result<Money> fromYuan(std::string_view yuan);
+    // An amount as a server must take it from a client: digits, then a point
+    // and one or two digits of fen ("12", "12.5", "12.50"). Digits past the fen
+    // are allowed only as zeros (requests carry "%f": "12.500000"); blanks,
+    // signs, exponents, a bare point ("1.", ".5") and anything after fail, as
+    // do amounts over `cap`.
+    static base::Result<Money> fromExactYuan(std::string_view yuan, Money cap);
     // A yuan amount held in a double, read as its shortest decimal form so the
     // binary error never costs a fen. NaN, infinities and amounts past 15 digits
     // of whole yuan fail.

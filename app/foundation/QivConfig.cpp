@@ -42,7 +42,7 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"alipay_partner", "kovi-sandbox"},
         {"alipay_seller", "kovi-sandbox"},
         {"logistics_key", "kovi-sandbox"},
-        // The sandbox's own key pair (tests/fixtures/pay): the sandbox server signs
+        // The sandbox's own key pair (tools/sandbox/keys, tests/fixtures/pay): the sandbox server signs
         // orders with its private half, which is never built in.
         {"alipay_public_key",
          "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQDpKa1txW9V3wDW34g9kyKe3nbmsZcz68tGO4s4/pZ2ewT3pHDahrnChTbJewfR55VB"

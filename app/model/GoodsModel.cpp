@@ -4,6 +4,7 @@
 
 #include "app/QivCore/QivApi.hpp"
 #include "app/model/ActivityModel.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/EvaluationModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SpecModel.hpp"
@@ -33,8 +34,12 @@ KOVI_RECORD_FIELDS(GoodsModel,
 
 namespace {
 
+// The server tells the member's own marks (favorited, praised, bought) by the
+// session key, never by the member_id it is sent.
 base::Value detailParas(int goods_id, int member_id) {
-    return {{"goods_id", paramInt(goods_id)}, {"member_id", paramInt(member_id)}};
+    base::Value paras = {{"goods_id", paramInt(goods_id)}, {"member_id", paramInt(member_id)}};
+    if (DataStore::isLogin()) paras["key"] = DataStore::curMemberKey();
+    return paras;
 }
 
 // An absent record reads as a new one, as a message to nothing would.

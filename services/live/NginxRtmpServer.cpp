@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +114,35 @@ std::string configuration(const std::filesystem::path& directory, const std::fil
     return c.str();
 }
 
+// posix_spawn cannot ask for a death signal, so this forks: between fork and
+// exec the child makes only async-signal-safe calls.
+int spawnEndingWithStarter(pid_t& pid, const std::filesystem::path& program, std::vector<char*>& argv,
+                           const std::string& output) {
+    const pid_t starter = ::getpid();
+    pid = ::fork();
+    if (pid < 0) return errno;
+    if (pid > 0) return 0;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The starter may have ended before the death signal was asked for.
+    if (::getppid() != starter) ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int stop : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE}) ::sigaction(stop, &standard, nullptr);
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (in < 0 || out < 0) ::_exit(127);
+    ::dup2(in, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(out, STDERR_FILENO);
+    // Nothing else of the starter's (its listening sockets) goes along.
+    ::close_range(3, ~0U, 0);
+    ::execve(program.c_str(), argv.data(), environ);
+    ::_exit(127);
+}
+
 bool isSafeName(const std::string& name) {
     if (name.empty()) return false;
     for (char ch : name) {
@@ -179,7 +210,12 @@ base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options op
         posix_spawnattr_setsigdefault(&attributes, &stops);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         pid_t pid = -1;
-        int rc = posix_spawn(&pid, nginx.c_str(), &actions, &attributes, argv.data(), environ);
+        int rc = 0;
+        if (options.endWithStarter) {
+            rc = spawnEndingWithStarter(pid, nginx, argv, output);
+        } else {
+            rc = posix_spawn(&pid, nginx.c_str(), &actions, &attributes, argv.data(), environ);
+        }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) return failure("cannot run " + nginx.string());

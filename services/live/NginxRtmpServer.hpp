@@ -33,6 +33,11 @@ public:
         std::filesystem::path parent;
         // Real seconds to wait for the port to answer.
         double startTimeout = 10;
+        // nginx is killed by the kernel when the thread that started it ends,
+        // however that happens (a server killed with SIGKILL included), so no
+        // ingest outlives the program that runs it. Start it from a thread that
+        // lives as long as the ingest should.
+        bool endWithStarter = false;
     };
 
     // Starts it and waits until its port answers; the error names what is

@@ -22,6 +22,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The next line of output, or nothing when the program closed its output
     // or `seconds` of real time pass first.
     std::optional<std::string> readLine(double seconds = 10);

@@ -61,7 +61,8 @@ TEST_P(FuzzCorpusTest, EverySeedAndSavedCrashInputGoesThroughWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
                          ::testing::Values(Target{"fuzz_image", &fuzz::image}, Target{"fuzz_reply", &fuzz::reply},
                                            Target{"fuzz_im_frames", &fuzz::imFrames},
-                                           Target{"fuzz_html", &fuzz::html}),
+                                           Target{"fuzz_html", &fuzz::html},
+                                           Target{"fuzz_sandbox", &fuzz::sandbox}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,5 +20,8 @@ int imFrames(const std::uint8_t* data, std::size_t size);
 // tools/fuzz_html: the web view's page renderer: any bytes as a page and as
 // its style sheet, laid out, drawn and hit-tested.
 int html(const std::uint8_t* data, std::size_t size);
+// tools/fuzz_sandbox: the sandbox's request handling: any act, op, query, form
+// and file parts through its door, on a fresh sample state each time.
+int sandbox(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -56,10 +56,7 @@ std::string substitute(const std::string& value, const std::string& key, const s
 
 bool writeFixtures(const Registry& registry, const std::filesystem::path& seedDir,
                    const std::filesystem::path& directory, std::string& error) {
-    State::Options options;
-    options.seedDir = seedDir;
-    options.deterministic = true;
-    auto state = State::open(options, error);
+    auto state = State::openRepeatable(seedDir, error);
     if (!state) return false;
     std::string key;
     std::string code;

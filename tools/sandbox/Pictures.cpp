@@ -176,80 +176,125 @@ gfx::Size fitted(double width, double height) {
     return {std::round(width * k), std::round(height * k)};
 }
 
-// The picture a member sent as avatar, kept in the state (it changes, so it is never cached here).
-std::optional<std::string> uploadedAvatar(State& state, const std::string& path) {
-    static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
-    std::smatch m;
-    if (!std::regex_match(path, m, avatarPicture)) return std::nullopt;
-    auto* member = state.find("members", "member_id", m[1].str());
-    if (!member || !member->contains(kUploadedAvatarField)) return std::nullopt;
-    return base::base64::decode(text((*member)[kUploadedAvatarField]));
-}
-
 }  // namespace
 
-std::optional<std::string> Pictures::jpeg(State& state, const std::string& path) {
-    if (auto uploaded = uploadedAvatar(state, path)) return uploaded;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = drawn_.find(path); it != drawn_.end()) return it->second;
-    }
-    static const std::regex goodsPicture(R"(goods/(\d+)(_small|_(\d+))?\.jpg)");
-    static const std::regex avatarPicture(R"(avatar/(\d+)\.jpg)");
-    static const std::regex bannerPicture(R"(banner/(\d+)\.jpg)");
-    static const std::regex vrBannerPicture(R"(vrbanner/(\d+)\.jpg)");
+std::optional<Pictures::Order> Pictures::order(State& state, const std::string& path) {
+    static const std::regex goodsPicture(R"(goods/(\d{1,18})(_small|_(\d{1,4}))?\.jpg)");
+    static const std::regex avatarPicture(R"(avatar/(\d{1,18})\.jpg)");
+    static const std::regex bannerPicture(R"(banner/(\d{1,18})\.jpg)");
+    static const std::regex vrBannerPicture(R"(vrbanner/(\d{1,18})\.jpg)");
     std::smatch m;
-    std::shared_ptr<gfx::Image> image;
+    Order order;
+    order.key = path;
     if (std::regex_match(path, m, goodsPicture)) {
         auto* goods = state.find("goods", "goods_id", m[1].str());
         if (!goods) return std::nullopt;
+        // Only the gallery's own pictures: every other number would be one more picture drawn and kept.
+        const long long count = std::max(1LL, number(goods->value("picture_count", base::Value(1))));
+        const long long n = m[3].matched ? std::stoll(m[3].str()) : 1;
+        if (n < 1 || n > count) return std::nullopt;
         gfx::Size size = fitted(number(goods->value("goods_image_width", base::Value(0))),
                                 number(goods->value("goods_image_height", base::Value(0))));
         if (m[2].str() == "_small") size = {kSmallWidth, std::round(size.height * kSmallWidth / size.width)};
-        Dice dice(m[1].str() + m[3].str());
-        gfx::Canvas canvas(size);
-        switch (number(goods->value("gc_id_1", base::Value(1)))) {
-            case 2: drawVideo(canvas, size, dice); break;
-            case 3: drawShirt(canvas, size, dice); break;
-            default: drawPainting(canvas, size, dice);
-        }
-        image = canvas.image();
-    } else if (std::regex_match(path, m, avatarPicture)) {
+        order.kind = Order::Kind::Goods;
+        order.width = size.width;
+        order.height = size.height;
+        order.record = {{"gc_id_1", number(goods->value("gc_id_1", base::Value(1)))}};
+        // The gallery's first picture is the list's.
+        order.seed = m[1].str() + (n == 1 ? "" : std::to_string(n));
+        return order;
+    }
+    if (std::regex_match(path, m, avatarPicture)) {
         auto* member = state.find("members", "member_id", m[1].str());
         if (!member) return std::nullopt;
-        gfx::Canvas canvas({160, 160});
-        drawAvatar(canvas, {160, 160}, *member);
-        image = canvas.image();
-    } else if (std::regex_match(path, m, bannerPicture)) {
+        if (auto uploaded = state.readBlob(avatarBlobName(*member))) {
+            order.key.clear();
+            order.bytes = std::move(uploaded);
+            return order;
+        }
+        order.kind = Order::Kind::Avatar;
+        order.width = order.height = 160;
+        order.record = {{"avatar_colour", member->value("avatar_colour", base::Value(""))},
+                        {"member_nick", member->value("member_nick", base::Value(""))}};
+        // A new nickname draws a new letter.
+        order.key += "#" + text(order.record["member_nick"]);
+        return order;
+    }
+    if (std::regex_match(path, m, bannerPicture)) {
         auto* activity = state.find("activities", "activity_id", m[1].str());
         if (!activity) activity = state.find("past_activities", "activity_id", m[1].str());
         if (!activity) return std::nullopt;
-        const gfx::Size size{750, 489};
-        Dice dice("banner" + m[1].str());
-        gfx::Canvas canvas(size);
-        drawBanner(canvas, size, *activity, dice);
-        image = canvas.image();
-    } else if (std::regex_match(path, m, vrBannerPicture)) {
+        order.kind = Order::Kind::Banner;
+        order.width = 750;
+        order.height = 489;
+        order.record = *activity;
+        order.seed = "banner" + m[1].str();
+        return order;
+    }
+    if (std::regex_match(path, m, vrBannerPicture)) {
         // A VR exhibition's banner: the exhibition banner's look, in the grid's proportions.
         auto* hall = state.find("vrexhibitions", "vrexhibition_id", m[1].str());
         if (!hall) return std::nullopt;
-        const base::Value look{{"activity_title", hall->value("vrexhibition_title", base::Value(""))},
-                               {"activity_start_date", hall->value("vrexhibition_start_date", base::Value(""))},
-                               {"activity_end_date", hall->value("vrexhibition_end_date", base::Value(""))},
-                               {"banner_colour", hall->value("banner_colour", base::Value(""))}};
-        const gfx::Size size{636, 528};
-        Dice dice("vr" + m[1].str());
-        gfx::Canvas canvas(size);
-        drawBanner(canvas, size, look, dice);
-        image = canvas.image();
-    } else {
-        return std::nullopt;
+        order.kind = Order::Kind::Banner;
+        order.width = 636;
+        order.height = 528;
+        order.record = {{"activity_title", hall->value("vrexhibition_title", base::Value(""))},
+                        {"activity_start_date", hall->value("vrexhibition_start_date", base::Value(""))},
+                        {"activity_end_date", hall->value("vrexhibition_end_date", base::Value(""))},
+                        {"banner_colour", hall->value("banner_colour", base::Value(""))}};
+        order.seed = "vr" + m[1].str();
+        return order;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Pictures::draw(const Order& order) {
+    if (order.bytes) return order.bytes;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = byKey_.find(order.key); it != byKey_.end()) {
+            kept_.splice(kept_.begin(), kept_, it->second);
+            return it->second->second;
+        }
+    }
+    const gfx::Size size{order.width, order.height};
+    Dice dice(order.seed);
+    gfx::Canvas canvas(size);
+    switch (order.kind) {
+        case Order::Kind::Goods:
+            switch (number(order.record.value("gc_id_1", base::Value(1)))) {
+                case 2: drawVideo(canvas, size, dice); break;
+                case 3: drawShirt(canvas, size, dice); break;
+                default: drawPainting(canvas, size, dice);
+            }
+            break;
+        case Order::Kind::Avatar: drawAvatar(canvas, size, order.record); break;
+        case Order::Kind::Banner: drawBanner(canvas, size, order.record, dice); break;
+    }
+    auto image = canvas.image();
     auto bytes = image ? image->jpegData(0.85) : std::nullopt;
-    if (!bytes) return std::nullopt;
+    if (!bytes || order.key.empty()) return bytes;
     std::lock_guard lock(mutex_);
-    drawn_[path] = *bytes;
+    if (byKey_.count(order.key) || bytes->size() > keptLimit_) return bytes;
+    kept_.emplace_front(order.key, *bytes);
+    byKey_[order.key] = kept_.begin();
+    keptBytes_ += bytes->size();
+    while (keptBytes_ > keptLimit_ && !kept_.empty()) {
+        keptBytes_ -= kept_.back().second.size();
+        byKey_.erase(kept_.back().first);
+        kept_.pop_back();
+    }
     return bytes;
+}
+
+std::size_t Pictures::keptBytes() const {
+    std::lock_guard lock(mutex_);
+    return keptBytes_;
+}
+
+std::string avatarBlobName(const base::Value& member) {
+    const auto version = number(member.value(kAvatarVersionField, base::Value(0)));
+    return "avatars/" + text(member.value("member_id", base::Value(""))) + "-" + std::to_string(version) + ".jpg";
 }
 
 }  // namespace sandbox

@@ -1,6 +1,8 @@
 #include "tools/sandbox/Registry.hpp"
 
-#include <charconv>
+#include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace sandbox {
 
@@ -10,11 +12,27 @@ std::string Request::param(const std::string& name) const {
 }
 
 long long Request::intParam(const std::string& name) const {
-    std::string text = param(name);
-    long long value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    const auto text = param(name);
+    if (text.empty()) return 0;
+    auto value = integerOf(text, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+    if (!value) throw BadParameter(name);
+    return *value;
 }
+
+long long Request::page() const {
+    const std::string text = param("curpage");
+    std::string_view digits = text;
+    if (digits.empty()) return 1;
+    const bool negative = digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        throw BadParameter("curpage");
+    }
+    if (negative) return 1;
+    return std::clamp(integerOf(digits, 0, kMaxPage).value_or(kMaxPage), 1LL, kMaxPage);
+}
+
+std::optional<long long> Request::fenParam(const std::string& name) const { return fenOf(param(name)); }
 
 std::string Reply::body() const {
     base::Value envelope = base::Value::object();
@@ -29,8 +47,17 @@ base::Value& Context::member() {
     return member_ ? *member_ : none;
 }
 
+std::string Context::memberId() const {
+    return member_ ? text(member_->value("member_id", base::Value(""))) : std::string();
+}
+
 void Registry::add(std::string act, std::string op, Access access, Handler handler) {
     entries_[{std::move(act), std::move(op)}] = Entry{access, std::move(handler)};
+}
+
+bool Registry::isOpen(const std::string& act, const std::string& op) const {
+    auto it = entries_.find({act, op});
+    return it != entries_.end() && it->second.access == Access::Open;
 }
 
 bool Registry::has(const std::string& act, const std::string& op) const { return entries_.count({act, op}) > 0; }
@@ -39,12 +66,14 @@ Reply Registry::handle(Context& context) const {
     const auto& request = context.request();
     auto it = entries_.find({request.act, request.op});
     if (it == entries_.end()) return Reply::refuse(kUnknownOperation);
-    if (it->second.access == Access::Member) {
-        auto* member = context.state().memberWithKey(request.param("key"));
-        if (!member) return Reply::refuse(kNotSignedIn);
-        context.setMember(member);
+    auto* member = context.state().memberWithKey(request.param("key"));
+    if (it->second.access == Access::Member && !member) return Reply::refuse(kNotSignedIn);
+    context.setMember(member);
+    try {
+        return it->second.handler(context);
+    } catch (const BadParameter&) {
+        return Reply::refuse(kBadParameter);
     }
-    return it->second.handler(context);
 }
 
 }  // namespace sandbox

@@ -11,6 +11,7 @@
 // and one line in operations/Operations.cpp calls it. A member operation runs
 // only with a session key the sandbox gave out; the handler sees its member.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/Value.hpp"
+#include "tools/sandbox/Numbers.hpp"
 #include "tools/sandbox/State.hpp"
 
 namespace sandbox {
@@ -42,8 +44,15 @@ struct Request {
 
     // "" when absent.
     std::string param(const std::string& name) const;
-    // The leading integer of a parameter, 0 when absent or not a number.
+    // An integer parameter; 0 when absent or empty. Text that is not wholly an
+    // integer ("1.5", "10abc", "1e1") throws BadParameter: the operation is
+    // refused as "参数错误".
     long long intParam(const std::string& name) const;
+    // The page a list asks for ("curpage"): 1 when absent, clamped to
+    // 1..kMaxPage however large; text that is no number throws BadParameter.
+    long long page() const;
+    // A yuan amount as fen (see fenOf); nothing when absent or not an exact amount.
+    std::optional<long long> fenParam(const std::string& name) const;
 };
 
 // The server's envelope: state 1 with the datas, or a refusal with its text.
@@ -67,6 +76,8 @@ struct Services {
     // The share service's app key: platform accounts sign in only with an
     // access token issued under it for their user id.
     std::string shareAppKey = "kovi-sandbox";
+    // The data folder (empty for a state in memory only).
+    std::filesystem::path dataDir;
 };
 
 class Context {
@@ -76,8 +87,13 @@ public:
     State& state() { return state_; }
     const Services& services() const { return services_; }
     const Request& request() const { return request_; }
-    // The member of a member operation's session key; absent in open operations.
+    // The member of the request's session key: always there in a member
+    // operation, and in an open one when it carries a valid key. Who the
+    // member is comes from the key only, never from a member_id parameter.
     base::Value& member();
+    // The member's id; "" when the request has no valid session key.
+    std::string memberId() const;
+    bool hasMember() const { return member_ != nullptr; }
     void setMember(base::Value* member) { member_ = member; }
     // The handler changed the state: it is saved before the reply leaves.
     void changed() { changed_ = true; }
@@ -100,9 +116,12 @@ public:
     // operations without a valid key are refused.
     Reply handle(Context& context) const;
     bool has(const std::string& act, const std::string& op) const;
+    // Whether the operation runs without a session key.
+    bool isOpen(const std::string& act, const std::string& op) const;
 
     static constexpr const char* kNotSignedIn = "请登录";
     static constexpr const char* kUnknownOperation = "不支持的操作";
+    static constexpr const char* kBadParameter = "参数错误";
 
 private:
     struct Entry {

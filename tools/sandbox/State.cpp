@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -67,7 +69,14 @@ std::string text(const base::Value& value) {
 }
 
 long long number(const base::Value& value) {
-    if (value.is_number()) return value.get<long long>();
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<long long>();
+    if (value.is_number_unsigned()) {
+        return static_cast<long long>(std::min<std::uint64_t>(value.get<std::uint64_t>(), INT64_MAX));
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<long long>(d) : 0;
+    }
     std::string t = text(value);
     long long n = 0;
     std::from_chars(t.data(), t.data() + t.size(), n);
@@ -98,6 +107,13 @@ std::unique_ptr<State> State::open(const Options& options, std::string& error) {
     }
     if (!state->seed(error)) return nullptr;
     return state;
+}
+
+std::unique_ptr<State> State::openRepeatable(const std::filesystem::path& seedDir, std::string& error) {
+    Options options;
+    options.seedDir = seedDir;
+    options.deterministic = true;
+    return open(options, error);
 }
 
 bool State::reset(std::string& error) { return seed(error) && save(); }
@@ -163,22 +179,73 @@ void State::keepTopLevelInPlace() {
     root_.get_ref<base::Value::object_t&>().reserve(kTopLevelRoom);
 }
 
-bool State::save() const {
-    if (!options_.file) return true;
+namespace {
+
+// The bytes in a new file renamed over `path`, so a reader sees the old file or
+// the new one whole; the half-written file goes when the write fails.
+bool writeAtomically(const std::filesystem::path& path, const std::string& bytes) {
     std::error_code ec;
-    std::filesystem::create_directories(options_.file->parent_path(), ec);
-    auto temporary = *options_.file;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    auto temporary = path;
     temporary += ".new";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << root_.dump(1) << '\n';
-        if (!out.flush()) return false;
+        written = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
     }
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 ec);
-    std::filesystem::rename(temporary, *options_.file, ec);
-    return !ec;
+    if (written) {
+        std::filesystem::permissions(temporary,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        std::filesystem::rename(temporary, path, ec);
+        written = !ec;
+    }
+    if (!written) std::filesystem::remove(temporary, ec);
+    return written;
+}
+
+}  // namespace
+
+bool State::save() const {
+    if (!options_.file) return true;
+    // Texts reach the state only as checked UTF-8; should one slip through, the
+    // state is still written rather than never again.
+    return writeAtomically(*options_.file, root_.dump(1, ' ', false, base::Value::error_handler_t::replace) + '\n');
+}
+
+bool State::revertToSaved() {
+    if (!options_.file) return false;
+    std::string error;
+    auto stored = readJson(*options_.file, error);
+    if (!stored) return false;
+    root_ = std::move(*stored);
+    keepTopLevelInPlace();
+    return true;
+}
+
+bool State::writeBlob(const std::string& name, const std::string& bytes) {
+    if (!options_.file) {
+        memoryBlobs_[name] = bytes;
+        return true;
+    }
+    return writeAtomically(options_.file->parent_path() / "files" / name, bytes);
+}
+
+std::optional<std::string> State::readBlob(const std::string& name) const {
+    if (!options_.file) {
+        auto it = memoryBlobs_.find(name);
+        return it == memoryBlobs_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::ifstream in(options_.file->parent_path() / "files" / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void State::replaceRoot(base::Value root) {
+    root_ = std::move(root);
+    memoryBlobs_.clear();
+    keepTopLevelInPlace();
 }
 
 base::Value& State::list(const std::string& name) {

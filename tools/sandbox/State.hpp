@@ -7,6 +7,7 @@
 // hashes, never as they were typed.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,12 +32,26 @@ public:
 
     // Nothing, with `error` set, when the seed or the file cannot be read.
     static std::unique_ptr<State> open(const Options& options, std::string& error);
+    // The seed in memory with fixed keys, codes and clock: the same run after
+    // run (fixtures, the fuzzer, tests).
+    static std::unique_ptr<State> openRepeatable(const std::filesystem::path& seedDir, std::string& error);
     // Back to the seed.
     bool reset(std::string& error);
     // Writes the file (a new file renamed over the old one); false when it cannot.
     bool save() const;
+    // Back to what the file holds, after a change that could not be saved;
+    // false (and nothing changed) when the file cannot be read.
+    bool revertToSaved();
+
+    // Uploads and long texts, kept out of the state so no change rewrites
+    // them: files under <data>/files/ beside the state's file, or in memory
+    // for a state without one. Names are the sandbox's own, never a client's.
+    bool writeBlob(const std::string& name, const std::string& bytes);
+    std::optional<std::string> readBlob(const std::string& name) const;
 
     base::Value& root() { return root_; }
+    // Everything the state holds (its files in memory included) replaced by `root`.
+    void replaceRoot(base::Value root);
     // The list stored under `name`, made empty when missing.
     base::Value& list(const std::string& name);
     // The first element of a list whose `field`, read as text, is `value`.
@@ -78,6 +93,7 @@ private:
 
     Options options_;
     base::Value root_ = base::Value::object();
+    std::map<std::string, std::string> memoryBlobs_;
     std::string samplePassword_;
     std::mt19937_64 fixedRandom_{2016};
 };

@@ -3,6 +3,7 @@
 // people change in <data>/state.json. Pictures are drawn here.
 //
 //   sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]
+//           [--workers N] [--request-seconds S] [--keep-alive-seconds S]
 //   sandbox --write-fixtures DIR
 //
 // --port 0 picks a free port. With --imd (or KOVI_IMD) every member gets a chat
@@ -10,8 +11,6 @@
 // members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
 // service's app key the app runs with ("kovi-sandbox" by default): platform
 // accounts sign in only with access tokens issued under it.
-
-#include <httplib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +26,8 @@
 #include "tools/sandbox/Fixtures.hpp"
 #include "tools/sandbox/Pictures.hpp"
 #include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/Server.hpp"
+#include "tools/sandbox/Service.hpp"
 #include "tools/sandbox/State.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
@@ -37,6 +38,7 @@ constexpr int kDefaultPort = 8600;
 
 void usage() {
     std::cerr << "usage: sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]\n"
+                 "               [--workers N] [--request-seconds S] [--keep-alive-seconds S]\n"
                  "       sandbox --write-fixtures DIR\n";
 }
 
@@ -68,23 +70,21 @@ private:
     std::shared_ptr<im::TcpTransport> transport_;
 };
 
-// "http://host:port" of the request, for addresses in replies; a Host header
-// with anything unusual in it is not echoed.
-std::string originOf(const httplib::Request& req, int port) {
-    std::string host = req.get_header_value("Host");
-    bool plain = !host.empty() && host.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
-                                      std::string::npos;
-    return "http://" + (plain ? host : "127.0.0.1:" + std::to_string(port));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    httplib::Server server;
-    base::onStopSignals([&server] { server.stop(); });
+    std::unique_ptr<sandbox::Server> server;
+    std::mutex serverMutex;
+    bool stopAsked = false;
+    base::onStopSignals([&] {
+        std::lock_guard lock(serverMutex);
+        stopAsked = true;
+        if (server) server->stop();
+    });
 
-    int port = kDefaultPort;
+    sandbox::ServerOptions serverOptions;
+    serverOptions.port = kDefaultPort;
+    serverOptions.webDir = KOVI_SANDBOX_WEB_DIR;
     std::filesystem::path data = std::filesystem::canonical("/proc/self/exe").parent_path() / "data";
     std::filesystem::path seedDir = KOVI_SANDBOX_SEED_DIR;
     std::string imd = std::getenv("KOVI_IMD") ? std::getenv("KOVI_IMD") : "";
@@ -99,8 +99,24 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        auto number = [&](double min, double max) {
+            auto text = next();
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(value >= min && value <= max)) {
+                usage();
+                std::exit(2);
+            }
+            return value;
+        };
         if (arg == "--port") {
-            port = std::atoi(next().c_str());
+            serverOptions.port = static_cast<int>(number(0, 65535));
+        } else if (arg == "--workers") {
+            serverOptions.workers = static_cast<int>(number(4, 1024));
+        } else if (arg == "--request-seconds") {
+            serverOptions.requestSeconds = number(0.05, 3600);
+        } else if (arg == "--keep-alive-seconds") {
+            serverOptions.keepAliveSeconds = number(1, 3600);
         } else if (arg == "--data") {
             data = next();
         } else if (arg == "--imd") {
@@ -127,6 +143,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    serverOptions.aboutPage = seedDir / "about.html";
     sandbox::State::Options options;
     options.seedDir = seedDir;
     options.file = data / "state.json";
@@ -139,6 +156,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ChatAccounts> chat;
     sandbox::Services services;
+    services.dataDir = data;
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(data / sandbox::kIngestFolder, ec);
+    }
     services.announce = [](const std::string& line) { std::cout << "sandbox: " << line << std::endl; };
     if (const char* shareAppKey = std::getenv("KOVI_SHARE_APP_KEY")) services.shareAppKey = shareAppKey;
     if (!imd.empty()) {
@@ -160,86 +182,15 @@ int main(int argc, char** argv) {
         };
     }
 
-    std::mutex mutex;  // one request at a time touches the state
-    sandbox::Pictures pictures;
-    int boundPort = 0;
-    auto api = [&](const httplib::Request& req, httplib::Response& res) {
-        sandbox::Request request;
-        request.method = req.method;
-        request.origin = originOf(req, boundPort);
-        for (const auto& [name, value] : req.params) request.params.emplace(name, value);
-        for (const auto& [name, file] : req.files) {
-            if (file.filename.empty()) {
-                request.params.emplace(name, file.content);
-            } else {
-                request.files.push_back({name, file.filename, file.content});
-            }
-        }
-        request.act = request.param("act");
-        request.op = request.param("op");
-        std::string body;
-        {
-            std::lock_guard lock(mutex);
-            sandbox::Context context(*state, request, services);
-            sandbox::Reply reply;
-            try {
-                reply = registry.handle(context);
-            } catch (const std::exception& e) {
-                // A handler's fault is the person's to see, not a silent HTTP 500.
-                std::cerr << "sandbox: " << request.act << "/" << request.op << " failed: " << e.what() << std::endl;
-                throw;
-            }
-            if (context.hasChanged() && !state->save()) std::cerr << "sandbox: cannot save the state" << std::endl;
-            body = reply.body();
-            std::cout << "sandbox: " << request.act << "/" << request.op << " → state " << reply.state << std::endl;
-        }
-        res.set_content(body, "application/json; charset=utf-8");
-    };
-    server.Get("/mobile/index.php", api);
-    server.Post("/mobile/index.php", api);
-    // The marketplace's about page, as its web site serves it.
-    server.Get("/mobile/appsetting/about.html", [&](const httplib::Request&, httplib::Response& res) {
-        std::ifstream in(seedDir / "about.html", std::ios::binary);
-        if (!in) {
-            res.status = 404;
-            return;
-        }
-        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        res.set_content(page, "text/html; charset=utf-8");
-    });
-    server.Get("/wap/tmpl/product_detailofqiv.html", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::string> page;
-        {
-            std::lock_guard lock(mutex);
-            page = sandbox::productPage(*state, req.get_param_value("goods_id"));
-        }
-        if (!page) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(*page, "text/html; charset=utf-8");
-    });
-    server.Get(R"(/pictures/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
-        std::optional<std::string> bytes;
-        {
-            std::lock_guard lock(mutex);
-            bytes = pictures.jpeg(*state, req.matches[1].str());
-        }
-        if (!bytes) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(*bytes, "image/jpeg");
-    });
-
-    // The web pages records point at (bulletins, exhibition prefaces).
-    for (const char* folder : {"/mobile/cache", "/mobile/appsetting"}) {
-        server.set_mount_point(folder, std::string(KOVI_SANDBOX_WEB_DIR) + folder);
+    sandbox::Service service(*state, registry, services);
+    {
+        std::lock_guard lock(serverMutex);
+        if (stopAsked) return 0;
+        server = std::make_unique<sandbox::Server>(service, serverOptions);
     }
-
-    boundPort = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    const int boundPort = server->bind();
     if (boundPort <= 0) {
-        std::cerr << "sandbox: cannot listen on 127.0.0.1:" << port << std::endl;
+        std::cerr << "sandbox: cannot listen on 127.0.0.1:" << serverOptions.port << std::endl;
         return 1;
     }
     std::string origin = "http://127.0.0.1:" + std::to_string(boundPort);
@@ -247,6 +198,5 @@ int main(int argc, char** argv) {
               << "sandbox: state in " << options.file->string() << " (--reset starts it again from the seed)\n"
               << "sandbox: sample account " << sandbox::text(state->root().value("sample_login", base::Value("")))
               << ", password " << state->samplePassword() << std::endl;
-    bool stopped = server.listen_after_bind();
-    return stopped ? 0 : 1;
+    return server->listen() ? 0 : 1;
 }

@@ -53,6 +53,30 @@ TEST(MoneyTest, RefusesTextThatIsNotAnAmountInsteadOfReadingZero) {
     }
 }
 
+// What a client may send a server: nothing rounded, nothing read past.
+TEST(MoneyTest, ExactYuanTakesPlainAmountsWithinTheCapAndNothingElse) {
+    const Money cap = Money::fromFen(100'000'000);
+    struct Case {
+        const char* yuan;
+        std::optional<long long> fen;
+    };
+    const std::vector<Case> cases = {
+        {"12", 1200},         {"12.5", 1250},        {"12.50", 1250},  {"0.01", 1},
+        {"19.990000", 1999},  {"0", 0},              {"007.10", 710},  {"1000000.00", 100'000'000},
+        {"0.005", {}},        {"1.", {}},            {".5", {}},       {"10.99x", {}},
+        {"10abc", {}},        {"1e1", {}},           {"-1", {}},       {"+1", {}},
+        {" 1", {}},           {"1 ", {}},            {"", {}},         {"1.2.3", {}},
+        {"1000000.01", {}},   {"99999999999999999999", {}},            {"12.501", {}},
+    };
+    for (const auto& c : cases) {
+        auto money = Money::fromExactYuan(c.yuan, cap);
+        EXPECT_EQ(money.ok(), c.fen.has_value()) << c.yuan;
+        if (money.ok() && c.fen) {
+            EXPECT_EQ(money.value().fen(), *c.fen) << c.yuan;
+        }
+    }
+}
+
 TEST(MoneyTest, ReadsDoublesAsTheDecimalTheServerWrote) {
     // Each of these is below its decimal in binary, so truncating x*100 or
     // computing in single precision loses a fen.

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -312,17 +316,19 @@ TEST_F(SandboxTest, TheGoodsDetailsActionsAndCartAreKeptPerMember) {
     EXPECT_EQ(text(removeFavorite), "删除收藏成功");
     EXPECT_EQ(text(removeFavorite), "refused: 该商品不在收藏中");
 
+    // 荷塘清趣 has two in stock: the cart holds at most two.
     auto addToCart = [&](const std::string& withKey) {
-        return text([&](auto& o) { CartModel::cart_addWithKey(withKey, 20511, 1, o.start(), o.success(), o.failure()); });
+        return text([&](auto& o) { CartModel::cart_addWithKey(withKey, 20533, 1, o.start(), o.success(), o.failure()); });
     };
     EXPECT_EQ(addToCart("").rfind("refused: ", 0), 0u) << "the cart needs a member";
     EXPECT_EQ(addToCart(key), "成功添加购物车");
     EXPECT_EQ(addToCart(key), "成功添加购物车");
+    EXPECT_EQ(addToCart(key), "refused: 库存不足");
     auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(cart.result);
     ASSERT_EQ(cart.result->size(), 1u);
     ASSERT_EQ(cart.result->front()->cart_list.size(), 1u);
-    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20511);
+    EXPECT_EQ(cart.result->front()->cart_list[0]->goods_id, 20533);
     EXPECT_EQ(cart.result->front()->cart_list[0]->goods_num, 2) << "one line, its quantity added to";
 
     auto buy = [&](const std::string& cartId) {
@@ -853,6 +859,41 @@ TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox
     ASSERT_TRUE(afterRestart.result) << "the session key outlives the restart";
     EXPECT_TRUE(afterRestart.result->empty()) << "a show of an earlier run is not offered";
     EXPECT_EQ(errorOf(enter(viewerKey, 15, traceId)), (base::Error{"该直播已结束", -1}));
+}
+
+// The processes running with the sandbox's data folder in their command line
+// (a zombie's is empty: it runs no more).
+std::vector<pid_t> processesUnder(const std::filesystem::path& folder) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(folder.string()) != std::string::npos && std::stoi(name) != ::getpid()) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
+}
+
+TEST_F(SandboxLiveTest, ASandboxKilledOutrightLeavesNoIngestAndItsFolderGoesAtTheNextStart) {
+    auto sandbox = startSandbox();
+    std::string hostKey = keyOf(kSampleLogin);
+    auto started = startShow(hostKey, "夜景写生");
+    ASSERT_TRUE(started.result) << (started.error ? started.error->domain : "");
+    const auto ingestFolder = dataDir / "rtmp";
+    std::vector<pid_t> ingests;
+    for (pid_t pid : processesUnder(ingestFolder)) ingests.push_back(pid);
+    ASSERT_EQ(ingests.size(), 1u) << "the show's nginx, its files under the data folder";
+
+    ::kill(sandbox->pid(), SIGKILL);
+    EXPECT_EQ(sandbox->wait(10), 128 + SIGKILL);
+    EXPECT_TRUE(runUntil([&] { return processesUnder(ingestFolder).empty(); }, 10)) << "nginx outlived the sandbox";
+    EXPECT_FALSE(std::filesystem::is_empty(ingestFolder)) << "what the killed sandbox left";
+
+    sandbox = startSandbox();
+    EXPECT_FALSE(std::filesystem::exists(ingestFolder)) << "removed at the next start";
 }
 
 TEST_F(SandboxLiveTest, WithoutNginxAStartIsRefusedAndTheLogNamesWhatToInstall) {

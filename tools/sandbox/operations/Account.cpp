@@ -2,6 +2,9 @@
 // its SMS code, the change of the login password and the two ways back in
 // after a forgotten one. SMS codes are "sent" to the sandbox's log.
 
+#include <openssl/crypto.h>
+
+#include <optional>
 #include <regex>
 #include <vector>
 
@@ -16,6 +19,13 @@ namespace sandbox {
 namespace {
 
 constexpr long long kAccountCodeSeconds = 600;
+// A code takes this many guesses, the last of which spends it.
+constexpr long long kAccountCodeTries = 3;
+// One code a minute for an account; a few a minute in all.
+constexpr long long kAccountCodeInterval = 60;
+constexpr std::size_t kAccountCodesPerMinute = 20;
+constexpr const char* kAccountTooManyCodes = "验证码发送过于频繁，请稍后再试";
+constexpr const char* kAccountMailUnconfirmed = "请先完成邮箱验证：验证码已发送至您的邮箱";
 constexpr int kAccountEmailType = 2;
 constexpr std::size_t kAccountMinimumPassword = 6;
 constexpr const char* kAccountNotLinked = "请输入用户信息与第三方信息绑定";
@@ -87,7 +97,11 @@ bool linkPlatforms(Context& c, base::Value& member, const std::vector<const Plat
     return true;
 }
 
+// A member who registered by mail and has not confirmed the address yet.
+bool mailUnconfirmed(const base::Value& m) { return text(m.value("member_email_confirmed", base::Value("1"))) == "0"; }
+
 Reply signInMember(Context& c, base::Value& m) {
+    if (mailUnconfirmed(m)) return Reply::refuse(kAccountMailUnconfirmed);
     m["member_old_login_time"] = m.value("member_login_time", base::Value(""));
     m["member_login_time"] = std::to_string(c.state().now());
     m["member_login_num"] = std::to_string(number(m.value("member_login_num", base::Value(0))) + 1);
@@ -133,34 +147,82 @@ Reply socialLogin(Context& c) {
 }
 
 // Codes are kept per purpose: one asked for a registration does not reset a password.
-std::string codeSlot(const std::string& purpose, const std::string& mobile) { return purpose + ":" + mobile; }
+std::string codeSlot(const std::string& purpose, const std::string& account) { return purpose + ":" + account; }
 
-void sendCode(Context& c, const std::string& purpose, const std::string& mobile) {
+// Why a new code cannot be sent now, or "" when it can: one code a minute for
+// each account and purpose, and a few a minute in all, so codes cannot be
+// asked for as fast as they can be guessed.
+std::string codeRequestProblem(Context& c, const std::string& slot) {
+    const long long now = c.state().now();
+    auto& requests = c.state().root()["code_requests"];
+    if (!requests.is_object()) requests = base::Value::object();
+    // Both keys first: adding one moves the other (an ordered object is a vector).
+    if (!requests["recent"].is_array()) requests["recent"] = base::Value::array();
+    if (!requests["last"].is_object()) requests["last"] = base::Value::object();
+    auto& recent = requests["recent"];
+    base::Value kept = base::Value::array();
+    for (const auto& at : recent) {
+        if (number(at) > now - 60) kept.push_back(at);
+    }
+    recent = std::move(kept);
+    auto& last = requests["last"];
+    for (auto it = last.begin(); it != last.end();) {
+        it = number(*it) <= now - kAccountCodeInterval ? last.erase(it) : std::next(it);
+    }
+    if (last.contains(slot) || recent.size() >= kAccountCodesPerMinute) return kAccountTooManyCodes;
+    last[slot] = now;
+    recent.push_back(now);
+    return {};
+}
+
+// Sends a new code for `purpose` to a mobile number (or a mail address); its
+// text, or the refusal's.
+std::optional<std::string> sendCode(Context& c, const std::string& purpose, const std::string& account) {
+    const auto slot = codeSlot(purpose, account);
+    if (auto problem = codeRequestProblem(c, slot); !problem.empty()) {
+        c.changed();
+        return std::nullopt;
+    }
     std::string code = c.state().randomDigits(6);
     auto& codes = c.state().root()["codes"];
     if (!codes.is_object()) codes = base::Value::object();
-    codes[codeSlot(purpose, mobile)] = {{"code", code}, {"expires", c.state().now() + kAccountCodeSeconds}};
+    codes[slot] = {{"code", code}, {"expires", c.state().now() + kAccountCodeSeconds}, {"tries", 0}};
     c.changed();
-    if (c.services().announce) c.services().announce("SMS code for " + mobile + ": " + code);
+    if (c.services().announce) {
+        c.services().announce((isAccountMobile(account) ? "SMS code for " : "mail code for ") + account + ": " + code);
+    }
+    return code;
 }
 
-// The code sent to `mobile` for `purpose`, used up when it matches.
-bool takeCode(Context& c, const std::string& purpose, const std::string& mobile, const std::string& code) {
+// The code sent to `account` for `purpose`, used up when it matches. A wrong
+// guess counts: after a few the code is spent, and only a new one will do.
+bool takeCode(Context& c, const std::string& purpose, const std::string& account, const std::string& code) {
     auto& codes = c.state().root()["codes"];
-    std::string slot = codeSlot(purpose, mobile);
+    std::string slot = codeSlot(purpose, account);
     if (!codes.is_object() || !codes.contains(slot)) return false;
-    const auto& sent = codes[slot];
-    bool good = !code.empty() && text(sent.value("code", base::Value(""))) == code &&
-                number(sent.value("expires", base::Value(0))) >= c.state().now();
-    if (good) codes.erase(slot);
+    auto& sent = codes[slot];
+    const bool live = number(sent.value("expires", base::Value(0))) >= c.state().now();
+    const auto expected = text(sent.value("code", base::Value("")));
+    const bool good = live && !code.empty() && code.size() == expected.size() &&
+                      CRYPTO_memcmp(code.data(), expected.data(), code.size()) == 0;
+    const long long tries = number(sent.value("tries", base::Value(0))) + 1;
+    if (good || !live || tries >= kAccountCodeTries) {
+        codes.erase(slot);
+    } else {
+        sent["tries"] = tries;
+    }
+    c.changed();
     return good;
 }
 
+// A registration's code goes to the mobile number, or to the mail address of
+// a registration by mail.
 Reply sendRegistrationCode(Context& c) {
-    std::string mobile = c.request().param("username");
-    if (!isAccountMobile(mobile)) return Reply::refuse("请输入正确的手机号");
-    if (c.state().memberByLogin(mobile)) return Reply::refuse("该手机号已注册");
-    sendCode(c, "register", mobile);
+    std::string account = c.request().param("username");
+    const bool mail = isAccountEmail(account);
+    if (!mail && !isAccountMobile(account)) return Reply::refuse("请输入正确的手机号");
+    if (c.state().memberByLogin(account)) return Reply::refuse(mail ? "该邮箱已注册" : "该手机号已注册");
+    if (!sendCode(c, "register", account)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
 }
 
@@ -190,7 +252,10 @@ Reply registerMember(Context& c) {
             return Reply::refuse("该第三方账号已关联其他Kovi账号");
         }
     }
-    if (!byEmail && !takeCode(c, "register", username, r.param("captcha"))) return Reply::refuse("验证码错误");
+    // A mail address is confirmed by a code like a mobile number: the one
+    // asked for before registering, or the one mailed now and confirmed later.
+    const bool confirmed = !r.param("captcha").empty() || !byEmail;
+    if (confirmed && !takeCode(c, "register", username, r.param("captcha"))) return Reply::refuse("验证码错误");
 
     long long highest = 0;
     for (const auto& m : c.state().list("members")) highest = std::max(highest, number(m.value("member_id", base::Value(0))));
@@ -212,6 +277,7 @@ Reply registerMember(Context& c) {
                           {"member_is_vip", "0"},
                           {"HX_userName", "kovi_" + id},
                           {"HX_userPwd", c.state().chatPassword("kovi_" + id)}};
+    if (byEmail) member["member_email_confirmed"] = confirmed ? "1" : "0";
     linkPlatforms(c, member, platforms);
     c.state().setPassword(member, password);
     if (c.services().createChatAccount) {
@@ -219,16 +285,35 @@ Reply registerMember(Context& c) {
     }
     c.state().list("members").push_back(member);
     c.changed();
-    if (byEmail) return Reply::ok("注册成功，请登录");
+    if (byEmail && confirmed) return Reply::ok("注册成功，请登录");
+    if (byEmail) {
+        if (auto code = sendCode(c, "confirm", username); code && c.services().announce) {
+            c.services().announce("confirm " + username + " at " + r.origin +
+                                  "/mobile/index.php?act=login&op=email_confirm&username=" + username + "&captcha=" + *code);
+        }
+        return Reply::ok("注册成功，请查收邮件中的验证码完成验证后登录");
+    }
     auto& stored = c.state().list("members").back();
     return Reply::ok(ownMember(stored, r, c.state().signIn(stored)));
+}
+
+// The code mailed at a registration by mail confirms the address.
+Reply confirmMail(Context& c) {
+    const auto& r = c.request();
+    const auto address = r.param("username");
+    auto* member = c.state().find("members", "member_email", address);
+    if (!member || !mailUnconfirmed(*member)) return Reply::refuse("验证码错误");
+    if (!takeCode(c, "confirm", address, r.param("captcha"))) return Reply::refuse("验证码错误");
+    (*member)["member_email_confirmed"] = "1";
+    c.changed();
+    return Reply::ok("邮箱验证成功，请登录");
 }
 
 Reply sendResetCode(Context& c) {
     std::string mobile = c.request().param("username");
     if (!isAccountMobile(mobile)) return Reply::refuse("请输入正确的手机号");
     if (!c.state().find("members", "member_mobile", mobile)) return Reply::refuse("该手机号未注册");
-    sendCode(c, "reset", mobile);
+    if (!sendCode(c, "reset", mobile)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
 }
 
@@ -262,6 +347,8 @@ Reply resetPassword(Context& c) {
 Reply mailPasswordReset(Context& c) {
     std::string address = c.request().param("member_name");
     if (!isAccountEmail(address)) return Reply::refuse("请输入正确的邮箱");
+    c.changed();
+    if (!codeRequestProblem(c, codeSlot("mail", address)).empty()) return Reply::refuse(kAccountTooManyCodes);
     if (c.state().find("members", "member_email", address) && c.services().announce) {
         c.services().announce("password reset mail for " + address + " (not sent: the sandbox sends no mail)");
     }
@@ -292,6 +379,7 @@ void addAccountOperations(Registry& registry) {
     registry.add("login", "third_party_login", Access::Open, socialLogin);
     registry.add("login", "registidentifycode", Access::Open, sendRegistrationCode);
     registry.add("login", "register", Access::Open, registerMember);
+    registry.add("login", "email_confirm", Access::Open, confirmMail);
     registry.add("login", "forgetidentifycode", Access::Open, sendResetCode);
     registry.add("member_pwd", "forget_pwd", Access::Open, resetPassword);
     registry.add("login", "find_password", Access::Open, mailPasswordReset);

@@ -1,10 +1,12 @@
 // Buying: the preview of cart lines or of one goods, the freight for an
 // address, placing the order (balance with the pay password, a voucher), and
-// the member's vouchers and addresses. Amounts are worked in fen, so what the
+// the member's vouchers. Amounts are worked in fen, so what the
 // app shows and what it is asked to pay agree to the fen.
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
+#include <map>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,34 +21,6 @@ namespace {
 constexpr long long kCheckoutFirstPaySn = 820000000000000000;
 constexpr long long kCheckoutFirstOrderSn = 8000000000000000;
 
-std::string checkoutMemberId(Context& c) { return text(c.member().value("member_id", base::Value(""))); }
-
-// "12.5", "12.50" or "12" yuan as fen; nothing for anything else or a third decimal.
-std::optional<long long> checkoutFen(const std::string& yuan) {
-    const auto dot = yuan.find('.');
-    const std::string whole = yuan.substr(0, dot);
-    std::string cents = dot == std::string::npos ? "" : yuan.substr(dot + 1);
-    // The app writes amounts with six decimals ("12.500000"): zeros past the fen say nothing.
-    while (cents.size() > 2 && cents.back() == '0') cents.pop_back();
-    if (whole.empty() || whole.size() > 15 || cents.size() > 2) return std::nullopt;
-    auto digits = [](const std::string& s) { return std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; }); };
-    if (!digits(whole) || !digits(cents)) return std::nullopt;
-    long long fen = 0;
-    std::from_chars(whole.data(), whole.data() + whole.size(), fen);
-    cents.resize(2, '0');
-    return fen * 100 + (cents[0] - '0') * 10 + (cents[1] - '0');
-}
-
-long long checkoutFenOf(const base::Value& record, const char* field) {
-    return checkoutFen(text(record.value(field, base::Value("0")))).value_or(0);
-}
-
-std::string checkoutYuan(long long fen) {
-    std::string cents = std::to_string(fen % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
-    return std::to_string(fen / 100) + "." + cents;
-}
-
 struct CheckoutLine {
     base::Value line;
     std::string storeId;
@@ -60,7 +34,7 @@ struct CheckoutLine {
 // goods (ifcart 0) or the member's cart lines (ifcart 1). Nothing, with the
 // refusal's text, when one of them cannot be bought.
 std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& refusal) {
-    const auto memberId = checkoutMemberId(c);
+    const auto memberId = c.memberId();
     const bool fromCart = c.request().param("ifcart") == "1";
     const auto pairs = c.request().param("cart_id");
     auto refuse = [&refusal](const char* text) {
@@ -68,17 +42,18 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         return std::nullopt;
     };
     std::vector<CheckoutLine> lines;
+    std::map<std::string, long long> askedOf;
     std::size_t from = 0;
     while (from < pairs.size()) {
         const auto comma = pairs.find(',', from);
         const auto pair = pairs.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         from = comma == std::string::npos ? pairs.size() : comma + 1;
         const auto bar = pair.find('|');
-        long long quantity = 0;
-        if (bar == std::string::npos ||
-            std::from_chars(pair.data() + bar + 1, pair.data() + pair.size(), quantity).ec != std::errc()) {
-            return refuse("参数错误");
-        }
+        if (bar == std::string::npos) return refuse("参数错误");
+        const auto parsed = integerOf(std::string_view(pair).substr(bar + 1), std::numeric_limits<long long>::min(),
+                                      std::numeric_limits<long long>::max());
+        if (!parsed) return refuse("参数错误");
+        const long long quantity = *parsed;
         if (quantity < 1) return refuse("购买数量不正确");
         const auto id = pair.substr(0, bar);
         std::string goodsId = id;
@@ -91,13 +66,17 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         }
         auto* goods = c.state().find("goods", "goods_id", goodsId);
         if (!goods) return refuse("该商品不存在");
-        if (quantity > number(goods->value("goods_storage", base::Value(0)))) return refuse("库存不足");
+        // Lines of the same goods count together: one painting is not sold twice in one order.
+        const long long stock = number(goods->value("goods_storage", base::Value(0)));
+        auto& asked = askedOf[goodsId];
+        if (quantity > stock || asked > stock - quantity) return refuse(stockRefusal(stock));
+        asked += quantity;
         CheckoutLine line;
         line.line = cartLine(c.state(), *goods, c.request(), cartId, quantity);
         line.storeId = text(goods->value("store_id", base::Value("")));
         line.sellerId = text(goods->value("seller_id", base::Value("")));
-        line.amountFen = checkoutFenOf(*goods, "goods_price") * quantity;
-        line.freightFen = checkoutFenOf(*goods, "goods_freight");
+        line.amountFen = storedFen(*goods, "goods_price") * quantity;
+        line.freightFen = storedFen(*goods, "goods_freight");
         line.kind = goodsKind(*goods);
         lines.push_back(std::move(line));
     }
@@ -151,18 +130,18 @@ Reply buyStep1(Context& c) {
     std::string refusal;
     auto lines = checkoutLines(c, refusal);
     if (!lines) return Reply::refuse(refusal);
-    const auto memberId = checkoutMemberId(c);
+    const auto memberId = c.memberId();
     base::Value stores = base::Value::array();
     base::Value freights = base::Value::array();
     for (const auto& store : checkoutStores(*lines)) {
         auto grouped = cartByStore(store.lines);
         auto& out = grouped[0];
-        out["store_goods_total"] = checkoutYuan(store.goodsFen);
+        out["store_goods_total"] = yuanText(store.goodsFen);
         if (auto* seller = c.state().find("members", "member_id", store.sellerId)) {
             out["store_avatar"] = publicMember(*seller, c.request())["member_avatar"];
         }
         stores.push_back(std::move(out));
-        freights.push_back(checkoutYuan(store.freightFen));
+        freights.push_back(yuanText(store.freightFen));
     }
     // The freight of a preview is asked for by its hash; only the member's
     // newest preview is kept.
@@ -180,7 +159,7 @@ Reply buyStep1(Context& c) {
 
 // The freight of every store of the member's newest preview, in its order.
 Reply changeAddress(Context& c) {
-    const auto memberId = checkoutMemberId(c);
+    const auto memberId = c.memberId();
     const auto& hashes = c.state().root().value("freight_hashes", base::Value::object());
     const auto kept = hashes.is_object() ? hashes.value(memberId, base::Value::object()) : base::Value::object();
     if (text(kept.value("freight_hash", base::Value(""))) != c.request().param("freight_hash") ||
@@ -200,7 +179,7 @@ base::Value* checkoutVoucher(State& state, const std::string& memberId, long lon
         if (text(voucher->value("voucher_state", base::Value(""))) != "1") continue;
         if (number(voucher->value("voucher_price", base::Value(0))) != price) continue;
         if ((number(voucher->value("voucher_type", base::Value(0))) == 1) != video) continue;
-        if (checkoutFenOf(*voucher, "voucher_limit") > goodsFen) continue;
+        if (storedFen(*voucher, "voucher_limit") > goodsFen) continue;
         return voucher;
     }
     return nullptr;
@@ -210,7 +189,7 @@ Reply buyStep2(Context& c) {
     std::string refusal;
     auto lines = checkoutLines(c, refusal);
     if (!lines) return Reply::refuse(refusal);
-    const auto memberId = checkoutMemberId(c);
+    const auto memberId = c.memberId();
     const bool video = c.request().param("is_video") == "1";
     if (video && std::any_of(lines->begin(), lines->end(), [](const auto& l) { return l.kind != 2; })) {
         return Reply::refuse("参数错误");
@@ -234,11 +213,10 @@ Reply buyStep2(Context& c) {
     const auto voucherParam = c.request().param("voucher");
     if (!voucherParam.empty()) {
         const auto bar = voucherParam.rfind('|');
-        long long price = 0;
-        const char* first = voucherParam.data() + (bar == std::string::npos ? 0 : bar + 1);
-        if (std::from_chars(first, voucherParam.data() + voucherParam.size(), price).ec != std::errc() || price <= 0) {
-            return Reply::refuse("参数错误");
-        }
+        const auto parsed = integerOf(std::string_view(voucherParam).substr(bar == std::string::npos ? 0 : bar + 1), 1,
+                                      kMaxAmountFen / 100);
+        if (!parsed) return Reply::refuse("参数错误");
+        const long long price = *parsed;
         voucher = checkoutVoucher(c.state(), memberId, price, goodsFen, video);
         if (!voucher) return Reply::refuse("该礼券不可用");
         dueFen = std::max(0LL, dueFen - price * 100);
@@ -246,13 +224,13 @@ Reply buyStep2(Context& c) {
 
     long long balanceFen = 0;
     if (c.request().param("pd_pay") == "1") {
-        auto amount = checkoutFen(c.request().param("pd_amount"));
+        auto amount = fenOf(c.request().param("pd_amount"));
         if (!amount || *amount <= 0) return Reply::refuse("余额支付金额不正确");
         if (!c.member().contains(kPayPasswordField)) return Reply::refuse("请先设置支付密码");
         if (!checkPayPassword(c.state(), c.member(), c.request().param("member_paypwd"))) {
             return Reply::refuse("支付密码错误");
         }
-        if (*amount > checkoutFenOf(c.member(), "available_predeposit")) return Reply::refuse("余额不足");
+        if (*amount > storedFen(c.member(), "available_predeposit")) return Reply::refuse("余额不足");
         // Never more than is left to pay.
         balanceFen = std::min(*amount, dueFen);
         dueFen -= balanceFen;
@@ -278,9 +256,9 @@ Reply buyStep2(Context& c) {
                              {"buyer_id", memberId},
                              {"store_id", store.storeId},
                              {"store_name", store.storeName},
-                             {"goods_amount", checkoutYuan(store.goodsFen)},
-                             {"shipping_fee", checkoutYuan(video ? 0 : store.freightFen)},
-                             {"order_amount", checkoutYuan(store.goodsFen + (video ? 0 : store.freightFen))},
+                             {"goods_amount", yuanText(store.goodsFen)},
+                             {"shipping_fee", yuanText(video ? 0 : store.freightFen)},
+                             {"order_amount", yuanText(store.goodsFen + (video ? 0 : store.freightFen))},
                              {"order_state", paid ? "20" : "10"},
                              {"payment_code", paid ? "predeposit" : "online"},
                              {"add_time", now},
@@ -291,18 +269,19 @@ Reply buyStep2(Context& c) {
     }
     c.state().list("payments").push_back({{"pay_sn", paySn},
                                           {"member_id", memberId},
-                                          {"goods_amount", checkoutYuan(goodsFen)},
-                                          {"shipping_fee", checkoutYuan(freightFen)},
-                                          {"pd_amount", checkoutYuan(balanceFen)},
+                                          {"goods_amount", yuanText(goodsFen)},
+                                          {"shipping_fee", yuanText(freightFen)},
+                                          {"pd_amount", yuanText(balanceFen)},
                                           {"voucher_price", voucher ? text((*voucher)["voucher_price"]) : "0"},
-                                          {"api_pay_amount", checkoutYuan(dueFen)},
+                                          {"api_pay_amount", yuanText(dueFen)},
                                           {"state", paid ? "paid" : "unpaid"}});
+    if (paid) sellFromStock(c.state(), paySn);
     if (voucher) {
         (*voucher)["voucher_state"] = "2";
         (*voucher)["voucher_order_sn"] = firstOrderSn;
     }
     if (balanceFen > 0) {
-        c.member()["available_predeposit"] = checkoutYuan(checkoutFenOf(c.member(), "available_predeposit") - balanceFen);
+        c.member()["available_predeposit"] = yuanText(storedFen(c.member(), "available_predeposit") - balanceFen);
     }
     if (c.request().param("ifcart") == "1") {
         auto& cart = c.state().list("cart");
@@ -313,14 +292,14 @@ Reply buyStep2(Context& c) {
         }
     }
     c.changed();
-    return Reply::ok({{"pay_sn", paySn}, {"order_sn", firstOrderSn}, {"api_pay_amount", checkoutYuan(dueFen)}});
+    return Reply::ok({{"pay_sn", paySn}, {"order_sn", firstOrderSn}, {"api_pay_amount", yuanText(dueFen)}});
 }
 
 // Vouchers in the order they were granted; `keep` picks which.
 template <class Keep>
 Reply checkoutVoucherList(Context& c, Keep keep) {
     base::Value out = base::Value::array();
-    for (auto* voucher : checkoutOwned(c.state(), "vouchers", checkoutMemberId(c), "voucher_owner_id")) {
+    for (auto* voucher : checkoutOwned(c.state(), "vouchers", c.memberId(), "voucher_owner_id")) {
         if (keep(*voucher)) out.push_back(*voucher);
     }
     return Reply::ok(std::move(out));
@@ -329,12 +308,6 @@ Reply checkoutVoucherList(Context& c, Keep keep) {
 bool checkoutUnused(const base::Value& voucher) { return text(voucher.value("voucher_state", base::Value(""))) == "1"; }
 
 bool checkoutVideoVoucher(const base::Value& voucher) { return number(voucher.value("voucher_type", base::Value(0))) == 1; }
-
-Reply addressList(Context& c) {
-    base::Value out = base::Value::array();
-    for (auto* address : checkoutOwned(c.state(), "addresses", checkoutMemberId(c), "member_id")) out.push_back(*address);
-    return Reply::ok(std::move(out));
-}
 
 }  // namespace
 
@@ -345,16 +318,15 @@ void addCheckoutOperations(Registry& registry) {
     registry.add("member_index", "member_voucher_list", Access::Member,
                  [](Context& c) { return checkoutVoucherList(c, [](const base::Value&) { return true; }); });
     registry.add("member_buy", "member_availablevoucher_list", Access::Member, [](Context& c) {
-        const auto amount = checkoutFen(c.request().param("order_amount"));
+        const auto amount = fenOf(c.request().param("order_amount"));
         if (!amount) return Reply::refuse("参数错误");
         return checkoutVoucherList(c, [&](const base::Value& v) {
-            return checkoutUnused(v) && !checkoutVideoVoucher(v) && checkoutFenOf(v, "voucher_limit") <= *amount;
+            return checkoutUnused(v) && !checkoutVideoVoucher(v) && storedFen(v, "voucher_limit") <= *amount;
         });
     });
     registry.add("member_buy", "member_avavideovoucher_list", Access::Member, [](Context& c) {
         return checkoutVoucherList(c, [](const base::Value& v) { return checkoutUnused(v) && checkoutVideoVoucher(v); });
     });
-    registry.add("member_address", "address_list", Access::Member, addressList);
 }
 
 }  // namespace sandbox

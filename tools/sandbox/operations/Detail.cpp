@@ -3,6 +3,7 @@
 // cart. The member's favorites, attitudes and cart lines are kept in the
 // state, so the detail and the cart show them again.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,6 @@ base::Value cartByStore(const std::vector<base::Value>& lines) {
 
 namespace {
 
-std::string detailMemberId(Context& c) { return text(c.member().value("member_id", base::Value(""))); }
-
 base::Value* detailGoods(Context& c, const std::string& goodsId) { return c.state().find("goods", "goods_id", goodsId); }
 
 void detailCount(base::Value& goods, const char* field) {
@@ -72,7 +71,7 @@ Reply attitude(Context& c) {
     if (!goods) return Reply::refuse("该商品不存在");
     const auto isPraise = c.request().param("is_praise");
     if (isPraise != "0" && isPraise != "1") return Reply::refuse("参数错误");
-    const auto memberId = detailMemberId(c);
+    const auto memberId = c.memberId();
     if (auto* entry = detailEntry(c.state(), "attitudes", memberId, goodsId)) {
         return Reply::refuse(text((*entry)["is_praise"]) == "1" ? "您已经赞过了" : "您已经踩过了");
     }
@@ -94,7 +93,7 @@ Reply countOnGoods(Context& c, const char* field, const char* answer) {
 Reply addFavorite(Context& c) {
     const auto goodsId = c.request().param("goods_id");
     if (!detailGoods(c, goodsId)) return Reply::refuse("该商品不存在");
-    const auto memberId = detailMemberId(c);
+    const auto memberId = c.memberId();
     if (detailEntry(c.state(), "favorites", memberId, goodsId)) return Reply::refuse("您已经收藏过该商品");
     c.state().list("favorites").push_back({{"member_id", memberId}, {"goods_id", goodsId}});
     c.changed();
@@ -103,7 +102,7 @@ Reply addFavorite(Context& c) {
 
 // One id or several joined by ",".
 Reply removeFavorites(Context& c) {
-    const auto memberId = detailMemberId(c);
+    const auto memberId = c.memberId();
     const auto ids = c.request().param("goods_id");
     auto& favorites = c.state().list("favorites");
     std::size_t removed = 0;
@@ -133,10 +132,15 @@ Reply addToCart(Context& c) {
     if (!goods) return Reply::refuse("该商品不存在");
     const long long quantity = c.request().intParam("quantity");
     if (quantity < 1) return Reply::refuse("购买数量不正确");
-    const auto memberId = detailMemberId(c);
+    // Both counts are at most the stock, so their sum cannot overflow.
+    const long long stock = number(goods->value("goods_storage", base::Value(0)));
+    if (quantity > stock) return Reply::refuse(stockRefusal(stock));
+    const auto memberId = c.memberId();
     for (auto& line : c.state().list("cart")) {
         if (text(line["member_id"]) == memberId && text(line["goods_id"]) == goodsId) {
-            line["goods_num"] = std::to_string(number(line["goods_num"]) + quantity);
+            const long long held = std::clamp(number(line["goods_num"]), 0LL, stock);
+            if (held + quantity > stock) return Reply::refuse(stockRefusal(stock));
+            line["goods_num"] = std::to_string(held + quantity);
             c.changed();
             return Reply::ok("成功添加购物车");
         }
@@ -149,7 +153,7 @@ Reply addToCart(Context& c) {
 }
 
 Reply cartList(Context& c) {
-    const auto memberId = detailMemberId(c);
+    const auto memberId = c.memberId();
     std::vector<base::Value> lines;
     for (const auto& entry : c.state().list("cart")) {
         if (text(entry.value("member_id", base::Value(""))) != memberId) continue;

@@ -54,7 +54,7 @@ base::Value evalReplies(State& state, const std::string& rootId, const Request& 
 
 base::Value evalPage(const base::Value& all, long long page) {
     base::Value out = base::Value::array();
-    const long long from = (std::max(page, 1LL) - 1) * kEvaluationPageSize;
+    const long long from = (page - 1) * kEvaluationPageSize;
     for (long long i = from; i < from + kEvaluationPageSize && i < static_cast<long long>(all.size()); ++i) {
         out.push_back(all[static_cast<std::size_t>(i)]);
     }
@@ -76,13 +76,13 @@ Reply goodsEvaluation(Context& c) {
         shown["responds"] = evalReplies(c.state(), evalField(*it, "geval_id"), c.request());
         all.push_back(shown);
     }
-    return Reply::ok(evalPage(all, c.request().intParam("curpage")));
+    return Reply::ok(evalPage(all, c.request().page()));
 }
 
 Reply evaluationResponds(Context& c) {
     const auto rootId = c.request().param("target_geval_id");
     if (!c.state().find("evaluations", "geval_id", rootId)) return Reply::refuse("该评论不存在");
-    return Reply::ok(evalPage(evalReplies(c.state(), rootId, c.request()), c.request().intParam("curpage")));
+    return Reply::ok(evalPage(evalReplies(c.state(), rootId, c.request()), c.request().page()));
 }
 
 // target_geval_id 0 writes an evaluation; any other answers that evaluation or reply.
@@ -91,7 +91,7 @@ Reply respondsAdd(Context& c) {
     if (!c.state().find("goods", "goods_id", goodsId)) return Reply::refuse("该商品不存在");
     const auto content = c.request().param("geval_content");
     if (content.empty()) return Reply::refuse("请输入评论内容");
-    const auto memberId = evalField(c.member(), "member_id");
+    const auto memberId = c.memberId();
     const auto targetId = c.request().param("target_geval_id");
     base::Value record = {{"goods_id", goodsId},
                           {"member_id", memberId},

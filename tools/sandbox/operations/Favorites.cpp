@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kFavoritesPageSize = 10;
 
 Reply favoritesList(Context& c) {
-    const auto memberId = text(c.member().value("member_id", base::Value("")));
+    const auto memberId = c.memberId();
     std::vector<const base::Value*> kept;
     for (const auto& entry : c.state().list("favorites")) {
         if (text(entry.value("member_id", base::Value(""))) != memberId) continue;
@@ -23,7 +23,7 @@ Reply favoritesList(Context& c) {
         }
     }
     std::reverse(kept.begin(), kept.end());
-    const auto page = static_cast<std::size_t>(std::max(1LL, c.request().intParam("curpage")));
+    const auto page = static_cast<std::size_t>(c.request().page());
     base::Value list = base::Value::array();
     for (std::size_t i = (page - 1) * kFavoritesPageSize; i < kept.size() && list.size() < kFavoritesPageSize; ++i) {
         list.push_back(goodsSummary(c.state(), *kept[i], c.request()));

@@ -2,7 +2,6 @@
 // full, and the class tree.
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "tools/sandbox/operations/Operations.hpp"
@@ -24,10 +23,7 @@ bool inClass(const base::Value& goods, const std::string& gcId) {
     return false;
 }
 
-double price(const base::Value& goods) {
-    std::string t = text(goods.value("goods_price", base::Value("0")));
-    return std::strtod(t.c_str(), nullptr);
-}
+long long price(const base::Value& goods) { return storedFen(goods, "goods_price"); }
 
 // One page of a kind's goods. `gc_id` 0 (or the kind itself) lists the whole
 // kind; `gc_sort` 2 puts the cheapest first, 3 the dearest, 4 the best-selling,
@@ -59,7 +55,7 @@ Reply listOf(Context& c, int kind) {
                 return field(a, "goods_addtime") > field(b, "goods_addtime");
             });
     }
-    long long page = std::max(1LL, r.intParam("curpage"));
+    const long long page = r.page();
     base::Value list = base::Value::array();
     for (std::size_t i = static_cast<std::size_t>((page - 1) * kPageSize);
          i < found.size() && list.size() < static_cast<std::size_t>(kPageSize); ++i) {
@@ -73,7 +69,7 @@ Reply listOf(Context& c, int kind) {
 Reply detailOf(Context& c, int kind) {
     auto* goods = c.state().find("goods", "goods_id", c.request().param("goods_id"));
     if (!goods || (kind != kOriginal && goodsKind(*goods) != kind)) return Reply::refuse("该商品不存在");
-    return Reply::ok(goodsDetail(c.state(), *goods, c.request()));
+    return Reply::ok(goodsDetail(c.state(), *goods, c.request(), c.memberId()));
 }
 
 std::vector<const base::Value*> childrenOf(State& state, const std::string& parent) {

@@ -98,7 +98,7 @@ Reply homePage(Context& c) {
 
 Reply noticeListAll(Context& c) {
     const auto& r = c.request();
-    long long page = std::max(1LL, r.intParam("curpage"));
+    const long long page = r.page();
     const auto& articles = c.state().list("articles");
     base::Value list = base::Value::array();
     for (auto i = static_cast<std::size_t>((page - 1) * kNoticePageSize);

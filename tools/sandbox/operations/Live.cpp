@@ -49,6 +49,14 @@ public:
         if (ingest_ || failed_) return ingest_.get();
         live::NginxRtmpServer::Options options;
         if (const char* nginx = std::getenv("KOVI_SANDBOX_NGINX")) options.nginx = nginx;
+        // Under the data folder, where the next start finds what a killed sandbox left.
+        if (!services.dataDir.empty()) {
+            options.parent = services.dataDir / kIngestFolder;
+            std::error_code ec;
+            std::filesystem::create_directories(options.parent, ec);
+        }
+        // The workers that start it live as long as the sandbox, and nginx ends with them.
+        options.endWithStarter = true;
         auto started = live::NginxRtmpServer::start(options);
         if (!started) {
             failed_ = true;
@@ -78,8 +86,6 @@ private:
     std::unique_ptr<live::NginxRtmpServer> ingest_;
     bool failed_ = false;
 };
-
-std::string memberIdOf(Context& c) { return text(c.member().value("member_id", base::Value(""))); }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -137,7 +143,7 @@ Reply startShow(LiveShows& live, Context& c) {
     if (!ingest) return Reply::refuse(kNoIngest);
 
     Show show;
-    show.hostId = memberIdOf(c);
+    show.hostId = c.memberId();
     // A host runs one show at a time: a new start ends the one before.
     std::erase_if(live.shows, [&](const Show& s) { return s.hostId == show.hostId; });
     show.traceId = c.state().nextNumber("trace_id", highestTraceId(c.state()));
@@ -160,7 +166,7 @@ Reply enterRoom(LiveShows& live, Context& c) {
     const auto& r = c.request();
     auto* show = live.find(r.intParam("trace_id"));
     if (!show || show->hostId != r.param("member_id")) return Reply::refuse(kShowEnded);
-    std::string viewer = memberIdOf(c);
+    std::string viewer = c.memberId();
     if (viewer != show->hostId) show->viewers.insert(viewer);
     auto record = hostRecord(c, live, *show);
     if (!record) return Reply::refuse(kShowEnded);
@@ -168,7 +174,7 @@ Reply enterRoom(LiveShows& live, Context& c) {
 }
 
 Reply liveHall(LiveShows& live, Context& c) {
-    long long page = std::max(1LL, c.request().intParam("curpage"));
+    const long long page = c.request().page();
     base::Value list = base::Value::array();
     long long skip = (page - 1) * kHallPageSize;
     for (auto it = live.shows.rbegin(); it != live.shows.rend() && list.size() < std::size_t(kHallPageSize); ++it) {
@@ -190,7 +196,7 @@ Reply withOwnShow(LiveShows& live, Context& c, const std::function<Reply(Show&)>
     auto* show = live.find(r.intParam("trace_id"));
     std::string streamId = r.param("stream_id");
     if (!show || (!streamId.empty() && streamId != show->streamId)) return Reply::refuse(kShowEnded);
-    if (show->hostId != memberIdOf(c)) return Reply::refuse(kNotTheHost);
+    if (show->hostId != c.memberId()) return Reply::refuse(kNotTheHost);
     return act(*show);
 }
 

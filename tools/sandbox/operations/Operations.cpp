@@ -17,6 +17,7 @@ void addAllOperations(Registry& registry) {
     addPaymentOperations(registry);
     addExhibitionOperations(registry);
     addFavoritesOperations(registry);
+    addAddressOperations(registry);
 }
 
 }  // namespace sandbox

@@ -20,7 +20,12 @@ void addCheckoutOperations(Registry& registry);
 void addPaymentOperations(Registry& registry);
 void addExhibitionOperations(Registry& registry);
 void addFavoritesOperations(Registry& registry);
+void addAddressOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
+
+// The folder under the data folder where live shows' ingests keep their files;
+// whatever is in it when the sandbox starts was left by one that was killed.
+inline constexpr const char* kIngestFolder = "rtmp";
 
 }  // namespace sandbox

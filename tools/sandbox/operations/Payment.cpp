@@ -14,7 +14,6 @@
 #include <openssl/evp.h>
 
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,38 +48,17 @@ std::string paymentEnv(const char* name, std::string fallback) {
     return value && *value ? std::string(value) : std::move(fallback);
 }
 
-// "12.50" yuan as fen; nothing for anything but digits with up to two decimals.
-std::optional<long long> paymentFenOfYuan(std::string_view yuan) {
-    const auto dot = yuan.find('.');
-    std::string_view whole = yuan.substr(0, dot);
-    std::string cents(dot == std::string_view::npos ? std::string_view() : yuan.substr(dot + 1));
-    auto digits = [](std::string_view s) {
-        for (char ch : s) {
-            if (ch < '0' || ch > '9') return false;
-        }
-        return true;
-    };
-    if (whole.empty() || whole.size() > 15 || cents.size() > 2 || !digits(whole) || !digits(cents)) return std::nullopt;
-    cents.resize(2, '0');
-    long long fen = 0;
-    std::from_chars(whole.data(), whole.data() + whole.size(), fen);
-    return fen * 100 + (cents[0] - '0') * 10 + (cents[1] - '0');
-}
-
-std::optional<long long> paymentFenOfText(std::string_view fen) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(fen.data(), fen.data() + fen.size(), value);
-    if (fen.empty() || error != std::errc() || end != fen.data() + fen.size() || value < 0) return std::nullopt;
-    return value;
-}
+// An amount in whole fen, as WeChat Pay and UnionPay requests carry it.
+std::optional<long long> paymentFenOfText(std::string_view fen) { return integerOf(fen, 0, kMaxAmountFen); }
 
 // The member's unpaid pay number owing exactly `fen`, or the refusal.
 std::variant<PayRecord, Reply> paymentPayable(Context& c, const std::string& paySn, std::optional<long long> fen) {
     auto record = payRecord(c.state(), paySn);
-    if (!record || record->memberId != text(c.member().value("member_id", base::Value("")))) {
+    if (!record || record->memberId != c.memberId()) {
         return Reply::refuse(kPaymentUnknownText);
     }
     if (record->paid) return Reply::refuse(kPaymentPaidText);
+    if (!payableFromStock(c.state(), paySn)) return Reply::refuse(kStockSoldOut);
     if (!fen || *fen != record->dueFen || *fen <= 0) return Reply::refuse(kPaymentAmountText);
     return *record;
 }
@@ -139,29 +117,79 @@ std::string paymentMd5Upper(const std::string& text) {
     return hex;
 }
 
+// A value an Alipay order text can hold: quotation marks and "&" in their
+// full-width forms, control characters dropped.
+std::string paymentSafeValue(std::string_view value) {
+    std::string out;
+    for (char ch : value) {
+        if (ch == '"') {
+            out += "＂";
+        } else if (ch == '&') {
+            out += "＆";
+        } else if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// What the member pays for under a pay number: the goods of its orders.
+std::string paymentNames(State& state, const std::string& paySn) {
+    std::string names;
+    for (const auto& order : state.list("orders")) {
+        if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        for (const auto& goods : order.value("extend_order_goods", base::Value::array())) {
+            const auto name = text(goods.value("goods_name", base::Value("")));
+            if (name.empty() || names.find(name) != std::string::npos) continue;
+            names += (names.empty() ? "" : "、") + name;
+        }
+    }
+    return names.empty() ? "Kovi订单" + paySn : paymentSafeValue(names);
+}
+
+// The client names what it pays (a pay number, or an order under one) and
+// the amount it expects; the sandbox writes and signs the order itself from
+// its own record: its trade number, amount, names and notify address. Nothing
+// else the client put in the order is signed.
 Reply paymentCreateSign(Context& c) {
     auto order = paymentBase64Decode(c.request().param("order_info"));
     auto pairs = order ? paymentOrderPairs(*order) : std::nullopt;
     if (!pairs) return Reply::refuse(kPaymentOrderText);
     // An existing order is paid under its order number, a purchase under its pay number.
+    std::string tradeNo = paymentValue(*pairs, "out_trade_no");
     std::string paySn = paymentValue(*pairs, "pay_sn");
-    if (paySn.empty()) {
-        auto* placed = c.state().find("orders", "order_sn", paymentValue(*pairs, "out_trade_no"));
-        if (placed) paySn = text(placed->value("pay_sn", base::Value("")));
+    const auto orderSn = paymentValue(*pairs, "order_sn").empty() ? tradeNo : paymentValue(*pairs, "order_sn");
+    auto* placed = c.state().find("orders", "order_sn", orderSn);
+    if (paySn.empty()) paySn = placed ? text(placed->value("pay_sn", base::Value(""))) : tradeNo;
+    if (tradeNo != paySn && !(placed && tradeNo == orderSn && text(placed->value("pay_sn", base::Value(""))) == paySn)) {
+        tradeNo = paySn;
     }
-    auto payable = paymentPayable(c, paySn, paymentFenOfYuan(paymentValue(*pairs, "total_fee")));
+    auto payable = paymentPayable(c, paySn, fenOf(paymentValue(*pairs, "total_fee")));
     if (auto* refused = std::get_if<Reply>(&payable)) return *refused;
+    const auto& record = std::get<PayRecord>(payable);
     const auto& key = paymentAlipayKey();
     if (!key) return Reply::refuse(kPaymentNoKeyText);
-    std::string completed = std::string("partner=\"")
-                                .append(kPaymentPartner)
-                                .append("\"&seller_id=\"")
-                                .append(kPaymentSeller)
-                                .append("\"&")
-                                .append(*order);
+    const auto names = paymentNames(c.state(), paySn);
+    const std::pair<const char*, std::string> fields[] = {
+        {"partner", kPaymentPartner},
+        {"seller_id", kPaymentSeller},
+        {"out_trade_no", paymentSafeValue(tradeNo)},
+        {"subject", names},
+        {"body", names},
+        {"total_fee", yuanText(record.dueFen)},
+        {"notify_url", c.request().origin + "/mobile/api/payment/alipay/notify_url.php"},
+        {"service", "mobile.securitypay.pay"},
+        {"payment_type", "1"},
+        {"_input_charset", "utf-8"},
+        {"it_b_pay", "30m"},
+    };
+    std::string completed;
+    for (const auto& [name, value] : fields) {
+        completed.append(completed.empty() ? "" : "&").append(name).append("=\"").append(value).append("\"");
+    }
     auto sign = pay::rsaSha1Sign(*key, completed);
     if (!sign) return Reply::refuse(kPaymentNoKeyText);
-    paymentSettle(c, std::get<PayRecord>(payable), pay::PaymentService::Alipay, "alipay");
+    paymentSettle(c, record, pay::PaymentService::Alipay, "alipay");
     return Reply::ok({{"order_info", completed}, {"sign", *sign}});
 }
 

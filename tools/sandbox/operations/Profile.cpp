@@ -19,6 +19,8 @@ constexpr std::size_t kProfileTextLimit = 30;
 constexpr std::size_t kProfileCertificatePhotos = 2;
 // A picture larger than this is no avatar.
 constexpr std::size_t kProfileAvatarBytes = 2 * 1024 * 1024;
+// Longer feedback goes to a file of its own.
+constexpr std::size_t kProfileKeptText = 1024;
 
 bool profileDigitsOnly(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -56,8 +58,11 @@ Reply profileSave(Context& c) {
     for (const auto& file : r.files) {
         if (file.name != "img") continue;
         if (!profileLooksLikeJpeg(file.bytes) || file.bytes.size() > kProfileAvatarBytes) return Reply::refuse("头像图片不正确");
-        m[kUploadedAvatarField] = base::base64::encode(file.bytes);
-        m[kAvatarVersionField] = std::to_string(number(m.value(kAvatarVersionField, base::Value(0))) + 1);
+        // The picture is kept as a file of its own, so no later change rewrites it.
+        base::Value next = m;
+        next[kAvatarVersionField] = std::to_string(number(m.value(kAvatarVersionField, base::Value(0))) + 1);
+        if (!c.state().writeBlob(avatarBlobName(next), file.bytes)) return Reply::refuse("头像保存失败，请稍后再试");
+        m[kAvatarVersionField] = next[kAvatarVersionField];
     }
     c.changed();
     return Reply::ok(ownMember(m, r, r.param("key")));
@@ -93,11 +98,19 @@ Reply profileFeedback(Context& c) {
     std::string content = r.param("content");
     if (base::text::trim(content).empty()) return Reply::refuse("请输入反馈内容");
     auto& m = c.member();
-    c.state().list("feedback").push_back({{"member_id", m.value("member_id", base::Value(""))},
-                                          {"member_name", m.value("member_name", base::Value(""))},
-                                          {"content", content},
-                                          {"type", "1"},
-                                          {"ftime", std::to_string(c.state().now())}});
+    base::Value kept = {{"member_id", m.value("member_id", base::Value(""))},
+                        {"member_name", m.value("member_name", base::Value(""))},
+                        {"type", "1"},
+                        {"ftime", std::to_string(c.state().now())}};
+    // A long text is kept as a file of its own, so no later change rewrites it.
+    if (content.size() > kProfileKeptText) {
+        const auto name = "feedback/" + std::to_string(c.state().nextNumber("feedback_file", 0)) + ".txt";
+        if (!c.state().writeBlob(name, content)) return Reply::refuse("反馈保存失败，请稍后再试");
+        kept["content_file"] = name;
+    } else {
+        kept["content"] = content;
+    }
+    c.state().list("feedback").push_back(std::move(kept));
     c.changed();
     return Reply::ok("success");
 }

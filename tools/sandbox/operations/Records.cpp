@@ -1,6 +1,7 @@
 #include "tools/sandbox/operations/Records.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "tools/sandbox/Pictures.hpp"
 
@@ -72,7 +73,7 @@ base::Value goodsSummary(State& state, const base::Value& goods, const Request& 
     return out;
 }
 
-base::Value goodsDetail(State& state, const base::Value& goods, const Request& request) {
+base::Value goodsDetail(State& state, const base::Value& goods, const Request& request, const std::string& memberId) {
     base::Value out = goodsSummary(state, goods, request);
     for (const auto& [name, value] : goods.items()) {
         if (name != "seller_id" && name != "picture_count" && !out.contains(name)) out[name] = value;
@@ -85,7 +86,6 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     out["share_goods"] = request.origin + "/wap/tmpl/product_detail.html?goods_id=" + id;
     out["evaluations"] = goodsEvaluations(state, id, request);
     out["evaluation_count"] = std::to_string(out["evaluations"].size());
-    const auto memberId = request.param("member_id");
     out["is_buy"] = boughtVideo(state, memberId, id) ? "1" : "0";
     out["is_favorites"] = isFavorite(state, memberId, id) ? "1" : "0";
     out["praise_state"] = attitudeOf(state, memberId, id);
@@ -98,17 +98,51 @@ std::optional<PayRecord> payRecord(State& state, const std::string& paySn) {
     PayRecord record;
     record.paySn = paySn;
     record.memberId = text(payment->value("member_id", base::Value("")));
-    // Written by the sandbox itself as "12.50".
-    const auto due = text(payment->value("api_pay_amount", base::Value("0")));
-    const auto dot = due.find('.');
-    record.dueFen = std::stoll(due.substr(0, dot)) * 100 + (dot == std::string::npos ? 0 : std::stoll(due.substr(dot + 1)));
+    record.dueFen = storedFen(*payment, "api_pay_amount");
     record.paid = text(payment->value("state", base::Value(""))) == "paid";
     return record;
+}
+
+namespace {
+
+// The quantity of each goods the pay number's orders hold that is not virtual (a video is never out of stock).
+std::map<std::string, long long> stockedGoodsOf(State& state, const std::string& paySn) {
+    std::map<std::string, long long> wanted;
+    for (const auto& order : state.list("orders")) {
+        if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
+            const auto id = text(line.value("goods_id", base::Value("")));
+            auto* goods = state.find("goods", "goods_id", id);
+            if (!goods || text(goods->value("is_virtual", base::Value("0"))) == "1") continue;
+            wanted[id] += std::max(0LL, number(line.value("goods_num", base::Value(0))));
+        }
+    }
+    return wanted;
+}
+
+}  // namespace
+
+bool payableFromStock(State& state, const std::string& paySn) {
+    for (const auto& [id, quantity] : stockedGoodsOf(state, paySn)) {
+        auto* goods = state.find("goods", "goods_id", id);
+        if (!goods || number(goods->value("goods_storage", base::Value(0))) < quantity) return false;
+    }
+    return true;
+}
+
+void sellFromStock(State& state, const std::string& paySn) {
+    for (const auto& [id, quantity] : stockedGoodsOf(state, paySn)) {
+        auto* goods = state.find("goods", "goods_id", id);
+        const long long stock = number(goods->value("goods_storage", base::Value(0)));
+        (*goods)["goods_storage"] = std::to_string(std::max(0LL, stock - quantity));
+        (*goods)["goods_salenum"] = std::to_string(number(goods->value("goods_salenum", base::Value(0))) + quantity);
+    }
 }
 
 bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode) {
     auto* payment = state.find("payments", "pay_sn", paySn);
     if (!payment || text(payment->value("state", base::Value(""))) == "paid") return false;
+    sellFromStock(state, paySn);
     (*payment)["state"] = "paid";
     (*payment)["payment_code"] = paymentCode;
     const auto now = std::to_string(state.now());

@@ -3,7 +3,7 @@
 // exhibitions class (gc_id 0) searches the exhibitions by their titles.
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "tools/sandbox/operations/Operations.hpp"
@@ -27,8 +27,15 @@ bool searchInClass(const base::Value& goods, const std::string& gcId) {
     return false;
 }
 
-double searchPrice(const base::Value& goods) {
-    return std::strtod(text(goods.value("goods_price", base::Value("0"))).c_str(), nullptr);
+long long searchPrice(const base::Value& goods) { return storedFen(goods, "goods_price"); }
+
+// A price bound the request names; nothing when it names none. Text that is
+// no amount is refused.
+std::optional<long long> searchBound(const Request& r, const char* name) {
+    if (r.param(name).empty()) return std::nullopt;
+    auto fen = r.fenParam(name);
+    if (!fen) throw BadParameter(name);
+    return fen;
 }
 
 long long searchField(const base::Value* goods, const char* name) {
@@ -50,13 +57,9 @@ bool searchMatches(State& state, const base::Value& goods, const Request& r) {
         return false;
     }
     if (!searchInClass(goods, r.param("gc_id"))) return false;
-    const double price = searchPrice(goods);
-    if (!r.param("goods_price_low").empty() && price < std::strtod(r.param("goods_price_low").c_str(), nullptr)) {
-        return false;
-    }
-    if (!r.param("goods_price_up").empty() && price > std::strtod(r.param("goods_price_up").c_str(), nullptr)) {
-        return false;
-    }
+    const long long price = searchPrice(goods);
+    if (auto low = searchBound(r, "goods_price_low"); low && price < *low) return false;
+    if (auto up = searchBound(r, "goods_price_up"); up && price > *up) return false;
     if (r.intParam("city_id") != 0) {
         const auto* seller = state.find("members", "member_id", text(goods.value("seller_id", base::Value(""))));
         if (!seller || number(seller->value("member_cityid", base::Value(0))) != r.intParam("city_id")) return false;
@@ -76,7 +79,7 @@ void searchSort(std::vector<const base::Value*>& found, long long sort) {
 
 template <class Make>
 base::Value searchPage(const std::vector<const base::Value*>& found, const Request& r, Make make) {
-    const auto page = static_cast<std::size_t>(std::max(1LL, r.intParam("curpage")));
+    const auto page = static_cast<std::size_t>(r.page());
     base::Value list = base::Value::array();
     for (std::size_t i = (page - 1) * kSearchPageSize; i < found.size() && list.size() < kSearchPageSize; ++i) {
         list.push_back(make(*found[i]));

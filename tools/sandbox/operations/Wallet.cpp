@@ -33,49 +33,6 @@ struct WalletExchange {
 };
 constexpr WalletExchange kWalletExchanges[] = {{100, 60}, {500, 300}, {1000, 600}, {10000, 6000}};
 
-// "1024.50" or "12.500000" in fen, half a fen rounding up; nothing for other texts.
-std::optional<long long> walletFen(const std::string& yuan) {
-    long long whole = 0;
-    long long fraction = 0;
-    int decimals = 0;
-    bool digits = false;
-    bool point = false;
-    bool roundUp = false;
-    for (char ch : yuan) {
-        if (ch == '.' && !point) {
-            point = true;
-        } else if (ch >= '0' && ch <= '9') {
-            digits = true;
-            if (!point) {
-                if (whole > 1'000'000'000'000LL) return std::nullopt;
-                whole = whole * 10 + (ch - '0');
-            } else if (decimals < 2) {
-                fraction = fraction * 10 + (ch - '0');
-                ++decimals;
-            } else if (decimals++ == 2) {
-                roundUp = ch >= '5';
-            }
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits) return std::nullopt;
-    while (decimals < 2) {
-        fraction *= 10;
-        ++decimals;
-    }
-    return whole * 100 + fraction + (roundUp ? 1 : 0);
-}
-
-std::string walletYuanText(long long fen) {
-    std::string cents = std::to_string(fen % 100);
-    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
-}
-
-long long walletMemberFen(const base::Value& member, const char* field) {
-    return walletFen(text(member.value(field, base::Value("0")))).value_or(0);
-}
-
 long long walletMemberCount(const base::Value& member, const char* field) {
     return number(member.value(field, base::Value(0)));
 }
@@ -101,7 +58,7 @@ void walletAnnounce(Context& c, const std::string& line) {
 Reply walletWithdraw(Context& c) {
     const auto& r = c.request();
     auto& m = c.member();
-    const auto amount = walletFen(r.param("pdc_amount"));
+    const auto amount = fenOf(r.param("pdc_amount"));
     const std::string name = r.param("pdc_bank_user");
     const long long type = r.intParam("pdc_type");
     if (!amount || *amount <= 0) return Reply::refuse("提现金额必须大于0");
@@ -124,21 +81,21 @@ Reply walletWithdraw(Context& c) {
     } else {
         return Reply::refuse("提现方式不正确");
     }
-    const long long available = walletMemberFen(m, "available_predeposit");
+    const long long available = storedFen(m, "available_predeposit");
     if (available < *amount) return Reply::refuse("您的余额不足");
     // Held until someone pays it out.
-    m["available_predeposit"] = walletYuanText(available - *amount);
-    m["freeze_predeposit"] = walletYuanText(walletMemberFen(m, "freeze_predeposit") + *amount);
+    m["available_predeposit"] = yuanText(available - *amount);
+    m["freeze_predeposit"] = yuanText(storedFen(m, "freeze_predeposit") + *amount);
     c.state().list("pd_cash").push_back({{"pdc_id", std::to_string(c.state().nextNumber("pdc_id", 0))},
                                          {"member_id", text(m.value("member_id", base::Value("")))},
-                                         {"pdc_amount", walletYuanText(*amount)},
+                                         {"pdc_amount", yuanText(*amount)},
                                          {"pdc_type", std::to_string(type)},
                                          {"pdc_account", account},
                                          {"pdc_bank_user", name},
                                          {"time", std::to_string(c.state().now())},
                                          {"state", "pending"}});
     c.changed();
-    walletAnnounce(c, "withdrawal of ¥" + walletYuanText(*amount) + " asked by " + walletNick(m));
+    walletAnnounce(c, "withdrawal of ¥" + yuanText(*amount) + " asked by " + walletNick(m));
     return Reply::ok("成功");
 }
 
@@ -151,7 +108,7 @@ std::optional<base::Value> walletAlipayOrder(const Request& r, const std::string
     const std::string info = walletField("out_trade_no", sn) + "&" +
                              walletField("subject", std::to_string(package.dorlo) + " Dorlo") + "&" +
                              walletField("body", "Kovi Dorlo充值") + "&" +
-                             walletField("total_fee", walletYuanText(package.yuan * 100)) + "&" +
+                             walletField("total_fee", yuanText(package.yuan * 100)) + "&" +
                              walletField("notify_url", r.origin + "/mobile/api/payment/alipay/notify_url.php") + "&" +
                              walletField("service", "mobile.securitypay.pay") + "&" + walletField("payment_type", "1") +
                              "&" + walletField("_input_charset", "utf-8") + "&" + walletField("it_b_pay", "30m");
@@ -164,10 +121,11 @@ std::optional<base::Value> walletAlipayOrder(const Request& r, const std::string
 Reply walletRecharge(Context& c) {
     const auto& r = c.request();
     auto& m = c.member();
-    const long long yuan = r.intParam("member_add_dorlo");
+    // Only a package's own price buys it: "10.99" or "10abc" is no package.
+    const auto yuan = integerOf(r.param("member_add_dorlo"), 1, kMaxAmountFen / 100);
     const WalletPackage* package = nullptr;
     for (const auto& p : kWalletPackages) {
-        if (p.yuan == yuan) package = &p;
+        if (yuan && p.yuan == *yuan) package = &p;
     }
     if (!package) return Reply::refuse("充值金额不正确");
     const std::string code = r.param("dlr_payment_code");
@@ -233,7 +191,7 @@ Reply walletExchangeAll(Context& c) {
     if (received < count) return Reply::refuse("您的Dorlo数不足");
     walletSetCount(m, "member_rec_dorlo", received - count);
     m["available_predeposit"] =
-        walletYuanText(walletMemberFen(m, "available_predeposit") + count * kWalletReceivedDorloFen);
+        yuanText(storedFen(m, "available_predeposit") + count * kWalletReceivedDorloFen);
     c.changed();
     return Reply::ok(walletBalances(m));
 }

@@ -1,0 +1,153 @@
+// A request to the sandbox on a kept-alive connection over loopback, as the
+// app's connection pool sends them: the home page (an open read the sandbox
+// keeps until the state changes) and the member's own record (a member
+// operation, built every time). The baseline is a bare cpp-httplib server on
+// the same machine answering the home page's bytes from memory to the same
+// client. Each figure is the median of short rounds.
+//
+// Counters: `home_us`, `member_us` and `bare_us` are wall microseconds per
+// request; `home_ratio` is home over bare.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/Server.hpp"
+#include "tools/sandbox/Service.hpp"
+#include "tools/sandbox/State.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPerRound = 50;
+
+double median(std::vector<double> values) {
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One kept-alive connection; each exchange sends a request and reads one whole answer.
+class Connection {
+public:
+    explicit Connection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    ~Connection() { ::close(fd_); }
+    bool exchange(const std::string& request) {
+        if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return false;
+        buffer_.clear();
+        char chunk[65536];
+        while (true) {
+            auto head = buffer_.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                auto at = buffer_.find("Content-Length: ");
+                if (at != std::string::npos && buffer_.size() >= head + 4 + std::stoul(buffer_.substr(at + 16))) return true;
+            }
+            auto n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) return false;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// Microseconds per exchange, median of rounds.
+double perRequest(int port, const std::string& request, int rounds) {
+    Connection connection(port);
+    std::vector<double> figures;
+    for (int r = 0; r < rounds; ++r) {
+        auto start = Clock::now();
+        for (int i = 0; i < kPerRound; ++i) {
+            if (!connection.exchange(request)) return -1;
+        }
+        figures.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kPerRound);
+    }
+    return median(figures);
+}
+
+void BM_SandboxKeptAliveRequest(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / ("kovi-bench-sandbox-" + std::to_string(::getpid()));
+    sandbox::Registry registry;
+    sandbox::addAllOperations(registry);
+    sandbox::State::Options options;
+    options.seedDir = KOVI_SANDBOX_SEED_DIR;
+    options.file = data / "state.json";
+    options.samplePassword = "kovi2016";
+    std::string error;
+    auto sandboxState = sandbox::State::open(options, error);
+    if (!sandboxState) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    sandbox::Services services;
+    sandbox::Service service(*sandboxState, registry, services);
+    const std::string key = sandboxState->signIn(*sandboxState->memberByLogin("linmo"));
+    sandbox::ServerOptions serverOptions;
+    serverOptions.port = 0;
+    sandbox::Server server(service, serverOptions);
+    const int port = server.bind();
+    std::thread serving([&] { server.listen(); });
+
+    const std::string home = "GET /mobile/index.php?act=home_page&op=home_page HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string body = "key=" + key;
+    const std::string member = "POST /mobile/index.php?act=member_index&op=member_info HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    // The bare server answers the home page's own bytes.
+    sandbox::Request homeRequest;
+    homeRequest.act = "home_page";
+    homeRequest.op = "home_page";
+    homeRequest.params = {{"act", "home_page"}, {"op", "home_page"}};
+    const std::string homeBytes = service.api(homeRequest).body;
+    httplib::Server bare;
+    bare.set_tcp_nodelay(true);
+    bare.Get("/mobile/index.php", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(homeBytes, "application/json; charset=utf-8");
+    });
+    const int barePort = bare.bind_to_any_port("127.0.0.1");
+    std::thread bareServing([&] { bare.listen_after_bind(); });
+
+    double homeUs = 0, memberUs = 0, bareUs = 0;
+    for (auto _ : state) {
+        homeUs = perRequest(port, home, 5);
+        memberUs = perRequest(port, member, 5);
+        bareUs = perRequest(barePort, home, 5);
+    }
+    state.counters["home_us"] = homeUs;
+    state.counters["member_us"] = memberUs;
+    state.counters["bare_us"] = bareUs;
+    state.counters["home_ratio"] = bareUs > 0 ? homeUs / bareUs : 0;
+    server.stop();
+    bare.stop();
+    serving.join();
+    bareServing.join();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_SandboxKeptAliveRequest)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,353 @@
+// The sandbox as a server under attack: requests a client could send to break
+// it (page arithmetic, amounts and quantities read loosely, overflowing
+// counts), sent to the real program over loopback. Each is answered with its
+// refusal, nothing it keeps changes, and the sandbox goes on answering.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <sstream>
+
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/TestEnvironment.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tests/tools/sandbox/SandboxWire.hpp"
+
+namespace kovi::testing {
+namespace {
+
+constexpr const char* kHugePage = "9223372036854775807";
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class SandboxHostileTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        dataDir = env.home() / "sandbox";
+        origin = launchSandbox(sandbox, {.data = dataDir, .arguments = extraArguments});
+        ASSERT_FALSE(origin.empty());
+        wire = std::make_unique<SandboxWire>(sandboxPort(origin));
+        auto login = wire->post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+        ASSERT_TRUE(login);
+        ASSERT_EQ(login->state(), 1) << login->body;
+        key = login->datas().value("key", std::string());
+    }
+
+    std::string stateText() const {
+        std::ifstream in(dataDir / "state.json", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The fields with "{key}" standing for the signed-in member's session key.
+    Fields withKey(Fields fields) const {
+        for (auto& [name, value] : fields) {
+            if (value == "{key}") value = key;
+        }
+        return fields;
+    }
+
+    std::vector<std::string> extraArguments;
+    std::filesystem::path dataDir;
+    std::unique_ptr<ChildProcess> sandbox;
+    std::string origin;
+    std::unique_ptr<SandboxWire> wire;
+    std::string key;
+};
+
+struct Hostile {
+    const char* what;
+    const char* method;
+    const char* act;
+    const char* op;
+    Fields fields;
+    int state;
+    // The refusal's text; for an answer in state 1, "[]" asks for an empty list.
+    const char* answer;
+};
+
+TEST_F(SandboxHostileTest, EachHostileRequestIsRefusedAndChangesNothing) {
+    const std::vector<Hostile> cases = {
+        // Page arithmetic: past the end is an empty page, never a read before the list.
+        {"huge page of evaluations", "GET", "goods", "goods_evaluation",
+         {{"goods_id", "20511"}, {"type", "1"}, {"curpage", kHugePage}}, 1, "[]"},
+        {"huge page of paintings", "GET", "paintings", "paintings_list",
+         {{"gc_id", "0"}, {"gc_sort", "1"}, {"curpage", kHugePage}}, 1, "[]"},
+        {"huge page of videos", "GET", "videos", "videos_list", {{"curpage", kHugePage}}, 1, "[]"},
+        {"huge page of bulletins", "GET", "home_page", "notice_list_all", {{"curpage", kHugePage}}, 1, "[]"},
+        {"huge page of the live hall", "POST", "liveshow", "LiveHall", {{"key", "{key}"}, {"curpage", kHugePage}}, 1,
+         "[]"},
+        {"huge page of a search", "GET", "home_page", "search_goods_list",
+         {{"gc_id", "1"}, {"curpage", kHugePage}}, 1, "[]"},
+        {"huge page of favorites", "POST", "member_favorites", "favorites_list",
+         {{"key", "{key}"}, {"curpage", kHugePage}}, 1, "[]"},
+        {"page past any number", "GET", "paintings", "paintings_list", {{"curpage", "99999999999999999999999"}}, 1,
+         "[]"},
+        {"page that is no number", "GET", "paintings", "paintings_list", {{"curpage", "2abc"}}, 0, "参数错误"},
+        {"replies at a huge page", "GET", "goods", "goods_evaluation_responds",
+         {{"target_geval_id", "1"}, {"curpage", kHugePage}}, 0, "该评论不存在"},
+        // Amounts: exactly yuan and fen, or nothing.
+        {"withdrawal of half a fen", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "0.005"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"},
+          {"pdc_zhifubao", "a@b.c"}},
+         0, "提现金额必须大于0"},
+        {"withdrawal of \"1.\"", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "1."}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"withdrawal of \".5\"", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", ".5"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"withdrawal of \"1e1\"", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "1e1"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"withdrawal of a negative amount", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "-5"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"withdrawal past any balance", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "99999999999999999"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"},
+          {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"recharge of 10.99", "POST", "member_dorlo", "dorlo_add",
+         {{"key", "{key}"}, {"member_add_dorlo", "10.99"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
+        {"recharge of \"10abc\"", "POST", "member_dorlo", "dorlo_add",
+         {{"key", "{key}"}, {"member_add_dorlo", "10abc"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
+        {"recharge of \"1e1\"", "POST", "member_dorlo", "dorlo_add",
+         {{"key", "{key}"}, {"member_add_dorlo", "1e1"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
+        {"exchange of \"100abc\" dorlo", "POST", "member_dorlo", "dorlo_exchange",
+         {{"key", "{key}"}, {"member_exchange_dorlo", "100abc"}}, 0, "参数错误"},
+        {"balance payment of half a fen", "POST", "member_buy", "buy_step2",
+         {{"key", "{key}"}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"pd_pay", "1"},
+          {"pd_amount", "0.005"}, {"member_paypwd", "x"}},
+         0, "余额支付金额不正确"},
+        {"search under a price that is no amount", "GET", "home_page", "search_goods_list",
+         {{"gc_id", "1"}, {"goods_price_low", "1e3"}}, 0, "参数错误"},
+        // Quantities: whole, positive, within the stock.
+        {"a quantity of 1.5", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "1.5"}}, 0, "参数错误"},
+        {"a quantity of zero", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "0"}}, 0, "购买数量不正确"},
+        {"a negative quantity", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "-3"}}, 0, "购买数量不正确"},
+        {"the largest quantity", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", kHugePage}}, 0, "库存不足"},
+        {"a quantity past any integer", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "99999999999999999999"}}, 0, "参数错误"},
+        {"a buying line of 1.5", "POST", "member_buy", "buy_step1",
+         {{"key", "{key}"}, {"cart_id", "20540|1.5"}, {"ifcart", "0"}}, 0, "参数错误"},
+        {"a buying line past the stock", "POST", "member_buy", "buy_step1",
+         {{"key", "{key}"}, {"cart_id", "20511|2"}, {"ifcart", "0"}}, 0, "库存不足"},
+        {"a voucher priced \"5x\"", "POST", "member_buy", "buy_step2",
+         {{"key", "{key}"}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"voucher", "1|5x"}}, 0,
+         "参数错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = stateText();
+        auto answer = std::string(c.method) == "GET" ? wire->get(c.act, c.op, withKey(c.fields))
+                                                     : wire->post(c.act, c.op, withKey(c.fields));
+        ASSERT_TRUE(answer) << "no answer: the sandbox " << (sandbox->wait(0.5) >= 0 ? "ended" : "hung");
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->state(), c.state) << answer->body;
+        if (std::string(c.answer) == "[]") {
+            EXPECT_EQ(answer->datas(), base::Value::array()) << answer->body;
+        } else {
+            EXPECT_EQ(answer->text(), c.answer) << answer->body;
+        }
+        EXPECT_EQ(stateText(), before);
+    }
+    // Still answering everyone.
+    auto home = wire->get("home_page", "home_page", {});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+}
+
+// Two adds of the largest quantity once left a cart line of -2.
+TEST_F(SandboxHostileTest, CartAddsStayWithinTheStockWhateverTheyAddUpTo) {
+    auto add = [&](const char* quantity) {
+        auto answer = wire->post("member_cart", "cart_add", withKey({{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", quantity}}));
+        return answer ? answer->body : std::string("(no answer)");
+    };
+    // 雪夜归舟 has 10 in stock.
+    EXPECT_NE(add("6").find("\"state\":1"), std::string::npos);
+    EXPECT_NE(add("5").find("库存不足"), std::string::npos);
+    EXPECT_NE(add(kHugePage).find("库存不足"), std::string::npos);
+    EXPECT_NE(add("4").find("\"state\":1"), std::string::npos);
+    auto cart = wire->post("member_cart", "cart_list", withKey({{"key", "{key}"}}));
+    ASSERT_TRUE(cart);
+    ASSERT_EQ(cart->state(), 1) << cart->body;
+    EXPECT_EQ(cart->datas()[0]["cart_list"][0].value("goods_num", std::string()), "10") << cart->body;
+}
+
+// 260 guesses a second once went against a code that was never used up.
+TEST_F(SandboxHostileTest, AResetCodeIsLockedAfterItsTriesAndNewCodesAreRationed) {
+    auto sent = wire->post("login", "forgetidentifycode", {{"username", "13800000000"}});
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->state(), 1) << sent->body;
+    auto line = sandbox->waitFor(std::regex(R"(SMS code for 13800000000: (\d{6}))"));
+    ASSERT_TRUE(line);
+    const std::string code = (*line)[1].str();
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    auto reset = [&](const std::string& captcha) {
+        auto answer = wire->post("member_pwd", "forget_pwd",
+                                 {{"username", "13800000000"}, {"captcha", captcha}, {"password", "guessed-1"},
+                                  {"confirm_password", "guessed-1"}});
+        return answer ? answer->text() : std::string("(no answer)");
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reset(wrong), "验证码错误");
+    EXPECT_EQ(reset(code), "验证码错误") << "the code is spent";
+    auto again = wire->post("login", "forgetidentifycode", {{"username", "13800000000"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), "验证码发送过于频繁，请稍后再试");
+    auto login = wire->post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}});
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->state(), 1) << "the password is unchanged";
+}
+
+// Invalid UTF-8 once made the state unwritable: every later change failed.
+TEST_F(SandboxHostileTest, TextsThatAreNotUtf8AreRefusedAtTheDoorAndLaterChangesAreKept) {
+    const std::vector<Hostile> cases = {
+        {"feedback of invalid bytes", "POST", "member_index", "member_feedback", {{"key", "{key}"}, {"content", "好\xff\xfe"}},
+         0, "请求内容不是有效的UTF-8文本"},
+        {"an e-mail registration with an invalid byte", "POST", "login", "register",
+         {{"username", "a\xc0@b.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"}, {"type", "2"}}, 0,
+         "请求内容不是有效的UTF-8文本"},
+        {"an invalid byte in a parameter's name", "GET", "home_page", "home_page", {{"x\xed\xa0\x80", "1"}}, 0,
+         "请求内容不是有效的UTF-8文本"},
+        {"an overlong slash", "GET", "goods", "goods_info", {{"goods_id", "\xc0\xaf"}}, 0, "请求内容不是有效的UTF-8文本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = stateText();
+        auto answer = std::string(c.method) == "GET" ? wire->get(c.act, c.op, withKey(c.fields))
+                                                     : wire->post(c.act, c.op, withKey(c.fields));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->state(), c.state) << answer->body;
+        EXPECT_EQ(answer->text(), c.answer) << answer->body;
+        EXPECT_EQ(stateText(), before);
+    }
+    auto again = wire->post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->state(), 1) << again->body;
+    EXPECT_NE(stateText().find(again->datas().value("key", std::string("?"))), std::string::npos)
+        << "the new session is written";
+}
+
+// A 256 MiB body was read whole and a 64 MiB feedback kept in the state.
+TEST_F(SandboxHostileTest, LargeBodiesAreRefusedBeforeTheyAreReadAndLongTextsLiveInFiles) {
+    // Only the head: a server that waited for the body would never answer.
+    SandboxWire huge(sandboxPort(origin));
+    ASSERT_TRUE(huge.send("POST /mobile/index.php?act=member_index&op=member_feedback HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 268435456\r\n\r\nkey=" +
+                          key));
+    auto refused = huge.read(10 * kRealTimeAllowance);
+    ASSERT_TRUE(refused) << "no answer before the body";
+    EXPECT_EQ(refused->status, 413);
+    EXPECT_EQ(refused->text(), "请求内容过大");
+
+    const auto before = stateText();
+    auto tooLong = wire->post("member_index", "member_feedback", withKey({{"key", "{key}"}, {"content", std::string(70 * 1024, 'a')}}));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->status, 413);
+    EXPECT_EQ(stateText(), before);
+
+    // A picture past the avatar's limit, in a multipart body.
+    SandboxWire upload(sandboxPort(origin));
+    const std::string boundary = "kovi-boundary";
+    std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + key + "\r\n--" +
+                       boundary + "\r\nContent-Disposition: form-data; name=\"img\"; filename=\"a.jpg\"\r\n" +
+                       "Content-Type: image/jpeg\r\n\r\n\xff\xd8" + std::string(5 << 20, 'x') + "\r\n--" + boundary +
+                       "--\r\n";
+    ASSERT_TRUE(upload.send("POST /mobile/index.php?act=member_index&op=member_info_add HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: multipart/form-data; boundary=" + boundary + "\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n"));
+    // The refusal comes while the body is still on its way; the rest is never read.
+    std::thread sending([&] { upload.send(body); });
+    auto pictureRefused = upload.read(10 * kRealTimeAllowance);
+    upload.hangUp();
+    sending.join();
+    ASSERT_TRUE(pictureRefused);
+    EXPECT_EQ(pictureRefused->status, 413);
+    EXPECT_EQ(stateText(), before);
+
+    // A long feedback is kept, in a file of its own.
+    const std::string longText = std::string(10 * 1024, 'b') + "长文";
+    auto kept = wire->post("member_index", "member_feedback", withKey({{"key", "{key}"}, {"content", longText}}));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->state(), 1) << kept->body;
+    EXPECT_EQ(stateText().find(longText), std::string::npos);
+    bool found = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir / "files")) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        found = found || bytes.str() == longText;
+    }
+    EXPECT_TRUE(found) << "the feedback's file under the data folder";
+}
+
+TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {
+    // Where the new state is written first, a folder: the write fails.
+    const auto blocker = dataDir / "state.json.new";
+    std::filesystem::create_directories(blocker / "x");
+    const auto before = stateText();
+    auto failed = wire->post("member_cart", "cart_add", withKey({{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "1"}}));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(failed->text(), "服务器暂时无法保存，请稍后再试");
+    EXPECT_EQ(stateText(), before);
+    auto cart = wire->post("member_cart", "cart_list", withKey({{"key", "{key}"}}));
+    ASSERT_TRUE(cart);
+    EXPECT_EQ(cart->datas(), base::Value::array()) << "the change that was not saved is undone: " << cart->body;
+    EXPECT_TRUE(sandbox->waitFor(std::regex("cart_add: cannot save the state; the change is undone")));
+
+    std::filesystem::remove_all(blocker);
+    auto saved = wire->post("member_cart", "cart_add", withKey({{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "2"}}));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->state(), 1) << saved->body;
+    EXPECT_NE(stateText(), before);
+}
+
+// Eight connections trickling a byte at a time once held every worker for as
+// long as they liked. Here the sandbox has just eight workers and a one-second
+// request limit.
+class SandboxSlowClientTest : public SandboxHostileTest {
+protected:
+    SandboxSlowClientTest() { extraArguments = {"--workers", "8", "--request-seconds", "1"}; }
+};
+
+TEST_F(SandboxSlowClientTest, EightSlowClientsAreCutOffAndAnOrdinaryRequestIsAnsweredInTime) {
+    std::vector<std::unique_ptr<SandboxWire>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<SandboxWire>(sandboxPort(origin)));
+        ASSERT_TRUE(slow.back()->send("P"));
+    }
+    std::atomic<bool> trickling = true;
+    std::thread trickle([&] {
+        const std::string rest = "OST /mobile/index.php?act=home_page&op=home_page HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (std::size_t i = 0; trickling && i < rest.size(); ++i) {
+            for (auto& wire : slow) wire->send(rest.substr(i, 1));
+            // A slow client's pace, a few times within the request limit.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    SandboxWire ordinary(sandboxPort(origin));
+    auto home = ordinary.get("home_page", "home_page", {});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+    EXPECT_LT(seconds, 3 * kRealTimeAllowance) << "answered once the slow ones were cut off";
+    for (auto& wire : slow) EXPECT_TRUE(wire->closedWithin(3 * kRealTimeAllowance));
+    trickling = false;
+    trickle.join();
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,355 @@
+// The sandbox's door and operations in the test's own process, on a fresh
+// sample state in memory: the numbers it takes, the answers it keeps, the
+// session key as the only word on who the member is, codes that wear out,
+// mail addresses confirmed by a code, stock that sells out, the order it
+// signs for Alipay, the address book, and the pictures it keeps.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/base/Base64.hpp"
+#include "tools/sandbox/Numbers.hpp"
+#include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/Service.hpp"
+#include "tools/sandbox/State.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class SandboxServiceTest : public ::testing::Test {
+protected:
+    SandboxServiceTest() {
+        sandbox::addAllOperations(registry);
+        std::string error;
+        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+        EXPECT_TRUE(state) << error;
+        services.announce = [this](const std::string& line) { announced.push_back(line); };
+        service = std::make_unique<sandbox::Service>(*state, registry, services);
+        service->setLog([](const std::string&) {});
+    }
+
+    struct Reply {
+        int status = 0;
+        int state = -1;
+        base::Value datas;
+        std::string text() const { return datas.is_string() ? datas.get<std::string>() : std::string(); }
+    };
+
+    Reply call(const std::string& method, const std::string& act, const std::string& op, const Fields& fields) {
+        sandbox::Request request;
+        request.method = method;
+        request.act = act;
+        request.op = op;
+        request.origin = "http://127.0.0.1:8600";
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        auto answer = service->api(request);
+        auto envelope = base::Value::parse(answer.body, nullptr, false);
+        return {answer.status, envelope.value("state", -1), envelope.value("datas", base::Value())};
+    }
+    Reply post(const std::string& act, const std::string& op, const Fields& fields) {
+        return call("POST", act, op, fields);
+    }
+    Reply get(const std::string& act, const std::string& op, const Fields& fields) { return call("GET", act, op, fields); }
+
+    std::string signIn(const std::string& login) {
+        auto reply = post("login", "index", {{"username", login}, {"password", "kovi2016"}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        return reply.datas.value("key", std::string());
+    }
+
+    // The code the sandbox last "sent" to `account`.
+    std::string lastCode(const std::string& account) const {
+        const std::regex sent("code for " + account + ": (\\d{6})");
+        for (auto it = announced.rbegin(); it != announced.rend(); ++it) {
+            std::smatch m;
+            if (std::regex_search(*it, m, sent)) return m[1].str();
+        }
+        return "";
+    }
+
+    sandbox::Registry registry;
+    sandbox::Services services;
+    std::unique_ptr<sandbox::State> state;
+    std::unique_ptr<sandbox::Service> service;
+    std::vector<std::string> announced;
+};
+
+TEST(SandboxNumbersTest, IntegersAndAmountsAreReadWhole) {
+    struct IntegerCase {
+        const char* text;
+        std::optional<long long> value;
+    };
+    for (const auto& c : std::vector<IntegerCase>{{"12", 12},          {"-3", -3},   {"0", 0},  {"1.5", {}},
+                                                  {"10abc", {}},       {"1e1", {}},  {"", {}},  {"+1", {}},
+                                                  {" 1", {}},          {"99999999999999999999", {}}}) {
+        EXPECT_EQ(sandbox::integerOf(c.text, -100, 100), c.value) << c.text;
+    }
+    EXPECT_EQ(sandbox::integerOf("101", -100, 100), std::nullopt) << "out of range";
+    EXPECT_EQ(sandbox::fenOf("12.50"), 1250);
+    EXPECT_EQ(sandbox::fenOf("0.005"), std::nullopt);
+    EXPECT_EQ(sandbox::fenOf("100000000.01"), std::nullopt) << "past the cap";
+    EXPECT_EQ(sandbox::yuanText(1250), "12.50");
+    EXPECT_EQ(sandbox::storedFen(base::Value{{"a", "1024.50"}, {"b", 19.99}, {"c", "junk"}}, "a"), 102450);
+    EXPECT_EQ(sandbox::storedFen(base::Value{{"b", 19.99}}, "b"), 1999);
+    EXPECT_EQ(sandbox::storedFen(base::Value{{"c", "junk"}}, "c"), 0);
+
+    struct PageCase {
+        const char* curpage;
+        long long page;  // 0: refused
+    };
+    for (const auto& c : std::vector<PageCase>{{"", 1},
+                                               {"3", 3},
+                                               {"0", 1},
+                                               {"-7", 1},
+                                               {"9223372036854775807", sandbox::kMaxPage},
+                                               {"99999999999999999999999", sandbox::kMaxPage},
+                                               {"2abc", 0},
+                                               {"-", 0}}) {
+        sandbox::Request request;
+        request.params["curpage"] = c.curpage;
+        if (c.page == 0) {
+            EXPECT_THROW(request.page(), sandbox::BadParameter) << c.curpage;
+        } else {
+            EXPECT_EQ(request.page(), c.page) << c.curpage;
+        }
+    }
+}
+
+TEST_F(SandboxServiceTest, AKeptAnswerIsNeverOlderThanTheLastChange) {
+    auto praises = [&] {
+        auto reply = get("goods", "goods_info", {{"goods_id", "20511"}});
+        return reply.datas.value("goods_praise_num", std::string());
+    };
+    const auto before = praises();
+    EXPECT_EQ(praises(), before);
+    const auto key = signIn("zhouruoxi");
+    EXPECT_EQ(post("member_index", "member_attitudes", {{"key", key}, {"goods_id", "20511"}, {"is_praise", "1"}}).state, 1);
+    EXPECT_EQ(praises(), std::to_string(std::stoll(before) + 1));
+}
+
+// goods_info?member_id=N once told anyone what member N favorited, praised or bought.
+TEST_F(SandboxServiceTest, TheMembersOwnMarksComeFromTheSessionKeyOnly) {
+    const auto key = signIn("linmo");
+    ASSERT_EQ(post("member_favorites", "favorites_add", {{"key", key}, {"goods_id", "20511"}}).state, 1);
+    ASSERT_EQ(post("member_index", "member_attitudes", {{"key", key}, {"goods_id", "20511"}, {"is_praise", "1"}}).state, 1);
+    struct Case {
+        const char* what;
+        Fields fields;
+        const char* favorite;
+        const char* praise;
+    };
+    const std::vector<Case> cases = {
+        {"the member's id without a key", {{"goods_id", "20511"}, {"member_id", "15"}}, "0", "-1"},
+        {"a forged key", {{"goods_id", "20511"}, {"member_id", "15"}, {"key", "forged"}}, "0", "-1"},
+        {"the member's own key", {{"goods_id", "20511"}, {"key", key}}, "1", "1"},
+        {"the member's key with another id", {{"goods_id", "20511"}, {"member_id", "16"}, {"key", key}}, "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reply = get("paintings", "paintings_info", c.fields);
+        ASSERT_EQ(reply.state, 1);
+        EXPECT_EQ(reply.datas.value("is_favorites", std::string()), c.favorite);
+        EXPECT_EQ(reply.datas.value("praise_state", std::string()), c.praise);
+    }
+}
+
+TEST_F(SandboxServiceTest, AResetCodeIsSpentAfterItsTriesAndCodesCannotBeAskedForAtWill) {
+    const std::string mobile = "13800000000";
+    ASSERT_EQ(post("login", "forgetidentifycode", {{"username", mobile}}).state, 1);
+    const auto code = lastCode(mobile);
+    ASSERT_EQ(code.size(), 6u);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    auto reset = [&](const std::string& captcha) {
+        return post("member_pwd", "forget_pwd",
+                    {{"username", mobile}, {"captcha", captcha}, {"password", "new-pass-1"}, {"confirm_password", "new-pass-1"}})
+            .text();
+    };
+    EXPECT_EQ(reset(wrong), "验证码错误");
+    EXPECT_EQ(reset(wrong), "验证码错误");
+    EXPECT_EQ(reset(wrong), "验证码错误");
+    EXPECT_EQ(reset(code), "验证码错误") << "three wrong guesses spend the code";
+    EXPECT_EQ(post("login", "forgetidentifycode", {{"username", mobile}}).text(), "验证码发送过于频繁，请稍后再试");
+    // Every account's codes together are limited too.
+    int refused = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto reply = post("login", "registidentifycode", {{"username", "1390000" + std::to_string(1000 + i)}});
+        refused += reply.state == 0 && reply.text() == "验证码发送过于频繁，请稍后再试";
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
+    const Fields registration = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
+                                 {"type", "2"}};
+    auto registered = post("login", "register", registration);
+    ASSERT_EQ(registered.state, 1) << registered.datas.dump();
+    EXPECT_EQ(registered.text(), "注册成功，请查收邮件中的验证码完成验证后登录");
+    auto early = post("login", "index", {{"username", "art@kovi.cn"}, {"password", "secret-27"}});
+    EXPECT_EQ(early.text(), "请先完成邮箱验证：验证码已发送至您的邮箱");
+    const auto code = lastCode("art@kovi.cn");
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(get("login", "email_confirm", {{"username", "art@kovi.cn"}, {"captcha", "12345x"}}).text(), "验证码错误");
+    EXPECT_EQ(get("login", "email_confirm", {{"username", "art@kovi.cn"}, {"captcha", code}}).text(), "邮箱验证成功，请登录");
+    EXPECT_EQ(post("login", "index", {{"username", "art@kovi.cn"}, {"password", "secret-27"}}).state, 1);
+
+    // With the code asked for first, the registration confirms the address at once.
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
+    auto direct = post("login", "register",
+                       {{"username", "ink@kovi.cn"}, {"password", "secret-28"}, {"password_confirm", "secret-28"},
+                        {"type", "2"}, {"captcha", lastCode("ink@kovi.cn")}});
+    EXPECT_EQ(direct.text(), "注册成功，请登录");
+    EXPECT_EQ(post("login", "index", {{"username", "ink@kovi.cn"}, {"password", "secret-28"}}).state, 1);
+}
+
+// A one-of-a-kind painting was once sold twice.
+TEST_F(SandboxServiceTest, PaymentTakesGoodsOutOfStockAndASoldOutPaintingCannotBeBoughtAgain) {
+    const auto buyer = signIn("linmo");
+    const auto other = signIn("qingshan");
+    auto place = [&](const std::string& key) {
+        auto preview = post("member_buy", "buy_step1", {{"key", key}, {"cart_id", "20552|1"}, {"ifcart", "0"}});
+        auto address = post("member_address", "member_default_address", {{"key", key}});
+        std::string addressId = address.datas.is_object() ? address.datas.value("address_id", std::string()) : "";
+        if (addressId.empty()) {
+            auto added = post("member_address", "address_add",
+                              {{"key", key}, {"true_name", "青衫"}, {"mob_phone", "13800000021"}, {"province_id", "9"},
+                               {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}});
+            addressId = added.datas.value("address_id", std::string());
+        }
+        return post("member_buy", "buy_step2",
+                    {{"key", key}, {"cart_id", "20552|1"}, {"ifcart", "0"}, {"address_id", addressId}});
+    };
+    // Both place an order for the one 海港晨光 while it is in stock.
+    auto first = place(buyer);
+    ASSERT_EQ(first.state, 1) << first.datas.dump();
+    auto second = place(other);
+    ASSERT_EQ(second.state, 1) << second.datas.dump();
+    EXPECT_EQ(post("member_buy", "buy_step1", {{"key", buyer}, {"cart_id", "20552|2"}, {"ifcart", "0"}}).text(), "库存不足");
+    EXPECT_EQ(post("member_buy", "buy_step1", {{"key", buyer}, {"cart_id", "20552|1,20552|1"}, {"ifcart", "0"}}).text(),
+              "库存不足")
+        << "two lines of one painting";
+
+    auto pay = [&](const std::string& key, const Reply& placed) {
+        return post("member_payment", "wxunifiedorder",
+                    {{"key", key},
+                     {"pay_sn", placed.datas.value("pay_sn", std::string())},
+                     {"api_pay_amount", std::to_string(*sandbox::fenOf(placed.datas.value("api_pay_amount", std::string())))}});
+    };
+    EXPECT_EQ(pay(buyer, first).state, 1);
+    auto detail = get("paintings", "paintings_info", {{"goods_id", "20552"}});
+    EXPECT_EQ(detail.datas.value("goods_storage", std::string()), "0") << "the detail shows it sold out";
+    EXPECT_EQ(detail.datas.value("goods_salenum", std::string()), "1");
+    EXPECT_EQ(pay(other, second).text(), "商品已售完，无法支付");
+    EXPECT_EQ(place(other).text(), "该商品已售完");
+    EXPECT_EQ(post("member_cart", "cart_add", {{"key", other}, {"goods_id", "20552"}, {"quantity", "1"}}).text(),
+              "该商品已售完");
+}
+
+// create_sign once signed whatever order the client wrote (another notify_url, a second seller_id).
+TEST_F(SandboxServiceTest, TheAlipayOrderIsWrittenBySandboxFromItsOwnRecord) {
+    const auto key = signIn("linmo");
+    auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
+    ASSERT_EQ(placed.state, 1) << placed.datas.dump();
+    const auto paySn = placed.datas.value("pay_sn", std::string());
+    auto sign = [&](const std::string& order) {
+        return post("member_payment", "create_sign", {{"key", key}, {"order_info", base::base64::encode(order)}});
+    };
+    EXPECT_EQ(sign("out_trade_no=\"" + paySn + "\"&total_fee=\"0.01\"&pay_sn=\"" + paySn + "\"").text(), "支付金额有误");
+    auto signedOrder = sign("out_trade_no=\"" + paySn + "\"&subject=\"x\"&total_fee=\"29.90\"&notify_url=\"http://elsewhere/\"" +
+                            "&seller_id=\"thief@elsewhere\"&pay_sn=\"" + paySn + "\"");
+    ASSERT_EQ(signedOrder.state, 1) << signedOrder.datas.dump();
+    const auto info = signedOrder.datas.value("order_info", std::string());
+    EXPECT_EQ(info, "partner=\"2088000000000000\"&seller_id=\"pay@kovi.local\"&out_trade_no=\"" + paySn +
+                        "\"&subject=\"工笔花鸟技法十讲\"&body=\"工笔花鸟技法十讲\"&total_fee=\"29.90\"" +
+                        "&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\"" +
+                        "&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"");
+}
+
+TEST_F(SandboxServiceTest, TheAddressBookChecksEachAddressAndKeepsOneDefault) {
+    const auto key = signIn("qingshan");
+    const Fields good = {{"key", key},        {"true_name", "青衫"},   {"mob_phone", "13800000021"}, {"tel_phone", ""},
+                         {"province_id", "11"}, {"city_id", "383"}, {"area_id", "3354"},          {"address", "北山街84号"}};
+    auto with = [&](const std::string& name, const std::string& value) {
+        Fields fields = good;
+        for (auto& [n, v] : fields) {
+            if (n == name) v = value;
+        }
+        return fields;
+    };
+    struct Case {
+        const char* what;
+        Fields fields;
+        const char* refusal;
+    };
+    const std::vector<Case> refused = {
+        {"no name", with("true_name", " "), "请输入收货人姓名"},
+        {"no phone", with("mob_phone", ""), "请输入联系电话"},
+        {"a mobile number that is none", with("mob_phone", "1380000002x"), "请输入正确的手机号"},
+        {"no street", with("address", ""), "请输入详细地址"},
+        {"a district of another city", with("area_id", "37"), "请选择所在地区"},
+        {"a city of another province", with("city_id", "36"), "请选择所在地区"},
+        {"a district that is no number", with("area_id", "3354x"), "请选择所在地区"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(post("member_address", "address_add", c.fields).text(), c.refusal);
+    }
+    auto first = post("member_address", "address_add", good);
+    ASSERT_EQ(first.state, 1) << first.datas.dump();
+    EXPECT_EQ(first.datas.value("is_default", std::string()), "1") << "the first address is the default";
+    EXPECT_EQ(first.datas.value("area_info", std::string()), "浙江省 杭州市 西湖区");
+    auto second = post("member_address", "address_add", with("address", "南山路1号"));
+    ASSERT_EQ(second.state, 1);
+    EXPECT_EQ(second.datas.value("is_default", std::string()), "0");
+    const auto firstId = first.datas.value("address_id", std::string());
+    const auto secondId = second.datas.value("address_id", std::string());
+
+    Fields edit = with("address", "北山街86号");
+    edit.emplace_back("address_id", secondId);
+    EXPECT_EQ(post("member_address", "address_edit", edit).datas.value("address", std::string()), "北山街86号");
+    // Another member's key finds none of them.
+    const auto stranger = signIn("linmo");
+    EXPECT_EQ(post("member_address", "address_del", {{"key", stranger}, {"address_id", firstId}}).text(), "该地址不存在");
+    Fields foreignEdit = edit;
+    foreignEdit[0].second = stranger;
+    EXPECT_EQ(post("member_address", "address_edit", foreignEdit).text(), "该地址不存在");
+
+    EXPECT_EQ(post("member_address", "address_del", {{"key", key}, {"address_id", firstId}}).state, 1);
+    auto left = post("member_address", "address_list", {{"key", key}});
+    ASSERT_EQ(left.datas.size(), 1u);
+    EXPECT_EQ(left.datas[0].value("is_default", std::string()), "1") << "the default's place is taken";
+    auto regions = post("member_address", "area_list", {{"key", key}, {"area_id", "383"}});
+    ASSERT_EQ(regions.state, 1);
+    EXPECT_EQ(regions.datas.size(), 2u);
+}
+
+TEST(SandboxPicturesTest, KeepsDrawnPicturesWithinItsLimitAndDrawsOnlyWhatRecordsName) {
+    std::string error;
+    auto state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_FALSE(sandbox::Pictures::order(*state, "goods/20511_3.jpg")) << "20511 has two pictures";
+    EXPECT_FALSE(sandbox::Pictures::order(*state, "goods/99999.jpg"));
+    EXPECT_FALSE(sandbox::Pictures::order(*state, "goods/20511.jpg/../x"));
+    // The list's picture is the detail's first.
+    auto list = sandbox::Pictures::order(*state, "goods/20511.jpg");
+    auto first = sandbox::Pictures::order(*state, "goods/20511_1.jpg");
+    ASSERT_TRUE(list && first);
+    sandbox::Pictures pictures(120 * 1024);
+    EXPECT_EQ(pictures.draw(*list), pictures.draw(*first));
+    for (const char* path : {"goods/20498.jpg", "goods/20533.jpg", "goods/20540.jpg", "goods/20552.jpg",
+                             "goods/30102.jpg", "goods/40201.jpg", "banner/1.jpg"}) {
+        if (auto order = sandbox::Pictures::order(*state, path)) {
+            EXPECT_TRUE(pictures.draw(*order)) << path;
+        }
+        EXPECT_LE(pictures.keptBytes(), 120u * 1024) << path;
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing

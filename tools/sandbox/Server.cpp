@@ -1,0 +1,363 @@
+#include "tools/sandbox/Server.hpp"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "tools/sandbox/Numbers.hpp"
+
+namespace sandbox {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+int localPort(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? portOf(address) : -1;
+}
+
+int peerPort(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? portOf(address) : -1;
+}
+
+// The connections the server accepted, each with the time its request must be
+// whole by. httplib hands the socket to a worker and says no more, so the
+// watch finds a new connection among the process's sockets as it is accepted,
+// starts its clock when a worker takes it up, and learns from each answer (by
+// the client's port) that a request was whole. A connection past its time is
+// shut down, and the worker's read ends.
+class ConnectionWatch {
+public:
+    struct Connection {
+        int fd = -1;
+        int peerPort = -1;
+    };
+
+    ConnectionWatch(double requestSeconds, double keepAliveSeconds)
+        : request_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(requestSeconds))),
+          keepAlive_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(keepAliveSeconds))),
+          thread_([this] { run(); }) {}
+    ~ConnectionWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void setPort(int port) {
+        std::lock_guard lock(mutex_);
+        port_ = port;
+    }
+
+    // Called as a connection is accepted, before any worker reads it: the
+    // connection found (nothing when it cannot be told apart).
+    std::optional<Connection> accepted() {
+        std::vector<int> fds;
+        if (DIR* dir = opendir("/proc/self/fd")) {
+            while (dirent* entry = readdir(dir)) {
+                if (auto fd = integerOf(entry->d_name, 0, 1 << 24)) fds.push_back(static_cast<int>(*fd));
+            }
+            closedir(dir);
+        }
+        std::lock_guard lock(mutex_);
+        std::vector<Connection> found;
+        for (int fd : fds) {
+            struct stat info {};
+            if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode) || localPort(fd) != port_) continue;
+            const int peer = peerPort(fd);
+            if (peer <= 0 || std::any_of(open_.begin(), open_.end(),
+                                         [&](const Open& o) { return o.fd == fd && o.peerPort == peer; })) {
+                continue;
+            }
+            std::erase_if(open_, [&](const Open& o) { return o.fd == fd; });
+            // Answers leave in one go instead of waiting for the client's acknowledgement.
+            int on = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            // Waiting for a worker is no client's doing; it still has an end.
+            open_.push_back({fd, peer, Clock::now() + request_ * 10});
+            found.push_back({fd, peer});
+        }
+        wake_.notify_all();
+        if (found.size() != 1) return std::nullopt;
+        return found.front();
+    }
+
+    // A worker takes the connection up: its first request has the request time from now.
+    void started(const Connection& c) { setDeadline(c.peerPort, Clock::now() + request_); }
+    // A request from the client's port was whole and answered: the next may
+    // wait the keep-alive time and then has the request time again.
+    void answered(int peer) { setDeadline(peer, Clock::now() + keepAlive_ + request_); }
+    // The worker is done and has closed it.
+    void closed(const Connection& c) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(open_, [&](const Open& o) { return o.fd == c.fd && o.peerPort == c.peerPort; });
+    }
+
+private:
+    struct Open {
+        int fd;
+        int peerPort;
+        Clock::time_point deadline;
+    };
+
+    void setDeadline(int peer, Clock::time_point deadline) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& o : open_) {
+                if (o.peerPort == peer) o.deadline = deadline;
+            }
+        }
+        wake_.notify_all();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            auto next = Clock::now() + std::chrono::seconds(1);
+            for (const auto& o : open_) next = std::min(next, o.deadline);
+            wake_.wait_until(lock, next);
+            const auto now = Clock::now();
+            std::erase_if(open_, [&](const Open& o) {
+                if (o.deadline > now) return false;
+                // Still the same connection (not closed and its number reused): end it.
+                if (localPort(o.fd) == port_ && peerPort(o.fd) == o.peerPort) shutdown(o.fd, SHUT_RDWR);
+                return true;
+            });
+        }
+    }
+
+    const Clock::duration request_;
+    const Clock::duration keepAlive_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    int port_ = -1;
+    std::vector<Open> open_;
+    std::thread thread_;
+};
+
+// httplib's pool of workers, telling the watch of each connection it is given.
+class WatchedQueue : public httplib::TaskQueue {
+public:
+    WatchedQueue(std::size_t workers, ConnectionWatch& watch) : pool_(workers), watch_(watch) {}
+    void enqueue(std::function<void()> fn) override {
+        auto connection = watch_.accepted();
+        if (!connection) return pool_.enqueue(std::move(fn));
+        pool_.enqueue([this, fn = std::move(fn), c = *connection] {
+            watch_.started(c);
+            fn();
+            watch_.closed(c);
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    ConnectionWatch& watch_;
+};
+
+// "http://host:port" of the request, for addresses in replies; a Host header
+// with anything unusual in it is not echoed.
+std::string originOf(const httplib::Request& req, int port) {
+    std::string host = req.get_header_value("Host");
+    bool plain = !host.empty() && host.size() < 256 &&
+                 host.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") == std::string::npos;
+    return "http://" + (plain ? host : "127.0.0.1:" + std::to_string(port));
+}
+
+void sendAnswer(httplib::Response& res, const Answer& answer) {
+    res.status = answer.status;
+    if (answer.status == 413) res.set_header("Connection", "close");
+    res.set_content(answer.body, answer.contentType.c_str());
+}
+
+}  // namespace
+
+struct Server::Impl {
+    Impl(Service& s, ServerOptions o) : service(s), options(std::move(o)), watch(options.requestSeconds, options.keepAliveSeconds) {}
+
+    sandbox::Request requestOf(const httplib::Request& req) const {
+        sandbox::Request request;
+        request.method = req.method;
+        request.origin = originOf(req, port);
+        for (const auto& [name, value] : req.params) request.params.emplace(name, value);
+        return request;
+    }
+
+    void answer(sandbox::Request request, httplib::Response& res) {
+        request.act = request.param("act");
+        request.op = request.param("op");
+        auto answer = service.api(request);
+        sendAnswer(res, answer);
+        if (answer.status == 200) {
+            std::cout << "sandbox: " << request.act << "/" << request.op << " → state "
+                      << (answer.body.rfind("{\"state\":1", 0) == 0 ? 1 : 0) << std::endl;
+        } else {
+            std::cout << "sandbox: " << request.act << "/" << request.op << " → HTTP " << answer.status << std::endl;
+        }
+    }
+
+    // A form or multipart POST read part by part within the door's limits;
+    // refused with 413 as soon as it goes past them, the rest never read.
+    void post(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        const auto& limits = service.limits();
+        const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
+        if (req.has_header("Content-Length")) {
+            auto length = integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody));
+            if (!length) return sendAnswer(res, tooLarge);
+        }
+        auto request = requestOf(req);
+        std::size_t total = 0;
+        bool refused = false;
+        if (req.is_multipart_form_data()) {
+            struct Part {
+                std::string name;
+                std::string fileName;
+                std::string bytes;
+            };
+            std::vector<Part> parts;
+            const std::size_t maxParts = limits.maxFiles + 64;
+            bool read = reader(
+                [&](const httplib::MultipartFormData& header) {
+                    if (parts.size() >= maxParts) return !(refused = true);
+                    parts.push_back({header.name, header.filename, {}});
+                    return true;
+                },
+                [&](const char* data, std::size_t length) {
+                    auto& part = parts.back();
+                    const std::size_t limit = part.fileName.empty() ? limits.maxText : limits.maxFile;
+                    total += length;
+                    if (part.bytes.size() + length > limit || total > limits.maxBody) return !(refused = true);
+                    part.bytes.append(data, length);
+                    return true;
+                });
+            if (refused) return sendAnswer(res, tooLarge);
+            if (!read) return sendAnswer(res, {400, Service::refusalBody(Registry::kBadParameter)});
+            for (auto& part : parts) {
+                if (part.fileName.empty()) {
+                    request.params.emplace(part.name, std::move(part.bytes));
+                } else {
+                    request.files.push_back({part.name, part.fileName, std::move(part.bytes)});
+                }
+            }
+        } else {
+            std::string body;
+            bool read = reader([&](const char* data, std::size_t length) {
+                if (body.size() + length > limits.maxBody) return !(refused = true);
+                body.append(data, length);
+                return true;
+            });
+            if (refused) return sendAnswer(res, tooLarge);
+            if (!read) return sendAnswer(res, {400, Service::refusalBody(Registry::kBadParameter)});
+            httplib::Params form;
+            httplib::detail::parse_query_text(body, form);
+            for (auto& [name, value] : form) request.params.emplace(name, value);
+        }
+        answer(std::move(request), res);
+    }
+
+    Service& service;
+    ServerOptions options;
+    ConnectionWatch watch;
+    httplib::Server http;
+    int port = -1;
+};
+
+Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique<Impl>(service, std::move(options))) {
+    auto& http = impl_->http;
+    auto* impl = impl_.get();
+    const auto workers = static_cast<std::size_t>(std::max(4, impl->options.workers));
+    // httplib takes the queue it is given and deletes it when it stops.
+    http.new_task_queue = [impl, workers] { return new WatchedQueue(workers, impl->watch); };
+    http.set_tcp_nodelay(true);
+    // The app's pool keeps its connections; a new one every few requests would cost a handshake each.
+    http.set_keep_alive_max_count(1000);
+    http.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, impl->options.keepAliveSeconds)));
+    http.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::duration<double>(std::min(5.0, impl->options.requestSeconds))));
+    http.set_logger([impl](const httplib::Request& req, const httplib::Response&) { impl->watch.answered(req.remote_port); });
+
+    http.Get("/mobile/index.php", [impl](const httplib::Request& req, httplib::Response& res) {
+        impl->answer(impl->requestOf(req), res);
+    });
+    http.Post("/mobile/index.php",
+              [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                  impl->post(req, res, reader);
+              });
+    // The marketplace's about page, as its web site serves it.
+    http.Get("/mobile/appsetting/about.html", [impl](const httplib::Request&, httplib::Response& res) {
+        std::ifstream in(impl->options.aboutPage, std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.set_content(page, "text/html; charset=utf-8");
+    });
+    http.Get("/wap/tmpl/product_detailofqiv.html", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto page = impl->service.productPage(req.get_param_value("goods_id"));
+        if (!page) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*page, "text/html; charset=utf-8");
+    });
+    http.Get(R"(/pictures/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto bytes = impl->service.picture(req.matches[1].str());
+        if (!bytes) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*bytes, "image/jpeg");
+    });
+    // The web pages records point at (bulletins, exhibition prefaces).
+    for (const char* folder : {"/mobile/cache", "/mobile/appsetting"}) {
+        http.set_mount_point(folder, (impl->options.webDir / std::string(folder).substr(1)).string());
+    }
+}
+
+Server::~Server() = default;
+
+int Server::bind() {
+    auto& impl = *impl_;
+    const int wanted = impl.options.port;
+    impl.port = wanted == 0 ? impl.http.bind_to_any_port("127.0.0.1")
+                            : (impl.http.bind_to_port("127.0.0.1", wanted) ? wanted : -1);
+    impl.watch.setPort(impl.port);
+    return impl.port;
+}
+
+bool Server::listen() { return impl_->http.listen_after_bind(); }
+
+void Server::stop() { impl_->http.stop(); }
+
+}  // namespace sandbox

@@ -1,0 +1,158 @@
+#include "tools/sandbox/Service.hpp"
+
+#include <iostream>
+
+#include "platform/base/Base64.hpp"
+#include "platform/base/Text.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox {
+
+namespace {
+
+// Avatars a sandbox of an earlier version kept inside the state move to files.
+bool moveAvatarsOutOfState(State& state) {
+    bool moved = false;
+    for (auto& member : state.list("members")) {
+        if (!member.is_object() || !member.contains(kUploadedAvatarField)) continue;
+        if (number(member.value(kAvatarVersionField, base::Value(0))) < 1) member[kAvatarVersionField] = "1";
+        auto bytes = base::base64::decode(text(member[kUploadedAvatarField]));
+        if (bytes && !state.writeBlob(avatarBlobName(member), *bytes)) continue;
+        member.erase(kUploadedAvatarField);
+        moved = true;
+    }
+    return moved;
+}
+
+}  // namespace
+
+bool textsAreUtf8(const Request& request) {
+    auto ok = [](const std::string& s) { return base::text::isValidUtf8(s); };
+    for (const auto& [name, value] : request.params) {
+        if (!ok(name) || !ok(value)) return false;
+    }
+    for (const auto& file : request.files) {
+        if (!ok(file.name) || !ok(file.fileName)) return false;
+    }
+    return ok(request.act) && ok(request.op);
+}
+
+Service::Service(State& state, const Registry& registry, const Services& services, Limits limits)
+    : state_(state), registry_(registry), services_(services), limits_(limits),
+      log_([](const std::string& line) { std::cerr << "sandbox: " << line << std::endl; }) {
+    if (moveAvatarsOutOfState(state_) && !state_.save()) log_("cannot save the state after moving avatars to files");
+}
+
+std::string Service::refusalBody(const std::string& text) { return Reply::refuse(text).body(); }
+
+std::optional<Answer> Service::refusedAtDoor(const Request& request) const {
+    if (!textsAreUtf8(request)) return Answer{200, refusalBody(kNotUtf8)};
+    std::size_t total = 0;
+    for (const auto& [name, value] : request.params) {
+        if (name.size() + value.size() > limits_.maxText) return Answer{413, refusalBody(kTooLarge)};
+        total += name.size() + value.size();
+    }
+    if (request.files.size() > limits_.maxFiles) return Answer{413, refusalBody(kTooLarge)};
+    for (const auto& file : request.files) {
+        if (file.bytes.size() > limits_.maxFile) return Answer{413, refusalBody(kTooLarge)};
+        total += file.bytes.size();
+    }
+    if (total > limits_.maxBody) return Answer{413, refusalBody(kTooLarge)};
+    return std::nullopt;
+}
+
+std::string Service::cacheKey(const Request& request) const {
+    std::string key = request.origin + '\n' + request.method;
+    for (const auto& [name, value] : request.params) {
+        key += '\n';
+        key += name;
+        key += '=';
+        key += value;
+    }
+    return key;
+}
+
+Answer Service::api(const Request& request) {
+    if (auto refused = refusedAtDoor(request)) return *refused;
+    // Open reads answer the same until the state changes.
+    const bool keepable = request.method == "GET" && request.files.empty() && registry_.isOpen(request.act, request.op);
+    const std::string key = keepable ? cacheKey(request) : std::string();
+    Reply reply;
+    bool notSaved = false;
+    bool changed = false;
+    unsigned long long answeredAt = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (keepable && keptGeneration_ == generation_) {
+            if (auto it = keptByKey_.find(key); it != keptByKey_.end()) return Answer{200, it->second->body};
+        }
+        Context context(state_, request, services_);
+        try {
+            reply = registry_.handle(context);
+        } catch (const std::exception& e) {
+            // Whatever the operation changed before it failed is undone.
+            ++generation_;
+            const bool reverted = state_.revertToSaved();
+            log_(request.act + "/" + request.op + " failed: " + e.what() + (reverted ? "" : " (its changes stay)"));
+            return Answer{500, refusalBody(kFailed)};
+        }
+        changed = context.hasChanged();
+        if (changed) {
+            ++generation_;
+            if (!state_.save()) {
+                notSaved = true;
+                const bool reverted = state_.revertToSaved();
+                log_(request.act + "/" + request.op + ": cannot save the state" +
+                     (reverted ? "; the change is undone" : "; the change stays in memory only"));
+            }
+        }
+        answeredAt = generation_;
+    }
+    if (notSaved) return Answer{500, refusalBody(kNotSaved)};
+    std::string body = reply.body();
+    if (keepable && !changed) {
+        std::lock_guard lock(stateMutex_);
+        // An answer built before a later change is not kept.
+        if (answeredAt != generation_) return Answer{200, std::move(body)};
+        if (keptGeneration_ != generation_) {
+            kept_.clear();
+            keptByKey_.clear();
+            keptBytes_ = 0;
+            keptGeneration_ = generation_;
+        }
+        if (!keptByKey_.count(key) && body.size() + key.size() < kKeptBytes) {
+            kept_.push_back({key, body});
+            keptByKey_[key] = std::prev(kept_.end());
+            keptBytes_ += body.size() + key.size();
+            while (keptBytes_ > kKeptBytes) {
+                keptBytes_ -= kept_.front().body.size() + kept_.front().key.size();
+                keptByKey_.erase(kept_.front().key);
+                kept_.pop_front();
+            }
+        }
+    }
+    return Answer{200, std::move(body)};
+}
+
+void Service::restore(base::Value root) {
+    std::lock_guard lock(stateMutex_);
+    state_.replaceRoot(std::move(root));
+    ++generation_;
+}
+
+std::optional<std::string> Service::productPage(const std::string& goodsId) {
+    std::lock_guard lock(stateMutex_);
+    return sandbox::productPage(state_, goodsId);
+}
+
+std::optional<std::string> Service::picture(const std::string& path) {
+    std::optional<Pictures::Order> order;
+    {
+        std::lock_guard lock(stateMutex_);
+        order = Pictures::order(state_, path);
+    }
+    if (!order) return std::nullopt;
+    return pictures_.draw(*order);
+}
+
+}  // namespace sandbox

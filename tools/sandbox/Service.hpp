@@ -1,0 +1,93 @@
+#pragma once
+// The sandbox's door: every API request passes here, from the HTTP server or
+// from the fuzzer. Texts are checked as UTF-8 and against their size limits
+// before any operation sees them; the operation runs holding the state's lock
+// (and only it does); a change is saved before the answer leaves, and a save
+// that fails is logged, answered as an error and undone, so the next change
+// tries again from what is on disk. Answers of open reads are kept until the
+// state changes, so a page asked for again is not built again.
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/State.hpp"
+
+namespace sandbox {
+
+// What one request may bring. The HTTP server refuses a body past maxBody
+// before reading it; the door refuses a text or a file past its limit.
+struct Limits {
+    std::size_t maxBody = 16u << 20;
+    std::size_t maxText = 64u << 10;
+    std::size_t maxFile = 4u << 20;
+    std::size_t maxFiles = 4;
+};
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+};
+
+class Service {
+public:
+    Service(State& state, const Registry& registry, const Services& services, Limits limits = {});
+
+    // One act/op request, answered as the marketplace's server answers.
+    Answer api(const Request& request);
+    // The goods' product page; nothing for goods that do not exist.
+    std::optional<std::string> productPage(const std::string& goodsId);
+    // A picture's JPEG bytes; nothing for an address that names none.
+    std::optional<std::string> picture(const std::string& path);
+
+    const Limits& limits() const { return limits_; }
+    // The state starts again from `root`; no answer kept from before is given.
+    void restore(base::Value root);
+    // Where lines for the person running the sandbox go (standard error by default).
+    void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+    static constexpr const char* kNotUtf8 = "请求内容不是有效的UTF-8文本";
+    static constexpr const char* kTooLarge = "请求内容过大";
+    static constexpr const char* kNotSaved = "服务器暂时无法保存，请稍后再试";
+    static constexpr const char* kFailed = "服务器出错了，请稍后再试";
+
+    // The envelope of a refusal.
+    static std::string refusalBody(const std::string& text);
+
+private:
+    // The door's refusal of a request, or nothing when it may pass.
+    std::optional<Answer> refusedAtDoor(const Request& request) const;
+    std::string cacheKey(const Request& request) const;
+
+    State& state_;
+    const Registry& registry_;
+    const Services& services_;
+    Limits limits_;
+    std::function<void(const std::string&)> log_;
+    Pictures pictures_;
+
+    std::mutex stateMutex_;  // the only lock around the state
+    // Answers of open GET reads at the state's current generation, oldest first.
+    struct Kept {
+        std::string key;
+        std::string body;
+    };
+    std::list<Kept> kept_;
+    std::map<std::string, std::list<Kept>::iterator> keptByKey_;
+    std::size_t keptBytes_ = 0;
+    unsigned long long keptGeneration_ = 0;
+    unsigned long long generation_ = 0;
+    static constexpr std::size_t kKeptBytes = 8u << 20;
+};
+
+// Whether every name and text of the request is well-formed UTF-8.
+bool textsAreUtf8(const Request& request);
+
+}  // namespace sandbox

@@ -1,0 +1,33 @@
+#pragma once
+// Placed orders and their pay numbers: what is due, what is paid, what was
+// bought, and the stock that paying takes goods out of.
+
+#include <optional>
+#include <string>
+
+#include "tools/sandbox/Registry.hpp"
+
+namespace sandbox {
+
+// Whether the member has a paid order of the video (operations/VideoCheckout.cpp).
+bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId);
+
+// Placed orders (operations/Checkout.cpp). One buying step places an order per
+// store under one pay number; the amount left to pay belongs to the pay number.
+struct PayRecord {
+    std::string paySn;
+    std::string memberId;
+    // What a payment service still has to collect, in fen.
+    long long dueFen = 0;
+    bool paid = false;
+};
+std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
+// Whether the goods of the pay number's orders are still in stock (a sold-out
+// painting cannot be paid for twice), and taking them out of the stock once paid.
+bool payableFromStock(State& state, const std::string& paySn);
+void sellFromStock(State& state, const std::string& paySn);
+// Marks the pay number and its orders paid by `paymentCode` ("alipay",
+// "wxpay", "ylpay"); false when there is no such pay number or it was paid.
+bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
+
+}  // namespace sandbox
