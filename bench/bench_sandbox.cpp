@@ -123,6 +123,7 @@ void BM_SandboxKeptAliveRequest(benchmark::State& state) {
     const std::string homeBytes = service.api(homeRequest).body;
     httplib::Server bare;
     bare.set_tcp_nodelay(true);
+    bare.set_keep_alive_max_count(1000);
     bare.Get("/mobile/index.php", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(homeBytes, "application/json; charset=utf-8");
     });
