@@ -102,12 +102,17 @@ void registerScreens() {
         page->initWithMemberId(memberId);
         return page;
     };
-    screens.registration = [](const QivSocialAccount& account) {
+    screens.registration = [](const QivSocialAccount& account, ScreenDirectory::SignedIn signedIn) {
         auto screen = made<QivRegisterViewController>();
         screen->socialAccount() = account;
+        screen->didSignIn = std::move(signedIn);
         return screen;
     };
-    screens.forgottenPassword = [] { return made<QivForgetpwdViewController>(); };
+    screens.forgottenPassword = [](ScreenDirectory::PasswordReset reset) {
+        auto screen = made<QivForgetpwdViewController>();
+        screen->didResetPassword = std::move(reset);
+        return screen;
+    };
     screens.authorization = [](const QivSocialAccount& account) {
         auto screen = made<AuthorizeViewController>();
         screen->socialAccount() = account;

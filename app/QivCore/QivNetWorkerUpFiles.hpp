@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -19,6 +20,8 @@ public:
     };
 
     void init() { datas_.clear(); }
+    // Starts from parts made elsewhere, taken over as they are.
+    void initWithMutArray(std::vector<Part> datas) { datas_ = std::move(datas); }
     void appendPartWithFileData(std::string data, std::string key, std::string fileName);
     // Each image as JPEG at `quality`, named "img0", "img1", ... with file names
     // "img0.jpg", "img1.jpg", ... in list order. An image that cannot be encoded

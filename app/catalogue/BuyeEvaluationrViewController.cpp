@@ -95,6 +95,9 @@ void BuyeEvaluationrViewController::goodBtn(ui::Button& button) {
 }
 
 void BuyeEvaluationrViewController::okBtn() {
+    // A second tap while the evaluation is out, or while "评论成功" shows before
+    // the screen closes, would post it twice.
+    if (sending_) return;
     inputText_->resignFirstResponder();
     const std::string text = inputText_->text();
     if (text.empty()) {
@@ -105,6 +108,7 @@ void BuyeEvaluationrViewController::okBtn() {
         HUDHelper::addHUDInView(view(), "请选择好评或吐槽", kHintSeconds);
         return;
     }
+    sending_ = true;
     auto self = weakSelf<BuyeEvaluationrViewController>();
     EvaluationModel::member_responds_addWithkey(
         DataStore::curMemberKey(), 0, text, lastButton_->tag() - kComplaintTag,
@@ -116,6 +120,7 @@ void BuyeEvaluationrViewController::okBtn() {
                            kHintSeconds, [&s] { s.backButtonClicked(); }, s.weakSelf<BuyeEvaluationrViewController>());
                    }),
         base::bind(self, [](BuyeEvaluationrViewController& s, const base::Error& error) {
+            s.sending_ = false;
             HUDHelper::addHUDInView(s.view(), error.message(), kHintSeconds);
         }));
 }

@@ -52,4 +52,5 @@ private:
     std::shared_ptr<ui::Button> complaint_;
     std::shared_ptr<ui::Button> lastButton_;
     std::shared_ptr<ui::Button> submit_;
+    bool sending_ = false;
 };

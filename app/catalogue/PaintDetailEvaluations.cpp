@@ -130,12 +130,7 @@ std::shared_ptr<ui::TableViewCell> PaintDetailEvaluations::cell(ui::TableView& t
     const auto& evaluations = goods_->evaluations;
     const int row = indexPath.row;
     if (static_cast<std::size_t>(row) < evaluations.size()) {
-        auto cell =
-            std::dynamic_pointer_cast<PaintDetaileCell>(tableView.dequeueReusableCellWithIdentifier("ident"));
-        if (!cell) {
-            cell = std::make_shared<PaintDetaileCell>();
-            cell->initWithStyle(ui::TableViewCellStyle::Default, "ident");
-        }
+        auto cell = tableView.dequeueReusableCell<PaintDetaileCell>("ident", indexPath);
         cell->indexPath = indexPath;
         cell->goodsModel = goods_;
         cell->reload = base::bind(self, &PaintDetailEvaluations::replied);

@@ -102,8 +102,8 @@ void PaintDetaileCell::initWithStyle(ui::TableViewCellStyle style, const std::st
 
     icoImageView_ = ui::makeView<ui::ImageView>({});
     content->addSubview(icoImageView_);
-    vImageView_ = ui::makeView<ui::ImageView>({});
-    content->addSubview(vImageView_);
+    VImageView_ = ui::makeView<ui::ImageView>({});
+    content->addSubview(VImageView_);
 
     timeLabel_ = ui::makeView<ui::Label>({width - 100, 6, 80, 25});
     timeLabel_->setTextAlignment(gfx::TextAlignment::Right);
@@ -190,11 +190,11 @@ void PaintDetaileCell::setEvaluation(const EvaluationModelPtr& evaluation) {
     const auto sexSize = sex ? sex->size() : gfx::Size{};
     icoImageView_->setFrame({nameLabel_->frame().maxX() + 5, 8, sexSize.width / 2, sexSize.height / 2});
     auto badge = gfx::Image::named("v");
-    vImageView_->setImage(badge);
+    VImageView_->setImage(badge);
     const auto badgeSize = badge ? badge->size() : gfx::Size{};
-    vImageView_->setFrame(
+    VImageView_->setFrame(
         {icoImageView_->frame().maxX() + 3, 12, badgeSize.width * 2 / 3, badgeSize.height * 2 / 3});
-    vImageView_->setHidden(author->member_is_vip != 1);
+    VImageView_->setHidden(author->member_is_vip != 1);
 
     ui::setImageWithURL(headerImageView_, author->member_avatar, gfx::Image::named("1"));
     identityLabel_->setText(author->member_career);

@@ -74,7 +74,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     const std::shared_ptr<ui::View>& commentBgView() const { return commentBgView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
-    const std::shared_ptr<ui::ImageView>& vImageView() const { return vImageView_; }
+    const std::shared_ptr<ui::ImageView>& VImageView() const { return VImageView_; }
     const std::shared_ptr<ui::View>& line() const { return line_; }
     std::vector<std::shared_ptr<ui::Label>> replyLines() const;
 
@@ -93,7 +93,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     std::shared_ptr<ui::ImageView> headerImageView_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::ImageView> icoImageView_;
-    std::shared_ptr<ui::ImageView> vImageView_;
+    std::shared_ptr<ui::ImageView> VImageView_;
     std::shared_ptr<ui::Label> identityLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Button> repalyButton_;

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/CartBadge.hpp"
+#include "app/catalogue/PaintDetaileCell.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
@@ -30,6 +32,7 @@
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -164,10 +167,6 @@ bool QivPaintDetailViewController::isLogin() {
 
 // --- Loading
 
-void QivPaintDetailViewController::onDetailLoading() {
-    QivFunction::showIndicatorInView(view(), "数据加载中...");
-}
-void QivPaintDetailViewController::onDetailLoaded() { QivFunction::hideIndicatorInView(view()); }
 void QivPaintDetailViewController::showSubmitting() {
     if (tableView_) QivFunction::showIndicatorInView(tableView_, "提交中...");
 }
@@ -204,10 +203,9 @@ void QivPaintDetailViewController::loadData() {
             return;
     }
     auto self = weakSelf<QivPaintDetailViewController>();
-    detail(goods ? goods->goods_id : 0, DataStore::curMemberId(),
-           base::bind(self, &QivPaintDetailViewController::onDetailLoading),
-           base::bind(self, &QivPaintDetailViewController::detailDidLoad),
-           base::bind(self, &QivPaintDetailViewController::detailDidFail));
+    detail(goods ? goods->goods_id : 0, DataStore::curMemberId(), RequestHUD::indicator(self, "数据加载中..."),
+           RequestHUD::hidingIndicator(self, &QivPaintDetailViewController::detailDidLoad),
+           RequestHUD::hidingIndicator(self, &QivPaintDetailViewController::detailDidFail));
 }
 
 void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
@@ -216,7 +214,6 @@ void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
     actionBar_->setGoods(loaded);
     buying_->setGoods(loaded);
     evaluations_->setGoods(loaded);
-    onDetailLoaded();
     if (!tableView_) createTableView();
     tableView_->setBackgroundView(nullptr);
     if (tableViewHeader_) {
@@ -231,8 +228,7 @@ void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
 }
 
 void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
-    onDetailLoaded();
-    HUDHelper::addHUDInView(view(), error.message(), 1.5);
+    RequestHUD::showFailure(*this, error.message());
     if (resaultGoods_) return;
     // Nothing to show yet: an empty table says so and loads again when pulled down.
     if (!tableView_) createTableView();
@@ -252,6 +248,7 @@ void QivPaintDetailViewController::createTableView() {
     tableView_->initWithFrame_style({0, 64, screen.size.width, screen.size.height - 64},
                                     ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->registerClass<PaintDetaileCell>("ident");
     tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
     tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
     view()->addSubview(tableView_);
@@ -373,8 +370,13 @@ void QivPaintDetailViewController::intoUser() {
 }
 
 void QivPaintDetailViewController::showPhoto() {
-    // The photo browser is in the platform, but opening it from here is not
-    // wired yet: the tap is taken and nothing opens.
+    if (!resaultGoods_) return;
+    std::vector<std::string> addresses;
+    for (const auto& entry : resaultGoods_->images) {
+        if (entry.is_string()) addresses.push_back(entry.get<std::string>());
+    }
+    // From the first picture, whichever was tapped: the browser pages on from there.
+    ui::PhotoBrowser::present(sharedSelf<ui::ViewController>(), ui::PhotoBrowser::photosWithURLs(addresses), 0);
 }
 
 double QivPaintDetailViewController::createIntroduction(double top) {

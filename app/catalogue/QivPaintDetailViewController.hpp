@@ -140,8 +140,6 @@ class QivPaintDetailViewController : public ui::ViewController,
 
     void makeSections();
     void createNavBar();
-    void onDetailLoading();
-    void onDetailLoaded();
     void detailDidLoad(const GoodsModelPtr& loaded);
     void detailDidFail(const base::Error& error);
 

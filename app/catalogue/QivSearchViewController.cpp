@@ -233,6 +233,10 @@ void QivSearchViewController::getGoodsClassModel(const GoodsClassModelPtr& model
     case 0:
     case 1:
     case 2: {
+        // The class of an earlier pick belongs to another branch: until a class
+        // of this one is picked, there is none, and "确定" says so.
+        resaultGoodsClass.reset();
+        menuButton(kClassMenuTag)->setTitle("分类", ui::ControlState::Normal);
         const bool originals = index == 2;
         const double width = originals ? (searchScreenWidth() - frame.width() - 20) / 2 : searchScreenWidth() - x - 5;
         secondDrop = ui::makeView<DropDownView>({x, frame.minY() + 5, width, kSearchRowHeight});

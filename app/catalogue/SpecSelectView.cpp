@@ -63,10 +63,10 @@ std::string SpecSelectView::productPageAddress(int goodsId) {
     return QivConfig::shared().webHost() + std::string(kProductPagePath) + "?goods_id=" + std::to_string(goodsId);
 }
 
-std::optional<int> SpecSelectView::goodsIdOfProductPage(std::string_view address) {
+std::optional<int> SpecSelectView::goodsIdOfProductPage(std::string_view address, std::string_view pagePath) {
     // The page must be the product page of our own web host: the origin is
     // compared whole, so a longer host name or a user part cannot pass.
-    const std::string page = QivConfig::shared().webHost() + std::string(kProductPagePath) + "?";
+    const std::string page = QivConfig::shared().webHost() + std::string(pagePath) + "?";
     if (address.substr(0, page.size()) != page) return std::nullopt;
     auto query = address.substr(page.size());
     query = query.substr(0, query.find('#'));

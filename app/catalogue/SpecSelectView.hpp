@@ -40,7 +40,9 @@ public:
     // `goods_id` query item, digits only, from 1 to the largest int. Any
     // other address (another host or page, a missing, signed, empty or
     // oversized id) answers nothing.
-    static std::optional<int> goodsIdOfProductPage(std::string_view address);
+    // `pagePath` names another product page of the same host (the older shop's).
+    static std::optional<int> goodsIdOfProductPage(std::string_view address,
+                                                   std::string_view pagePath = kProductPagePath);
 
     void initWithFrame(const gfx::Rect& frame) override;
 

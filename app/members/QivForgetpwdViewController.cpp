@@ -1,5 +1,6 @@
 #include "app/members/QivForgetpwdViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
 
@@ -58,14 +59,13 @@ void QivForgetpwdViewController::submitPhone() {
     }
     auto self = weakSelf<QivForgetpwdViewController>();
     MemberModel::forget_pwdWithusername(
-        userField->text(), codeField->text(), password, confirm,
-        base::bind(self, [](QivForgetpwdViewController& s) { s.showSpinner("提交中..."); }),
-        base::bind(self,
-                   [](QivForgetpwdViewController& s, const std::string&) {
-                       s.hideHUDs();
-                       s.dismissFlow();
-                   }),
-        base::bind(self, &QivForgetpwdViewController::showFailure));
+        userField->text(), codeField->text(), password, confirm, RequestHUD::spinner(self, "提交中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivForgetpwdViewController& s, const std::string& text) {
+                                      s.dismissFlow([reset = s.didResetPassword, account = s.userField->text(),
+                                                     text] { reset(account, text); });
+                                  }),
+        RequestHUD::failureText(self));
 }
 
 void QivForgetpwdViewController::submitMail() {
@@ -75,7 +75,6 @@ void QivForgetpwdViewController::submitMail() {
     }
     auto self = weakSelf<QivForgetpwdViewController>();
     MemberModel::findPwdByMailWithmember_name(
-        mailTextF->text(), base::bind(self, [](QivForgetpwdViewController& s) { s.showSpinner("提交中..."); }),
-        base::bind(self, &QivForgetpwdViewController::showMessageThenClose),
-        base::bind(self, &QivForgetpwdViewController::showFailure));
+        mailTextF->text(), RequestHUD::spinner(self, "提交中..."),
+        base::bind(self, &QivForgetpwdViewController::showMessageThenClose), RequestHUD::failureText(self));
 }

@@ -10,6 +10,10 @@ public:
     void viewDidLoad() override;
     void submitBtClicked() override;
 
+    // Runs once the flow has closed after a new password was set by mobile,
+    // with the number and the server's text: the login beneath shows both.
+    base::Callback<void(const std::string& account, const std::string& text)> didResetPassword;
+
 protected:
     void requestCode(const std::string& number, QivStartBlock start, QivTextBlock success,
                      QivFaileBlock failure) override;

@@ -1,7 +1,7 @@
 #include "app/members/QivPhoneFormViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/HUDHelper.hpp"
 #include "app/widgets/QivAccountForm.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Color.hpp"
@@ -78,8 +78,12 @@ void QivPhoneFormViewController::backButtonClicked() {
     dismissFlow();
 }
 
-void QivPhoneFormViewController::dismissFlow() {
-    if (presentingViewController()) dismissViewControllerAnimated(true);
+void QivPhoneFormViewController::dismissFlow(ui::ViewController::Completion then) {
+    if (presentingViewController()) {
+        dismissViewControllerAnimated(true, std::move(then));
+    } else {
+        then();
+    }
 }
 
 void QivPhoneFormViewController::codeBtClicked() {
@@ -89,14 +93,12 @@ void QivPhoneFormViewController::codeBtClicked() {
         return;
     }
     auto self = weakSelf<QivPhoneFormViewController>();
-    requestCode(userField->text(),
-                base::bind(self, [](QivPhoneFormViewController& s) { s.showSpinner("发送中..."); }),
-                base::bind(self,
-                           [](QivPhoneFormViewController& s, const std::string&) {
-                               s.hideHUDs();
-                               s.countdown_.start(s.sharedSelf<ui::ViewController>(), s.codeBt);
-                           }),
-                base::bind(self, &QivPhoneFormViewController::showFailure));
+    requestCode(userField->text(), RequestHUD::spinner(self, "发送中..."),
+                RequestHUD::hidingSpinner(self,
+                                          [](QivPhoneFormViewController& s, const std::string&) {
+                                              s.countdown_.start(s.sharedSelf<ui::ViewController>(), s.codeBt);
+                                          }),
+                RequestHUD::failureText(self));
 }
 
 bool QivPhoneFormViewController::textField_shouldChangeCharactersInRange(ui::TextField& field,
@@ -116,16 +118,8 @@ bool QivPhoneFormViewController::textFieldShouldReturn(ui::TextField&) {
 
 void QivPhoneFormViewController::showProblem(const std::string& text) { QivAccountForm::showProblem(view(), text); }
 
-void QivPhoneFormViewController::showFailure(const base::Error& error) {
-    QivAccountForm::showAnswer(view(), error.message());
-}
-
 void QivPhoneFormViewController::showMessageThenClose(const std::string& text) {
     QivAccountForm::showAnswer(view(), text);
     base::RunLoop::main().postAfter(
         QivAccountForm::kFailureHudSeconds, [this] { dismissFlow(); }, weakSelf<QivPhoneFormViewController>());
 }
-
-void QivPhoneFormViewController::showSpinner(const std::string& text) { HUDHelper::addHUDProgressInView(view(), text); }
-
-void QivPhoneFormViewController::hideHUDs() { HUDHelper::hideAllHUDsForView(view(), false); }

@@ -57,15 +57,13 @@ protected:
     // The server operation that sends a code to `number`.
     virtual void requestCode(const std::string& number, QivStartBlock start, QivTextBlock success,
                              QivFaileBlock failure) = 0;
-    // A text HUD: input problems for 1 s, refusals for 1.5 s.
+    // An input problem's text for 1 s.
     void showProblem(const std::string& text);
-    void showFailure(const base::Error& error);
     // The server's answer for 1.5 s, then the flow closes.
     void showMessageThenClose(const std::string& text);
-    void showSpinner(const std::string& text);
-    void hideHUDs();
-    // Closes the flow the screen is the root of.
-    void dismissFlow();
+    // Closes the flow the screen is the root of, then runs `then` (at once
+    // when the screen is not presented).
+    void dismissFlow(ui::ViewController::Completion then = {});
 
 private:
     QivCodeCountdown countdown_;

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
 
@@ -73,16 +74,14 @@ void QivRegisterViewController::submitBtClicked() {
     auto self = weakSelf<QivRegisterViewController>();
     MemberModel::registerWithusername(
         username, captcha, password, confirm, "ios", qqopenid, qqinfo, weixinopenid, sinaopenid, sinainfo,
-        access_token, phone ? kMobileType : kMailType,
-        base::bind(self, [](QivRegisterViewController& s) { s.showSpinner("提交中..."); }),
-        base::bind(self,
-                   [](QivRegisterViewController& s, const MemberModel::RegisterResult& result) {
-                       if (const auto* text = std::get_if<std::string>(&result)) {
-                           s.showMessageThenClose(*text);
-                           return;
-                       }
-                       s.hideHUDs();
-                       s.dismissFlow();
-                   }),
-        base::bind(self, &QivRegisterViewController::showFailure));
+        access_token, phone ? kMobileType : kMailType, RequestHUD::spinner(self, "提交中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivRegisterViewController& s, const MemberModel::RegisterResult& result) {
+                                      if (const auto* text = std::get_if<std::string>(&result)) {
+                                          s.showMessageThenClose(*text);
+                                          return;
+                                      }
+                                      s.dismissFlow(s.didSignIn);
+                                  }),
+        RequestHUD::failureText(self));
 }

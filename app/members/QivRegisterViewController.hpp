@@ -20,6 +20,9 @@ public:
 
     std::shared_ptr<ui::TextField> pwdTextF;
     std::shared_ptr<ui::TextField> confPwdTextF;
+    // Runs once the flow has closed after a registration that signed the new
+    // member in: the login beneath closes as after its own login.
+    base::Callback<void()> didSignIn;
 
 protected:
     void requestCode(const std::string& number, QivStartBlock start, QivTextBlock success,

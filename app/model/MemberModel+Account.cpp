@@ -145,18 +145,17 @@ void MemberModel::registerWithusername(
     paras = socialAccount(std::move(paras), member_qqopenid, member_qqinfo, member_wx_openid,
                           member_sinaopenid, member_sinainfo, access_token);
     paras["type"] = paramInt(type);
-    auto onSuccess = [type, successBlock = std::move(successBlock), faileBlock](const ResultsModel& results) {
+    // A member made by mobile number is signed in on the login's road, chat
+    // included: without the chat session they would have no messages, badge or
+    // calls until they signed out and in again.
+    auto signedIn = signingIn([successBlock](const MemberModelPtr& member) { successBlock(RegisterResult(member)); },
+                              faileBlock);
+    auto onSuccess = [type, successBlock, signedIn = std::move(signedIn)](const ResultsModel& results) {
         if (type == 2) {
             successBlock(RegisterResult(results.GetResponseMsg()));
             return;
         }
-        auto member = signedInMemberOf(results);
-        if (!member) {
-            faileBlock(noMemberError());
-            return;
-        }
-        DataStore::setCurMember(member);
-        successBlock(RegisterResult(member));
+        signedIn(results);
     };
     QivOperation::POST(QivApi::act::login, QivApi::op::register_, paras, std::move(startBlock),
                        std::move(onSuccess), faileBlock);

@@ -137,8 +137,8 @@ public:
                                               QivStartBlock startBlock, QivRecordBlock<MemberModel> successBlock,
                                               QivFaileBlock faileBlock);
     // Registration. Type 2 hands on the server's text and stores nothing; any
-    // other type stores the member of the reply as the session member (without a
-    // chat login) and hands it on. Platform ids are linked to the new member only
+    // other type stores the member of the reply as the session member, logs it
+    // into the chat as a login does, and hands it on. Platform ids are linked to the new member only
     // with the share service's `access_token` for them (absent: left out).
     using RegisterResult = std::variant<std::string, MemberModelPtr>;
     using RegisterBlock = base::Callback<void(const RegisterResult& result)>;

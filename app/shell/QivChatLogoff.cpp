@@ -4,6 +4,7 @@
 #include "app/shell/ShellHooks.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
 
@@ -22,4 +23,12 @@ void QivChatLogoff::logoffFrom(const std::shared_ptr<ui::ViewController>& screen
                 }
             });
         });
+}
+
+void QivChatLogoff::popEveryTabToRoot(ui::TabBarController& tabs, const ui::ViewController* keep) {
+    auto kept = keep ? keep->navigationController() : nullptr;
+    for (const auto& tab : tabs.viewControllers()) {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab);
+        if (stack && stack != kept) stack->popToRootViewControllerAnimated(false);
+    }
 }

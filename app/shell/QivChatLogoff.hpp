@@ -7,8 +7,13 @@
 
 #include <memory>
 
+#include "platform/ui/TabBarController.hpp"
 #include "platform/ui/ViewController.hpp"
 
 struct QivChatLogoff {
     static void logoffFrom(const std::shared_ptr<ui::ViewController>& screen);
+    // After a sign-out: every tab's stack back to its first screen, so the next
+    // member to sign in meets no screen of the one before; `keep`'s own stack
+    // (the screen signing out stays in view) is left as it is.
+    static void popEveryTabToRoot(ui::TabBarController& tabs, const ui::ViewController* keep = nullptr);
 };

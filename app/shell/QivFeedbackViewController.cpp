@@ -105,3 +105,14 @@ bool QivFeedbackViewController::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
     return true;
 }
+
+std::vector<std::shared_ptr<ui::View>> QivFeedbackViewController::inputViews() const {
+    std::vector<std::shared_ptr<ui::View>> inputs;
+    if (!textBgView) return inputs;
+    for (const auto& subview : textBgView->subviews()) {
+        if (dynamic_cast<ui::TextField*>(subview.get()) || dynamic_cast<ui::TextView*>(subview.get())) {
+            inputs.push_back(subview);
+        }
+    }
+    return inputs;
+}

@@ -2,6 +2,7 @@
 // "反馈": a signed-in member writes a suggestion and sends it.
 
 #include <memory>
+#include <vector>
 
 #include "app/shell/QivDoneToolbar.hpp"
 #include "platform/ui/Button.hpp"
@@ -20,6 +21,9 @@ public:
     void submitBtClick();
     void closeKeyBoard();
     void backButtonClicked();
+    // The text fields and text views of `textBgView`, in subview order: the
+    // form's inputs, as the keyboard toolbar would step through them.
+    std::vector<std::shared_ptr<ui::View>> inputViews() const;
 
     // ui::TextViewDelegate
     bool textViewShouldBeginEditing(ui::TextView&) override;

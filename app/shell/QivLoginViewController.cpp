@@ -157,13 +157,24 @@ bool QivLoginViewController::signedInOrLogin(ui::ViewController& over) {
 void QivLoginViewController::loginFailed(const std::string& message) { QivAccountForm::showAnswer(view(), message); }
 
 void QivLoginViewController::registerBtClicked() {
-    if (auto screen = ScreenDirectory::shared().registration(socialAccount())) {
+    // A registration by mobile signs the member in: this flow closes as after a login.
+    auto signedIn = base::bind(weakSelf<QivLoginViewController>(), &QivLoginViewController::loginSucceeded);
+    if (auto screen = ScreenDirectory::shared().registration(socialAccount(), signedIn)) {
         QivModelNavController::presentFlow(*this, screen);
     }
 }
 
 void QivLoginViewController::forgetpwdBtClicked() {
-    if (auto screen = ScreenDirectory::shared().forgottenPassword()) QivModelNavController::presentFlow(*this, screen);
+    auto reset = base::bind(weakSelf<QivLoginViewController>(), &QivLoginViewController::passwordWasReset);
+    if (auto screen = ScreenDirectory::shared().forgottenPassword(reset)) {
+        QivModelNavController::presentFlow(*this, screen);
+    }
+}
+
+void QivLoginViewController::passwordWasReset(const std::string& account, const std::string& text) {
+    userField->setText(account);
+    pwdField->setText("");
+    QivAccountForm::showAnswer(view(), text);
 }
 
 void QivLoginViewController::backButtonClicked() {

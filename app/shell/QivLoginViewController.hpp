@@ -92,5 +92,8 @@ private:
     void buildSocialSection(double width);
     void loginSucceeded();
     void loginFailed(const std::string& message);
+    // Back from the forgotten password with a new one: the account is filled in
+    // and the server's text shown, so the member signs in with it at once.
+    void passwordWasReset(const std::string& account, const std::string& text);
     void didOtherLogin(const std::string& platform, const share::Account& account);
 };

@@ -14,6 +14,9 @@ void QivMineTableViewCell::initWithStyle(ui::TableViewCellStyle style, const std
     countLable->setBackgroundColor(gfx::Color::clear());
     switchView = ui::makeView<ui::Switch>();
     switchView->setHidden(true);
+    switchView->addAction(base::bind(weakSelf<QivMineTableViewCell>(),
+                                     [](QivMineTableViewCell& cell) { cell.switchChanged(cell.switchView->isOn()); }),
+                          ui::ControlEvents::ValueChanged);
     contentView()->addSubview(nameLable);
     contentView()->addSubview(countLable);
     contentView()->addSubview(switchView);

@@ -18,4 +18,6 @@ public:
     std::shared_ptr<ui::Label> nameLable;
     std::shared_ptr<ui::Label> countLable;
     std::shared_ptr<ui::Switch> switchView;
+    // Told the switch's new state when the member turns it.
+    base::Callback<void(bool on)> switchChanged;
 };

@@ -7,6 +7,7 @@
 #include "app/shell/QivChatLogoff.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/shell/QivMessageReminder.hpp"
 #include "app/shell/QivMineTableViewCell.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -226,6 +227,11 @@ std::shared_ptr<ui::TableViewCell> QivMineViewController::tableView_cellForRowAt
     cell->refleshData(row, static_cast<float>(view()->frame().size.width), static_cast<float>(kRowHeight));
     bool withSwitch = row.value("type", std::string()) == "2";
     cell->switchView->setHidden(!withSwitch);
+    cell->switchChanged = {};
+    if (withSwitch) {
+        cell->switchView->setOn(QivMessageReminder::isOn());
+        cell->switchChanged = [](bool on) { QivMessageReminder::setOn(on); };
+    }
     cell->setAccessoryType(withSwitch ? ui::TableViewCellAccessoryType::None
                                       : ui::TableViewCellAccessoryType::DisclosureIndicator);
     return cell;
@@ -269,6 +275,9 @@ void QivMineViewController::loginOutBtClicked() {
                                     base::bind(weakSelf<QivMineViewController>(),
                                                [](QivMineViewController& page, const std::string&) {
                                                    page.logoutHXAction();
+                                                   if (auto tabs = page.tabBarController()) {
+                                                       QivChatLogoff::popEveryTabToRoot(*tabs, &page);
+                                                   }
                                                    page.refleshTableView();
                                                }),
                                     {});

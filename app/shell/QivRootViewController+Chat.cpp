@@ -7,6 +7,8 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/ChatTexts.hpp"
+#include "app/shell/QivChatLogoff.hpp"
+#include "app/shell/QivMessageReminder.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/ShellHooks.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -151,6 +153,8 @@ void QivRootViewController::onMessageReceived(const im::ImMessagePtr& message) {
     if (!message) return;
     bool oneToOne = message->messageType == im::ImMessageType::Chat;
     if (!oneToOne && !needShowNotification(message->conversationChatter)) return;
+    // The member turned new-message alerts off: the badges alone tell of it.
+    if (!QivMessageReminder::isOn()) return;
     if (ui::Application::sharedApplication().applicationState() != ui::ApplicationState::Active) {
         showNotificationWithMessage(*message);
     } else if (oneToOne) {
@@ -198,11 +202,8 @@ void QivRootViewController::onLoginFromOtherDevice() {
 void QivRootViewController::loggedInElsewhere() {
     DataStore::removeCurMember();
     logoutHXAction();
-    if (selectIndex_ != 0) {
-        setSelectedIndex(0);
-    } else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(selectedViewController())) {
-        nav->popToRootViewControllerAnimated(true);
-    }
+    if (selectIndex_ != 0) setSelectedIndex(0);
+    QivChatLogoff::popEveryTabToRoot(*this);
 }
 
 void QivRootViewController::logoutHXAction() {

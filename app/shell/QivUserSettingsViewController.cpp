@@ -211,19 +211,12 @@ bool QivUserSettingsViewController::textView_shouldChangeTextInRange(ui::TextVie
         textView.resignFirstResponder();
         return false;
     }
-    if (&textView == userInfoSettingView->textView.get() && range.location >= kProfileLimit) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("提示", "您已输入30个字", {}, "返回");
-        alert->show();
-        return false;
-    }
-    return true;
+    if (&textView != userInfoSettingView->textView.get()) return true;
+    return profileLimit_.shouldChange(textView, range, text);
 }
 
 void QivUserSettingsViewController::textViewDidEndEditing(ui::TextView& textView) {
-    if (&textView == userInfoSettingView->textView.get() && base::text::length(textView.text()) > kProfileLimit) {
-        textView.setText(base::text::substringTo(textView.text(), kProfileLimit));
-    }
+    if (&textView == userInfoSettingView->textView.get()) profileLimit_.cut(textView);
 }
 
 void QivUserSettingsViewController::chooseAvatar() {
@@ -304,8 +297,11 @@ void QivUserSettingsViewController::logout() {
                        QivChatLogoff::logoffFrom(page.sharedSelf<QivUserSettingsViewController>());
                        DataStore::removeCurMember();
                        auto nav = page.navigationController();
-                       if (auto tabs = page.tabBarController()) tabs->setSelectedIndex(0);
-                       if (nav) nav->popViewControllerAnimated(true);
+                       if (auto tabs = page.tabBarController()) {
+                           tabs->setSelectedIndex(0);
+                           QivChatLogoff::popEveryTabToRoot(*tabs, &page);
+                       }
+                       if (nav) nav->popToRootViewControllerAnimated(true);
                    }),
         {});
 }

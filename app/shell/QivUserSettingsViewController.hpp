@@ -19,6 +19,7 @@
 #include "app/shell/QivSexViewController.hpp"
 #include "app/shell/SettingItemView.hpp"
 #include "app/shell/UserInfoSettingView.hpp"
+#include "app/widgets/QivLengthLimit.hpp"
 #include "platform/media/ImagePickerController.hpp"
 #include "platform/ui/ActionSheet.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -102,4 +103,5 @@ private:
     void openEditor();
 
     bool loaded_ = false;
+    QivLengthLimit profileLimit_{kProfileLimit, "提示", "您已输入30个字", "返回"};
 };

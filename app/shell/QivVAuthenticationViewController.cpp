@@ -1,12 +1,14 @@
 #include "app/shell/QivVAuthenticationViewController.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/shell/PhotoCollectionViewCell.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/Application.hpp"
@@ -254,4 +256,16 @@ void QivVAuthenticationViewController::commitBtnClicked() {
 
 void QivVAuthenticationViewController::backButtonClicked() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+bool QivVAuthenticationViewController::saveImage(const std::shared_ptr<gfx::Image>& image, const std::string& name) {
+    const std::filesystem::path file(name);
+    if (name.empty() || file.has_parent_path() || file.filename() != file || name == "." || name == "..") return false;
+    auto jpeg = image ? image->jpegData(0.5) : std::nullopt;
+    if (!jpeg) return false;
+    const auto folder = base::Files::documents();
+    base::Files::makeDirectories(folder);
+    std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
+    out.write(jpeg->data(), static_cast<std::streamsize>(jpeg->size()));
+    return static_cast<bool>(out);
 }

@@ -4,6 +4,7 @@
 // enough). Nothing entered here is kept on the device or written to a log.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Image.hpp"
@@ -35,6 +36,11 @@ public:
     void commitBtnClicked();
     void initImageCollectionView();
     void backButtonClicked();
+    // Writes `image` as JPEG of quality 0.5 to the file `name` in the app's
+    // Documents folder. Only a plain file name is taken: a name that would
+    // reach another folder ("../x", "a/b") writes nothing. False when nothing
+    // was written.
+    static bool saveImage(const std::shared_ptr<gfx::Image>& image, const std::string& name);
     // The chosen photos in strip order: `images` without the "add" tile.
     std::vector<std::shared_ptr<gfx::Image>> photos() const;
 

@@ -49,6 +49,11 @@ private:
 
 struct ScreenDirectory {
     using AddressPick = base::Callback<void(const AddressModelPtr& address)>;
+    // What the login hears back from the flows it opens over itself, once they
+    // have closed: a registration that signed the new member in; a password
+    // reset, with the account it was for and the server's text.
+    using SignedIn = base::Callback<void()>;
+    using PasswordReset = base::Callback<void(const std::string& account, const std::string& text)>;
 
     // --- Members and accounts
     // A member's main page, for a member number (the signed-in member's is tab 2).
@@ -56,8 +61,8 @@ struct ScreenDirectory {
     // The registration, carrying the platform account it was given (empty for
     // a plain registration); the forgotten password; the linking of a platform
     // account that belongs to no member.
-    ScreenEntry<const QivSocialAccount&> registration;
-    ScreenEntry<> forgottenPassword;
+    ScreenEntry<const QivSocialAccount&, SignedIn> registration;
+    ScreenEntry<PasswordReset> forgottenPassword;
     ScreenEntry<const QivSocialAccount&> authorization;
     ScreenEntry<> changePassword;
     // The call screen for a session, incoming or outgoing.

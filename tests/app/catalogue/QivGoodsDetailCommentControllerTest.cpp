@@ -237,5 +237,48 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
     EXPECT_NE(nav->topViewController(), writing);
 }
 
+TEST_F(QivGoodsDetailCommentControllerTest, TapsOnSubmitWhileTheEvaluationIsOutPostItOnce) {
+    signIn();
+    auto writing = std::make_shared<BuyeEvaluationrViewController>();
+    writing->init();
+    writing->resaultGoods = makeRecord<GoodsModel>({{"goods_id", 20511}});
+    pushOverFirst(writing);
+    writing->inputText()->setText("好画");
+    ASSERT_TRUE(ui::testing::tap(*writing->choice(BuyeEvaluationrViewController::kPraiseTag)));
+    auto posts = [&] {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.op() == "member_responds_add" ? 1 : 0;
+        return count;
+    };
+
+    struct Case {
+        const char* what;
+        const char* reply;
+        const char* hud;
+        std::size_t postsAfter;  // counted from the start
+        double thenWait;         // the refusal's text goes; the success closes only after 1.5 s
+    };
+    const Case cases[] = {
+        {"refused: a new tap may try again", R"({"state":0,"datas":"评论失败"})", "评论失败", 1, 2},
+        {"accepted", R"({"state":1,"datas":"评价成功"})", "评论成功", 2, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("member_index", "member_responds_add", Reply::of(c.reply).heldUntilReleased());
+        for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(ui::testing::tap(*writing->submit()));
+        ASSERT_TRUE(server.waitForRequests(c.postsAfter));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(posts(), c.postsAfter) << "three taps, one evaluation";
+        server.releaseHeld();
+        ASSERT_TRUE(waitForReplies());
+        ASSERT_TRUE(runUntil([&] { return ui::testing::hudTexts() == std::vector<std::string>{c.hud}; }));
+        base::RunLoop::main().advance(c.thenWait);
+    }
+    // While "评论成功" shows before the screen goes, taps send nothing either.
+    ASSERT_TRUE(ui::testing::tap(*writing->submit()));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(posts(), 2u);
+}
+
 }  // namespace
 }  // namespace kovi::testing

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/WebView.hpp"
@@ -252,6 +253,41 @@ TEST_F(QivPaintDetailTest, PicturesAreStackedInTheGoodsOrderWhateverOrderTheyArr
     EXPECT_EQ(detail->timeLabel()->text(), "距离开售：00:00:09");
     base::RunLoop::main().advance(1);
     EXPECT_EQ(detail->timeLabel()->text(), "距离开售：00:00:08");
+}
+
+TEST_F(QivPaintDetailTest, ATappedPictureOpensTheGoodsPicturesFullScreenFromTheFirst) {
+    server.onPath("/pic/wide.png", Reply::of(pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))));
+    server.onPath("/pic/low.png", Reply::of(pngBytes({300, 150}, gfx::Color::fromRGB(53, 187, 176))));
+    auto record = goodsRecord(1234);
+    record["images"].push_back(server.baseUrl() + "/pic/wide.png");
+    record["images"].push_back(server.baseUrl() + "/pic/low.png");
+    serveDetail("paintings", "paintings_info", record);
+    auto detail = open(1234, 0);
+    ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->headerImageViews().size() == 2; }));
+    base::RunLoop::main().advance(1);
+
+    // The second picture is tapped; the browser starts at the first all the same.
+    ASSERT_TRUE(ui::testing::tap(*detail->headerImageViews()[1]));
+    base::RunLoop::main().advance(1);
+    auto browser = std::dynamic_pointer_cast<ui::PhotoBrowser>(ui::testing::topViewController());
+    ASSERT_TRUE(browser) << "the photo browser is on top";
+    EXPECT_EQ(browser->photoCount(), 2u);
+    EXPECT_EQ(browser->currentIndex(), 0u);
+    EXPECT_EQ(browser->pageLabel()->text(), "1/2");
+    ASSERT_TRUE(runUntil([&] {
+        return browser->imageViewAt(0)->image() && browser->imageViewAt(0)->image()->size() == gfx::Size(300, 200) &&
+               browser->imageViewAt(1)->image() && browser->imageViewAt(1)->image()->size() == gfx::Size(300, 150);
+    })) << "the goods' own pictures, through the image downloader";
+
+    ASSERT_TRUE(ui::testing::flipPage(*browser->pager(), 1));
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(browser->currentIndex(), 1u);
+    EXPECT_EQ(browser->pageLabel()->text(), "2/2");
+    EXPECT_TRUE(screenMatchesSnapshot("goods_detail_photo_browser"));
+
+    ASSERT_TRUE(ui::testing::tap(*browser->backButton()));
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(ui::testing::topViewController(), detail) << "back on the detail";
 }
 
 TEST_F(QivPaintDetailTest, TheCountdownTicksBothFormsToTheEndOnTheRunLoopClock) {

@@ -158,6 +158,42 @@ TEST_F(QivSearchViewControllerTest, WithoutAClassNothingIsSentAndExhibitionsNeed
     EXPECT_EQ(server.lastRequest().queryValue("goods_price_low"), std::nullopt);
 }
 
+TEST_F(QivSearchViewControllerTest, ANewFirstLevelPickDropsTheClassPickedBefore) {
+    struct Case {
+        const char* what;
+        int first;
+        int second;  // -1: the first level ends the choice
+        int newFirst;
+    };
+    const Case cases[] = {
+        {"exhibitions, then paintings", 3, -1, 0},
+        {"a painting class, then videos", 0, 0, 1},
+        {"a painting class, then paintings again", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        openSearch();
+        chooseClass(c.first, c.second);
+        ASSERT_TRUE(search->resaultGoodsClass);
+        base::RunLoop::main().runUntilIdle();
+
+        tapMenu(QivSearchViewController::kClassMenuTag);
+        chooseClass(c.newFirst, -1);
+        EXPECT_EQ(search->resaultGoodsClass, nullptr);
+        EXPECT_EQ(search->menuButtons[0]->titleLabel()->text(), "分类");
+        EXPECT_TRUE(search->menuButtons[1]->isEnabled()) << "price and city come back";
+        search->hideDropView();
+        ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+        ASSERT_TRUE(ui::testing::presentedAlert().has_value());
+        EXPECT_EQ(ui::testing::presentedAlert()->message, QivSearchViewController::kNoClassText);
+        ui::testing::tapAlertButton(0);
+        for (const auto& request : server.requests()) EXPECT_NE(request.op(), "search_goods_list");
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().runUntilIdle();
+    }
+}
+
 TEST_F(QivSearchViewControllerTest, OriginalsNeedTheThirdLevelAndPapersOverTheOtherLists) {
     const auto tree = R"({"state":1,"datas":{"gc1":[)"
                       R"({"gc_id":"1","gc_name":"书画","gc2":[{"gc_id":"11","gc_name":"国画"}]},)"

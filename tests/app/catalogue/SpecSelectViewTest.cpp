@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/SpecChooseViewController.hpp"
+#include "app/model/GoodsModel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/WebView.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/DetailTestFixture.hpp"
@@ -16,6 +19,7 @@ namespace kovi::testing {
 namespace {
 
 using SpecSelectViewTest = DetailTest;
+using SpecChooseTest = DetailTest;
 
 TEST_F(SpecSelectViewTest, OnlyAProductPageOnTheWebHostWithAPlainPositiveIdNamesAGoods) {
     const std::string page = server.baseUrl() + std::string(SpecSelectView::kProductPagePath);
@@ -94,6 +98,48 @@ TEST_F(SpecSelectViewTest, AnEmptyQuantityIsPassedOnAsZero) {
     ASSERT_TRUE(ui::testing::pressBackspace());
     ASSERT_TRUE(ui::testing::tap(*sheet->selectButton));
     EXPECT_EQ(answers, (std::vector<std::pair<int, int>>{{1240, 0}}));
+}
+
+TEST_F(SpecChooseTest, TheOlderTwinHandsBackTheGoodsOfTheOlderProductPageShownThenCloses) {
+    const std::string olderPath(SpecChooseViewController::kOlderProductPagePath);
+    server.onPath(olderPath, Reply::of("<html><body>规格</body></html>"));
+    server.onPath(std::string(SpecSelectView::kProductPagePath), Reply::of("<html><body>新版</body></html>"));
+    auto root = std::make_shared<ui::ViewController>();
+    root->init();
+    window->setRootViewController(root);
+    base::RunLoop::main().runUntilIdle();
+
+    struct Case {
+        const char* what;
+        std::string followed;  // a link the member follows first, "" for none
+        std::vector<int> answers;
+    };
+    const Case cases[] = {
+        {"the page it opened with", "", {1240}},
+        {"another goods the page led to", server.baseUrl() + olderPath + "?goods_id=77", {77}},
+        {"the newer product page: not this sheet's", SpecSelectView::productPageAddress(78), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sheet = std::make_shared<SpecChooseViewController>();
+        sheet->init();
+        sheet->gm = makeRecord<GoodsModel>({{"goods_id", 1240}});
+        std::vector<int> answers;
+        sheet->bindSelectBlock([&answers](int goodsId) { answers.push_back(goodsId); });
+        sheet->show();
+        base::RunLoop::main().advance(1);
+        ASSERT_EQ(root->presentedViewController(), sheet);
+        ASSERT_TRUE(runUntil([&] { return sheet->mainWebview->request() && !sheet->mainWebview->isLoading(); }));
+        EXPECT_EQ(sheet->mainWebview->request()->URL, server.baseUrl() + olderPath + "?goods_id=1240");
+        if (!c.followed.empty()) {
+            sheet->mainWebview->activateLink(c.followed);
+            ASSERT_TRUE(runUntil([&] { return !sheet->mainWebview->isLoading(); }));
+        }
+        ASSERT_TRUE(ui::testing::tap(*sheet->selectButton));
+        base::RunLoop::main().advance(1);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_FALSE(root->presentedViewController()) << "closed, and the root can present again";
+    }
 }
 
 }  // namespace

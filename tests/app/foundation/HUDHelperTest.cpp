@@ -1,11 +1,14 @@
+#include <functional>
 #include <memory>
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/HUDShortcuts.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -129,6 +132,35 @@ TEST_F(HUDHelperTest, FrameHelpersKeepTheRestOfTheFrame) {
     QivFunction::setAviewBelowBview(a, b);
     EXPECT_EQ(a->frame(), gfx::Rect(5, 150, 90, 20));
     QivFunction::setOriginYOfView(nullptr, 1);  // an absent view is left alone
+}
+
+TEST_F(HUDHelperTest, TheErrorAndSuccessShortcutsGoAfterAMomentAndTheMessageStays) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ui::ProgressHUD>(std::shared_ptr<ui::View>)> show;
+        bool inScreen;
+        bool goesBy;
+    };
+    const Case cases[] = {
+        {"an error in the screen", [](auto view) { return HUDShortcuts::showError("保存失败", view); }, true, true},
+        {"a success over the window", [](auto) { return HUDShortcuts::showSuccess("保存成功"); }, false, true},
+        {"a message in the screen", [](auto view) { return HUDShortcuts::showMessag("加载中", view); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hud = c.show(screen);
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->superview().get(), c.inScreen ? static_cast<ui::View*>(screen.get()) : window.get());
+        EXPECT_EQ(hud->mode(), c.goesBy ? ui::ProgressHUDMode::CustomView : ui::ProgressHUDMode::Indeterminate);
+        EXPECT_EQ(hud->dimBackground(), !c.goesBy);
+        loop.advance(0.6);
+        EXPECT_TRUE(hud->isShowing());
+        loop.advance(0.2 + 0.5);
+        EXPECT_EQ(hud->isShowing(), !c.goesBy);
+        EXPECT_EQ(static_cast<bool>(hud->superview()), !c.goesBy) << "a hidden one leaves its view";
+        hud->hide(false);
+        loop.runUntilIdle();
+    }
 }
 
 }  // namespace

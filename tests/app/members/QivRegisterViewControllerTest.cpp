@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/members/QivRegisterViewController.hpp"
+#include "services/im/ChatManager.hpp"
 #include "tests/app/members/AccountScreenTestFixture.hpp"
 
 namespace kovi::testing {
@@ -141,6 +142,7 @@ TEST_F(QivRegisterViewControllerTest, EachCheckShowsItsMessageInOrderInBothModes
 }
 
 TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClosesTheFlow) {
+    hub->createAccount("kovi_27", "hx-secret-27");
     server.on("login", "register", Reply::fixture("app/login_register.json").heldUntilReleased());
     QivSocialAccount account;
     account.weixinopenid = "oWx_8f2k";
@@ -156,6 +158,7 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }));
     EXPECT_TRUE(DataStore::getCurMember());
+    EXPECT_TRUE(im::ImClient::shared().chatManager().isLoggedIn()) << "signed in to chat as a login does";
     EXPECT_EQ(sentForm("login", "register"), (net::FormFields{{"username", "13912345678"},
                                                           {"captcha", "482133"},
                                                           {"password", "secret"},
@@ -164,6 +167,16 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
                                                           {"member_wx_openid", "oWx_8f2k"},
                                                           {"access_token", "token-wx"},
                                                           {"type", "0"}}));
+}
+
+TEST_F(QivRegisterViewControllerTest, AMobileRegistrationTheChatRefusesLeavesNobodySignedInAndTheFormOpen) {
+    server.on("login", "register", Reply::fixture("app/login_register.json"));
+    auto screen = presentAccountFlow<QivRegisterViewController>();
+    fillPhoneForm(*screen, "13912345678", "482133", "secret", "secret");
+    tapOn(*screen->submitBt);
+    ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"通信登陆失败"}; }));
+    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_TRUE(screen->presentingViewController()) << "the member may try again";
 }
 
 TEST_F(QivRegisterViewControllerTest, AnEmailRegistrationShowsTheAnswerAndClosesLaterSigningNobodyIn) {

@@ -312,7 +312,7 @@ TEST_F(MemberAccountTest, SocialLoginSendsOnlyTheAccountFieldsItWasGiven) {
     EXPECT_FALSE(DataStore::isLogin());
 }
 
-TEST_F(MemberAccountTest, RegistrationStoresTheMemberExceptForTypeTwoAndNeverLogsTheChatIn) {
+TEST_F(MemberAccountTest, RegistrationStoresTheMemberAndLogsTheChatInExceptForTypeTwo) {
     using Result = MemberModel::RegisterResult;
     auto registerAs = [&](int type) {
         MemberOutcome<Result> o;
@@ -337,13 +337,22 @@ TEST_F(MemberAccountTest, RegistrationStoresTheMemberExceptForTypeTwoAndNeverLog
                                                           {"member_sinaopenid", "sina-77"},
                                                           {"type", "2"}}));
 
+    EXPECT_EQ(chatUser(), "");
+
+    // The chat refuses the new member's account: nobody stays signed in.
     server.on("login", "register", Reply::fixture("app/login_register.json"));
+    auto refused = registerAs(1);
+    EXPECT_EQ(refused.error, (base::Error{"通信登陆失败", -995}));
+    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_EQ(chatUser(), "");
+
+    hub->createAccount("kovi_27", "hx-secret-27");
     auto created = registerAs(1);
     ASSERT_TRUE(created.result);
     ASSERT_TRUE(std::holds_alternative<MemberModelPtr>(*created.result));
     EXPECT_EQ(std::get<MemberModelPtr>(*created.result)->member_id, 27);
     EXPECT_EQ(DataStore::getCurMember()->key, "9a8b7c6d5e4f3a21");
-    EXPECT_EQ(chatUser(), "");
+    EXPECT_EQ(chatUser(), "kovi_27");
 
     DataStore::removeCurMember();
     server.on("login", "register", R"({"state":1,"datas":{"member_name":"13912345678"}})");

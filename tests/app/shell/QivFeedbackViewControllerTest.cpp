@@ -83,5 +83,18 @@ TEST_F(FeedbackTest, TheAboutPageLoadsFromTheMarketplacesOwnHost) {
     EXPECT_EQ(server.lastRequest().path, "/mobile/appsetting/about.html");
 }
 
+TEST_F(FeedbackTest, TheInputViewsAreTheFormsTextInputsInOrder) {
+    auto page = openFeedback();
+    ASSERT_TRUE(page);
+    // Another input added after the text view, and a plain view, are told apart.
+    auto field = ui::makeView<ui::TextField>({10, 290, 100, 30});
+    page->textBgView->addSubview(ui::makeView<ui::View>({0, 0, 10, 10}));
+    page->textBgView->addSubview(field);
+    const auto inputs = page->inputViews();
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0], page->textView);
+    EXPECT_EQ(inputs[1], field);
+}
+
 }  // namespace
 }  // namespace kovi::testing

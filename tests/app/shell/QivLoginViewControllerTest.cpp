@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
+#include "services/im/ChatManager.hpp"
 #include "services/share/AccessToken.hpp"
 #include "services/share/ShareService.hpp"
 #include "tests/app/members/AccountScreenTestFixture.hpp"
@@ -206,6 +207,56 @@ TEST_F(QivLoginViewControllerTest, TheForgottenPasswordLinkOpensItsOwnFlow) {
     auto forget = std::dynamic_pointer_cast<QivForgetpwdViewController>(ui::testing::topViewController());
     ASSERT_TRUE(forget);
     EXPECT_EQ(forget->presentingViewController(), login->navigationController());
+}
+
+TEST_F(QivLoginViewControllerTest, ARegistrationByMobileClosesTheLoginSignedInToChatAndMessagesArrive) {
+    hub->createAccount("kovi_27", "hx-secret-27");
+    server.on("login", "register", Reply::fixture("app/login_register.json"));
+    server.on("goods", "gethxavatar", R"({"state":1,"datas":[]})");
+    auto login = openFromGate();
+    ASSERT_TRUE(login);
+    int mineReloads = 0;
+    auto owner = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(owner, "refleshMineView",
+                                                          [&](const base::Notification&) { ++mineReloads; });
+
+    tapOn(*login->registerBt);
+    auto registration = std::dynamic_pointer_cast<QivRegisterViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(registration);
+    fillPhoneForm(*registration, "13912345678", "482133", "secret", "secret");
+    tapOn(*registration->submitBt);
+    ASSERT_TRUE(waitFor([&] { return !tabs->presentedViewController(); })) << "registration and login both close";
+    settle();
+    ASSERT_TRUE(DataStore::getCurMember());
+    EXPECT_EQ(DataStore::curMemberId(), 27);
+    EXPECT_EQ(mineReloads, 1);
+    EXPECT_EQ(tabs->selectedIndex(), 3) << "the tab the visitor chose";
+    EXPECT_TRUE(huds().empty());
+    ASSERT_TRUE(im::ImClient::shared().chatManager().isLoggedIn());
+
+    // Another member writes to the new one: the "私信" tab shows it.
+    auto& friendDevice = other("kovi_41");
+    send(friendDevice, "kovi_27", "欢迎来到Kovi");
+    ASSERT_TRUE(runUntil([&] { return tabs->tabBar()->badgeAt(4) == std::optional<std::string>("1"); }));
+}
+
+TEST_F(QivLoginViewControllerTest, AfterAPasswordResetTheLoginHoldsTheAccountAndSaysItWorked) {
+    server.on("member_pwd", "forget_pwd", R"({"state":1,"datas":"1"})");
+    auto login = openFromGate();
+    ASSERT_TRUE(login);
+    typeInto(*login->pwdField, "old-password");
+    tapOn(*login->forgetpwdBt);
+    auto forget = std::dynamic_pointer_cast<QivForgetpwdViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(forget);
+    fillPhoneForm(*forget, "13912345678", "482133", "new-secret", "new-secret");
+    tapOn(*forget->submitBt);
+    ASSERT_TRUE(waitFor([&] { return !forget->presentingViewController(); }));
+    settle();
+    EXPECT_EQ(ui::testing::topViewController(), login);
+    EXPECT_EQ(login->userField->text(), "13912345678");
+    EXPECT_EQ(login->pwdField->text(), "") << "the old password is not kept";
+    EXPECT_EQ(huds(), std::vector<std::string>{"密码修改成功"});
+    EXPECT_FALSE(DataStore::getCurMember());
 }
 
 TEST_F(QivLoginViewControllerTest, SnapshotsEmptyAndFilled) {

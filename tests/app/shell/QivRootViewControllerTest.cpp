@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/QivMessageReminder.hpp"
+#include "app/shell/QivMineTableViewCell.hpp"
+#include "app/shell/QivMineViewController.hpp"
 #include "app/shell/QivRootViewController.hpp"
+#include "platform/base/UserDefaults.hpp"
 #include "platform/media/SystemSound.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TabBar.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "services/im/ImConversation.hpp"
 #include "services/im/PushManager.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
@@ -23,6 +29,8 @@ class RootMessagingTest : public ShellTest {
 protected:
     void SetUp() override {
         server.on("goods", "gethxavatar", kMembers);
+        // The mine page asks for the member when it shows.
+        server.on("member_index", "member_info", R"({"state":1,"datas":{"member_id":"15","member_name":"me","key":"key-me"}})");
         tabs = launch();
         skipGuide();
         signIn("me");
@@ -135,9 +143,84 @@ TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce)
     ASSERT_TRUE(runUntil([&] { return vibrations() == 2; }));
 }
 
+TEST_F(RootMessagingTest, TheNewMessageSwitchSilencesSoundVibrationAndNotificationsButNeverTheBadge) {
+    auto& u1 = other("u1");
+    auto& app = ui::Application::sharedApplication();
+    ASSERT_TRUE(ui::testing::tapTab(2));
+    base::RunLoop::main().runUntilIdle();
+    auto stack = ui::testing::visibleStack();
+    ASSERT_FALSE(stack.empty());
+    auto mine = std::dynamic_pointer_cast<QivMineViewController>(stack.front());
+    ASSERT_TRUE(mine);
+    // The last rows of the page, out from under the tab bar.
+    mine->mTableView->scrollToRowAtIndexPath({1, 2}, ui::TableViewScrollPosition::Bottom, false);
+    base::RunLoop::main().runUntilIdle();
+    auto cell = std::dynamic_pointer_cast<QivMineTableViewCell>(mine->mTableView->cellForRowAtIndexPath({1, 1}));
+    ASSERT_TRUE(cell);
+    auto& reminder = *cell->switchView;
+    EXPECT_TRUE(reminder.isOn()) << "on until the member turns it off";
+    ASSERT_TRUE(ui::testing::isVisible(reminder));
+
+    struct Case {
+        bool on;
+        bool inBackground;
+        std::size_t sounds;  // the sound and the vibration
+        std::size_t notifications;
+    };
+    const Case cases[] = {
+        {false, false, 0, 0},
+        {false, true, 0, 0},
+        {true, false, 2, 0},
+        {true, true, 0, 1},
+        {false, false, 0, 0},
+    };
+    int sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.on ? "on" : "off") + (c.inBackground ? ", in the background" : ""));
+        app.enterForeground();
+        if (reminder.isOn() != c.on) {
+            ASSERT_TRUE(ui::testing::tap(reminder));
+        }
+        ASSERT_EQ(reminder.isOn(), c.on);
+        EXPECT_EQ(base::UserDefaults::standard().objectForKey(QivMessageReminder::kDefaultsKey),
+                  std::optional<base::Value>(c.on));
+        // Past the three seconds in which a second alert keeps quiet.
+        base::RunLoop::main().advance(3.1);
+        media::testing::resetSystemSounds();
+        app.cancelAllLocalNotifications();
+        if (c.inBackground) app.enterBackground();
+
+        send(u1, "me", "第" + std::to_string(++sent) + "条");
+        const auto badge = std::optional<std::string>(std::to_string(sent));
+        ASSERT_TRUE(runUntil([&] { return tabs->tabBar()->badgeAt(4) == badge; })) << "the badge shows either way";
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(media::testing::playedSounds().size(), c.sounds);
+        EXPECT_EQ(app.scheduledLocalNotifications().size(), c.notifications);
+    }
+    app.enterForeground();
+
+    // The choice outlives the page: a new mine page shows it.
+    tabs->setSelectedIndex(0);
+    auto again = std::make_shared<QivMineViewController>();
+    again->init();
+    again->view();
+    auto kept = std::dynamic_pointer_cast<QivMineTableViewCell>(
+        again->tableView_cellForRowAtIndexPath(*again->mTableView, {1, 1}));
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->switchView->isOn());
+}
+
 TEST_F(RootMessagingTest, ASecondSignInOfTheSameAccountElsewhereSignsThisOneOutWithItsAlert) {
     ASSERT_TRUE(ui::testing::tapTab(3));
     ASSERT_EQ(tabs->selectedIndex(), 3);
+    // Screens of the member on two tabs.
+    for (int tab : {1, 3}) {
+        auto left = std::make_shared<ui::ViewController>();
+        left->init();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[tab]);
+        ASSERT_TRUE(stack);
+        stack->pushViewController(left, false);
+    }
     hub->loginElsewhere("me");
     ASSERT_TRUE(runUntil([] { return ui::testing::presentedAlert().has_value(); }));
     auto alert = *ui::testing::presentedAlert();
@@ -148,6 +231,11 @@ TEST_F(RootMessagingTest, ASecondSignInOfTheSameAccountElsewhereSignsThisOneOutW
     ASSERT_TRUE(ui::testing::tapAlertButton(0));
     EXPECT_FALSE(DataStore::isLogin());
     EXPECT_EQ(tabs->selectedIndex(), 0);
+    for (const auto& tab : tabs->viewControllers()) {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab);
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << "no screen of the member is left on any tab";
+    }
     ASSERT_TRUE(runUntil([] { return ui::testing::hudTexts().empty(); }));
     EXPECT_FALSE(im::ImClient::shared().chatManager().isLoggedIn());
 }

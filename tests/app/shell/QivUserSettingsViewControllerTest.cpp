@@ -7,13 +7,17 @@
 
 #include "app/shell/CityViewCell.hpp"
 #include "app/shell/QivCityViewController.hpp"
+#include "app/shell/QivLoginViewController.hpp"
 #include "app/shell/QivNameViewController.hpp"
 #include "app/shell/QivPositionViewController.hpp"
 #include "app/shell/QivSexViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/QivVAuthenticationViewController.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/media/ImagePickerController.hpp"
 #include "platform/media/PhotoLibrary.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/shell/MineTestSupport.hpp"
 
@@ -230,18 +234,51 @@ TEST_F(UserSettingsTest, TheVerificationRowOpensOnlyForAMemberNotYetVerified) {
     EXPECT_TRUE(std::dynamic_pointer_cast<QivVAuthenticationViewController>(top()));
 }
 
-TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersAndReturnClosesTheKeyboard) {
+TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersWithOneAlertAndReturnClosesTheKeyboard) {
     auto page = openSettings(memberInfoReply(0, 0, 0));
     ASSERT_TRUE(loaded(page));
     auto& profile = *page->userInfoSettingView->textView;
-    profile.setText("");
-    ASSERT_TRUE(ui::testing::typeText(profile, std::string(30, 'a') + "b"));
-    EXPECT_EQ(profile.text(), std::string(30, 'a'));
-    auto alert = ui::testing::presentedAlert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message, "您已输入30个字");
-    EXPECT_EQ(alert->buttons, std::vector<std::string>{"返回"});
-    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string typed;  // key by key, or at once when pasted
+        bool pasted;
+        std::string after;
+    };
+    const std::string thirty = "山水" + std::string(28, 'a');
+    const Case cases[] = {
+        {"typing on past thirty", "", std::string(30, 'a') + "bcdef", false, std::string(30, 'a')},
+        {"typing into a full profile", thirty, "xyz", false, thirty},
+        {"a paste that does not fit", std::string(25, 'a'), "0123456789", true, std::string(25, 'a') + "01234"},
+        {"a paste of Chinese that does not fit", std::string(28, 'a'), "以墨写山", true,
+         std::string(28, 'a') + "以墨"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile.setText(c.before);
+        ASSERT_TRUE(ui::testing::tap(profile));
+        if (c.pasted) {
+            profile.insertText(c.typed);
+            base::RunLoop::main().runUntilIdle();
+        } else {
+            ASSERT_TRUE(ui::testing::typeText(profile, c.typed));
+        }
+        EXPECT_EQ(profile.text(), c.after);
+        const auto alerts = ui::testing::presentedAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << "one alert, not one a key";
+        EXPECT_EQ(alerts.front().title, "提示");
+        EXPECT_EQ(alerts.front().message, "您已输入30个字");
+        EXPECT_EQ(alerts.front().buttons, std::vector<std::string>{"返回"});
+        EXPECT_FALSE(profile.isFirstResponder()) << "keys no longer reach the profile behind the alert";
+        ASSERT_TRUE(ui::testing::tapAlertButton(0));
+        EXPECT_TRUE(ui::testing::presentedAlerts().empty());
+    }
+    // Deleting from a full profile is always possible.
+    profile.setText(thirty);
+    ASSERT_TRUE(ui::testing::tap(profile));
+    profile.deleteBackward();
+    EXPECT_EQ(base::text::length(profile.text()), 29u);
+    EXPECT_TRUE(ui::testing::presentedAlerts().empty());
     // A pasted text is cut to thirty when editing ends; return inserts nothing and ends it.
     ASSERT_TRUE(ui::testing::tap(profile));
     profile.setText(std::string(35, 'c'));
@@ -260,6 +297,63 @@ TEST_F(UserSettingsTest, LogoutSignsTheMemberOutAndReturnsToTheFirstTab) {
     EXPECT_FALSE(DataStore::getCurMember());
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page is gone";
+}
+
+TEST_F(UserSettingsTest, AfterASignOutTheNextMemberMeetsNoScreenOfTheOneBefore) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    // The first member left screens of theirs on other tabs too.
+    auto stackOf = [&](int tab) {
+        return std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[static_cast<std::size_t>(tab)]);
+    };
+    for (int tab : {0, 1, 3}) {
+        auto left = std::make_shared<ui::ViewController>();
+        left->init();
+        left->setTitle("林墨的页面");
+        ASSERT_TRUE(stackOf(tab));
+        stackOf(tab)->pushViewController(left, false);
+    }
+    base::RunLoop::main().runUntilIdle();
+
+    page->contentView->scrollRectToVisible(page->logoutButton->frame(), false);
+    ASSERT_TRUE(ui::testing::tap(*page->logoutButton));
+    ASSERT_TRUE(runUntil([] { return ui::testing::hudTexts().empty(); }));
+    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+
+    // Another member signs in through the gate of tab 3.
+    hub->createAccount("kovi_16", "hx-secret-16");
+    server.on("login", "index", R"({"state":1,"datas":{"member_id":"16","key":"k16","member_name":"amu",
+        "member_nick":"阿木","HX_userName":"kovi_16","HX_userPwd":"hx-secret-16"}})");
+    server.on("member_index", "member_info", R"({"state":1,"datas":{"member_id":"16","member_name":"amu",
+        "member_nick":"阿木","key":"k16"}})");
+    ASSERT_TRUE(ui::testing::tapTab(3));
+    base::RunLoop::main().runUntilIdle();
+    auto login = std::dynamic_pointer_cast<QivLoginViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(ui::testing::typeText(*login->userField, "amu"));
+    ASSERT_TRUE(ui::testing::typeText(*login->pwdField, "secret-16"));
+    ASSERT_TRUE(ui::testing::tap(*login->loginBt));
+    ASSERT_TRUE(runUntil([&] { return !tabs->presentedViewController(); }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(DataStore::curMemberId(), 16);
+    EXPECT_EQ(tabs->selectedIndex(), 3);
+
+    for (int tab = 0; tab < QivRootViewController::kTabCount; ++tab) {
+        SCOPED_TRACE(tab);
+        auto stack = stackOf(tab);
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->viewControllers().size(), 1u) << "every stack is back at its first screen";
+        for (const auto& screen : stack->viewControllers()) EXPECT_NE(screen->title(), "林墨的页面");
+    }
+    for (int tab = 0; tab < QivRootViewController::kTabCount; ++tab) {
+        tabs->setSelectedIndex(tab);
+        base::RunLoop::main().runUntilIdle();
+        auto shown = ui::Application::sharedApplication().keyWindow();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(ui::testing::findLabel(*shown, "林墨的页面")) << tab;
+        EXPECT_FALSE(ui::testing::findLabel(*shown, "林墨")) << tab;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/shell/PhotoCollectionViewCell.hpp"
 #include "app/shell/QivVAuthenticationViewController.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/media/AssetPickerController.hpp"
 #include "platform/media/Camera.hpp"
@@ -155,6 +156,41 @@ TEST_F(VerificationTest, ARefusedUploadKeepsEverythingForAnotherTry) {
     EXPECT_EQ(top(), page);
     EXPECT_EQ(page->photos().size(), 2u);
     EXPECT_EQ(page->numTextF->text(), "330106");
+}
+
+TEST_F(VerificationTest, AnImageIsSavedAsJpegOnlyUnderAPlainFileNameInDocuments) {
+    gfx::Canvas canvas({40, 30});
+    canvas.fillRect({0, 0, 40, 30}, gfx::Color::fromRGB(236, 83, 48));
+    auto image = canvas.takeImage();
+    const auto documents = base::Files::documents();
+    struct Case {
+        const char* name;
+        bool saved;
+        const char* where;  // relative to Documents, where a saved file lands
+    };
+    const Case cases[] = {
+        {"card.jpg", true, "card.jpg"},
+        {"身份证 正面.jpg", true, "身份证 正面.jpg"},
+        {"../escaped.jpg", false, "../escaped.jpg"},
+        {"sub/card.jpg", false, "sub/card.jpg"},
+        {"/tmp/kovi-absolute.jpg", false, "/tmp/kovi-absolute.jpg"},
+        {"..", false, ".."},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QivVAuthenticationViewController::saveImage(image, c.name), c.saved);
+        const auto file = documents / c.where;
+        if (c.saved) {
+            auto decoded = gfx::Image::fromData(base::Files::read(file).value_or(""));
+            ASSERT_TRUE(decoded) << "a JPEG that decodes";
+            EXPECT_EQ(decoded->size(), gfx::Size(40, 30));
+        } else if (*c.where && std::string(c.where) != "..") {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+    EXPECT_FALSE(QivVAuthenticationViewController::saveImage(nullptr, "none.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(documents / "none.jpg"));
 }
 
 }  // namespace

@@ -72,12 +72,12 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
     const Case cases[] = {
         {"memberMainPage", [&] { return screens.memberMainPage(15); },
          [](const Screen& s) { return is<QivMainViewController>(s) && dynamic_cast<QivMainViewController&>(*s).memberId() == 15; }},
-        {"registration", [&] { return screens.registration(account); },
+        {"registration", [&] { return screens.registration(account, {}); },
          [](const Screen& s) {
              auto screen = std::dynamic_pointer_cast<QivRegisterViewController>(s);
              return screen && screen->qqopenid == "qq-1";
          }},
-        {"forgottenPassword", [&] { return screens.forgottenPassword(); }, is<QivForgetpwdViewController>},
+        {"forgottenPassword", [&] { return screens.forgottenPassword({}); }, is<QivForgetpwdViewController>},
         {"authorization", [&] { return screens.authorization(account); },
          [](const Screen& s) {
              auto screen = std::dynamic_pointer_cast<AuthorizeViewController>(s);
