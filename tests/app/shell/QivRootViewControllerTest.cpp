@@ -152,14 +152,17 @@ TEST_F(RootMessagingTest, TheNewMessageSwitchSilencesSoundVibrationAndNotificati
     ASSERT_FALSE(stack.empty());
     auto mine = std::dynamic_pointer_cast<QivMineViewController>(stack.front());
     ASSERT_TRUE(mine);
-    // The last rows of the page, out from under the tab bar.
-    mine->mTableView->scrollToRowAtIndexPath({1, 2}, ui::TableViewScrollPosition::Bottom, false);
-    base::RunLoop::main().runUntilIdle();
-    auto cell = std::dynamic_pointer_cast<QivMineTableViewCell>(mine->mTableView->cellForRowAtIndexPath({1, 1}));
-    ASSERT_TRUE(cell);
-    auto& reminder = *cell->switchView;
-    EXPECT_TRUE(reminder.isOn()) << "on until the member turns it off";
-    ASSERT_TRUE(ui::testing::isVisible(reminder));
+    // The page reloads its rows when the member's record arrives: the switch
+    // is looked up again each time, on the row shown now, out from under the tab bar.
+    ASSERT_TRUE(waitForReplies());
+    auto reminderSwitch = [&]() -> std::shared_ptr<ui::Switch> {
+        mine->mTableView->scrollToRowAtIndexPath({1, 2}, ui::TableViewScrollPosition::Bottom, false);
+        base::RunLoop::main().runUntilIdle();
+        auto cell = std::dynamic_pointer_cast<QivMineTableViewCell>(mine->mTableView->cellForRowAtIndexPath({1, 1}));
+        return cell ? cell->switchView : nullptr;
+    };
+    ASSERT_TRUE(reminderSwitch());
+    EXPECT_TRUE(reminderSwitch()->isOn()) << "on until the member turns it off";
 
     struct Case {
         bool on;
@@ -178,10 +181,13 @@ TEST_F(RootMessagingTest, TheNewMessageSwitchSilencesSoundVibrationAndNotificati
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.on ? "on" : "off") + (c.inBackground ? ", in the background" : ""));
         app.enterForeground();
-        if (reminder.isOn() != c.on) {
-            ASSERT_TRUE(ui::testing::tap(reminder));
+        auto reminder = reminderSwitch();
+        ASSERT_TRUE(reminder);
+        ASSERT_TRUE(ui::testing::isVisible(*reminder));
+        if (reminder->isOn() != c.on) {
+            ASSERT_TRUE(ui::testing::tap(*reminder));
         }
-        ASSERT_EQ(reminder.isOn(), c.on);
+        ASSERT_EQ(reminder->isOn(), c.on);
         EXPECT_EQ(base::UserDefaults::standard().objectForKey(QivMessageReminder::kDefaultsKey),
                   std::optional<base::Value>(c.on));
         // Past the three seconds in which a second alert keeps quiet.
