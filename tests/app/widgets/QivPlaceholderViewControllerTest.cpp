@@ -10,6 +10,7 @@
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
 namespace kovi::testing {
