@@ -6,6 +6,7 @@
 #include "app/catalogue/PaintDetaileCell.hpp"
 #include "app/catalogue/QivGoodsDetailCommentController.hpp"
 #include "app/foundation/DVUtils.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
@@ -100,8 +101,12 @@ void QivEvaluationViewController::setUpPaging() {
                             }),
                  RequestHUD::hidingIndicator(self, [](QivEvaluationViewController& s, int, bool) {
                      s.tableView_->reloadData();
+                     ListNotice::show(*s.tableView_, s.list_.empty() ? ListNotice::kNoEvaluations : "");
                  }),
-                 RequestHUD::hidingIndicator(self));
+                 // Rows already shown stay; an empty list says it failed.
+                 RequestHUD::hidingIndicator(self, [](QivEvaluationViewController& s, const base::Error&) {
+                     if (s.list_.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
+                 }));
 }
 
 void QivEvaluationViewController::tabClicked(myButton& button) {

@@ -10,6 +10,7 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/FavoritesModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Label.hpp"
@@ -114,13 +115,21 @@ void QivMyLoveViewController::setUpPaging() {
                        if (replaced) s.footer->resetView(false);
                        s.loadingFinish();
                    }),
-        base::bind(self, [](QivMyLoveViewController& s, const base::Error&) { s.loadingFinish(); }));
+        base::bind(self, [](QivMyLoveViewController& s, const base::Error&) {
+            s.loadingFinish();
+            if (s.dataArray.empty()) ListNotice::show(*s.waterflowView, ListNotice::kLoadFailed);
+        }));
 }
 
 void QivMyLoveViewController::loadingFinish() {
     waterflowView->reloadData();
     waterflowView->refreshHeader()->endRefreshing();
     waterflowView->refreshFooter()->endRefreshing();
+    showWhetherEmpty();
+}
+
+void QivMyLoveViewController::showWhetherEmpty() {
+    ListNotice::show(*waterflowView, dataArray.empty() ? ListNotice::kNoFavorites : "");
 }
 
 void QivMyLoveViewController::editClicked() {
@@ -171,4 +180,5 @@ void QivMyLoveViewController::didRemove(const GoodsModelList& removed) {
     // What is left is unticked.
     footer->resetView(false);
     waterflowView->reloadData();
+    showWhetherEmpty();
 }

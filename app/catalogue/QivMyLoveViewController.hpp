@@ -51,5 +51,7 @@ public:
 private:
     void setUpPaging();
     void loadingFinish();
+    // "暂无喜欢的作品" over the page while nothing is in it.
+    void showWhetherEmpty();
     void didRemove(const GoodsModelList& removed);
 };

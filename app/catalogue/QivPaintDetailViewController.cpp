@@ -16,6 +16,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
@@ -232,12 +233,7 @@ void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
     if (resaultGoods_) return;
     // Nothing to show yet: an empty table says so and loads again when pulled down.
     if (!tableView_) createTableView();
-    auto failed = ui::makeView<ui::Label>(tableView_->bounds());
-    failed->setText(kLoadFailedText);
-    failed->setFont(gfx::Font::system(15));
-    failed->setTextColor(gfx::Color::fromRGB(125, 125, 125));
-    failed->setTextAlignment(gfx::TextAlignment::Center);
-    tableView_->setBackgroundView(failed);
+    tableView_->setBackgroundView(ListNotice::label(tableView_->bounds(), kLoadFailedText));
 }
 
 // --- The table and its header

@@ -109,7 +109,8 @@ void QivMineViewController::refleshTableView() {
         logoutButton->setTitle("注销", ui::ControlState::Normal);
         logoutButton->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
         logoutButton->titleLabel()->setFont(DVUtils::getFontWithPX(28));
-        logoutButton->setBackgroundColor(gfx::Color::fromWhite(0.75));
+        // White on the drafts' grey 0.75 hardly shows; 0.55 is the nearest grey it reads on.
+        logoutButton->setBackgroundColor(gfx::Color::fromWhite(0.55));
         logoutButton->addAction(base::bind(weakSelf<QivMineViewController>(), &QivMineViewController::loginOutBtClicked),
                                 ui::ControlEvents::TouchUpInside);
         logoutButton->setHidden(true);

@@ -86,7 +86,8 @@ void QivUserSettingsViewController::viewDidLoad() {
     logoutButton->setTitle("注销", ui::ControlState::Normal);
     logoutButton->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
     logoutButton->titleLabel()->setFont(DVUtils::getFontWithPX(28));
-    logoutButton->setBackgroundColor(gfx::Color::fromWhite(0.75));
+    // White on the drafts' grey 0.75 hardly shows; 0.55 is the nearest grey it reads on.
+    logoutButton->setBackgroundColor(gfx::Color::fromWhite(0.55));
     logoutButton->addAction(base::bind(self, &QivUserSettingsViewController::logout), ui::ControlEvents::TouchUpInside);
     contentView->addSubview(logoutButton);
     contentView->setContentSize({w, logoutButton->frame().maxY() + 18});

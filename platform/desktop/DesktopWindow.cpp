@@ -16,7 +16,7 @@
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Screen.hpp"
-#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/MouseWheel.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace desktop {
@@ -174,18 +174,7 @@ struct DesktopWindow::Impl {
         key->layoutAndDisplayIfNeeded();
         double flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         gfx::Point delta{-wheel.preciseX * flip * kWheelStep, -wheel.preciseY * flip * kWheelStep};
-        for (auto view = key->hitTest(pointAt(x, y)); view; view = view->superview()) {
-            auto scrollView = std::dynamic_pointer_cast<ui::ScrollView>(view);
-            if (!scrollView || !scrollView->isScrollEnabled()) continue;
-            gfx::Point from = scrollView->contentOffset();
-            gfx::Point low = scrollView->minimumContentOffset();
-            gfx::Point high = scrollView->maximumContentOffset();
-            gfx::Point to{std::clamp(from.x + delta.x, low.x, std::max(low.x, high.x)),
-                          std::clamp(from.y + delta.y, low.y, std::max(low.y, high.y))};
-            if (to.x == from.x && to.y == from.y) continue;
-            scrollView->setContentOffset(to);
-            return;
-        }
+        ui::scrollWithWheel(key->hitTest(pointAt(x, y)), delta);
     }
 
     // Text input is on while something is first responder, and the input

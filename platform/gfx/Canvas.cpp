@@ -1,9 +1,12 @@
 #include "platform/gfx/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/gfx/Blur.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/gfx/detail/ImageAccess.hpp"
 #include "platform/gfx/detail/TextLayoutAccess.hpp"
@@ -72,6 +75,26 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(slice);
+}
+
+// One box-blur pass along a line of `count` pixels `step` apart (ARGB32,
+// premultiplied, so the channels blur alike), edge pixels repeated.
+void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius, std::vector<std::uint8_t>& line) {
+    line.assign(std::size_t(count) * 4, 0);
+    for (int i = 0; i < count; ++i) std::memcpy(&line[std::size_t(i) * 4], first + i * step, 4);
+    const int window = 2 * radius + 1;
+    int sum[4] = {0, 0, 0, 0};
+    auto at = [&](int i, int c) { return int(line[std::size_t(std::clamp(i, 0, count - 1)) * 4 + c]); };
+    for (int c = 0; c < 4; ++c) {
+        for (int i = -radius; i <= radius; ++i) sum[c] += at(i, c);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* px = first + i * step;
+        for (int c = 0; c < 4; ++c) {
+            px[c] = static_cast<std::uint8_t>((sum[c] + window / 2) / window);
+            sum[c] += at(i + radius + 1, c) - at(i - radius, c);
+        }
+    }
 }
 
 }  // namespace
@@ -300,6 +323,55 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
         }
     }
     cairo_restore(cr);
+}
+
+void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
+    if (rect.isEmpty() || !(radius > 0)) return;
+    cairo_t* cr = Canvas::Access::cr(canvas);
+    // Inside a transparency layer, what is drawn so far is the layer's own.
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(target);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    Rect r = rect.standardized();
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    const int pixels = std::max(1, static_cast<int>(std::lround(radius * std::hypot(dx, dy))));
+    // The strip to blur, and around it what bleeds into it.
+    const int left = std::clamp(static_cast<int>(std::floor(std::min(x0, x1) + ox)), 0, width);
+    const int right = std::clamp(static_cast<int>(std::ceil(std::max(x0, x1) + ox)), 0, width);
+    const int top = std::clamp(static_cast<int>(std::floor(std::min(y0, y1) + oy)), 0, height);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(std::max(y0, y1) + oy)), 0, height);
+    if (left >= right || top >= bottom) return;
+    constexpr int kPasses = 3;
+    const int reach = kPasses * pixels;
+    const int readLeft = std::max(0, left - reach), readRight = std::min(width, right + reach);
+    const int readTop = std::max(0, top - reach), readBottom = std::min(height, bottom + reach);
+    const int w = readRight - readLeft, h = readBottom - readTop;
+    const int stride = cairo_image_surface_get_stride(target);
+    std::uint8_t* data = cairo_image_surface_get_data(target);
+    // Blurred in a copy, so the pixels around the strip are read but never changed.
+    std::vector<std::uint8_t> copy(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&copy[std::size_t(y) * w * 4], data + std::size_t(readTop + y) * stride + std::size_t(readLeft) * 4,
+                    std::size_t(w) * 4);
+    }
+    std::vector<std::uint8_t> line;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (int y = 0; y < h; ++y) boxBlurLine(&copy[std::size_t(y) * w * 4], w, 4, pixels, line);
+        for (int x = 0; x < w; ++x) boxBlurLine(&copy[std::size_t(x) * 4], h, std::ptrdiff_t(w) * 4, pixels, line);
+    }
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4,
+                    &copy[(std::size_t(y - readTop) * w + std::size_t(left - readLeft)) * 4], std::size_t(right - left) * 4);
+    }
+    cairo_surface_mark_dirty(target);
 }
 
 void Canvas::drawText(const TextLayout& layout, Point origin, const Color& color) {

@@ -128,9 +128,12 @@ struct TextLayout::Impl {
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(bytes));
     }
 
-    // Added to the layout's attributes, over what it may ever lay out.
+    // Added to the layout's attributes, over what it may ever lay out. A
+    // word broken across lines gets no hyphen: the platform draws none, and
+    // one drawn at a line's end reads as part of the text.
     void splitLongRuns(PangoAttrList* list) const {
         gfx::splitLongRuns(list, std::string_view(text).substr(0, measurable));
+        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
     }
 
     bool wraps() const { return isLimited(maxSize.width); }

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/detail/BarBackground.hpp"
 #include "platform/ui/detail/BarItemButton.hpp"
 
 namespace ui {
@@ -86,42 +87,53 @@ void NavigationBar::itemsChanged() {
 // --- Look ---
 
 void NavigationBar::setBarTintColor(std::optional<gfx::Color> color) {
-    barTintColor_ = color;
+    look_.barTintColor = color;
     setNeedsDisplay();
 }
 
 void NavigationBar::setTintColor(std::optional<gfx::Color> color) {
-    tintColor_ = color.value_or(gfx::Color(0, 122.0 / 255, 1));
+    look_.tintColor = color.value_or(gfx::Color(0, 122.0 / 255, 1));
     itemsChanged();
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
-    translucent_ = translucent;
+    bool changed = translucent != look_.translucent;
+    look_.translucent = translucent;
     setNeedsDisplay();
     // The content below moves between under the bar and below it.
-    if (auto parent = superview()) parent->setNeedsLayout();
+    if (changed && translucencyAction_) translucencyAction_();
 }
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes) {
-    titleAttributes_ = std::move(attributes);
+    look_.titleAttributes = std::move(attributes);
     itemsChanged();
 }
 
 void NavigationBar::setBackgroundImage(std::shared_ptr<gfx::Image> image) {
-    backgroundImage_ = std::move(image);
+    look_.backgroundImage = std::move(image);
     setNeedsDisplay();
 }
 
 void NavigationBar::setShadowImage(std::optional<std::shared_ptr<gfx::Image>> image) {
-    showsShadow_ = !image || (*image && !(*image)->size().isEmpty());
-    shadowImage_ = image ? *image : nullptr;
+    look_.showsShadow = !image || (*image && !(*image)->size().isEmpty());
+    look_.shadowImage = image ? *image : nullptr;
     setNeedsDisplay();
 }
 
 void NavigationBar::setBackgroundGradient(std::vector<gfx::Color> colors, double opacity) {
-    gradientColors_ = std::move(colors);
-    gradientOpacity_ = opacity;
+    look_.gradientColors = std::move(colors);
+    look_.gradientOpacity = opacity;
     setNeedsDisplay();
+}
+
+NavigationBar::Look NavigationBar::look() const { return look_; }
+
+void NavigationBar::setLook(const Look& look) {
+    bool translucencyChanged = look.translucent != look_.translucent;
+    look_ = look;
+    itemsChanged();
+    setNeedsDisplay();
+    if (translucencyChanged && translucencyAction_) translucencyAction_();
 }
 
 void NavigationBar::setStatusBarExtension(double height) {
@@ -136,7 +148,7 @@ std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButton
     auto button = makeView<detail::BarItemButton>();
     button->setTitle(item->title());
     button->setImage(item->image());
-    button->setColor(item->tintColor().value_or(tintColor_));
+    button->setColor(item->tintColor().value_or(look_.tintColor));
     button->setFont(item->style() == BarButtonItemStyle::Done ? gfx::Font::boldSystem(17) : gfx::Font::system(17));
     button->setEnabled(item->isEnabled());
     std::weak_ptr<BarButtonItem> weak = item;
@@ -182,7 +194,7 @@ void NavigationBar::rebuild() {
     if (auto back = backItem(); back && top->leftBarButtonItems().empty() && !top->hidesBackButton()) {
         auto button = makeView<detail::BarItemButton>();
         button->setShowsChevron(true);
-        button->setColor(tintColor_);
+        button->setColor(look_.tintColor);
         const auto& backBarItem = back->backBarButtonItem();
         button->setTitle(backBarItem ? backBarItem->title() : (back->title().empty() ? "Back" : back->title()));
         button->addAction(
@@ -201,8 +213,8 @@ void NavigationBar::rebuild() {
     } else {
         auto label = makeView<Label>();
         label->setText(top->title());
-        label->setFont(titleAttributes_.font.value_or(gfx::Font::boldSystem(17)));
-        label->setTextColor(titleAttributes_.textColor.value_or(gfx::Color::black()));
+        label->setFont(look_.titleAttributes.font.value_or(gfx::Font::boldSystem(17)));
+        label->setTextColor(look_.titleAttributes.textColor.value_or(gfx::Color::black()));
         label->setTextAlignment(gfx::TextAlignment::Center);
         auto size = label->sizeThatFits(gfx::Size::unlimited());
         label->setFrame({0, 0, size.width, size.height});
@@ -278,17 +290,15 @@ std::string NavigationBar::backButtonTitle() const {
 void NavigationBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     const auto& b = bounds();
     gfx::Rect area{0, -statusBarExtension_, b.width(), b.height() + statusBarExtension_};
-    if (backgroundImage_ && !backgroundImage_->size().isEmpty()) {
-        canvas.drawImage(*backgroundImage_, area);
-    } else if (!backgroundImage_) {
-        gfx::Color color = barTintColor_.value_or(kDefaultBarColor);
-        if (translucent_) color = color.withAlpha(color.alpha() * 0.96);
-        canvas.fillRect(area, color);
+    if (look_.backgroundImage && !look_.backgroundImage->size().isEmpty()) {
+        canvas.drawImage(*look_.backgroundImage, area);
+    } else if (!look_.backgroundImage) {
+        detail::drawBarBackground(canvas, area, look_.barTintColor.value_or(kDefaultBarColor), look_.translucent);
     }
-    if (!gradientColors_.empty()) {
+    if (!look_.gradientColors.empty()) {
         // A vertical gradient in thin bands; close enough to the platform's layer at 2x.
         const int bands = static_cast<int>(area.height() * 2);
-        const auto& colors = gradientColors_;
+        const auto& colors = look_.gradientColors;
         for (int i = 0; i < bands; ++i) {
             double t = bands > 1 ? double(i) / (bands - 1) : 0;
             double pos = t * double(colors.size() - 1);
@@ -298,12 +308,12 @@ void NavigationBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
             const auto& a = colors[k];
             const auto& c = colors[next];
             gfx::Color mix(a.r() + (c.r() - a.r()) * f, a.g() + (c.g() - a.g()) * f, a.b() + (c.b() - a.b()) * f,
-                           (a.a() + (c.a() - a.a()) * f) * gradientOpacity_);
+                           (a.a() + (c.a() - a.a()) * f) * look_.gradientOpacity);
             canvas.fillRect({0, area.minY() + i * 0.5, area.width(), 0.5}, mix);
         }
     }
-    if (showsShadow_) {
-        if (shadowImage_) canvas.drawImage(*shadowImage_, {0, b.height(), b.width(), shadowImage_->size().height});
+    if (look_.showsShadow) {
+        if (look_.shadowImage) canvas.drawImage(*look_.shadowImage, {0, b.height(), b.width(), look_.shadowImage->size().height});
         else canvas.fillRect({0, b.height() - 0.5, b.width(), 0.5}, kHairlineColor);
     }
 }

@@ -41,17 +41,17 @@ public:
     std::shared_ptr<NavigationItem> backItem() const;
 
     // Absent: the platform's translucent light grey.
-    const std::optional<gfx::Color>& barTintColor() const { return barTintColor_; }
+    const std::optional<gfx::Color>& barTintColor() const { return look_.barTintColor; }
     void setBarTintColor(std::optional<gfx::Color> color);
     // The colour of items and the back button.
-    const gfx::Color& tintColor() const { return tintColor_; }
+    const gfx::Color& tintColor() const { return look_.tintColor; }
     void setTintColor(std::optional<gfx::Color> color);
-    bool isTranslucent() const { return translucent_; }
+    bool isTranslucent() const { return look_.translucent; }
     void setTranslucent(bool translucent);
-    const TitleTextAttributes& titleTextAttributes() const { return titleAttributes_; }
+    const TitleTextAttributes& titleTextAttributes() const { return look_.titleAttributes; }
     void setTitleTextAttributes(TitleTextAttributes attributes);
     // Drawn instead of the tint, stretched over the bar.
-    const std::shared_ptr<gfx::Image>& backgroundImage() const { return backgroundImage_; }
+    const std::shared_ptr<gfx::Image>& backgroundImage() const { return look_.backgroundImage; }
     void setBackgroundImage(std::shared_ptr<gfx::Image> image);
     // The line under the bar: absent gives the platform's hairline, a null
     // image (the platform's empty image) none, an image that image.
@@ -59,13 +59,32 @@ public:
     // Colours painted top to bottom behind the items, at `opacity`, over the
     // bar and the status bar above it. Empty colours paint nothing.
     void setBackgroundGradient(std::vector<gfx::Color> colors, double opacity);
-    const std::vector<gfx::Color>& backgroundGradientColors() const { return gradientColors_; }
+    const std::vector<gfx::Color>& backgroundGradientColors() const { return look_.gradientColors; }
+
+    // Everything of the bar's look a screen may set: its colours, tint,
+    // translucency, title attributes, pictures and gradient. A navigation
+    // controller keeps one per screen, so that no screen inherits another's.
+    struct Look {
+        std::optional<gfx::Color> barTintColor;
+        gfx::Color tintColor{0, 122.0 / 255, 1};
+        bool translucent = true;
+        TitleTextAttributes titleAttributes;
+        std::shared_ptr<gfx::Image> backgroundImage;
+        bool showsShadow = true;
+        std::shared_ptr<gfx::Image> shadowImage;
+        std::vector<gfx::Color> gradientColors;
+        double gradientOpacity = 1;
+    };
+    Look look() const;
+    void setLook(const Look& look);
 
     // How far the background reaches above the bar (under the status bar).
     void setStatusBarExtension(double height);
 
     // The navigation controller pops when the back button is tapped.
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+    // And places its screens again when the bar turns translucent or opaque.
+    void setTranslucencyAction(std::function<void()> action) { translucencyAction_ = std::move(action); }
 
     // What shows now, for tests and the test driver.
     std::shared_ptr<View> backButton() const { return backButton_; }
@@ -95,17 +114,10 @@ private:
     void unwatch(const std::shared_ptr<NavigationItem>& item);
 
     Items items_;
-    std::optional<gfx::Color> barTintColor_;
-    gfx::Color tintColor_{0, 122.0 / 255, 1};
-    bool translucent_ = true;
-    TitleTextAttributes titleAttributes_;
-    std::shared_ptr<gfx::Image> backgroundImage_;
-    bool showsShadow_ = true;
-    std::shared_ptr<gfx::Image> shadowImage_;
-    std::vector<gfx::Color> gradientColors_;
-    double gradientOpacity_ = 1;
+    Look look_;
     double statusBarExtension_ = 0;
     std::function<void()> backAction_;
+    std::function<void()> translucencyAction_;
 
     std::shared_ptr<View> backButton_;
     std::shared_ptr<View> titleView_;

@@ -25,11 +25,13 @@ NavigationController::NavigationController() : bar_(makeView<NavigationBar>()) {
     // Containers place their children; the children adjust their own scroll views.
     setAutomaticallyAdjustsScrollViewInsets(false);
     bar_->hiddenObservers().add([this](bool, bool) { layoutChildren(); }, this);
+    bar_->setTranslucencyAction([this] { layoutChildren(); });
 }
 
 NavigationController::~NavigationController() {
     bar_->hiddenObservers().removeAll(this);
     bar_->setBackAction({});
+    bar_->setTranslucencyAction({});
     if (pendingTask_) base::RunLoop::main().cancel(pendingTask_);
 }
 
@@ -52,6 +54,7 @@ void NavigationController::loadView() {
     container->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     container->addSubview(bar_);
     setView(container);
+    showBarLookOf(topViewController());
     installTopView();
     layoutChildren();
 }
@@ -149,6 +152,12 @@ void NavigationController::changeStack(Controllers next, bool animated) {
     stack_ = std::move(next);
     syncBarItems();
     auto newTop = topViewController();
+    if (isViewLoaded() && oldTop != newTop) {
+        if (oldTop) screenLooks_[oldTop.get()] = bar_->look();
+        showBarLookOf(newTop);
+    }
+    // Keyed by address: a screen that left must not lend its look to a new one at the same place.
+    for (const auto& c : removed) screenLooks_.erase(c.get());
     if (auto tabs = tabBarController(); tabs && (stack_.empty() ? nullptr : stack_.front()) != oldRoot) {
         tabs->refreshTabBar();
     }
@@ -208,6 +217,12 @@ void NavigationController::installTopView() {
         if (auto v = c->viewIfLoaded(); v && v->superview() == container) v->removeFromSuperview();
     }
     if (top && top->view()->superview() != container) container->insertSubviewBelow(top->view(), bar_);
+}
+
+void NavigationController::showBarLookOf(const std::shared_ptr<ViewController>& top) {
+    if (!stackLook_) stackLook_ = bar_->look();
+    auto found = top ? screenLooks_.find(top.get()) : screenLooks_.end();
+    bar_->setLook(found != screenLooks_.end() ? found->second : *stackLook_);
 }
 
 void NavigationController::syncBarItems() {

@@ -4,18 +4,20 @@
 // willDisappear, new willAppear, then at the end of the turn old
 // didDisappear, new didAppear; pop mirrors it). While the stack is off screen
 // only the stack changes. Inside a tab bar controller the tab bar hides while
-// any screen in the stack asks for it.
+// any screen in the stack asks for it. The bar's colours, tint and
+// translucency belong to the screen on top: each screen finds the bar as the
+// stack's maker set it the first time it shows, and as it left it after.
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
-
-class NavigationBar;
 
 class NavigationController : public ViewController {
 public:
@@ -67,8 +69,15 @@ private:
     void installTopView();
     void updateBottomBar();
     void syncBarItems();
+    // The bar takes the look `top` left it with, or the stack's own look
+    // for a screen not shown before: no screen inherits another's colours.
+    void showBarLookOf(const std::shared_ptr<ViewController>& top);
 
     std::shared_ptr<NavigationBar> bar_;
+    // The look the bar had before any screen of the stack showed (what the
+    // stack's maker set), and the look each screen last left on the bar.
+    std::optional<NavigationBar::Look> stackLook_;
+    std::unordered_map<const ViewController*, NavigationBar::Look> screenLooks_;
     Controllers stack_;
     std::optional<Transition> pending_;
     base::TaskId pendingTask_ = 0;

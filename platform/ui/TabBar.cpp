@@ -10,6 +10,7 @@
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/TabBarItem.hpp"
 #include "platform/ui/Touch.hpp"
+#include "platform/ui/detail/BarBackground.hpp"
 
 namespace ui {
 
@@ -249,9 +250,7 @@ void TabBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (backgroundImage_) {
         canvas.drawImage(*backgroundImage_, b);
     } else {
-        gfx::Color color = barTintColor_.value_or(kDefaultBarColor);
-        if (translucent_) color = color.withAlpha(color.alpha() * 0.96);
-        canvas.fillRect(b, color);
+        detail::drawBarBackground(canvas, b, barTintColor_.value_or(kDefaultBarColor), translucent_);
     }
     auto shadow = shadowImage_ ? *shadowImage_ : appearance().shadowImage;
     if (!shadow) {

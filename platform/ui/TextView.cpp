@@ -1,5 +1,6 @@
 #include "platform/ui/TextView.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/NotificationCenter.hpp"
@@ -9,16 +10,26 @@
 
 namespace ui {
 
-TextView::TextView() : font_(gfx::Font::system(12)) {}
+namespace {
+
+constexpr double kCaretWidth = 2;
+constexpr gfx::Color kCaretColor{0, 122.0 / 255, 1, 1};
+
+}  // namespace
+
+TextView::TextView() : font_(gfx::Font::system(12)) {
+    // Unlike other scroll views, a text view draws no bounce past a text that fits.
+    setBounces(false);
+}
 
 void TextView::setText(const std::string& text) {
     text_ = text;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void TextView::setFont(const std::optional<gfx::Font>& font) {
     font_ = font.value_or(gfx::Font::system(12));
-    setNeedsDisplay();
+    textChanged();
 }
 
 void TextView::setTextColor(const std::optional<gfx::Color>& color) {
@@ -31,14 +42,62 @@ void TextView::setTextAlignment(gfx::TextAlignment alignment) {
     setNeedsDisplay();
 }
 
-void TextView::setContentInset(const gfx::EdgeInsets& insets) {
-    contentInset_ = insets;
-    setNeedsDisplay();
-}
-
 void TextView::setTextContainerInset(const gfx::EdgeInsets& insets) {
     textContainerInset_ = insets;
+    textChanged();
+}
+
+void TextView::setFrame(const gfx::Rect& frame) {
+    ScrollView::setFrame(frame);
+    textChanged();
+}
+
+void TextView::textChanged() {
+    const gfx::Rect& b = bounds();
+    setContentSize({b.width(), sizeThatFits(b.size).height});
+    gfx::Point offset = contentOffset();
+    gfx::Point highest = maximumContentOffset();
+    if (offset.y > highest.y) setContentOffset({offset.x, highest.y});
     setNeedsDisplay();
+    if (editing_) scrollToCaret();
+}
+
+gfx::Rect TextView::textBox() const {
+    gfx::Rect box{0, 0, bounds().width(), contentSize().height};
+    box = box.shrunken(textContainerInset_);
+    if (box.isNull()) return gfx::Rect::zero();
+    box.shrink(kLinePadding, 0);
+    return box.isNull() ? gfx::Rect::zero() : box;
+}
+
+gfx::TextLayout TextView::layout() const {
+    gfx::ParagraphStyle style;
+    style.lineBreakMode = gfx::LineBreakMode::WordWrap;
+    style.alignment = alignment_;
+    gfx::TextLayout layout(text_, font_, style);
+    layout.setMaxSize({textBox().width(), gfx::Size::unlimited().height});
+    return layout;
+}
+
+gfx::Rect TextView::caretRect() const {
+    gfx::Rect box = textBox();
+    gfx::Rect at{0, 0, 0, font_.lineHeight()};
+    if (!text_.empty() && text_.back() == '\n') {
+        // After a closing line break the caret starts the empty last line.
+        double textHeight = contentSize().height - textContainerInset_.top - textContainerInset_.bottom;
+        at.origin.y = std::max(0.0, textHeight - font_.lineHeight());
+    } else if (!text_.empty()) {
+        at = layout().characterRect(base::text::length(text_));
+        if (at.height() <= 0) at.size.height = font_.lineHeight();
+    }
+    return {box.minX() + at.minX(), box.minY() + at.minY(), kCaretWidth, at.height()};
+}
+
+void TextView::scrollToCaret() {
+    if (!isScrollEnabled()) return;
+    gfx::Rect caret = caretRect();
+    caret.size.height += textContainerInset_.bottom;
+    scrollRectToVisible(caret, false);
 }
 
 gfx::Size TextView::sizeThatFits(gfx::Size size) const {
@@ -50,7 +109,6 @@ gfx::Size TextView::sizeThatFits(gfx::Size size) const {
     double textHeight = text_.empty() ? font_.lineHeight()
                                       : gfx::boundingRect(text_, font_, {width, gfx::Size::unlimited().height}, style)
                                             .height();
-    if (!text_.empty() && text_.back() == '\n') textHeight += font_.lineHeight();
     return {size.width, std::ceil(textHeight + in.top + in.bottom)};
 }
 
@@ -63,6 +121,8 @@ bool TextView::willBecomeFirstResponder() {
 
 void TextView::didBecomeFirstResponder() {
     editing_ = true;
+    setNeedsDisplay();
+    scrollToCaret();
     if (auto delegate = delegate_.lock()) delegate->textViewDidBeginEditing(*this);
     post(TextViewTextDidBeginEditingNotification);
 }
@@ -75,6 +135,7 @@ bool TextView::willResignFirstResponder(bool forced) {
 
 void TextView::didResignFirstResponder() {
     editing_ = false;
+    setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textViewDidEndEditing(*this);
     post(TextViewTextDidEndEditingNotification);
 }
@@ -89,7 +150,7 @@ bool TextView::replace(base::text::Range range, const std::string& replacement) 
         if (!delegate->textView_shouldChangeTextInRange(*this, range, replacement)) return false;
     }
     text_ = base::text::replace(text_, range, replacement);
-    setNeedsDisplay();
+    textChanged();
     if (auto delegate = delegate_.lock()) delegate->textViewDidChange(*this);
     post(TextViewTextDidChangeNotification);
     return true;
@@ -107,25 +168,18 @@ void TextView::deleteBackward() {
     replace({length - last, last}, "");
 }
 
-void TextView::touchesEnded(const Touch&) {
+void TextView::tapEnded(const Touch&) {
     // A tap in an editable text view starts editing.
     if (!isFirstResponder()) becomeFirstResponder();
 }
 
 void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
-    if (text_.empty()) return;
-    gfx::Rect box = bounds().shrunken(textContainerInset_);
-    if (box.isNull()) return;
-    box.shrink(kLinePadding, 0);
-    if (box.isNull()) return;
-    gfx::ParagraphStyle style;
-    style.lineBreakMode = gfx::LineBreakMode::WordWrap;
-    style.alignment = alignment_;
-    gfx::TextLayout layout(text_, font_, style);
-    layout.setMaxSize({box.width(), gfx::Size::unlimited().height});
+    gfx::Rect box = textBox();
+    if (box.isEmpty()) return;
     auto guard = canvas.save();
     canvas.clipToRect(bounds());
-    canvas.drawText(layout, box.origin, textColor_);
+    if (!text_.empty()) canvas.drawText(layout(), box.origin, textColor_);
+    if (editing_) canvas.fillRect(caretRect(), kCaretColor);
 }
 
 }  // namespace ui

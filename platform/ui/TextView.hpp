@@ -1,7 +1,9 @@
 #pragma once
 // A multi-line editable text. Typed characters, the return key's "\n"
 // included, are offered to the delegate as replacements of UTF-16 ranges;
-// setting the text in code tells nobody.
+// setting the text in code tells nobody. Like the platform's, it is a scroll
+// view: a text taller than the view scrolls (by finger or wheel), and typing
+// brings the caret, which stands at the end of the text, into view.
 
 #include <memory>
 #include <string>
@@ -9,8 +11,9 @@
 #include "platform/base/Text.hpp"
 #include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/TextInputTraits.hpp"
-#include "platform/ui/View.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace ui {
 
@@ -32,7 +35,7 @@ public:
     virtual void textViewDidChange(TextView&) {}
 };
 
-class TextView : public View {
+class TextView : public ScrollView {
 public:
     TextView();
 
@@ -47,10 +50,6 @@ public:
     void setTextAlignment(gfx::TextAlignment alignment);
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
-    const gfx::EdgeInsets& contentInset() const { return contentInset_; }
-    void setContentInset(const gfx::EdgeInsets& insets);
     // Around the text inside the view; the platform's default is 8 above and below.
     const gfx::EdgeInsets& textContainerInset() const { return textContainerInset_; }
     void setTextContainerInset(const gfx::EdgeInsets& insets);
@@ -76,10 +75,14 @@ public:
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     bool hasText() const override { return !text_.empty(); }
-    void touchesEnded(const Touch& touch) override;
+    void setFrame(const gfx::Rect& frame) override;
     void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
 
+    // Where the caret stands (the end of the text), in content coordinates.
+    gfx::Rect caretRect() const;
+
 protected:
+    void tapEnded(const Touch& touch) override;
     bool willBecomeFirstResponder() override;
     void didBecomeFirstResponder() override;
     bool willResignFirstResponder(bool forced) override;
@@ -93,14 +96,18 @@ public:
 private:
     bool replace(base::text::Range range, const std::string& replacement);
     void post(const char* name);
+    // The content size follows the text; the caret is scrolled into view
+    // while editing.
+    void textChanged();
+    void scrollToCaret();
+    gfx::Rect textBox() const;
+    gfx::TextLayout layout() const;
 
     std::string text_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
     bool editable_ = true;
-    bool scrollEnabled_ = true;
-    gfx::EdgeInsets contentInset_;
     gfx::EdgeInsets textContainerInset_{8, 0, 8, 0};
     bool secureTextEntry_ = false;
     KeyboardType keyboardType_ = KeyboardType::Default;

@@ -155,15 +155,29 @@ void drawAvatar(gfx::Canvas& canvas, gfx::Size size, const base::Value& member) 
     canvas.drawText(letter, {(size.width - s.width) / 2, (size.height - s.height) / 2}, Color::white());
 }
 
-// An exhibition's banner: its landscape under a band with its title.
-void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity, Dice& dice) {
+// An exhibition's banner: its landscape from edge to edge, its title and
+// dates on a shade along the bottom. A banner drawn for a small tile (the VR
+// hall's, a fifth of the screen wide) gives its title two lines in large
+// letters and leaves the dates out, so that both stay readable at that size.
+void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity, Dice& dice, bool tile) {
     Color back = Color::fromHex(text(activity.value("banner_colour", base::Value("")))).value_or(Color{0.2, 0.4, 0.45, 1});
-    canvas.fillRect({0, 0, size.width, size.height}, back);
-    drawLandscape(canvas, {0, size.height * 0.18, size.width, size.height * 0.82}, dice, false);
+    drawLandscape(canvas, {0, 0, size.width, size.height}, dice, false);
     canvas.fillRect({0, 0, size.width, size.height}, {back.r(), back.g(), back.b(), 0.35});
+    const std::string title = text(activity.value("activity_title", base::Value("")));
+    if (tile) {
+        gfx::ParagraphStyle style;
+        style.lineBreakMode = gfx::LineBreakMode::CharWrap;
+        gfx::TextLayout big(title, gfx::Font::boldSystem(size.height * 0.17), style);
+        big.setMaxSize({size.width * 0.9, size.height});
+        big.setMaximumNumberOfLines(2);
+        double top = size.height - big.size().height - size.height * 0.06;
+        canvas.fillRect({0, top - size.height * 0.05, size.width, size.height}, {0, 0, 0, 0.45});
+        canvas.drawText(big, {size.width * 0.05, top}, Color::white());
+        return;
+    }
     canvas.fillRect({0, size.height * 0.62, size.width, size.height * 0.38}, {0, 0, 0, 0.35});
-    gfx::TextLayout title(text(activity.value("activity_title", base::Value(""))), gfx::Font::boldSystem(size.height * 0.09));
-    canvas.drawText(title, {size.width * 0.05, size.height * 0.68}, Color::white());
+    gfx::TextLayout heading(title, gfx::Font::boldSystem(size.height * 0.09));
+    canvas.drawText(heading, {size.width * 0.05, size.height * 0.68}, Color::white());
     gfx::TextLayout dates(text(activity.value("activity_start_date", base::Value(""))) + " — " +
                               text(activity.value("activity_end_date", base::Value(""))),
                           gfx::Font::system(size.height * 0.055));
@@ -232,10 +246,10 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
         return order;
     }
     if (std::regex_match(path, m, vrBannerPicture)) {
-        // A VR exhibition's banner: the exhibition banner's look, in the grid's proportions.
+        // A VR exhibition's banner: the exhibition banner's look, in the grid's proportions and for its small tiles.
         auto* hall = state.find("vrexhibitions", "vrexhibition_id", m[1].str());
         if (!hall) return std::nullopt;
-        order.kind = Order::Kind::Banner;
+        order.kind = Order::Kind::TileBanner;
         order.width = 636;
         order.height = 528;
         order.record = {{"activity_title", hall->value("vrexhibition_title", base::Value(""))},
@@ -269,7 +283,8 @@ std::optional<std::string> Pictures::draw(const Order& order) {
             }
             break;
         case Order::Kind::Avatar: drawAvatar(canvas, size, order.record); break;
-        case Order::Kind::Banner: drawBanner(canvas, size, order.record, dice); break;
+        case Order::Kind::Banner: drawBanner(canvas, size, order.record, dice, false); break;
+        case Order::Kind::TileBanner: drawBanner(canvas, size, order.record, dice, true); break;
     }
     auto image = canvas.image();
     auto bytes = image ? image->jpegData(0.85) : std::nullopt;

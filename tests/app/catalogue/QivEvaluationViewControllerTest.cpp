@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/catalogue/PaintDetaileCell.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -117,6 +118,46 @@ TEST_F(QivEvaluationViewControllerTest, WithoutEvaluationsTheTableIsEmpty) {
     auto list = openList();
     ASSERT_TRUE(settle(1));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(QivEvaluationViewControllerTest, AnEmptyTabOrAFailedLoadSaysSoAndAPullLoadsAgain) {
+    auto notice = [](QivEvaluationViewController& list) {
+        auto shown = ListNotice::shown(*list.tableView());
+        return shown ? shown->text() : std::string();
+    };
+    server.on("goods", "goods_evaluation", page({}));
+    auto list = openList();
+    ASSERT_TRUE(settle(1));
+    EXPECT_EQ(notice(*list), "暂无评价");
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_list_empty"));
+
+    enum class Answer { Refused, OneEvaluation, NoEvaluations };
+    struct Step {
+        const char* name;
+        Answer answer;
+        const char* notice;
+        int rows;
+    };
+    const Step steps[] = {
+        {"a failed load of the empty list", Answer::Refused, "加载失败，下拉重试", 0},
+        {"a pull that brings rows", Answer::OneEvaluation, "", 2},
+        {"a failure keeps the rows shown", Answer::Refused, "", 2},
+        {"a pull finding the list emptied", Answer::NoEvaluations, "暂无评价", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        switch (step.answer) {
+            case Answer::Refused: server.on("goods", "goods_evaluation", R"({"state":0,"datas":"网络繁忙"})"); break;
+            case Answer::OneEvaluation: server.on("goods", "goods_evaluation", page({evaluation(1, "好画")})); break;
+            case Answer::NoEvaluations: server.on("goods", "goods_evaluation", page({})); break;
+        }
+        server.clearRequests();
+        ASSERT_TRUE(ui::testing::pullDown(*list->tableView()));
+        ASSERT_TRUE(settle(1));
+        EXPECT_EQ(notice(*list), step.notice);
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), step.rows);
+        base::RunLoop::main().advance(2);  // the error's text goes
+    }
 }
 
 TEST_F(QivEvaluationViewControllerTest, ARowIsTheCellsMeasurePlusItsMargin) {

@@ -10,9 +10,11 @@
 #include "app/catalogue/XXBShopCell.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -214,6 +216,47 @@ TEST_F(QivMyLoveViewControllerTest, DeleteSendsTheTickedIdsInListOrderAndRemoves
         }
         nav->popViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();
+    }
+}
+
+TEST_F(QivMyLoveViewControllerTest, AnEmptyOrFailedPageSaysSoAndAPullLoadsItAgain) {
+    auto notice = [](QivMyLoveViewController& page) {
+        auto shown = ListNotice::shown(*page.waterflowView);
+        return shown ? shown->text() : std::string();
+    };
+    // Emptied by deleting every goods on it.
+    auto page = openFavorites(goodsPage(1, 2));
+    EXPECT_EQ(notice(*page), "");
+    page->editClicked();
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(ui::testing::tap(*page->footer->selectedBt()));
+    server.on("member_favorites", "favorites_del", R"({"state":1,"datas":"删除收藏成功"})");
+    ASSERT_TRUE(ui::testing::tap(*page->footer->deleteBt()));
+    ASSERT_TRUE(shows(*page, 0));
+    EXPECT_EQ(notice(*page), "暂无喜欢的作品");
+    page->editClicked();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(screenMatchesSnapshot("favorites_emptied"));
+
+    struct Step {
+        const char* name;
+        std::string reply;
+        const char* notice;
+        std::size_t shown;
+    };
+    const std::vector<Step> steps = {
+        {"a failed load of the empty page", R"({"state":0,"datas":"网络超时，请检查网络"})", "加载失败，下拉重试", 0},
+        {"a pull that brings goods", okList(goodsPage(1, 3)), "", 3},
+        {"a pull finding none left", okList(base::Value::array()), "暂无喜欢的作品", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        server.on("member_favorites", "favorites_list", step.reply);
+        server.clearRequests();
+        ASSERT_TRUE(ui::testing::pullDown(*page->waterflowView));
+        ASSERT_TRUE(sent("favorites_list"));
+        ASSERT_TRUE(runUntil([&] { return notice(*page) == step.notice && page->dataArray.size() == step.shown; }));
+        base::RunLoop::main().advance(2);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/EvaluationTestSupport.hpp"
 
 namespace kovi::testing {
@@ -39,9 +40,11 @@ protected:
 };
 
 TEST_F(QivPaintDetailEvaluationsTest, TheRowsAreTheRecordsEvaluationsAndAButtonsRow) {
+    // Without evaluations a row says so above the buttons row.
     auto none = openWith({});
-    ASSERT_EQ(none->tableView()->numberOfRowsInSection(0), 1);
-    EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 0}).height(), 47);
+    ASSERT_EQ(none->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(ui::testing::findLabel(*none->tableView()->cellForRowAtIndexPath({0, 0}), "暂无评价"));
+    EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 1}).height(), 47);
     EXPECT_TRUE(ui::testing::findLabel(*none->tableViewHeader(), "评论列表"));
     EXPECT_DOUBLE_EQ(none->headerHeight(), none->tableViewHeader()->frame().height());
 
@@ -77,6 +80,60 @@ TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
         EXPECT_EQ(asked.queryValue("curpage"), "1");
         EXPECT_TRUE(tab->isSelected());
         EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    }
+}
+
+TEST_F(QivPaintDetailEvaluationsTest, AnEmptyOrFailedTabSaysSoAndPullingTheDetailAsksItAgain) {
+    auto detail = openWith({evaluation(1, "好画")});
+    auto noticeRow = [&]() -> std::string {
+        auto& table = *detail->tableView();
+        if (table.numberOfRowsInSection(0) != 2) return "";
+        table.scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+        base::RunLoop::main().runUntilIdle();
+        auto cell = table.cellForRowAtIndexPath({0, 0});
+        for (const char* text : {"暂无评价", "加载失败，下拉重试"}) {
+            if (cell && ui::testing::findLabel(*cell, text)) return text;
+        }
+        return "";
+    };
+    enum class Answer { Refused, NoEvaluations, TwoEvaluations };
+    struct Step {
+        const char* name;
+        int tab;  // -1: the detail pulled down
+        Answer answer;
+        const char* notice;
+        std::size_t evaluations;
+    };
+    const Step steps[] = {
+        {"a tab without evaluations", 1, Answer::NoEvaluations, "暂无评价", 0},
+        {"a tab whose load fails", 2, Answer::Refused, "加载失败，下拉重试", 0},
+        {"the pull asks the failed tab again", -1, Answer::TwoEvaluations, "", 2},
+        {"another tab brings rows", 0, Answer::TwoEvaluations, "", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        switch (step.answer) {
+            case Answer::Refused: server.on("goods", "goods_evaluation", R"({"state":0,"datas":"网络繁忙"})"); break;
+            case Answer::NoEvaluations: server.on("goods", "goods_evaluation", page({})); break;
+            case Answer::TwoEvaluations:
+                server.on("goods", "goods_evaluation", page({evaluation(5, "五"), evaluation(6, "六")}));
+                break;
+        }
+        server.clearRequests();
+        if (step.tab >= 0) {
+            ASSERT_TRUE(ui::testing::tap(*detail->evaluationTab(step.tab)));
+        } else {
+            ASSERT_TRUE(ui::testing::pullDown(*detail->tableView()));
+        }
+        ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("goods_evaluation").has_value(); }));
+        if (step.tab < 0) {
+            EXPECT_EQ(server.lastRequestFor("goods_evaluation")->queryValue("type"), "2") << "the failed tab's type";
+        }
+        ASSERT_TRUE(waitForReplies());
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(detail->resaultGoods()->evaluations.size(), step.evaluations);
+        EXPECT_EQ(noticeRow(), step.notice);
+        base::RunLoop::main().advance(2);
     }
 }
 

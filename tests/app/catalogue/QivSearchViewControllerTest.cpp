@@ -10,6 +10,7 @@
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
+#include "platform/ui/NavigationBar.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -131,6 +132,21 @@ TEST_F(QivSearchViewControllerTest, FoundGoodsOpenTheGridWithTheFiltersAndNothin
     EXPECT_EQ(ui::testing::presentedAlert()->message, QivSearchViewController::kNothingFoundText);
     EXPECT_EQ(search->searchInputText->text(), "油画");
     EXPECT_EQ(nav->topViewController(), search);
+}
+
+TEST_F(QivSearchViewControllerTest, ItsGreyBarStaysWithItAndReachesNoScreenItOpens) {
+    const std::optional<gfx::Color> grey = gfx::Color::fromRGB(125, 125, 125);
+    server.on("home_page", "search_goods_list", okList(goodsPage(1, 3)));
+    openSearch();
+    const auto& bar = *nav->navigationBar();
+    EXPECT_EQ(bar.barTintColor(), grey);
+    chooseClass(0, 1);
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(runUntil([&] { return nav->topViewController() != search; }));
+    EXPECT_EQ(bar.barTintColor(), std::nullopt) << "the grid opened from the search has the stack's light bar";
+    nav->popViewControllerAnimated(false);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(bar.barTintColor(), grey);
 }
 
 TEST_F(QivSearchViewControllerTest, WithoutAClassNothingIsSentAndExhibitionsNeedOnlyTheirRow) {

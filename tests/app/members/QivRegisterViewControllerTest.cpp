@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "app/members/QivRegisterViewController.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/Label.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 #include "services/im/ChatManager.hpp"
 #include "tests/app/members/AccountScreenTestFixture.hpp"
 
@@ -67,7 +72,15 @@ TEST_F(QivRegisterViewControllerTest, TheCodeButtonCountsDownSixtySecondsAfterAC
         base::RunLoop::main().advance(tick.after);
         EXPECT_EQ(codeButtonTitle(*code), tick.title) << tick.after;
         EXPECT_EQ(code->isEnabled(), tick.enabled) << tick.title;
+        // The whole title shows on the 100-point button of a 320-point screen, at a readable size.
+        const gfx::Font font = code->titleLabel()->font();
+        EXPECT_LE(gfx::TextLayout(tick.title, font).size().width, code->bounds().width() - 4) << tick.title;
+        EXPECT_GE(font.pointSize(), 10) << tick.title;
+        if (std::string_view(tick.title) == "59秒后重获验证码") {
+            EXPECT_TRUE(screenMatchesSnapshot("register_counting"));
+        }
     }
+    EXPECT_EQ(code->titleLabel()->font().pointSize(), 18) << "the plain title at the button's own size";
     EXPECT_EQ(server.requestCount(), 1u);
 }
 

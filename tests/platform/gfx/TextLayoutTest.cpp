@@ -146,6 +146,42 @@ TEST_F(TextLayoutTest, WrapModesBreakWhereThePlatformBreaks) {
     }
 }
 
+// A word broken between lines keeps its letters only: no hyphen is drawn at
+// the break, so each line is as wide as its own characters alone.
+TEST_F(TextLayoutTest, AWordBrokenAcrossLinesGetsNoHyphen) {
+    struct Case {
+        const char* text;
+        LineBreakMode mode;
+        double width;
+    };
+    const Case cases[] = {
+        {"internationalization", LineBreakMode::CharWrap, 60},
+        {"internationalization", LineBreakMode::WordWrap, 60},
+        {"Kovi sells original paintings, photographs and internationally exhibited artworks",
+         LineBreakMode::CharWrap, 120},
+        {"Kovi sells original paintings, photographs and internationally exhibited artworks",
+         LineBreakMode::WordWrap, 90},
+    };
+    const Font font = Font::system(14);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width));
+        TextLayout layout(c.text, font, {0, c.mode, TextAlignment::Left});
+        layout.setMaxSize({c.width, 1000});
+        ASSERT_GT(layout.lineCount(), 1);
+        bool brokeInsideWord = false;
+        const std::string text = c.text;
+        for (const TextLine& line : layout.lines()) {
+            std::string own = text.substr(line.range.location, line.range.length);
+            while (!own.empty() && own.back() == ' ') own.pop_back();
+            TextLayout alone(own, font);
+            EXPECT_NEAR(line.rect.width(), alone.size().width, 0.6) << "line \"" << own << "\"";
+            std::size_t end = line.range.end();
+            if (end < text.size() && text[end - 1] != ' ') brokeInsideWord = true;
+        }
+        EXPECT_TRUE(brokeInsideWord) << "the case breaks a word";
+    }
+}
+
 TEST_F(TextLayoutTest, LineLimitsHeightsAndTruncationKeepTheRightLines) {
     Font font = Font::system(14);
     double lineHeight = TextLayout("中", font).size().height;

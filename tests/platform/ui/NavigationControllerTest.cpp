@@ -1,12 +1,20 @@
 #include "platform/ui/NavigationController.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include "platform/base/Log.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 using kovi::testing::ControllerTest;
 using kovi::testing::Journal;
@@ -179,6 +187,174 @@ TEST_F(NavigationControllerTest, TabBarHidesWhileAnyScreenInTheStackAsksForIt) {
     nav->popViewControllerAnimated(true);
     runLoop();
     EXPECT_FALSE(tabs->tabBar()->isHidden());
+}
+
+// A screen that paints the bar when it loads and each time it appears, as the
+// app's screens do; either step may leave the bar alone.
+class BarPaintingController : public ui::ViewController {
+public:
+    using Paint = std::function<void(ui::NavigationBar&)>;
+    BarPaintingController(Paint onLoad, Paint onAppear) : onLoad_(std::move(onLoad)), onAppear_(std::move(onAppear)) {}
+    void viewDidLoad() override {
+        if (auto nav = navigationController(); nav && onLoad_) onLoad_(*nav->navigationBar());
+    }
+    void viewWillAppear(bool) override {
+        if (auto nav = navigationController(); nav && onAppear_) onAppear_(*nav->navigationBar());
+    }
+
+private:
+    Paint onLoad_;
+    Paint onAppear_;
+};
+
+std::shared_ptr<BarPaintingController> painter(BarPaintingController::Paint onLoad,
+                                               BarPaintingController::Paint onAppear = {}) {
+    auto c = std::make_shared<BarPaintingController>(std::move(onLoad), std::move(onAppear));
+    c->init();
+    return c;
+}
+
+TEST_F(NavigationControllerTest, EachScreenHasItsOwnBarLookAndNoneReachesTheNext) {
+    const gfx::Color grey = gfx::Color::fromRGB(125, 125, 125);
+    const gfx::Color red = gfx::Color::fromRGB(200, 30, 30);
+    const gfx::Color teal = gfx::Color::fromRGB(0, 128, 128);
+    auto paintRed = [&](ui::NavigationBar& bar) {
+        bar.setBarTintColor(red);
+        bar.setTintColor(gfx::Color::white());
+        bar.setTranslucent(false);
+    };
+    auto paintTeal = [&](ui::NavigationBar& bar) { bar.setBarTintColor(teal); };
+
+    struct Case {
+        const char* name;
+        bool stackMadeGrey;  // the stack's maker paints the bar before it shows, as modal flows do
+        bool paintsOnLoad;   // else the first screen paints in each will-appear
+    };
+    const Case cases[] = {
+        {"light stack, painted on load", false, true},
+        {"light stack, painted on appear", false, false},
+        {"grey stack, painted on load", true, true},
+        {"grey stack, painted on appear", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = c.paintsOnLoad ? painter(paintRed) : painter({}, paintRed);
+        auto nav = std::make_shared<ui::NavigationController>();
+        nav->initWithRootViewController(first);
+        if (c.stackMadeGrey) nav->navigationBar()->setBarTintColor(grey);
+        window->setRootViewController(nav);
+        runLoop();
+        const auto& bar = *nav->navigationBar();
+        ASSERT_EQ(bar.barTintColor(), red);
+
+        std::optional<gfx::Color> stackColour;
+        if (c.stackMadeGrey) stackColour = grey;
+        // A screen that sets nothing finds the stack's own look, not the first screen's.
+        auto plain = painter({});
+        nav->pushViewController(plain, true);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), stackColour);
+        EXPECT_TRUE(bar.isTranslucent());
+        EXPECT_EQ(bar.tintColor(), gfx::Color(0, 122.0 / 255, 1));
+        EXPECT_EQ(plain->view()->frame().minY(), 0) << "content goes under the translucent bar again";
+
+        // One that paints keeps its own colour, and takes it back when uncovered.
+        auto tealScreen = painter(paintTeal);
+        nav->pushViewController(tealScreen, true);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), teal);
+        auto another = painter({});
+        nav->pushViewController(another, false);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), stackColour);
+        nav->popViewControllerAnimated(false);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), teal);
+
+        // Back at the first screen, its look is whole again, whichever way it painted.
+        nav->popToRootViewControllerAnimated(true);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), red);
+        EXPECT_FALSE(bar.isTranslucent());
+        EXPECT_EQ(bar.tintColor(), gfx::Color::white());
+
+        // A screen pushed again after the teal one left starts afresh.
+        auto again = painter({});
+        nav->pushViewController(again, false);
+        runLoop();
+        EXPECT_EQ(bar.barTintColor(), stackColour);
+    }
+}
+
+// The largest step between neighbouring pixels along the rows of `strip`
+// (points, of a scale-2 picture): the edges of drawn text are steps of a
+// hundred and more; text blurred past reading leaves a few at most.
+int sharpestEdge(const gfx::Image& image, const gfx::Rect& strip) {
+    int sharpest = 0;
+    const int scale = static_cast<int>(image.scale());
+    for (int y = static_cast<int>(strip.minY()) * scale; y < static_cast<int>(strip.maxY()) * scale; ++y) {
+        for (int x = static_cast<int>(strip.minX()) * scale + 1; x < static_cast<int>(strip.maxX()) * scale; ++x) {
+            gfx::Color a = image.pixelAt(x - 1, y), b = image.pixelAt(x, y);
+            sharpest = std::max({sharpest, std::abs(a.r8() - b.r8()), std::abs(a.g8() - b.g8()),
+                                 std::abs(a.b8() - b.b8())});
+        }
+    }
+    return sharpest;
+}
+
+TEST_F(NavigationControllerTest, ATranslucentBarBlursWhatScrollsUnderItAndAnOpaqueOneHidesIt) {
+    // Lines of text scrolled up under the bar and the status bar, beside a red block.
+    auto screen = make("");
+    auto page = ui::makeView<ui::ScrollView>({0, 0, 320, 568});
+    page->setBackgroundColor(gfx::Color::white());
+    page->setContentSize({320, 2000});
+    for (int i = 0; i < 40; ++i) {
+        auto line = ui::makeView<ui::Label>({10, 100.0 + 24 * i, 200, 24});
+        line->setText("一舟油画 下拉刷新 头像");
+        page->addSubview(line);
+    }
+    auto block = ui::makeView<ui::View>({230, 80, 80, 400});
+    block->setBackgroundColor(gfx::Color::red());
+    page->addSubview(block);
+    screen->view()->addSubview(page);
+    auto nav = showStack(screen);
+    page->setContentOffset({0, 100});
+    const gfx::Rect textUnderBar{0, 1, 220, 62};
+    ASSERT_GT(sharpestEdge(*ui::render(*page), textUnderBar), 150) << "the text itself is sharp";
+
+    const gfx::Color grey = gfx::Color::fromRGB(125, 125, 125);
+    struct Case {
+        const char* name;
+        bool translucent;
+        std::optional<gfx::Color> tint;
+    };
+    const Case cases[] = {
+        {"translucent, the platform's colour", true, std::nullopt},
+        {"translucent grey", true, grey},
+        {"opaque grey", false, grey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& bar = *nav->navigationBar();
+        bar.setTranslucent(c.translucent);
+        bar.setBarTintColor(c.tint);
+        if (c.translucent) page->setContentOffset({0, 100});
+        auto drawn = ui::render(*window);
+        ASSERT_EQ(page->superview()->frame().minY(), c.translucent ? 0 : 64);
+        if (c.translucent) {
+            EXPECT_LT(sharpestEdge(*drawn, textUnderBar), 12) << "no text reads through the bar";
+            // Colours still come through.
+            gfx::Color underBlock = drawn->pixelAt(540, 80);
+            EXPECT_GT(int(underBlock.r8()) - int(underBlock.g8()), 15);
+        } else {
+            EXPECT_EQ(sharpestEdge(*drawn, textUnderBar), 0);
+            EXPECT_EQ(drawn->pixelAt(40, 80), grey);
+        }
+    }
+    nav->navigationBar()->setTranslucent(true);
+    nav->navigationBar()->setBarTintColor(std::nullopt);
+    page->setContentOffset({0, 100});
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "translucent_bar_over_text"));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/MouseWheel.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
 
@@ -192,6 +198,70 @@ TEST_F(TextInputTest, ATextViewGrowsWithItsText) {
     EXPECT_GT(grown.height, oneLine * 2);
     EXPECT_EQ(grown.height, std::ceil(grown.height));
     EXPECT_EQ(oneLine, std::ceil(gfx::Font::system(16).lineHeight() + 16));
+}
+
+TEST_F(TextInputTest, ATextViewScrollsToItsCaretAsLinesAreTypedAndTheWheelScrollsIt) {
+    // A box one line high, as the profile's is, inside a page that scrolls too.
+    auto page = ui::makeView<ui::ScrollView>({0, 0, 320, 568});
+    page->setContentSize({320, 1200});
+    window->addSubview(page);
+    auto view = ui::makeView<ui::TextView>({14, 100, 292, 45});
+    view->setFont(gfx::Font::system(16.5));
+    page->addSubview(view);
+    const double line = gfx::Font::system(16.5).lineHeight();
+
+    struct Step {
+        const char* typed;
+        bool newLine;  // return pressed after the text
+        int lines;     // lines the text takes, the caret's included
+    };
+    const Step steps[] = {
+        {"第一行", false, 1},
+        {"", true, 2},
+        {"第二行的字", false, 2},
+        {"", true, 3},
+        {"third line", true, 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + (step.newLine ? "⏎" : ""));
+        if (*step.typed) {
+            ASSERT_TRUE(ui::testing::typeText(*view, step.typed));
+        }
+        if (step.newLine) {
+            ASSERT_TRUE(ui::testing::pressReturn());
+        }
+        EXPECT_NEAR(view->contentSize().height, std::ceil(line * step.lines + 16), 1.0);
+        gfx::Rect caret = view->caretRect();
+        gfx::Rect visible = view->bounds();
+        EXPECT_GE(caret.minY(), visible.minY());
+        EXPECT_LE(caret.maxY(), visible.maxY());
+        EXPECT_NEAR(caret.minY(), 8 + line * (step.lines - 1), 1.0) << "the caret stands on the last line";
+        EXPECT_EQ(view->contentOffset().y, view->maximumContentOffset().y) << "the end of the text shows";
+    }
+    EXPECT_EQ(view->text(), "第一行\n第二行的字\nthird line\n");
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*view), "text_view_typed_lines"));
+
+    // The wheel moves the text first, and the page once the text is at its top.
+    const double bottom = view->contentOffset().y;
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, -line}));
+    EXPECT_EQ(view->contentOffset().y, bottom - line);
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, -1000}));
+    EXPECT_EQ(view->contentOffset().y, 0);
+    EXPECT_EQ(page->contentOffset().y, 0);
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, 40}));
+    EXPECT_EQ(view->contentOffset().y, 40);
+    page->setContentOffset({0, 200});
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, -1000}));
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, -40}));
+    EXPECT_EQ(view->contentOffset().y, 0);
+    EXPECT_EQ(page->contentOffset().y, 160);
+
+    // A text that fits again leaves nothing to scroll: the wheel moves the page.
+    view->setText("一行");
+    EXPECT_EQ(view->contentOffset().y, 0);
+    EXPECT_TRUE(ui::scrollWithWheel(view, {0, 10}));
+    EXPECT_EQ(view->contentOffset().y, 0);
+    EXPECT_EQ(page->contentOffset().y, 170);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -126,6 +127,31 @@ TEST_F(WebViewTest, DrawsAPageWithChineseTextItsPictureAndItsLink) {
     // The picture's sun and the page's red heading show.
     EXPECT_TRUE(hasColor(*image, 252, 236, 190));
     EXPECT_TRUE(hasColor(*image, 0xb0, 0x41, 0x3e));
+}
+
+// A picture of twice the pixels of the room a page gives it shows every one
+// of them on a scale-2 screen, not one pixel stretched over each point.
+TEST_F(WebViewTest, APicturesPixelsShowAtTheScreensScale) {
+    // Columns of one pixel, black and white by turns, shown 20 points wide.
+    gfx::Canvas stripes({40, 20}, 1);
+    for (int x = 0; x < 40; x += 2) stripes.fillRect({double(x), 0, 1, 20}, gfx::Color::black());
+    for (int x = 1; x < 40; x += 2) stripes.fillRect({double(x), 0, 1, 20}, gfx::Color::white());
+    server.onPath("/stripes.png", Reply::of(*stripes.image()->pngData()).as("image/png"));
+    server.onPath("/stripes.html", Reply::of("<html><body style=\"margin:0\">"
+                                             "<img src=\"/stripes.png\" style=\"display:block;width:20px;height:10px\">"
+                                             "</body></html>"));
+    load("/stripes.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    ASSERT_EQ(watcher->events.back(), "finish");
+
+    // Along a row through the picture, neighbouring pixels alternate.
+    auto drawn = ui::render(*web, 2);
+    int alternations = 0;
+    for (int x = 1; x < 40; ++x) {
+        int a = drawn->pixelAt(x - 1, 10).r8(), b = drawn->pixelAt(x, 10).r8();
+        if (std::abs(a - b) > 100) ++alternations;
+    }
+    EXPECT_GE(alternations, 36);
 }
 
 TEST_F(WebViewTest, EveryPageTheScreensOpenShowsWithItsStyleAndPictures) {

@@ -1,0 +1,30 @@
+#pragma once
+// A short grey text in the middle of a list that has nothing to show, because
+// it is empty or because its load failed. The list keeps its own pull-down, so
+// pulling loads it again; the text goes once rows come.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ScrollView.hpp"
+
+class ListNotice {
+public:
+    static constexpr const char* kNoEvaluations = "暂无评价";
+    static constexpr const char* kNoFavorites = "暂无喜欢的作品";
+    static constexpr const char* kLoadFailed = "加载失败，下拉重试";
+
+    // Shows `text` over `list` (replacing a text shown before), or removes it when `text` is empty.
+    static void show(ui::ScrollView& list, const std::string& text);
+    static void hide(ui::ScrollView& list) { show(list, ""); }
+    // The text showing over `list`, or null.
+    static std::shared_ptr<ui::Label> shown(ui::ScrollView& list);
+    // The label itself, for a list that places it on its own (a table's background view).
+    static std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text);
+
+    // Its tag among the list's subviews.
+    static constexpr int kTag = 47301;
+    // How far below the list's top edge the text stands.
+    static constexpr double kTop = 60;
+};

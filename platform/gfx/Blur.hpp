@@ -1,0 +1,17 @@
+#pragma once
+// Blurring what a canvas has drawn so far, as a translucent bar shows the
+// content scrolled under it.
+
+#include "platform/gfx/Geometry.hpp"
+
+namespace gfx {
+
+class Canvas;
+
+// Blurs what is drawn so far inside `rect` (a box blur, three passes, of
+// `radius` points), reading what lies around it up to the bitmap's edge. The
+// rectangle goes through the current transform's translation and scale;
+// inside a transparency layer, the layer's own drawing is blurred.
+void blurBehind(Canvas& canvas, const Rect& rect, double radius);
+
+}  // namespace gfx
