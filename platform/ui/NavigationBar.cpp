@@ -260,11 +260,18 @@ void NavigationBar::place() {
         right -= f.width() + kItemSpacing;
     }
     if (!titleView_) return;
-    // Centred on the bar, pushed aside (and for a label shortened) by the items.
+    // Centred on the bar, moved only as far as the items need. The bar's own
+    // title label is as wide as its text, shortened only while the items
+    // leave less room (measured each time: a bar laid out before it had its
+    // width must not keep a title squeezed to nothing); a screen's own
+    // title view keeps the width it was given.
     auto f = titleView_->frame();
     double room = std::max(0.0, right - left);
     double w = f.width();
-    if (dynamic_cast<Label*>(titleView_.get())) w = std::min(w, room);
+    auto top = topItem();
+    if (auto label = std::dynamic_pointer_cast<Label>(titleView_); label && (!top || top->titleView() != titleView_)) {
+        w = std::min(label->sizeThatFits(gfx::Size::unlimited()).width, room);
+    }
     double x = (width - w) / 2;
     if (x < left) x = left;
     if (x + w > right) x = std::max(left, right - w);

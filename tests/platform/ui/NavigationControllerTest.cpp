@@ -357,4 +357,71 @@ TEST_F(NavigationControllerTest, ATranslucentBarBlursWhatScrollsUnderItAndAnOpaq
     EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "translucent_bar_over_text"));
 }
 
+// A screen that gives itself its title and bar items when its view loads, as
+// the login and registration screens do, inside a stack made before it shows.
+class TitledController : public ui::ViewController {
+public:
+    std::function<void(ui::NavigationItem&)> dress;
+    void viewDidLoad() override {
+        view()->setBackgroundColor(gfx::Color::white());
+        if (dress) dress(*navigationItem());
+    }
+};
+
+TEST_F(NavigationControllerTest, TitlesCentreOnTheBarAndMoveOnlyAsFarAsTheItemsNeed) {
+    auto item = [](double width) {
+        auto bar = std::make_shared<ui::BarButtonItem>();
+        bar->initWithCustomView(ui::makeView<ui::View>({0, 0, width, 30}));
+        return bar;
+    };
+    auto titleView = [] {
+        auto label = ui::makeView<ui::Label>({0, 0, 180, 25});
+        label->setText("确认订单");
+        label->setTextAlignment(gfx::TextAlignment::Center);
+        return label;
+    };
+    struct Case {
+        const char* name;
+        double left;   // width of a left item, 0 for none
+        double right;  // width of a right item, 0 for none
+        bool ownTitleView;
+        double centre;  // where the title's middle stands
+    };
+    // Items stand 16 points in from the edges, the title 8 from an item.
+    const Case cases[] = {
+        {"no items", 0, 0, false, 160},
+        {"a small back item", 12, 0, false, 160},
+        {"items on both sides", 12, 68, false, 160},
+        {"a wide left item moves the title right", 130, 0, false, 154 + 34 / 2.0},
+        {"a title view of its own, with items", 12, 28, true, 160},
+        {"a title view pushed left by a wide right item", 12, 60, true, 236 - 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<TitledController>();
+        screen->init();
+        screen->dress = [&](ui::NavigationItem& navItem) {
+            navItem.setTitle("登录");
+            if (c.left > 0) navItem.setLeftBarButtonItem(item(c.left));
+            if (c.right > 0) navItem.setRightBarButtonItem(item(c.right));
+            if (c.ownTitleView) navItem.setTitleView(titleView());
+        };
+        auto nav = std::make_shared<ui::NavigationController>();
+        nav->initWithRootViewController(screen);
+        window->setRootViewController(nav);
+        runLoop();
+        auto title = nav->navigationBar()->titleView();
+        ASSERT_TRUE(title);
+        gfx::Rect frame = title->frame();
+        EXPECT_NEAR(frame.midX(), c.centre, 0.5);
+        EXPECT_NEAR(frame.width(), c.ownTitleView ? 180 : 34, 0.5) << "the title keeps its width";
+        if (c.left == 12 && c.right == 68 && !c.ownTitleView) {
+            EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "bar_title_centred_with_items"));
+        }
+        if (c.left == 0 && c.right == 0) {
+            EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "bar_title_centred"));
+        }
+    }
+}
+
 }  // namespace
