@@ -9,8 +9,8 @@
 #include "app/members/QivRegisterViewController.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Label.hpp"
-#include "tests/support/snapshots/ScreenSnapshots.hpp"
 #include "services/im/ChatManager.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 #include "tests/app/members/AccountScreenTestFixture.hpp"
 
 namespace kovi::testing {
