@@ -1,6 +1,8 @@
 #include "tools/artwork/ChatIcons.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "platform/gfx/Canvas.hpp"
@@ -49,9 +51,137 @@ void faceDelete(const fs::path& dir) {
     c.image()->writePNG(dir / "faceDelete@2x.png");
 }
 
+
+// A speech bubble stretched around a message: the body, and a small arrow
+// towards the avatar, both inside the caps the cells stretch it by (5 or 35
+// points from the left, 35 from the top), so only plain body stretches.
+void bubble(const fs::path& dir, const std::string& name, bool sender) {
+    const gfx::Size s{40, 50};
+    Canvas c(s, kChatIconScale);
+    const Color fill = sender ? Color::fromRGB(178, 232, 234) : Color::white();
+    const Color edge = sender ? Color::fromRGB(140, 206, 210) : Color::fromRGB(214, 214, 214);
+    const double left = sender ? 0.5 : 5.5;
+    const double right = sender ? 34.5 : 39.5;
+    c.fillRoundedRect({{left, 0.5}, {right - left, s.height - 1}}, 4, edge);
+    c.fillRoundedRect({{left + 1, 1.5}, {right - left - 2, s.height - 3}}, 3.5, fill);
+    if (sender) {
+        artwork::fillPolygon(c, {{33, 12}, {40, 17}, {33, 22}}, edge);
+        artwork::fillPolygon(c, {{33, 13.4}, {38.2, 17}, {33, 20.6}}, fill);
+    } else {
+        artwork::fillPolygon(c, {{7, 12}, {0, 17}, {7, 22}}, edge);
+        artwork::fillPolygon(c, {{7, 13.4}, {1.8, 17}, {7, 20.6}}, fill);
+    }
+    c.image()->writePNG(dir / (name + "@2x.png"));
+}
+
+// An arc of `radius` around `centre`, opening towards `facing` (+1 right, -1 left).
+void arc(Canvas& c, gfx::Point centre, double radius, int facing, const Color& ink, double width) {
+    constexpr int kSteps = 12;
+    const double sweep = std::numbers::pi / 2.6;
+    gfx::Point last{};
+    for (int i = 0; i <= kSteps; ++i) {
+        double angle = -sweep + 2 * sweep * i / kSteps;
+        gfx::Point p{centre.x + facing * radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+        if (i > 0) c.strokeLine(last, p, ink, width);
+        last = p;
+    }
+}
+
+// The speaker of a voice message: a dot and up to three waves towards the
+// text, the waves lit one by one while it plays. `waves` 3 is the still picture.
+void speaker(const fs::path& dir, const std::string& file, bool sender, int waves) {
+    const gfx::Size s{25, 25};
+    Canvas c(s, kChatIconScale);
+    const Color ink = sender ? Color::fromRGB(60, 120, 124) : Color::fromRGB(110, 110, 110);
+    const int facing = sender ? -1 : 1;
+    const gfx::Point centre{sender ? 19.0 : 6.0, 12.5};
+    c.fillEllipse({{centre.x - 2.2, centre.y - 2.2}, {4.4, 4.4}}, ink);
+    for (int wave = 1; wave <= waves; ++wave) arc(c, centre, 4.5 * wave + 1, facing, ink, 2);
+    c.image()->writePNG(dir / file);
+}
+
+// Shown left of a sent message that failed: a red disc with an exclamation mark.
+void sendFailed(const fs::path& dir) {
+    const gfx::Size s{20, 20};
+    Canvas c(s, kChatIconScale);
+    c.fillEllipse({{1, 1}, {18, 18}}, Color::fromRGB(230, 60, 50));
+    c.fillRoundedRect({{8.8, 4.5}, {2.4, 7.5}}, 1.2, Color::white());
+    c.fillEllipse({{8.7, 13.4}, {2.6, 2.6}}, Color::white());
+    c.image()->writePNG(dir / "messageSendFail@2x.png");
+}
+
+// The play button over a video's picture.
+void videoPlay(const fs::path& dir) {
+    const gfx::Size s{50, 50};
+    Canvas c(s, kChatIconScale);
+    c.fillEllipse({{2, 2}, {46, 46}}, Color::fromWhite(0, 0.45));
+    c.strokeRoundedRect({{3, 3}, {44, 44}}, 22, Color::fromWhite(1, 0.9), 2);
+    artwork::fillPolygon(c, {{19, 14}, {37, 25}, {19, 36}}, Color::white());
+    c.image()->writePNG(dir / "chat_video_play@2x.png");
+}
+
+// Until a picture comes (or when it cannot): a grey frame with a mountain and a sun.
+void pictureMissing(const fs::path& dir) {
+    const gfx::Size s{60, 60};
+    Canvas c(s, kChatIconScale);
+    const Color grey = Color::fromRGB(190, 190, 190);
+    c.fillRect({{0, 0}, s}, Color::fromRGB(236, 236, 236));
+    c.strokeRoundedRect({{14, 17}, {32, 26}}, 3, grey, 2);
+    artwork::fillPolygon(c, {{17, 40}, {27, 28}, {33, 35}, {37, 31}, {43, 40}}, grey);
+    c.fillEllipse({{34, 21}, {6, 6}}, grey);
+    c.image()->writePNG(dir / "imageDownloadFail@2x.png");
+}
+
+// A location message's picture: a street plan with a pin in its middle, the
+// lower part left quiet for the address written over it.
+void locationPreview(const fs::path& dir) {
+    const gfx::Size s{95, 95};
+    Canvas c(s, kChatIconScale);
+    c.fillRect({{0, 0}, s}, Color::fromRGB(238, 233, 222));
+    c.fillRect({{0, 0}, {s.width, 12}}, Color::fromRGB(200, 226, 200));
+    const Color road = Color::white();
+    c.strokeLine({0, 30}, {95, 22}, road, 5);
+    c.strokeLine({30, 0}, {40, 95}, road, 4);
+    c.strokeLine({70, 0}, {62, 95}, road, 3);
+    c.strokeLine({0, 55}, {95, 58}, Color::fromRGB(250, 214, 120), 4);
+    c.fillRect({{0, 65}, {s.width, 30}}, Color::fromWhite(0, 0.45));
+    const Color pin = Color::fromRGB(226, 62, 52);
+    c.fillEllipse({{41, 22}, {14, 14}}, pin);
+    artwork::fillPolygon(c, {{42.5, 32}, {48, 44}, {53.5, 32}}, pin);
+    c.fillEllipse({{45.5, 26.5}, {5, 5}}, Color::white());
+    c.image()->writePNG(dir / "chat_location_preview@2x.png");
+}
+
+// A sender without an avatar: a grey head and shoulders on a light disc.
+void defaultHead(const fs::path& dir) {
+    const gfx::Size s{40, 40};
+    Canvas c(s, kChatIconScale);
+    c.fillRect({{0, 0}, s}, Color::fromRGB(222, 226, 230));
+    const Color ink = Color::fromRGB(170, 178, 186);
+    c.fillEllipse({{13, 7}, {14, 14}}, ink);
+    c.fillRoundedRect({{7, 23}, {26, 22}}, 11, ink);
+    c.image()->writePNG(dir / "chatListCellHead@2x.png");
+}
+
 }  // namespace
 
 void drawChatIcons(const fs::path& dir) {
     for (int number = 1; number <= 20; ++number) levelPicture(dir, number);
     faceDelete(dir);
+    bubble(dir, "chat_sender_bg", true);
+    bubble(dir, "chat_receiver_bg", false);
+    for (int frame = 0; frame < 4; ++frame) {
+        char name[64];
+        std::snprintf(name, sizeof name, "chat_sender_audio_playing_%03d@2x.png", frame);
+        speaker(dir, name, true, frame);
+        std::snprintf(name, sizeof name, "chat_receiver_audio_playing%03d@2x.png", frame);
+        speaker(dir, name, false, frame);
+    }
+    speaker(dir, "chat_sender_audio_playing_full@2x.png", true, 3);
+    speaker(dir, "chat_receiver_audio_playing_full@2x.png", false, 3);
+    sendFailed(dir);
+    videoPlay(dir);
+    pictureMissing(dir);
+    locationPreview(dir);
+    defaultHead(dir);
 }

@@ -98,7 +98,9 @@ void InProcessTransport::fetch(std::string address, std::function<void(base::Res
         }
         auto bytes = hub->attachment(address);
         if (!done) return;
-        if (bytes) {
+        if (bytes && bytes->size() > ImHub::kMaxAttachmentBytes) {
+            done(base::Error{"attachment too large", ImErrorCode::MessageTooLarge});
+        } else if (bytes) {
             done(std::move(*bytes));
         } else {
             done(base::Error{"attachment not found", ImErrorCode::NotFound});

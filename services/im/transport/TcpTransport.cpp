@@ -7,6 +7,7 @@
 #include "platform/base/Log.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/Wire.hpp"
+#include "services/im/hub/ImHub.hpp"
 
 namespace im {
 
@@ -20,8 +21,14 @@ struct CurlDeleter {
     void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
 
+// No attachment the hub takes is larger; a longer answer stops here rather
+// than filling the memory.
+constexpr std::size_t kMaxFetchedBytes = ImHub::kMaxAttachmentBytes;
+
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto* body = static_cast<std::string*>(out);
+    if (body->size() + size * count > kMaxFetchedBytes) return 0;  // curl ends the transfer
+    body->append(data, size * count);
     return size * count;
 }
 
@@ -38,6 +45,7 @@ base::Result<std::string> httpGet(const std::string& address) {
     curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxFetchedBytes));
     curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     CURLcode rc = curl_easy_perform(easy.get());

@@ -183,6 +183,34 @@ TEST_P(ChatManagerTest, AnAddressAwayFromTheConnectedHubIsNeverFetched) {
     EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
+TEST_P(ChatManagerTest, AnAttachmentLargerThanTheHubTakesIsNotFetched) {
+    signIn();
+    const std::string largest = hub->storeAttachment(std::string(im::ImHub::kMaxAttachmentBytes, 'a'));
+    const std::string larger = hub->storeAttachment(std::string(im::ImHub::kMaxAttachmentBytes + 1, 'b'));
+    injectMessage("m-largest", static_cast<int>(ImBodyKind::Image), attachment("", largest, 3), Value::object());
+    injectMessage("m-larger", static_cast<int>(ImBodyKind::Image), attachment("", larger, 3), Value::object());
+    ASSERT_TRUE(waitFor([&] { return chat->received.size() == 2; }));
+    settle();
+    for (const auto& m : chat->received) {
+        bool done = false;
+        im::ImErrorOpt error;
+        client->chatManager().fetchMessage(m, [&](const im::ImMessagePtr&, const im::ImErrorOpt& e) {
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        const auto& file = m->messageBodies.front().attachment;
+        if (m->messageId == "m-largest") {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(file.fileLength, std::int64_t(im::ImHub::kMaxAttachmentBytes));
+        } else {
+            EXPECT_TRUE(error);
+            EXPECT_EQ(file.downloadState, im::ImDownloadState::Failed);
+            EXPECT_FALSE(base::Files::exists(file.localPath));
+        }
+    }
+}
+
 TEST_P(ChatManagerTest, TheSessionTokenLivesInTheCredentialStoreNotInTheMessagingDatabase) {
     auto& bob = signIn();
     settle();
