@@ -1,0 +1,101 @@
+// A chat history as the chat table asks it: the row height of every message
+// of a 10,000-message conversation, before any cell exists (texts in Chinese
+// with addresses and emoji, pictures, voices and places mixed in), asked once
+// cold and then again on each reload. "reload_cpu_ms" is one reload's CPU
+// time; "ratio" is it over measuring every text once with bare Pango, what a
+// reload would cost if nothing were remembered. "first_cpu_ms" is the cold pass.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chat/IMChatTextBubbleView.hpp"
+#include "app/chat/IMChatViewCell.hpp"
+#include "app/chat/MessageModel.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "services/im/ImCodes.hpp"
+
+namespace {
+
+constexpr int kMessages = 10'000;
+
+std::shared_ptr<MessageModel> historyMessage(int i) {
+    static const char* const kTexts[] = {"在吗？", "这幅画的尺寸是多少，可以包邮吗😊",
+                                         "新作品在这里 http://kovi.cn/g/",
+                                         "晚上好，今天的直播几点开始？我想看看那幅江南春雨的细节，顺便问一下有没有证书。",
+                                         "好的", "OK, see you at the gallery tomorrow"};
+    auto model = std::make_shared<MessageModel>();
+    model->isSender = i % 3 == 0;
+    switch (i % 10) {
+        case 7:
+            model->type = std::int64_t(im::ImBodyKind::Image);
+            model->size = {640.0 + i % 7, 480};
+            break;
+        case 8:
+            model->type = std::int64_t(im::ImBodyKind::Voice);
+            model->time = i % 60;
+            break;
+        case 9:
+            model->type = std::int64_t(im::ImBodyKind::Location);
+            model->address = "上海市黄浦区";
+            break;
+        default:
+            model->type = std::int64_t(im::ImBodyKind::Text);
+            model->content = std::string(kTexts[i % 6]) + std::to_string(i);
+    }
+    return model;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double allHeights(const std::vector<std::shared_ptr<MessageModel>>& history) {
+    double total = 0;
+    for (const auto& model : history) total += IMChatViewCell::tableView_heightForRowAtIndexPath_withObject(nullptr, {}, *model);
+    return total;
+}
+
+void BM_ChatHistoryRowHeights(benchmark::State& state) {
+    std::vector<std::shared_ptr<MessageModel>> history;
+    for (int i = 0; i < kMessages; ++i) history.push_back(historyMessage(i));
+    gfx::TextMeasurementCache::shared().clear();
+
+    double start = cpuSeconds();
+    const double expected = allHeights(history);
+    const double first = cpuSeconds() - start;
+
+    start = cpuSeconds();
+    for (const auto& model : history) {
+        if (model->type != std::int64_t(im::ImBodyKind::Text)) continue;
+        benchmark::DoNotOptimize(gfx::boundingRect(model->content, IMChatTextBubbleView::textLabelFont(),
+                                                   {IMChatTextBubbleView::kMaxTextWidth, 1e9}));
+    }
+    const double bare = cpuSeconds() - start;
+
+    double reloads = 0;
+    for (auto _ : state) {
+        start = cpuSeconds();
+        const double total = allHeights(history);
+        reloads += cpuSeconds() - start;
+        if (total != expected) {
+            state.SkipWithError("a reload gave other heights than the first pass");
+            return;
+        }
+    }
+    const double perReload = reloads / static_cast<double>(state.iterations());
+    state.counters["first_cpu_ms"] = first * 1e3;
+    state.counters["reload_cpu_ms"] = perReload * 1e3;
+    state.counters["bare_measure_all_ms"] = bare * 1e3;
+    state.counters["ratio"] = perReload / bare;
+}
+BENCHMARK(BM_ChatHistoryRowHeights)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
