@@ -26,27 +26,36 @@ void IMChatImageBubbleView::setModel(const std::shared_ptr<MessageModel>& newMod
 }
 
 void IMChatImageBubbleView::fetchRemotePicture() {
-    if (!model->imageRemoteURL || model->imageRemoteURL->empty() || !model->message) return;
-    const auto& body = model->messageBody;
-    if (!body || body->thumbnail.remotePath.empty() ||
-        body->thumbnail.downloadState == im::ImDownloadState::Downloading) {
+    if (!model->imageRemoteURL || model->imageRemoteURL->empty() || !model->message ||
+        model->message->messageBodies.empty()) {
         return;
     }
+    // The message's own body, whose download state the client keeps current.
+    const auto& body = model->message->messageBodies.front();
+    const bool thumbnail = !body.thumbnail.remotePath.empty();
+    const auto& target = thumbnail ? body.thumbnail : body.attachment;
+    if (target.remotePath.empty() || target.downloadState == im::ImDownloadState::Downloading) return;
     std::weak_ptr<MessageModel> asked = model;
     auto self = weakSelf<IMChatImageBubbleView>();
-    im::ImClient::shared().chatManager().fetchMessageThumbnail(
-        model->message, [self, asked](const im::ImMessagePtr& message, const im::ImErrorOpt& error) {
-            auto bubble = self.lock();
-            auto shown = asked.lock();
-            if (error || !bubble || !shown || bubble->model != shown || message->messageBodies.empty()) return;
-            // Bytes from the network: a picture claiming more pixels than any
-            // photo has is refused before it is decoded.
-            auto bytes = base::Files::read(message->messageBodies.front().thumbnail.localPath);
-            auto picture = bytes ? gfx::Image::fromData(*bytes, 1.0, gfx::Image::kMaxDownloadedPixels) : nullptr;
-            if (!picture) return;
-            shown->thumbnailImage = picture;
-            bubble->imageView->setImage(picture);
-        });
+    auto arrived = [self, asked, thumbnail](const im::ImMessagePtr& message, const im::ImErrorOpt& error) {
+        auto bubble = self.lock();
+        auto shown = asked.lock();
+        if (error || !bubble || !shown || bubble->model != shown || message->messageBodies.empty()) return;
+        const auto& fetched = message->messageBodies.front();
+        // Bytes from the network: a picture claiming more pixels than any
+        // photo has is refused before it is decoded.
+        auto bytes = base::Files::read(thumbnail ? fetched.thumbnail.localPath : fetched.attachment.localPath);
+        auto picture = bytes ? gfx::Image::fromData(*bytes, 1.0, gfx::Image::kMaxDownloadedPixels) : nullptr;
+        if (!picture) return;
+        shown->thumbnailImage = picture;
+        bubble->imageView->setImage(picture);
+    };
+    auto& chat = im::ImClient::shared().chatManager();
+    if (thumbnail) {
+        chat.fetchMessageThumbnail(model->message, arrived);
+    } else {
+        chat.fetchMessage(model->message, arrived);
+    }
 }
 
 gfx::Size IMChatImageBubbleView::sizeThatFits(gfx::Size) const {

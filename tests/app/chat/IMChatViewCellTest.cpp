@@ -259,18 +259,21 @@ TEST_F(IMChatViewCellTest, AReceivedPictureWithoutItsThumbnailComesFromTheHubOnl
     struct Case {
         const char* name;
         std::string address;
+        bool withThumbnailAddress;
         bool arrives;
     };
     const std::vector<Case> cases = {
-        {"an attachment of the hub", onHub, true},
-        {"a picture on another host", elsewhere.baseUrl() + "/pictures/p.png", false},
+        {"a thumbnail on the hub", onHub, true, true},
+        {"only the picture on the hub", onHub, false, true},
+        {"a thumbnail on another host", elsewhere.baseUrl() + "/pictures/p.png", true, false},
+        {"only the picture on another host", elsewhere.baseUrl() + "/pictures/p.png", false, false},
     };
     const auto placeholder = gfx::Image::named("imageDownloadFail.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto body = pictureBody(ImBodyKind::Image, {300, 200}, "/nowhere/thumb.png");
         body.attachment.remotePath = c.address;
-        body.thumbnail.remotePath = c.address;
+        if (c.withThumbnailAddress) body.thumbnail.remotePath = c.address;
         body.thumbnail.downloadState = im::ImDownloadState::NotStarted;
         auto m = model(false, {body});
         EXPECT_FALSE(m->thumbnailImage);
@@ -278,15 +281,16 @@ TEST_F(IMChatViewCellTest, AReceivedPictureWithoutItsThumbnailComesFromTheHubOnl
         auto bubble = std::dynamic_pointer_cast<IMChatImageBubbleView>(cell->bubbleView);
         ASSERT_TRUE(bubble);
         EXPECT_EQ(bubble->imageView->image(), placeholder);
-        const auto& thumbnail = m->message->messageBodies.front().thumbnail;
+        const auto& fetched = m->message->messageBodies.front();
+        const auto& target = c.withThumbnailAddress ? fetched.thumbnail : fetched.attachment;
         ASSERT_TRUE(base::RunLoop::main().runUntil(
-            [&] { return thumbnail.downloadState != im::ImDownloadState::Downloading; }));
+            [&] { return target.downloadState != im::ImDownloadState::Downloading; }));
         base::RunLoop::main().runUntilIdle();
         if (c.arrives) {
             ASSERT_NE(bubble->imageView->image(), placeholder);
             EXPECT_EQ(bubble->imageView->image()->size(), (gfx::Size{30, 20}));
             EXPECT_EQ(m->thumbnailImage, bubble->imageView->image());
-            EXPECT_NE(thumbnail.localPath, "/nowhere/thumb.png") << "kept under the client's own name";
+            EXPECT_NE(target.localPath, "/nowhere/thumb.png") << "kept under the client's own name";
         } else {
             EXPECT_EQ(bubble->imageView->image(), placeholder);
         }
