@@ -24,6 +24,7 @@
 #include "app/members/QivMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
+#include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivRootViewController.hpp"
@@ -139,7 +140,17 @@ void registerScreens() {
         screen->goods = goods;
         return screen;
     };
-    screens.buyerOrders = placeholder("QivBuyerOrderMangeViewController", "我的订单");
+    screens.buyerOrders = [] { return made<QivBuyerOrderMangeViewController>(); };
+    screens.mineOrders = [] {
+        auto list = made<QivBuyerOrderMangeViewController>();
+        list->backTag = 3;
+        return list;
+    };
+    screens.payOrder = [](const OrderModelPtr& order) {
+        auto payment = made<PayMentWayViewController>();
+        payment->setCurMom(order);
+        return payment;
+    };
     // Picking for the order confirmation, managing from the mine page.
     screens.addressBook = [](const ScreenDirectory::AddressPick& pick) {
         return QivPlaceholderViewController::make("AddressViewController", pick ? "收货地址" : "地址管理");

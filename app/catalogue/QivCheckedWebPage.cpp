@@ -1,90 +1,19 @@
 #include "app/catalogue/QivCheckedWebPage.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <optional>
-#include <vector>
-
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/foundation/QivPageOrigin.hpp"
 
 namespace {
 
 constexpr gfx::Color kFailedLineColor = gfx::Color::fromRGB(150, 150, 150);
 constexpr double kFailedLineHeight = 30;
 
-struct PageOrigin {
-    std::string host;
-    int port = 0;
-    bool operator==(const PageOrigin&) const = default;
-};
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// The host and port of an http or https address, or nothing for any other
-// address. Addresses a browser and our HTTP client might read differently
-// (user names before the host, back slashes, spaces or control characters)
-// are refused rather than guessed at.
-std::optional<PageOrigin> pageOrigin(std::string_view address) {
-    for (unsigned char c : address) {
-        if (c <= 0x20 || c == 0x7f || c == '\\') return std::nullopt;
-    }
-    const auto schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos) return std::nullopt;
-    const std::string scheme = lowered(address.substr(0, schemeEnd));
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    std::string_view authority = address.substr(schemeEnd + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
-
-    PageOrigin origin;
-    origin.port = scheme == "https" ? 443 : 80;
-    std::string_view portText;
-    if (authority.front() == '[') {
-        const auto close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        origin.host = lowered(authority.substr(0, close + 1));
-        std::string_view rest = authority.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':') return std::nullopt;
-            portText = rest.substr(1);
-        }
-    } else {
-        const auto colon = authority.find(':');
-        origin.host = lowered(authority.substr(0, colon));
-        if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
-    }
-    if (origin.host.empty()) return std::nullopt;
-    if (!portText.empty()) {
-        if (portText.size() > 5) return std::nullopt;
-        int port = 0;
-        for (char c : portText) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            port = port * 10 + (c - '0');
-        }
-        if (port == 0 || port > 65535) return std::nullopt;
-        origin.port = port;
-    }
-    return origin;
-}
-
 }  // namespace
 
 ui::WebView::AddressCheck QivCheckedWebPage::configuredPages() {
-    std::vector<PageOrigin> origins;
     const auto& config = QivConfig::shared();
-    for (const auto& host : {config.webHost(), config.apiBase()}) {
-        if (auto configured = pageOrigin(host)) origins.push_back(std::move(*configured));
-    }
-    return [origins = std::move(origins)](std::string_view address) {
-        auto origin = pageOrigin(address);
-        return origin && std::find(origins.begin(), origins.end(), *origin) != origins.end();
-    };
+    return QivPageOrigin::allowing({config.webHost(), config.apiBase()});
 }
 
 bool QivCheckedWebPage::isConfiguredPage(std::string_view address) { return configuredPages()(address); }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/QivDoneToolbar.hpp"
+#include "app/widgets/QivDoneToolbar.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"

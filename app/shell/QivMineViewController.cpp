@@ -182,7 +182,7 @@ void QivMineViewController::likeButtonClicked() {
 }
 
 void QivMineViewController::orderButtonClicked() {
-    if (checkLogin()) push(ScreenDirectory::shared().buyerOrders());
+    if (checkLogin()) push(ScreenDirectory::shared().mineOrders());
 }
 
 void QivMineViewController::videoButtonClicked() { push(ScreenDirectory::shared().boughtVideos()); }

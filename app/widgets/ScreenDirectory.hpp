@@ -75,8 +75,13 @@ struct ScreenDirectory {
     ScreenEntry<const OrderModelPtr&, const std::string&, int> orderConfirmation;
     // The checkout of one video goods.
     ScreenEntry<const GoodsModelPtr&> videoCheckout;
-    // The buyer's orders, on the tab of those awaiting payment.
+    // The buyer's orders, on the tab of those awaiting payment; back returns
+    // to the root of the stack (past a checkout that did not end in payment).
     ScreenEntry<> buyerOrders;
+    // The same list opened from the mine page, whose back returns to it.
+    ScreenEntry<> mineOrders;
+    // The payment-method list paying an order placed earlier.
+    ScreenEntry<const OrderModelPtr&> payOrder;
     // The address book: with a pick it hands the tapped address to it and
     // closes; without one it manages the addresses.
     ScreenEntry<AddressPick> addressBook;

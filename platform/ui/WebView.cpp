@@ -14,6 +14,13 @@ namespace ui {
 
 namespace {
 
+// An address as the log shows it: a page's query may carry a member's key or
+// other secrets, so only what comes before it is written.
+std::string forLog(const std::string& address) {
+    const auto cut = address.find_first_of("?#");
+    return cut == std::string::npos ? address : address.substr(0, cut) + "?…";
+}
+
 // A style sheet may import another; a chain longer than this is cut.
 constexpr int kMaxStyleSheetRounds = 3;
 // Pages and style sheets past this fail as too long rather than being read
@@ -127,7 +134,7 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
         [this, weak, generation](const net::HttpError& error) {
             auto alive = weak.lock();
             if (!alive || generation != generation_) return;
-            base::logWarning("web view: " + request_->URL + " failed: " + error.message);
+            base::logWarning("web view: " + forLog(request_->URL) + " failed: " + error.message);
             fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
         },
         requestOptions());
@@ -138,7 +145,7 @@ net::RequestOptions WebView::requestOptions() const {
 }
 
 void WebView::refuse(const std::string& what) {
-    base::logWarning("web view: refused " + what);
+    base::logWarning("web view: refused " + forLog(what));
     std::weak_ptr<View> weak = sharedView();
     base::Error error{"unsupported address: " + what, kErrorUnsupportedURL};
     // Later, as a failed load would be: the caller never hears back inside its own call.

@@ -21,6 +21,7 @@
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/DetailIcons.hpp"
+#include "tools/artwork/OrderIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 
 namespace {
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
     drawDetailIcons(dir);
     drawCatalogueIcons(dir);
     drawChatIcons(dir);
+    drawOrderIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

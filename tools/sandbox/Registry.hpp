@@ -76,6 +76,8 @@ struct Services {
     // The share service's app key: platform accounts sign in only with an
     // access token issued under it for their user id.
     std::string shareAppKey = "kovi-sandbox";
+    // The key the app asks the parcel tracking service with.
+    std::string logisticsKey = "kovi-sandbox";
     // The data folder (empty for a state in memory only).
     std::filesystem::path dataDir;
 };

@@ -339,6 +339,17 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
         }
         res.set_content(*bytes, "image/jpeg");
     });
+    // The parcel tracking service the app asks for a waybill's page, that
+    // page, and the web site's evaluation page of an order.
+    http.Get("/applyurl", [impl](const httplib::Request& req, httplib::Response& res) {
+        sendAnswer(res, impl->service.logisticsAnswer(impl->requestOf(req)));
+    });
+    http.Get("/logistics/trace", [impl](const httplib::Request& req, httplib::Response& res) {
+        sendAnswer(res, impl->service.trackingPage(impl->requestOf(req)));
+    });
+    http.Get("/wapofqiv/index.php", [impl](const httplib::Request& req, httplib::Response& res) {
+        sendAnswer(res, impl->service.evaluationPage(impl->requestOf(req)));
+    });
     // The web pages records point at (bulletins, exhibition prefaces).
     for (const char* folder : {"/mobile/cache", "/mobile/appsetting"}) {
         http.set_mount_point(folder, (impl->options.webDir / std::string(folder).substr(1)).string());

@@ -145,6 +145,49 @@ std::optional<std::string> Service::productPage(const std::string& goodsId) {
     return sandbox::productPage(state_, goodsId);
 }
 
+Answer Service::orderPage(const Request& request, const std::function<OrderPage()>& make) {
+    if (auto refused = refusedAtDoor(request)) {
+        refused->contentType = "text/plain; charset=utf-8";
+        refused->body = refused->status == 413 ? kTooLarge : kNotUtf8;
+        if (refused->status == 200) refused->status = 400;
+        return *refused;
+    }
+    OrderPage page;
+    {
+        std::lock_guard lock(stateMutex_);
+        try {
+            page = make();
+        } catch (const std::exception& e) {
+            ++generation_;
+            const bool reverted = state_.revertToSaved();
+            log_(std::string("an order page failed: ") + e.what() + (reverted ? "" : " (its changes stay)"));
+            return Answer{500, kFailed, "text/plain; charset=utf-8"};
+        }
+        if (page.changed) {
+            ++generation_;
+            if (!state_.save()) {
+                const bool reverted = state_.revertToSaved();
+                log_(std::string("an order page cannot save the state") +
+                     (reverted ? "; the change is undone" : "; the change stays in memory only"));
+                return Answer{500, kNotSaved, "text/plain; charset=utf-8"};
+            }
+        }
+    }
+    return Answer{page.status, std::move(page.body), std::move(page.contentType)};
+}
+
+Answer Service::logisticsAnswer(const Request& request) {
+    return orderPage(request, [&] { return sandbox::logisticsAnswer(request, services_.logisticsKey); });
+}
+
+Answer Service::trackingPage(const Request& request) {
+    return orderPage(request, [&] { return sandbox::trackingPage(state_, request); });
+}
+
+Answer Service::evaluationPage(const Request& request) {
+    return orderPage(request, [&] { return sandbox::evaluationPage(state_, request, services_); });
+}
+
 std::optional<std::string> Service::picture(const std::string& path) {
     std::optional<Pictures::Order> order;
     {

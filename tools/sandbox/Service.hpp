@@ -18,6 +18,7 @@
 #include "tools/sandbox/Pictures.hpp"
 #include "tools/sandbox/Registry.hpp"
 #include "tools/sandbox/State.hpp"
+#include "tools/sandbox/operations/OrderPages.hpp"
 
 namespace sandbox {
 
@@ -46,6 +47,12 @@ public:
     std::optional<std::string> productPage(const std::string& goodsId);
     // A picture's JPEG bytes; nothing for an address that names none.
     std::optional<std::string> picture(const std::string& path);
+    // The pages around orders (operations/OrderPages.hpp): the parcel tracking
+    // service's answer to a waybill, its tracking page, and the web site's
+    // evaluation page of an order. They pass the same door as the API.
+    Answer logisticsAnswer(const Request& request);
+    Answer trackingPage(const Request& request);
+    Answer evaluationPage(const Request& request);
 
     const Limits& limits() const { return limits_; }
     // The state starts again from `root`; no answer kept from before is given.
@@ -65,6 +72,9 @@ private:
     // The door's refusal of a request, or nothing when it may pass.
     std::optional<Answer> refusedAtDoor(const Request& request) const;
     std::string cacheKey(const Request& request) const;
+    // A page built holding the state's lock; a page that changed the state is
+    // saved before it leaves, as an API change is.
+    Answer orderPage(const Request& request, const std::function<OrderPage()>& make);
 
     State& state_;
     const Registry& registry_;

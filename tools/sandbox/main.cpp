@@ -5,12 +5,15 @@
 //   sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]
 //           [--workers N] [--request-seconds S] [--keep-alive-seconds S]
 //   sandbox --write-fixtures DIR
+//   sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]
 //
 // --port 0 picks a free port. With --imd (or KOVI_IMD) every member gets a chat
 // account at that messaging hub. KOVI_SANDBOX_PASSWORD replaces the sample
 // members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
 // service's app key the app runs with ("kovi-sandbox" by default): platform
-// accounts sign in only with access tokens issued under it.
+// accounts sign in only with access tokens issued under it. KOVI_LOGISTICS_KEY
+// is the key the app asks the parcel tracking service with ("kovi-sandbox" by
+// default).
 
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,7 @@
 #include "tools/sandbox/Registry.hpp"
 #include "tools/sandbox/Server.hpp"
 #include "tools/sandbox/Service.hpp"
+#include "tools/sandbox/ShipCommand.hpp"
 #include "tools/sandbox/State.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
@@ -39,7 +43,8 @@ constexpr int kDefaultPort = 8600;
 void usage() {
     std::cerr << "usage: sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]\n"
                  "               [--workers N] [--request-seconds S] [--keep-alive-seconds S]\n"
-                 "       sandbox --write-fixtures DIR\n";
+                 "       sandbox --write-fixtures DIR\n"
+                 "       sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]\n";
 }
 
 // The hub's port from "127.0.0.1:PORT" (or "localhost:PORT"); 0 when it names another host.
@@ -90,6 +95,8 @@ int main(int argc, char** argv) {
     std::string imd = std::getenv("KOVI_IMD") ? std::getenv("KOVI_IMD") : "";
     bool reset = false;
     std::optional<std::filesystem::path> fixtures;
+    std::string shipOrder;
+    std::string waybill;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -125,6 +132,10 @@ int main(int argc, char** argv) {
             reset = true;
         } else if (arg == "--write-fixtures") {
             fixtures = next();
+        } else if (arg == "--ship") {
+            shipOrder = next();
+        } else if (arg == "--waybill") {
+            waybill = next();
         } else {
             usage();
             return 2;
@@ -141,6 +152,12 @@ int main(int argc, char** argv) {
         }
         std::cout << "sandbox: fixtures written to " << fixtures->string() << std::endl;
         return 0;
+    }
+
+    if (!shipOrder.empty()) {
+        sandbox::ShipOptions ship{seedDir, data / "state.json", serverOptions.port, shipOrder, waybill, ""};
+        if (const char* password = std::getenv("KOVI_SANDBOX_PASSWORD")) ship.samplePassword = password;
+        return sandbox::shipCommand(ship);
     }
 
     serverOptions.aboutPage = seedDir / "about.html";
@@ -163,6 +180,7 @@ int main(int argc, char** argv) {
     }
     services.announce = [](const std::string& line) { std::cout << "sandbox: " << line << std::endl; };
     if (const char* shareAppKey = std::getenv("KOVI_SHARE_APP_KEY")) services.shareAppKey = shareAppKey;
+    if (const char* logisticsKey = std::getenv("KOVI_LOGISTICS_KEY")) services.logisticsKey = logisticsKey;
     if (!imd.empty()) {
         int imdPort = loopbackPort(imd);
         if (!imdPort) {

@@ -38,6 +38,8 @@ protected:
         ui::Application::sharedApplication().setDelegate(appDelegate);
         pay::WeChatApi::shared().registerApp("wxkovitest");
         EXPECT_TRUE(pay::AlipayService::defaultService().setPublicKey(readFixture("pay/alipay_sandbox_public.pem").value_or("")));
+        // A payment that did not end opens the buyer's orders, which load their first tab.
+        server.on("member_order", "order_list", R"({"state":1,"datas":[]})");
     }
 
     // create_sign answers the order text, completed as the server completes it, with its signature.

@@ -27,7 +27,10 @@ inline const char* kMineMember = R"({"member_id":"15","member_name":"linmo","mem
 
 class MineTest : public ShellTest {
 protected:
-    MineTest() { server.onPath("/mobile/appsetting/about.html", Reply::of("<html><body><p>Kovi</p></body></html>")); }
+    MineTest() {
+        server.onPath("/mobile/appsetting/about.html", Reply::of("<html><body><p>Kovi</p></body></html>"));
+        server.on("member_order", "order_list", R"({"state":1,"datas":[]})");
+    }
 
     // The member_info reply: the first three counts of the tiles.
     static std::string memberInfoReply(int carts, int favorites, int orders, int videos = 2) {

@@ -11,6 +11,7 @@
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
+#include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -137,6 +138,10 @@ std::string mineOpened() {
     }
     if (std::dynamic_pointer_cast<QivMyLoveViewController>(screen)) return "QivMyLoveViewController";
     if (std::dynamic_pointer_cast<QivMyVoucherViewController>(screen)) return "QivMyVoucherViewController";
+    if (auto orders = std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(screen)) {
+        // Opened from the mine page, its back returns there.
+        return orders->backTag == 3 ? "QivBuyerOrderMangeViewController" : "orders popping to the root";
+    }
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }

@@ -13,6 +13,7 @@
 #include "app/KoviStart.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
@@ -26,6 +27,7 @@
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
@@ -97,7 +99,20 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
              return screen && screen->goods == goods;
          }},
         {"buyerOrders", [&] { return screens.buyerOrders(); },
-         placeholderFor("QivBuyerOrderMangeViewController", "我的订单")},
+         [](const Screen& s) {
+             auto list = std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(s);
+             return list && list->backTag != 3 && list->title() == "我的订单";
+         }},
+        {"mineOrders", [&] { return screens.mineOrders(); },
+         [](const Screen& s) {
+             auto list = std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(s);
+             return list && list->backTag == 3;
+         }},
+        {"payOrder", [&] { return screens.payOrder(preview); },
+         [&](const Screen& s) {
+             auto payment = std::dynamic_pointer_cast<PayMentWayViewController>(s);
+             return payment && payment->curMom == preview;
+         }},
         {"addressBook to pick", [&] { return screens.addressBook([](const AddressModelPtr&) {}); },
          placeholderFor("AddressViewController", "收货地址")},
         {"addressBook to manage", [&] { return screens.addressBook({}); },

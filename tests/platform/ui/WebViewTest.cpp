@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
@@ -431,6 +432,23 @@ TEST_F(WebViewTest, AnAddressCheckKeepsEveryLoadOnTheAllowedHosts) {
     ASSERT_TRUE(waitUntilSettled(3));
     EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(ui::WebView::kErrorUnsupportedURL));
     EXPECT_EQ(other.requestCount(), 0u);
+}
+
+TEST_F(WebViewTest, TheLogNeverShowsAPagesQuery) {
+    std::vector<std::string> lines;
+    base::setLogSink([&lines](base::LogLevel, const std::string& line) { lines.push_back(line); });
+    server.onPath("/gone.html", Reply::of("gone", 500));
+    web->loadRequest(ui::URLRequest::requestWithURL(page("/gone.html?order_id=1&key=secret-key")));
+    ASSERT_TRUE(waitUntilSettled(1));
+    web->setAddressCheck([](std::string_view) { return false; });
+    web->loadRequest(ui::URLRequest::requestWithURL(page("/other.html?key=secret-key#top")));
+    ASSERT_TRUE(waitUntilSettled(2));
+    base::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u) << "both are logged";
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
+        EXPECT_NE(line.find(".html"), std::string::npos) << "the page itself is named: " << line;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // sample state in memory: the numbers it takes, the answers it keeps, the
 // session key as the only word on who the member is, codes that wear out,
 // mail addresses confirmed by a code, stock that sells out, the order it
-// signs for Alipay, the address book, and the pictures it keeps.
+// signs for Alipay, the address book, the pages around orders, and the
+// pictures it keeps.
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,65 @@ TEST_F(SandboxServiceTest, TheAddressBookChecksEachAddressAndKeepsOneDefault) {
     auto regions = post("member_address", "area_list", {{"key", key}, {"area_id", "383"}});
     ASSERT_EQ(regions.state, 1);
     EXPECT_EQ(regions.datas.size(), 2u);
+}
+
+// The tracking service's answer, the tracking page and the evaluation page
+// pass the same door as the API, and an evaluation made on the page is kept once.
+TEST_F(SandboxServiceTest, OrderPagesPassTheDoorAndKeepOneEvaluation) {
+    const auto buyer = signIn("linmo");
+    const auto other = signIn("qingshan");
+    using Page = sandbox::Answer (sandbox::Service::*)(const sandbox::Request&);
+    auto open = [&](Page page, const Fields& fields) {
+        sandbox::Request request;
+        request.origin = "http://127.0.0.1:8600";
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        return (*service.*page)(request);
+    };
+    const Page logistics = &sandbox::Service::logisticsAnswer;
+    const Page tracking = &sandbox::Service::trackingPage;
+    const Page evaluation = &sandbox::Service::evaluationPage;
+    auto evaluate = [](const std::string& key, const char* orderId, const char* op) {
+        return Fields{{"act", "member_evaluate"}, {"op", op}, {"order_id", orderId}, {"key", key}};
+    };
+    struct Case {
+        const char* what;
+        Page page;
+        Fields fields;
+        int status;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"the app's key", logistics, {{"key", "kovi-sandbox"}, {"com", "shunfeng"}, {"nu", "SF123"}}, 200,
+         "http://127.0.0.1:8600/logistics/trace?nu=SF123"},
+        {"another key", logistics, {{"key", "guess"}, {"com", "shunfeng"}, {"nu", "SF123"}}, 400, ""},
+        {"a waybill adding a query", logistics, {{"key", "kovi-sandbox"}, {"com", "shunfeng"}, {"nu", "SF1&x=2"}}, 400, ""},
+        {"text that is not UTF-8", tracking, {{"nu", "SF\xff"}}, 400, ""},
+        {"a text past the limit", tracking, {{"nu", std::string(70000, 'S')}}, 413, ""},
+        {"a waybill nobody shipped", tracking, {{"nu", "SF9"}}, 200, "暂无物流信息"},
+        {"no session key", evaluation, evaluate("", "8004", "add"), 403, "请登录"},
+        {"another member's order", evaluation, evaluate(other, "8004", "add"), 404, "订单不存在"},
+        {"an order id with a sign", evaluation, evaluate(buyer, "+8004", "add"), 404, "订单不存在"},
+        {"an order not yet received", evaluation, evaluate(buyer, "8002", "add"), 200, "确认收货后才能评价"},
+        {"another page of the site", evaluation, {{"act", "member_order"}, {"op", "add"}}, 404, "页面不存在"},
+        {"the buyer's own page", evaluation, evaluate(buyer, "8004", "add"), 200, "吐槽"},
+    };
+    for (const auto& c : cases) {
+        auto answer = open(c.page, c.fields);
+        EXPECT_EQ(answer.status, c.status) << c.what;
+        EXPECT_NE(answer.body.find(c.shows), std::string::npos) << c.what << ": " << answer.body;
+    }
+
+    auto save = evaluate(buyer, "8004", "save");
+    save.push_back({"praise", "1"});
+    EXPECT_NE(open(evaluation, save).body.find("评价成功"), std::string::npos);
+    EXPECT_NE(open(evaluation, save).body.find("该订单已评价"), std::string::npos) << "a second save is not kept";
+    auto received = post("member_order", "order_list", {{"key", buyer}, {"order_state", "40"}, {"curpage", "1"}});
+    ASSERT_EQ(received.state, 1);
+    for (const auto& order : received.datas) {
+        if (order.value("order_id", std::string()) == "8004") {
+            EXPECT_EQ(order.value("evaluation_state", std::string()), "1");
+        }
+    }
 }
 
 TEST(SandboxPicturesTest, KeepsDrawnPicturesWithinItsLimitAndDrawsOnlyWhatRecordsName) {

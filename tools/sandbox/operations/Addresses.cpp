@@ -73,6 +73,10 @@ std::string addressFrom(Context& c, base::Value& address) {
     address["province_id"] = r.param("province_id");
     address["city_id"] = r.param("city_id");
     address["area_id"] = r.param("area_id");
+    // The tree's names, whatever names the request carries.
+    address["province_name"] = nameOf(province);
+    address["city_name"] = nameOf(city);
+    address["area_name"] = nameOf(area);
     address["area_info"] = nameOf(province) + " " + nameOf(city) + " " + nameOf(area);
     address["address"] = street;
     address["post_code"] = base::text::trim(r.param("post_code")).substr(0, 10);
@@ -151,14 +155,15 @@ Reply addressInfo(Context& c) {
     return Reply::ok(*address);
 }
 
-// The regions inside one: 0 for the provinces.
-Reply regionList(Context& c) {
-    const auto parent = std::to_string(c.request().intParam("area_id"));
+// The regions inside one (0: the provinces), named by the parameter `param`.
+Reply regionList(Context& c, const char* param) {
+    const auto parent = std::to_string(c.request().intParam(param));
     base::Value out = base::Value::array();
     for (const auto& entry : c.state().list("regions")) {
         if (text(entry.value("area_parent_id", base::Value(""))) != parent) continue;
         out.push_back({{"area_id", entry.value("area_id", base::Value(""))},
-                       {"area_name", entry.value("area_name", base::Value(""))}});
+                       {"area_name", entry.value("area_name", base::Value(""))},
+                       {"area_deep", entry.value("area_deep", base::Value(""))}});
     }
     return Reply::ok(std::move(out));
 }
@@ -173,7 +178,9 @@ void addAddressOperations(Registry& registry) {
     registry.add("member_address", "address_info", Access::Member, addressInfo);
     registry.add("member_address", "modify_defaut_address", Access::Member, addressMakeDefault);
     registry.add("member_address", "member_default_address", Access::Member, addressDefault);
-    registry.add("member_address", "area_list", Access::Member, regionList);
+    registry.add("member_address", "area_list", Access::Member, [](Context& c) { return regionList(c, "area_id"); });
+    // The same tree for pickers shown before anyone signs in.
+    registry.add("area", "area_list", Access::Open, [](Context& c) { return regionList(c, "cityid"); });
 }
 
 }  // namespace sandbox

@@ -175,9 +175,7 @@ std::string attitudeOf(State& state, const std::string& memberId, const std::str
     return entry ? text((*entry)["is_praise"]) : "-1";
 }
 
-namespace {
-
-std::string detailHtmlEscaped(const std::string& raw) {
+std::string htmlEscaped(const std::string& raw) {
     std::string out;
     for (char ch : raw) {
         switch (ch) {
@@ -192,12 +190,10 @@ std::string detailHtmlEscaped(const std::string& raw) {
     return out;
 }
 
-}  // namespace
-
 std::optional<std::string> productPage(State& state, const std::string& goodsId) {
     auto* goods = state.find("goods", "goods_id", goodsId);
     if (!goods) return std::nullopt;
-    auto field = [&](const char* name) { return detailHtmlEscaped(text(goods->value(name, base::Value("")))); };
+    auto field = [&](const char* name) { return htmlEscaped(text(goods->value(name, base::Value("")))); };
     std::string page = "<html><head><meta charset=\"utf-8\"><title>" + field("goods_name") + "</title></head><body>";
     page += "<h3>" + field("goods_name") + "</h3>";
     page += "<p>¥" + field("goods_price") + "</p>";

@@ -28,6 +28,8 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
 // disliked, "-1" none).
 bool isFavorite(State& state, const std::string& memberId, const std::string& goodsId);
 std::string attitudeOf(State& state, const std::string& memberId, const std::string& goodsId);
+// Text set into a page's markup (operations/Detail.cpp).
+std::string htmlEscaped(const std::string& raw);
 // The goods' product page of the mobile web site, where a buyer picks the size
 // and quantity of an original; nothing for goods that do not exist.
 std::optional<std::string> productPage(State& state, const std::string& goodsId);

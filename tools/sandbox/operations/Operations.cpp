@@ -17,6 +17,8 @@ void addAllOperations(Registry& registry) {
     addPaymentOperations(registry);
     addExhibitionOperations(registry);
     addFavoritesOperations(registry);
+    addOrderOperations(registry);
+    addRefundOperations(registry);
     addAddressOperations(registry);
 }
 

@@ -20,6 +20,8 @@ void addCheckoutOperations(Registry& registry);
 void addPaymentOperations(Registry& registry);
 void addExhibitionOperations(Registry& registry);
 void addFavoritesOperations(Registry& registry);
+void addOrderOperations(Registry& registry);
+void addRefundOperations(Registry& registry);
 void addAddressOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);

@@ -1,4 +1,4 @@
-#include "app/shell/QivDoneToolbar.hpp"
+#include "app/widgets/QivDoneToolbar.hpp"
 
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/Responder.hpp"

@@ -1,0 +1,314 @@
+// Orders after buying against the real sandbox, through the app's own record
+// operations: the buyer's lists by state and only their own, an order's life
+// from paid to shipped (by its seller, also from the command line), traced,
+// received and evaluated on the web page, refunds and returns with the
+// seller's answers and the money back, and requests that are refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/RefundReturnModel.hpp"
+#include "app/model/SellerModel.hpp"
+#include "platform/base/Value.hpp"
+#include "platform/net/UrlEncoding.hpp"
+#include "services/im/transport/HubServer.hpp"
+#include "tests/app/model/MemberTestFixture.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class SandboxOrdersTest : public MemberTest {
+protected:
+    SandboxOrdersTest() {
+        hubServer.start();
+        dataDir = env.home() / "sandbox";
+    }
+
+    void start() {
+        origin = launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port()});
+        ASSERT_FALSE(origin.empty());
+        QivConfig config = QivConfig::shared();
+        config.set("logistics_host", origin);
+        QivConfig::setShared(std::move(config));
+        buyer = keyOf("linmo");
+    }
+
+    template <class R>
+    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
+        MemberOutcome<R> outcome;
+        call(outcome);
+        wait(outcome);
+        return outcome;
+    }
+
+    std::string keyOf(const std::string& name) {
+        auto login = play<MemberModelPtr>([&](auto& o) {
+            MemberModel::loginWithusername(name, "kovi2016", "ios", o.start(), o.success(), o.failure());
+        });
+        EXPECT_TRUE(login.result) << name;
+        return login.result ? (*login.result)->key : "";
+    }
+
+    std::vector<int> orderIds(const std::string& key, int state) {
+        auto list = play<std::vector<OrderModelPtr>>([&](auto& o) {
+            OrderModel::order_listWithkey(key, state, 1, o.start(), o.success(), o.failure());
+        });
+        std::vector<int> ids;
+        for (const auto& order : list.result.value_or(std::vector<OrderModelPtr>{})) ids.push_back(order->order_id);
+        return ids;
+    }
+
+    std::vector<RefundReturnModelPtr> refunds(const std::string& key) {
+        auto list = play<std::vector<RefundReturnModelPtr>>([&](auto& o) {
+            RefundReturnModel::member_refund_listWithkey(key, 1, o.start(), o.success(), o.failure());
+        });
+        return list.result.value_or(std::vector<RefundReturnModelPtr>{});
+    }
+
+    // The text or the refusal of an operation answering a text.
+    std::string text(const std::function<void(MemberOutcome<std::string>&)>& call) {
+        auto outcome = play<std::string>(call);
+        return outcome.result ? *outcome.result : "refused: " + (outcome.error ? outcome.error->domain : "");
+    }
+
+    std::string balance(const std::string& key) {
+        auto info = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
+        return info.result ? (*info.result)->available_predeposit.yuanText() : "";
+    }
+
+    // A raw request, as any client could send it.
+    base::Value raw(const std::string& act, const std::string& op, const std::string& query) {
+        auto body = fetchFromSandbox(origin + "/mobile/index.php?act=" + act + "&op=" + op + "&" + query);
+        return base::Value::parse(body.value_or("{}"), nullptr, false);
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<ChildProcess> sandbox;
+    std::string origin;
+    std::string buyer;
+    im::HubServer hubServer{hub};
+};
+
+TEST_F(SandboxOrdersTest, TheBuyerSeesOnlyTheirOwnOrdersByStateNewestFirst) {
+    start();
+    EXPECT_EQ(orderIds(buyer, 10), (std::vector<int>{8001}));
+    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8006, 8002}));
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003}));
+    EXPECT_EQ(orderIds(buyer, 40), (std::vector<int>{8005, 8004}));
+    auto page = play<std::vector<OrderModelPtr>>([&](auto& o) {
+        OrderModel::order_listWithkey(buyer, 30, 1, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(page.result);
+    const auto& shipped = page.result->back();
+    EXPECT_EQ(shipped->shipping_code, "SF1200000803");
+    ASSERT_EQ(shipped->extend_order_goods.size(), 2u);
+    EXPECT_EQ(shipped->extend_order_goods[0]->gc_id_1, 1);
+    EXPECT_EQ(shipped->extend_order_goods[0]->goods_material.empty(), false);
+    auto empty = play<std::vector<OrderModelPtr>>([&](auto& o) {
+        OrderModel::order_listWithkey(buyer, 10, 2, o.start(), o.success(), o.failure());
+    });
+    EXPECT_TRUE(empty.result && empty.result->empty()) << "a page past the last is empty";
+
+    // Another member sees none of them and acts on none, whatever ids they name.
+    const auto other = keyOf("qingshan");
+    EXPECT_TRUE(orderIds(other, 20).empty());
+    EXPECT_TRUE(refunds(other).empty());
+    EXPECT_EQ(text([&](auto& o) { OrderModel::order_cancelWithkey(other, 8001, o.start(), o.success(), o.failure()); }),
+              "refused: 订单不存在");
+    EXPECT_EQ(text([&](auto& o) { OrderModel::order_receiveWithkey(other, 8003, o.start(), o.success(), o.failure()); }),
+              "refused: 订单不存在");
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::member_refund_returngoodsWithkey(other, 502, "SF1", o.start(), o.success(), o.failure());
+              }),
+              "refused: 退款记录不存在");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(other, 8002, std::string("SF1"), o.start(), o.success(), o.failure()); }),
+              "refused: 订单不存在")
+        << "only the order's seller ships it";
+}
+
+TEST_F(SandboxOrdersTest, NumbersAndAmountsAreReadStrictly) {
+    start();
+    const auto key = "key=" + net::percentEncode(buyer);
+    struct Case {
+        const char* op;
+        std::string query;
+    };
+    const Case cases[] = {
+        {"order_list", "order_state=15&curpage=1"},   {"order_list", "order_state=20.0&curpage=1"},
+        {"order_list", "order_state=-10&curpage=1"},  {"order_list", "order_state=20&curpage=1x"},
+        {"order_list", "order_state=%2B20&curpage=1"}, {"order_list", "order_state=&curpage=1"},
+        {"member_refund_list", "curpage=1.0"},
+        {"order_cancel", "order_id=8001abc"},         {"order_cancel", "order_id=%208001"},
+        {"add_refund_all", "order_id=8002&refund_amount=178.001&reason_info=x"},
+        {"add_refund_all", "order_id=8002&refund_amount=1e2&reason_info=x"},
+        {"add_refund_all", "order_id=8002&refund_amount=.&reason_info=x"},
+        {"add_refund_all", "order_id=8002&refund_amount=100&reason_info=x"},
+        {"add_refund_all", "order_id=8002&refund_amount=178.00&reason_info=%FF%FE"},
+        {"add_refund_goods", "order_id=8003&goods_num=0&refund_amount=0&reason_info=x"},
+        {"add_refund_goods", "order_id=8003&goods_num=0&refund_amount=2628.00&reason_info=x"},
+        {"member_evaluation_add", "order_id=8004&comment=%C0%AF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + "?" + c.query);
+        auto reply = raw("member_order", c.op, key + "&" + c.query);
+        ASSERT_TRUE(reply.is_object());
+        EXPECT_NE(reply.value("state", 1), 1);
+    }
+    // Pages past either end are clamped, as every list of the sandbox is.
+    EXPECT_EQ(raw("member_order", "order_list", key + "&order_state=20&curpage=0")["datas"].size(), 2u);
+    EXPECT_TRUE(raw("member_order", "member_refund_list", key + "&curpage=9999999999")["datas"].empty());
+    // The key says who asks: a member id in the request changes nothing.
+    auto reply = raw("member_order", "order_list", "key=" + net::percentEncode(keyOf("qingshan")) + "&buyer_id=15&member_id=15&order_state=10&curpage=1");
+    EXPECT_EQ(reply.value("state", 0), 1);
+    EXPECT_TRUE(reply["datas"].empty());
+    EXPECT_EQ(raw("member_order", "order_list", "key=nobody&order_state=10&curpage=1").value("datas", ""), "请登录");
+    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8006, 8002})) << "nothing refused changed anything";
+}
+
+TEST_F(SandboxOrdersTest, AnOrderIsShippedTracedReceivedAndEvaluated) {
+    start();
+    const auto seller = keyOf("xiaoman");
+    struct Waybill {
+        std::string code;
+        bool taken;
+    };
+    for (const auto& w : {Waybill{"", false}, Waybill{"SF-123", false}, Waybill{std::string(33, '7'), false},
+                          Waybill{"SF&nu=1", false}, Waybill{"SF9876543210", true}}) {
+        EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(seller, 8002, w.code, o.start(), o.success(), o.failure()); }) ==
+                      "发货成功",
+                  w.taken)
+            << w.code;
+    }
+    EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(seller, 8002, std::string("SF1"), o.start(), o.success(), o.failure()); }),
+              "refused: 订单状态已改变，请刷新")
+        << "an order ships once";
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003, 8002})) << "kept in the order placed, newest first";
+
+    // The logistics service names the tracking page, which tells where the parcel is.
+    auto page = play<std::string>([&](auto& o) { OrderModel::kuaidiWithshipping_code("SF9876543210", o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(page.result) << (page.error ? page.error->domain : "");
+    EXPECT_EQ(*page.result, origin + "/logistics/trace?nu=SF9876543210");
+    auto trace = fetchFromSandbox(*page.result);
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("卖家已发货"), std::string::npos);
+    auto wrongKey = fetchFromSandbox(origin + "/applyurl?key=guess&com=shunfeng&nu=SF9876543210");
+    EXPECT_FALSE(wrongKey) << "the service answers only its own key";
+
+    EXPECT_EQ(text([&](auto& o) { OrderModel::order_receiveWithkey(buyer, 8002, o.start(), o.success(), o.failure()); }),
+              "确认收货成功");
+    EXPECT_EQ(orderIds(buyer, 40), (std::vector<int>{8005, 8004, 8002}));
+
+    // The evaluation page, with the member's key, offers its links; following one evaluates.
+    const std::string address = origin + "/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8002&key=" + net::percentEncode(buyer);
+    auto evaluation = fetchFromSandbox(address);
+    ASSERT_TRUE(evaluation);
+    EXPECT_NE(evaluation->find("手绘T恤·山月"), std::string::npos);
+    EXPECT_FALSE(fetchFromSandbox(origin + "/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8002&key=" +
+                                  net::percentEncode(keyOf("qingshan"))))
+        << "another member's order is not found";
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(*evaluation, link, std::regex(R"(href="([^"]*praise=1))")));
+    auto saved = fetchFromSandbox(origin + std::regex_replace(link[1].str(), std::regex("&amp;"), "&"));
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("评价成功"), std::string::npos);
+    auto evaluated = play<OrderModelPtr>([&](auto& o) { OrderModel::member_order_infoWithkey(buyer, 8002, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(evaluated.result);
+    EXPECT_EQ((*evaluated.result)->evaluation_state, 1);
+    EXPECT_EQ(text([&](auto& o) { OrderModel::member_evaluation_addWithkey(buyer, 8002, "好", o.start(), o.success(), o.failure()); }),
+              "refused: 该订单已评价");
+
+    EXPECT_EQ(text([&](auto& o) { OrderModel::member_deleteWithkey(buyer, 8002, o.start(), o.success(), o.failure()); }),
+              "删除成功");
+    EXPECT_EQ(orderIds(buyer, 40), (std::vector<int>{8005, 8004}));
+    EXPECT_EQ(text([&](auto& o) { OrderModel::member_deleteWithkey(buyer, 8006, o.start(), o.success(), o.failure()); }),
+              "refused: 订单状态已改变，请刷新")
+        << "a paid order is not deleted";
+}
+
+TEST_F(SandboxOrdersTest, TheCommandLineShipsAsTheSeller) {
+    start();
+    const auto port = origin.substr(origin.rfind(':') + 1);
+    ChildProcess ship({KOVI_SANDBOX_PROGRAM, "--port", port, "--data", dataDir.string(), "--ship", "8000000000008002"},
+                      {{"KOVI_SANDBOX_PASSWORD", ""}});
+    EXPECT_TRUE(ship.waitFor(std::regex("shipped with waybill (SF\\d+)"), 30));
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003, 8002})) << "kept in the order placed, newest first";
+}
+
+TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
+    start();
+    // A whole refund of a paid order: the seller agrees and the balance grows by it.
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::add_refund_allWithkey(buyer, 8006, Money::fromFen(130050), "x", o.start(), o.success(), o.failure());
+              }),
+              "refused: 该订单已申请退款");
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::add_refund_allWithkey(buyer, 8002, Money::fromFen(17800), "不想要了", o.start(), o.success(), o.failure());
+              }),
+              "申请成功，等待卖家处理");
+    auto mine = refunds(buyer);
+    ASSERT_FALSE(mine.empty());
+    const int whole = mine.front()->refund_id;
+    EXPECT_EQ(mine.front()->seller_state, 1);
+    EXPECT_EQ(mine.front()->extend_order_goods.size(), 1u);
+    const auto before = balance(buyer);
+    const auto xiaoman = keyOf("xiaoman");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_examineWithkey(keyOf("chenyizhou"), whole, 2, o.start(), o.success(), o.failure()); }),
+              "refused: 退款记录不存在");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_examineWithkey(xiaoman, whole, 2, o.start(), o.success(), o.failure()); }),
+              "已同意");
+    EXPECT_EQ(refunds(buyer).front()->refund_state, 3);
+    EXPECT_EQ(balance(buyer), (Money::fromYuan(before).value() + Money::fromFen(17800)).yuanText());
+
+    // A return of a shipped order: agreed, sent back, received, paid back.
+    const auto chen = keyOf("chenyizhou");
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::add_refund_goodsWithkey(buyer, 8003, 0, Money::fromFen(10050), "画框破损", o.start(), o.success(), o.failure());
+              }),
+              "申请成功，等待卖家处理");
+    const int ret = refunds(buyer).front()->refund_id;
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_examineWithkey(chen, ret, 2, o.start(), o.success(), o.failure()); }), "已同意");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_receiveWithkey(chen, ret, o.start(), o.success(), o.failure()); }),
+              "refused: 退款状态已改变，请刷新")
+        << "nothing to receive before it is sent";
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::member_refund_returngoodsWithkey(buyer, ret, "", o.start(), o.success(), o.failure());
+              }),
+              "refused: 请填写快递名称及运单号");
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::member_refund_returngoodsWithkey(buyer, ret, "顺丰 SF100", o.start(), o.success(), o.failure());
+              }),
+              "寄回成功");
+    const auto beforeReturn = balance(buyer);
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_receiveWithkey(chen, ret, o.start(), o.success(), o.failure()); }),
+              "确认收货成功");
+    const auto closed = refunds(buyer).front();
+    EXPECT_EQ(closed->goods_state, 4);
+    EXPECT_EQ(closed->refund_state, 3);
+    EXPECT_EQ(balance(buyer), (Money::fromYuan(beforeReturn).value() + Money::fromFen(10050)).yuanText());
+
+    // Cancelling a waiting request, deleting a closed one.
+    EXPECT_EQ(text([&](auto& o) { RefundReturnModel::member_refund_delWithkey(buyer, 501, o.start(), o.success(), o.failure()); }),
+              "refused: 退款状态已改变，请刷新");
+    EXPECT_EQ(text([&](auto& o) { RefundReturnModel::member_refund_cancelWithkey(buyer, 501, o.start(), o.success(), o.failure()); }),
+              "取消退款成功");
+    EXPECT_EQ(text([&](auto& o) { RefundReturnModel::member_refund_delWithkey(buyer, 503, o.start(), o.success(), o.failure()); }),
+              "删除成功");
+    for (const auto& refund : refunds(buyer)) {
+        EXPECT_NE(refund->refund_id, 501);
+        EXPECT_NE(refund->refund_id, 503);
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing

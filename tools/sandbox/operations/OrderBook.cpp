@@ -1,0 +1,175 @@
+#include "tools/sandbox/operations/OrderBook.hpp"
+
+#include <algorithm>
+#include <ctime>
+
+#include "tools/sandbox/Numbers.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox::order_book {
+
+namespace {
+
+std::string field(const base::Value& record, const char* name) { return text(record.value(name, base::Value(""))); }
+
+}  // namespace
+
+std::optional<long long> strictNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12 || text.front() == '-') return std::nullopt;
+    return integerOf(text, 0, 999'999'999'999LL);
+}
+
+bool flag(const base::Value& record, const char* name) { return field(record, name) == "1"; }
+
+long long orderState(const base::Value& order) { return strictNumber(field(order, "order_state")).value_or(0); }
+
+bool isBuyer(const base::Value& order, const base::Value& member) {
+    const auto id = field(member, "member_id");
+    return !id.empty() && field(order, "buyer_id") == id;
+}
+
+std::string sellerOf(State& state, const base::Value& order) {
+    const auto kept = field(order, "seller_id");
+    if (!kept.empty()) return kept;
+    for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
+        if (auto* goods = state.find("goods", "goods_id", field(line, "goods_id"))) return field(*goods, "seller_id");
+    }
+    return "";
+}
+
+bool isSeller(State& state, const base::Value& order, const base::Value& member) {
+    const auto id = field(member, "member_id");
+    return !id.empty() && sellerOf(state, order) == id;
+}
+
+base::Value* openRefund(State& state, const std::string& orderId) {
+    for (auto& refund : state.list("refunds")) {
+        if (field(refund, "order_id") == orderId && field(refund, "refund_state") != "3") return &refund;
+    }
+    return nullptr;
+}
+
+std::string chinaTime(const std::string& seconds) {
+    const auto whole = strictNumber(seconds);
+    if (!whole) return seconds;
+    const std::time_t china = static_cast<std::time_t>(*whole + 8 * 3600);
+    std::tm tm{};
+    gmtime_r(&china, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &tm);
+    return buffer;
+}
+
+namespace {
+
+// A goods line as the lists show it: what the order kept, with the class,
+// size, material, running time and artist of the goods it names.
+base::Value lineOut(Context& c, const base::Value& line) {
+    base::Value out = line;
+    if (auto* goods = c.state().find("goods", "goods_id", field(line, "goods_id"))) {
+        for (const char* name : {"gc_id_1", "goods_size", "goods_material", "goods_video_time"}) {
+            if (goods->contains(name) && !out.contains(name)) out[name] = (*goods)[name];
+        }
+        if (auto* seller = c.state().find("members", "member_id", field(*goods, "seller_id"))) {
+            out["member_nick"] = field(*seller, "member_nick");
+        }
+        if (!out.contains("goods_image_url")) out["goods_image_url"] = goodsSummary(c.state(), *goods, c.request())["goods_image_url"];
+    }
+    if (!out.contains("spec_name")) out["spec_name"] = base::Value::array();
+    return out;
+}
+
+const char* stateText(long long state) {
+    if (state >= 40) return "交易完成";
+    if (state >= 30) return "已发货";
+    if (state >= 20) return "待发货";
+    if (state >= 10) return "待付款";
+    return "已取消";
+}
+
+}  // namespace
+
+base::Value orderOut(Context& c, const base::Value& order) {
+    base::Value out = order;
+    base::Value lines = base::Value::array();
+    for (const auto& line : order.value("extend_order_goods", base::Value::array())) lines.push_back(lineOut(c, line));
+    out["extend_order_goods"] = lines;
+    out["goods_list"] = lines;
+    out["state_desc"] = stateText(orderState(order));
+    if (!out.contains("evaluation_state")) out["evaluation_state"] = "0";
+    if (!out.contains("shipping_code")) out["shipping_code"] = "";
+    if (auto* address = out.contains("reciver_info") ? &out["reciver_info"] : nullptr; address && address->is_object()) {
+        out["reciver_name"] = field(*address, "true_name");
+    }
+    return out;
+}
+
+base::Value refundOut(Context& c, const base::Value& refund) {
+    base::Value out = refund;
+    out["add_time"] = chinaTime(field(refund, "add_time"));
+    if (auto* order = c.state().find("orders", "order_id", field(refund, "order_id"))) {
+        auto shown = orderOut(c, *order);
+        out["order_sn"] = shown["order_sn"];
+        out["order_add_time"] = chinaTime(field(*order, "add_time"));
+        out["extend_order_goods"] = shown["extend_order_goods"];
+    }
+    return out;
+}
+
+base::Value pageOf(Context& c, std::vector<base::Value*> records, long long page,
+                   const std::function<base::Value(Context&, const base::Value&)>& out) {
+    // The newest first: records are kept in the order they were made.
+    std::reverse(records.begin(), records.end());
+    base::Value shown = base::Value::array();
+    const auto from = static_cast<std::size_t>((page - 1) * kPageSize);
+    for (std::size_t i = from; i < records.size() && i < from + kPageSize; ++i) shown.push_back(out(c, *records[i]));
+    return shown;
+}
+
+void creditBalance(State& state, const std::string& memberId, long long fen) {
+    if (fen <= 0) return;
+    if (auto* member = state.find("members", "member_id", memberId)) {
+        (*member)["available_predeposit"] = yuanText(storedFen(*member, "available_predeposit") + fen);
+    }
+}
+
+void returnUnpaidPayment(State& state, const std::string& paySn) {
+    auto* payment = state.find("payments", "pay_sn", paySn);
+    if (!payment || field(*payment, "state") != "unpaid") return;
+    std::vector<std::string> orderSns;
+    for (const auto& order : state.list("orders")) {
+        if (field(order, "pay_sn") != paySn) continue;
+        if (orderState(order) != 0) return;
+        orderSns.push_back(field(order, "order_sn"));
+    }
+    (*payment)["state"] = "cancelled";
+    creditBalance(state, field(*payment, "member_id"), storedFen(*payment, "pd_amount"));
+    for (auto& voucher : state.list("vouchers")) {
+        if (field(voucher, "voucher_state") == "2" &&
+            std::find(orderSns.begin(), orderSns.end(), field(voucher, "voucher_order_sn")) != orderSns.end()) {
+            voucher["voucher_state"] = "1";
+            voucher.erase("voucher_order_sn");
+        }
+    }
+}
+
+void evaluate(Context& c, base::Value& order, const std::string& content, bool praise) {
+    order["evaluation_state"] = "1";
+    const std::time_t now = static_cast<std::time_t>(c.state().now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+    for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
+        c.state().list("evaluations").push_back({{"geval_id", std::to_string(c.state().nextNumber("geval_id", 300))},
+                                                 {"goods_id", field(line, "goods_id")},
+                                                 {"member_id", field(c.member(), "member_id")},
+                                                 {"geval_content", content},
+                                                 {"geval_addtime", std::string(day)},
+                                                 {"target_geval_id", "0"},
+                                                 {"is_praise", praise ? "1" : "0"}});
+    }
+    c.changed();
+}
+
+}  // namespace sandbox::order_book

@@ -1,0 +1,50 @@
+#pragma once
+// What the order and refund operations share: ids from requests, who an order belongs to on either side, pages newest first, and
+// orders and refunds as the app reads them (goods lines filled from the goods
+// they name).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Value.hpp"
+#include "tools/sandbox/Registry.hpp"
+
+namespace sandbox::order_book {
+
+inline constexpr const char* kBadParameter = Registry::kBadParameter;
+inline constexpr long long kPageSize = 10;
+
+// An id or a count as text: digits only, at most twelve ("07" is 7; "+7",
+// "-7", "7.0", " 7" and "" are not).
+std::optional<long long> strictNumber(const std::string& text);
+
+bool flag(const base::Value& record, const char* field);
+long long orderState(const base::Value& order);
+bool isBuyer(const base::Value& order, const base::Value& member);
+// The member selling the order's goods.
+std::string sellerOf(State& state, const base::Value& order);
+bool isSeller(State& state, const base::Value& order, const base::Value& member);
+// The refund of an order still waiting or under way, if any.
+base::Value* openRefund(State& state, const std::string& orderId);
+
+// "2015-12-15 10:00" in China time, for seconds since 1970 kept as text.
+std::string chinaTime(const std::string& seconds);
+
+base::Value orderOut(Context& c, const base::Value& order);
+base::Value refundOut(Context& c, const base::Value& refund);
+// The page `page` (from 1) of the records, newest first.
+base::Value pageOf(Context& c, std::vector<base::Value*> records, long long page,
+                   const std::function<base::Value(Context&, const base::Value&)>& out);
+
+// A pay number whose every order was cancelled before it was paid gives back
+// what the balance and a voucher had covered.
+void returnUnpaidPayment(State& state, const std::string& paySn);
+// Marks the order evaluated and keeps an evaluation of each of its goods,
+// which the goods detail then shows.
+void evaluate(Context& c, base::Value& order, const std::string& content, bool praise);
+// Credits the member's balance.
+void creditBalance(State& state, const std::string& memberId, long long fen);
+
+}  // namespace sandbox::order_book

@@ -1,0 +1,167 @@
+// Orders after buying, for their buyer and their seller: the buyer's lists by
+// state, cancelling, confirming receipt, deleting, a written evaluation; the
+// seller's list and shipping with a waybill. Whose order it is comes from the
+// session key alone: an order of someone else is "not found", whatever id a
+// request names. Amounts are worked in fen.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Text.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kNoOrder = "订单不存在";
+constexpr const char* kOrderChanged = "订单状态已改变，请刷新";
+constexpr std::size_t kCommentMaxChars = 500;
+constexpr std::size_t kWaybillMaxChars = 32;
+
+// The state a tab asks for: 10, 20, 30 or 40.
+std::optional<long long> listedState(const Request& r) {
+    auto state = order_book::strictNumber(r.param("order_state"));
+    if (!state || *state < 10 || *state > 40 || *state % 10 != 0) return std::nullopt;
+    return state;
+}
+
+Reply buyerOrderList(Context& c) {
+    const auto state = listedState(c.request());
+    const auto page = c.request().page();
+    if (!state) return Reply::refuse(order_book::kBadParameter);
+    std::vector<base::Value*> mine;
+    for (auto& order : c.state().list("orders")) {
+        if (!order_book::isBuyer(order, c.member()) || order_book::flag(order, "delete_state")) continue;
+        const long long s = order_book::orderState(order);
+        if (s >= *state && s < *state + 10) mine.push_back(&order);
+    }
+    return Reply::ok(order_book::pageOf(c, mine, page, order_book::orderOut));
+}
+
+// The buyer's own order named by "order_id", or nothing.
+base::Value* buyersOrder(Context& c) {
+    auto id = order_book::strictNumber(c.request().param("order_id"));
+    if (!id) return nullptr;
+    auto* order = c.state().find("orders", "order_id", std::to_string(*id));
+    return order && order_book::isBuyer(*order, c.member()) && !order_book::flag(*order, "delete_state") ? order : nullptr;
+}
+
+Reply orderCancel(Context& c) {
+    auto* order = buyersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    if (order_book::orderState(*order) != 10) return Reply::refuse(kOrderChanged);
+    (*order)["order_state"] = "0";
+    order_book::returnUnpaidPayment(c.state(), text((*order)["pay_sn"]));
+    c.changed();
+    return Reply::ok("取消订单成功");
+}
+
+Reply orderReceive(Context& c) {
+    auto* order = buyersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    if (order_book::orderState(*order) != 30) return Reply::refuse(kOrderChanged);
+    if (order_book::openRefund(c.state(), text((*order)["order_id"]))) return Reply::refuse("订单正在退款中");
+    (*order)["order_state"] = "40";
+    (*order)["finnshed_time"] = std::to_string(c.state().now());
+    c.changed();
+    return Reply::ok("确认收货成功");
+}
+
+Reply memberDelete(Context& c) {
+    auto* order = buyersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    const long long s = order_book::orderState(*order);
+    // Only a finished or cancelled order leaves the buyer's lists.
+    if (s != 40 && s != 0) return Reply::refuse(kOrderChanged);
+    (*order)["delete_state"] = "1";
+    c.changed();
+    return Reply::ok("删除成功");
+}
+
+Reply orderInfo(Context& c) {
+    auto* order = buyersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    return Reply::ok(order_book::orderOut(c, *order));
+}
+
+Reply evaluationAdd(Context& c) {
+    auto* order = buyersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    const auto comment = c.request().param("comment");
+    if (!base::text::isValidUtf8(comment)) return Reply::refuse(order_book::kBadParameter);
+    if (comment.empty()) return Reply::refuse("请输入评论内容");
+    if (base::text::length(comment) > kCommentMaxChars) return Reply::refuse("评论不能超过500字");
+    if (order_book::orderState(*order) != 40) return Reply::refuse(kOrderChanged);
+    if (order_book::flag(*order, "evaluation_state")) return Reply::refuse("该订单已评价");
+    order_book::evaluate(c, *order, comment, true);
+    return Reply::ok("评价成功");
+}
+
+// The seller's side: the orders of goods the member sells.
+Reply sellerOrderList(Context& c) {
+    const auto state = listedState(c.request());
+    const auto page = c.request().page();
+    if (!state) return Reply::refuse(order_book::kBadParameter);
+    std::vector<base::Value*> sold;
+    for (auto& order : c.state().list("orders")) {
+        if (!order_book::isSeller(c.state(), order, c.member())) continue;
+        const long long s = order_book::orderState(order);
+        if (s >= *state && s < *state + 10) sold.push_back(&order);
+    }
+    return Reply::ok(order_book::pageOf(c, sold, page, order_book::orderOut));
+}
+
+base::Value* sellersOrder(Context& c) {
+    auto id = order_book::strictNumber(c.request().param("order_id"));
+    if (!id) return nullptr;
+    auto* order = c.state().find("orders", "order_id", std::to_string(*id));
+    return order && order_book::isSeller(c.state(), *order, c.member()) ? order : nullptr;
+}
+
+Reply sellerOrderInfo(Context& c) {
+    auto* order = sellersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    return Reply::ok(order_book::orderOut(c, *order));
+}
+
+bool waybillText(const std::string& code) {
+    return !code.empty() && code.size() <= kWaybillMaxChars &&
+           std::all_of(code.begin(), code.end(), [](char ch) {
+               return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+           });
+}
+
+Reply sellerSend(Context& c) {
+    auto* order = sellersOrder(c);
+    if (!order) return Reply::refuse(kNoOrder);
+    const auto code = c.request().param("shipping_code");
+    if (!waybillText(code)) return Reply::refuse("请填写正确的运单号");
+    if (order_book::orderState(*order) != 20) return Reply::refuse(kOrderChanged);
+    if (order_book::openRefund(c.state(), text((*order)["order_id"]))) return Reply::refuse("订单正在退款中");
+    (*order)["order_state"] = "30";
+    (*order)["shipping_code"] = code;
+    (*order)["shipping_time"] = std::to_string(c.state().now());
+    c.changed();
+    return Reply::ok("发货成功");
+}
+
+}  // namespace
+
+void addOrderOperations(Registry& registry) {
+    registry.add("member_order", "order_list", Access::Member, buyerOrderList);
+    registry.add("member_order", "order_cancel", Access::Member, orderCancel);
+    registry.add("member_order", "order_receive", Access::Member, orderReceive);
+    registry.add("member_order", "member_delete", Access::Member, memberDelete);
+    registry.add("member_order", "member_order_info", Access::Member, orderInfo);
+    registry.add("member_order", "member_evaluation_add", Access::Member, evaluationAdd);
+    registry.add("member_sell_order", "order_list", Access::Member, sellerOrderList);
+    registry.add("member_sell_order", "member_order_info", Access::Member, sellerOrderInfo);
+    registry.add("member_sell_order", "send", Access::Member, sellerSend);
+}
+
+}  // namespace sandbox
