@@ -23,7 +23,7 @@ int runOnDesktop(const desktop::ShellOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    base::keepFreedHeap();
+    base::applyStartUpSettings();
     desktop::takeStopSignals();
     auto options = desktop::readShellOptions(argc, argv, "kovi");
     if (!options) return 2;

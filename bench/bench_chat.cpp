@@ -14,6 +14,7 @@
 #include "app/chat/IMChatTextBubbleView.hpp"
 #include "app/chat/IMChatViewCell.hpp"
 #include "app/chat/MessageModel.hpp"
+#include "bench/BenchMain.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "services/im/ImCodes.hpp"
@@ -98,4 +99,4 @@ BENCHMARK(BM_ChatHistoryRowHeights)->Unit(benchmark::kMillisecond)->Iterations(5
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

@@ -3,6 +3,7 @@
 // full-screen render of a navigation stack inside tabs.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -86,4 +87,4 @@ BENCHMARK(BM_RenderScreenWithBars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

@@ -4,9 +4,10 @@
 // checked-in fixtures (the goods lists the sandbox serves): 8 to 15 keys each,
 // Chinese names and texts, a nested seller for most.
 //
-// The process keeps freed heap as the app does (base::keepFreedHeap): without
-// it glibc returns each dropped list to the system and the next one faults it
-// in again, and the ratio swings with that rather than with the decoding.
+// The process starts as the app's does (base::applyStartUpSettings), which
+// keeps freed heap: without it glibc returns each dropped list to the system
+// and the next one faults it in again, and the ratio swings with that rather
+// than with the decoding.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 
 #include "app/QivCore/QivOperation.hpp"
 #include "app/model/GoodsModel.hpp"
-#include "platform/base/Heap.hpp"
+#include "bench/BenchMain.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 
 namespace {
@@ -77,11 +78,4 @@ BENCHMARK(BM_GoodsListDecodeMapVsBareParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    base::keepFreedHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

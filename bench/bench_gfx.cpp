@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 
@@ -90,4 +91,4 @@ BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

@@ -19,6 +19,7 @@
 #include "app/catalogue/RAMCollectionViewCell.hpp"
 #include "app/catalogue/XXBShopCell.hpp"
 #include "app/widgets/XXBWaterFlowView.hpp"
+#include "bench/BenchMain.hpp"
 #include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Screen.hpp"
@@ -176,4 +177,4 @@ BENCHMARK(BM_ResultsGrid10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
@@ -295,10 +296,8 @@ BENCHMARK(BM_BareSocketRoundTrip)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int status = kovi::bench::runAsTheAppRuns(argc, argv);
     std::error_code ec;
     fs::remove_all(scratchRoot(), ec);
-    return 0;
+    return status;
 }

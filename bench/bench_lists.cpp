@@ -5,11 +5,13 @@
 // memory and, after a restart of the downloader, from disk ("images" per second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Font.hpp"
@@ -80,12 +82,15 @@ void BM_ScrollMeasuredTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollMeasuredTable)->Unit(benchmark::kMillisecond);
 
-// Reloading a long measured table: 10,000 rows of goods-list texts (Chinese
-// names, the artist, the price, a line of description), each row's height the
-// text's measured height, as a list screen answers it. The table is on screen
-// once, then reloads; every reload asks every height again. "reload_cpu_ms" is
-// the CPU time of one reload; "ratio" is it over measuring every text with
-// bare Pango (no cache), what a reload costs when nothing is remembered.
+// Reloading a long measured table: 10,000 or 20,000 rows of goods-list texts
+// (Chinese names, the artist, the price, a line of description), each row's
+// height the text's measured height, kept by row (gfx::RowMeasurements) as a
+// list screen keeps them. The table is on screen once, then reloads; every
+// reload asks every height again. "first_reload_cpu_ms" is the CPU time of the
+// first reload after that, "reload_cpu_ms" of one reload on average;
+// "ratio" is it over measuring every text with bare Pango (nothing kept), what
+// a reload costs when nothing is remembered. "first_load_cpu_ms" is the very
+// first load, which measures every row.
 std::string goodsRowText(int i) {
     static const char* const kNames[] = {"江南春雨", "荷塘清趣", "雪夜归舟", "山水长卷", "秋江晚渡", "墨竹图"};
     static const char* const kArtists[] = {"林墨", "周若溪", "陈一舟", "阿青"};
@@ -105,20 +110,21 @@ std::string goodsRowText(int i) {
 
 class GoodsRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    GoodsRows() {
-        for (int i = 0; i < kRows; ++i) texts.push_back(goodsRowText(i));
+    explicit GoodsRows(int rows) {
+        for (int i = 0; i < rows; ++i) texts.push_back(goodsRowText(i));
     }
     std::vector<std::string> texts;
     gfx::Font font = gfx::Font::system(15);
-    gfx::TextMeasurementCache cache;
+    gfx::RowMeasurements heights;
     long asked = 0;
 
     static constexpr gfx::Size kBox{290, 1e9};
 
-    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return kRows; }
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(texts.size()); }
     std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override {
         ++asked;
-        return cache.sizeWithFont(texts[static_cast<std::size_t>(ip.row)], font, kBox).height + 20;
+        const auto row = static_cast<std::size_t>(ip.row);
+        return heights.sizeWithFont(row, texts[row], font, kBox).height + 20;
     }
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& table,
                                                                        const ui::IndexPath& ip) override {
@@ -141,15 +147,18 @@ double cpuSeconds() {
 }
 
 void BM_ReloadMeasuredTable(benchmark::State& state) {
-    auto rows = std::make_shared<GoodsRows>();
+    const int count = static_cast<int>(state.range(0));
+    auto rows = std::make_shared<GoodsRows>(count);
     auto table = ui::makeView<ui::TableView>({0, 0, 320, 568});
     table->setDataSource(rows);
     table->setDelegate(rows);
+    double loadStart = cpuSeconds();
     table->reloadData();
     table->layoutIfNeeded();
+    double firstLoad = cpuSeconds() - loadStart;
     // The heights a reload gives must be the texts' own measurements.
     double bareStart = cpuSeconds();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < count; ++i) {
         double measured = gfx::sizeWithFont(rows->texts[static_cast<std::size_t>(i)], rows->font, GoodsRows::kBox).height + 20;
         if (table->rectForRowAtIndexPath({0, i}).height() != measured) {
             state.SkipWithError("a reloaded row's height differs from its text's measurement");
@@ -158,23 +167,31 @@ void BM_ReloadMeasuredTable(benchmark::State& state) {
     }
     double bare = cpuSeconds() - bareStart;
     double reloads = 0;
+    double first = -1;
+    double slowest = 0;
     for (auto _ : state) {
         rows->asked = 0;
         double start = cpuSeconds();
         table->reloadData();
         table->layoutIfNeeded();
-        reloads += cpuSeconds() - start;
-        if (rows->asked != kRows) {
+        double spent = cpuSeconds() - start;
+        reloads += spent;
+        if (first < 0) first = spent;
+        slowest = std::max(slowest, spent);
+        if (rows->asked != count) {
             state.SkipWithError("a reload did not ask every row's height");
             return;
         }
     }
     double perReload = reloads / static_cast<double>(state.iterations());
+    state.counters["first_load_cpu_ms"] = firstLoad * 1e3;
+    state.counters["first_reload_cpu_ms"] = first * 1e3;
     state.counters["reload_cpu_ms"] = perReload * 1e3;
+    state.counters["slowest_reload_cpu_ms"] = slowest * 1e3;
     state.counters["bare_measure_all_ms"] = bare * 1e3;
     state.counters["ratio"] = perReload / bare;
 }
-BENCHMARK(BM_ReloadMeasuredTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReloadMeasuredTable)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(10'000)->Arg(20'000);
 
 struct Thumbnails {
     Thumbnails() {
@@ -235,4 +252,4 @@ void BM_ThumbnailsFromDisk(benchmark::State& state) {
 BENCHMARK(BM_ThumbnailsFromDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

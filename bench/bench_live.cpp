@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "services/live/MemoryIngest.hpp"
 #include "services/live/NginxRtmpServer.hpp"
@@ -68,4 +69,4 @@ BENCHMARK(BM_PublishOverRtmpToNginx)->MeasureProcessCPUTime()->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/BenchMain.hpp"
 #include "platform/media/VoiceCodec.hpp"
 #include "platform/media/Wav.hpp"
 
@@ -103,4 +104,4 @@ BENCHMARK(AmrToWav)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

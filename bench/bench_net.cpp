@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/Curl.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -170,4 +171,4 @@ BENCHMARK(BM_HttpClientThousandInFlight)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

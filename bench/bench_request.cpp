@@ -12,6 +12,7 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "tests/support/FakeMarketServer.hpp"
@@ -127,8 +128,5 @@ BENCHMARK(BM_ThousandGetOperationsVsBareClient)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv) {
     base::RunLoop::main();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kovi::bench::runAsTheAppRuns(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "bench/BenchMain.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -144,4 +145,4 @@ BENCHMARK(BM_ListScreenToPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kovi::bench::runAsTheAppRuns(argc, argv); }

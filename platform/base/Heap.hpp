@@ -5,12 +5,22 @@
 namespace base {
 
 // A list screen drops a page of records (a few megabytes) whenever it loads the
-// next one. By default glibc hands such freed memory back to the system at once
-// and the next page faults it in again, which costs more than decoding the
-// page. Keeping up to `bytes` of freed heap avoids that round trip; call once,
-// early in main. Does nothing on other C libraries.
-inline constexpr std::size_t kDefaultKeptHeap = std::size_t{16} << 20;
+// next one, and a window draws full-screen pictures frame after frame. By
+// default glibc hands freed memory back to the system at once and the next
+// page faults it in again, which costs more than decoding the page. Keeping up
+// to `bytes` of freed heap avoids that round trip.
+//
+// Setting the trim threshold alone would also switch off glibc's sliding
+// threshold for mapping large blocks, and every block over 128 KiB would be
+// mapped and unmapped on each use; blocks up to `bytes` therefore come from the
+// heap too. Call once, early in main. Does nothing on other C libraries.
+inline constexpr std::size_t kDefaultKeptHeap = std::size_t{32} << 20;
 
 void keepFreedHeap(std::size_t bytes = kDefaultKeptHeap);
+
+// What the app's process sets for itself before anything else runs (today the
+// heap's setting). Benchmarks start the same way, so that they measure the
+// process the app runs in.
+void applyStartUpSettings();
 
 }  // namespace base

@@ -1,6 +1,8 @@
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/RunLoopWakes.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -13,7 +15,19 @@ constexpr double kLongestWait = 3600.0;
 // A fire date further ahead than this is the platform's "distant future": paused.
 constexpr double kFarFuture = 1e9;
 
+// Of the main loop; written under its lock.
+std::atomic<std::uint64_t> timedWakes{0};
+double lastWake = -1;
+
+void countWakeLocked(const RunLoop& loop, double due) {
+    if (&loop != &RunLoop::main() || due <= lastWake) return;
+    lastWake = due;
+    ++timedWakes;
+}
+
 }  // namespace
+
+std::uint64_t mainLoopTimedWakes() { return timedWakes.load(); }
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
@@ -37,6 +51,8 @@ void RunLoop::useManualClock(double start) {
     std::lock_guard lock(mutex_);
     manual_ = true;
     manualNow_ = start;
+    // The clock may go back: the next due task is a wake of its own.
+    if (this == &main()) lastWake = -1;
 }
 
 void RunLoop::useRealClock() {
@@ -113,7 +129,9 @@ std::size_t RunLoop::cancelOwned(const std::weak_ptr<const void>& owner) {
     return cancelIf([&owner](const Entry& e) { return e.key.sameShared(owner); });
 }
 
+
 void RunLoop::moveDueLocked(double time) {
+    if (!delayed_.empty() && delayed_.begin()->first.first <= time) countWakeLocked(*this, time);
     while (!delayed_.empty() && delayed_.begin()->first.first <= time) {
         ready_.push_back(std::move(delayed_.begin()->second));
         delayed_.erase(delayed_.begin());
@@ -161,6 +179,7 @@ void RunLoop::advance(double seconds) {
                 break;
             }
             if (manual_) manualNow_ = std::max(manualNow_, delayed_.begin()->first.first);
+            countWakeLocked(*this, manual_ ? manualNow_ : delayed_.begin()->first.first);
             // Fire the earliest one alone so that tasks due later see their own time.
             ready_.push_back(std::move(delayed_.begin()->second));
             delayed_.erase(delayed_.begin());

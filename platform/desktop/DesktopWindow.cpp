@@ -13,6 +13,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Screen.hpp"
@@ -68,8 +69,16 @@ struct DesktopWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::vector<std::uint8_t> shown;  // the picture on screen, to skip unchanged ones
+    // Two full-screen pictures kept for the life of the window: the one on
+    // screen and the one drawn next, compared to show only what changed.
+    // Making them afresh each frame cost more than drawing them.
+    std::shared_ptr<gfx::Image> shown;
+    std::shared_ptr<gfx::Image> back;
     double lastRender = -1;
+    // The drawing generation the shown picture was drawn at, and whether
+    // input the picture shows (the text being composed) changed since.
+    std::uint64_t drawn = 0;
+    bool inputChanged = true;
     bool pressed = false;
     bool textInput = false;
     std::string composition;
@@ -89,13 +98,17 @@ struct DesktopWindow::Impl {
 
     void dispatch(double seconds) {
         followFirstResponder();
-        double now = steadySeconds();
-        if (now - lastRender >= kFrameSeconds) {
-            lastRender = now;
-            draw();
-        } else {
-            // Something ran too soon after the last picture: draw once the frame is over.
-            seconds = std::min(seconds, kFrameSeconds - (now - lastRender));
+        // Nothing that shows changed since the last picture: nothing to draw,
+        // and the loop sleeps until its next task or event.
+        if (drawn != ui::drawingGeneration() || inputChanged) {
+            double now = steadySeconds();
+            if (now - lastRender >= kFrameSeconds) {
+                lastRender = now;
+                draw();
+            } else {
+                // Something ran too soon after the last picture: draw once the frame is over.
+                seconds = std::min(seconds, kFrameSeconds - (now - lastRender));
+            }
         }
         SDL_Event event;
         int ms = std::isinf(seconds) ? -1 : static_cast<int>(std::ceil(seconds * 1000));
@@ -108,6 +121,9 @@ struct DesktopWindow::Impl {
         if (event.type == wakeEventType.load()) {
             wakePending = false;
             return;
+        }
+        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_TEXTEDITING_EXT) {
+            inputChanged = true;
         }
         auto key = ui::Window::keyWindow();
         switch (event.type) {
@@ -216,19 +232,34 @@ struct DesktopWindow::Impl {
     }
 
     void draw() {
-        auto picture = ui::renderScreen(scale);
-        if (!composition.empty()) {
-            gfx::Canvas canvas(picture->size(), scale);
-            canvas.drawImage(*picture, gfx::Point{0, 0});
-            drawComposition(canvas);
-            picture = canvas.image();
+        if (!back) back = gfx::Image::create(ui::Screen::mainScreen().bounds().size, scale);
+        if (!back) return;
+        {
+            gfx::Canvas canvas(*back);
+            ui::drawScreen(canvas);
+            if (!composition.empty()) drawComposition(canvas);
         }
-        const auto* bytes = picture->data();
-        std::size_t count = static_cast<std::size_t>(picture->stride()) * picture->pixelHeight();
-        if (shown.size() == count && std::memcmp(shown.data(), bytes, count) == 0) return;
-        shown.assign(bytes, bytes + count);
+        // Layout while drawing counts too, and is in this picture.
+        drawn = ui::drawingGeneration();
+        inputChanged = false;
+        // Only the rows between the first and the last that changed go to the screen.
+        const int stride = back->stride();
+        const int height = back->pixelHeight();
+        const auto* now = back->data();
+        const auto* before = shown ? shown->data() : nullptr;
+        auto rowSame = [&](int y) {
+            return before && std::memcmp(now + std::size_t(y) * stride, before + std::size_t(y) * stride,
+                                         std::size_t(stride)) == 0;
+        };
+        int top = 0;
+        while (top < height && rowSame(top)) ++top;
+        if (top == height) return;
+        int bottom = height;
+        while (bottom > top && rowSame(bottom - 1)) --bottom;
+        SDL_Rect band{0, top, back->pixelWidth(), bottom - top};
         // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
-        SDL_UpdateTexture(texture, nullptr, bytes, picture->stride());
+        SDL_UpdateTexture(texture, &band, now + std::size_t(top) * stride, stride);
+        std::swap(shown, back);
         present();
     }
 
@@ -242,7 +273,10 @@ struct DesktopWindow::Impl {
     void tickAtNextMinute() {
         double now = base::Date::now().timeIntervalSince1970();
         double next = (std::floor(now / 60) + 1) * 60 - now;
-        clock = base::Timer::scheduled(next + 0.01, false, [this] { tickAtNextMinute(); });
+        clock = base::Timer::scheduled(next + 0.01, false, [this] {
+            ui::noteDrawingChange();
+            tickAtNextMinute();
+        });
     }
 };
 
@@ -280,10 +314,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Opening takes a good part of a second; what the application started
+    // meanwhile (its first request's reply, the pictures that reply names) is
+    // handled between the steps rather than after them.
+    auto turn = [] { base::RunLoop::main().runUntilIdle(); };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    turn();
     auto impl = std::make_unique<Impl>();
     impl->scale = settings.scale;
     auto size = ui::Screen::mainScreen().bounds().size;
@@ -291,7 +330,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     int height = static_cast<int>(std::lround(size.height * settings.scale));
     impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, SDL_WINDOW_SHOWN);
+    turn();
     if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    turn();
     if (impl->renderer) {
         impl->texture =
             SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);

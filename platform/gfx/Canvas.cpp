@@ -22,6 +22,10 @@ struct Canvas::State {
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cr = cairo_create(surface);
     }
+    explicit State(cairo_surface_t* target) {
+        surface = cairo_surface_reference(target);
+        cr = cairo_create(surface);
+    }
     ~State() {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
@@ -97,6 +101,21 @@ void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius
     }
 }
 
+// A picture shrunk to well under its size on the bitmap is drawn from a copy
+// made at that size once (the filter's cost grows with the shrinking), when
+// the drawing only moves and scales it.
+std::shared_ptr<Image::Surface> shownCopy(cairo_t* cr, const Image& image, const Rect& dst) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return nullptr;
+    double w = dst.width() * m.xx, h = dst.height() * m.yy;
+    // Below three quarters Cairo's good filter averages many pixels into each.
+    constexpr double kShrunk = 0.75;
+    if (!(w < image.pixelWidth() * kShrunk || h < image.pixelHeight() * kShrunk)) return nullptr;
+    if (!(w <= image.pixelWidth() && h <= image.pixelHeight())) return nullptr;
+    return Image::Access::shownCopy(image, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+}
+
 }  // namespace
 
 struct Canvas::Access {
@@ -113,7 +132,15 @@ Canvas::Canvas(Size pointSize, double scale)
     cairo_scale(state_->cr, scale_, scale_);
 }
 
-Canvas::~Canvas() = default;
+Canvas::Canvas(Image& target) : size_(target.size()), scale_(target.scale()) {
+    state_ = std::make_unique<State>(Image::Access::surface(target));
+    cairo_scale(state_->cr, scale_, scale_);
+}
+
+Canvas::~Canvas() {
+    // What was drawn onto an image in place is read straight from its pixels.
+    if (state_) cairo_surface_flush(state_->surface);
+}
 
 std::shared_ptr<Image> Canvas::image() const {
     int w = cairo_image_surface_get_width(state_->surface);
@@ -300,7 +327,16 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
     double pw = image.pixelWidth(), ph = image.pixelHeight();
 
     if (!image.isStretchable() || mode != ContentMode::ScaleToFill) {
-        paintSlice(cr, surface, {0, 0, pw, ph}, contentRect(mode, image.size(), rect), alpha_);
+        Rect dst = contentRect(mode, image.size(), rect);
+        if (auto copy = shownCopy(cr, image, dst)) {
+            cairo_surface_t* pixels = Image::Access::cairoSurface(*copy);
+            paintSlice(cr, pixels,
+                       {0, 0, double(cairo_image_surface_get_width(pixels)),
+                        double(cairo_image_surface_get_height(pixels))},
+                       dst, alpha_);
+            return;
+        }
+        paintSlice(cr, surface, {0, 0, pw, ph}, dst, alpha_);
         return;
     }
 

@@ -23,6 +23,10 @@ class Canvas {
 public:
     // A transparent bitmap of `pointSize` at `scale` pixels per point.
     explicit Canvas(Size pointSize, double scale = 1.0);
+    // Draws onto `target` in place, at its scale. Only for a picture its owner
+    // draws again and again (a window's frame) while nobody else reads it:
+    // every other image stays as it was made.
+    explicit Canvas(Image& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

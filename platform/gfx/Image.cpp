@@ -1,9 +1,11 @@
 #include "platform/gfx/Image.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Files.hpp"
@@ -19,6 +21,20 @@ struct Image::Surface {
     ~Surface() { cairo_surface_destroy(surface); }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
+};
+
+struct Image::ShownCopies {
+    struct Copy {
+        int width;
+        int height;
+        std::shared_ptr<Surface> pixels;
+    };
+    // A picture shown in two places at two sizes keeps both.
+    static constexpr std::size_t kKept = 2;
+    std::mutex mutex;
+    std::vector<Copy> copies;  // most recently shown first
+    int lastWidth = 0;
+    int lastHeight = 0;
 };
 
 namespace {
@@ -64,12 +80,14 @@ double scaleFromFileName(const std::filesystem::path& path) {
 
 Image::Image(Key, int pixelWidth, int pixelHeight, double scale)
     : surface_(std::make_shared<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight))),
+      shown_(std::make_unique<ShownCopies>()),
       pixelWidth_(pixelWidth),
       pixelHeight_(pixelHeight),
       scale_(sanitizedScale(scale)) {}
 
 Image::Image(Key, std::shared_ptr<Surface> pixels, double scale, const EdgeInsets& caps)
     : surface_(std::move(pixels)),
+      shown_(std::make_unique<ShownCopies>()),
       pixelWidth_(cairo_image_surface_get_width(surface_->surface)),
       pixelHeight_(cairo_image_surface_get_height(surface_->surface)),
       scale_(sanitizedScale(scale)),
@@ -95,6 +113,40 @@ std::shared_ptr<Image> Image::Access::adopt(cairo_surface_t* surface, double sca
 }
 
 cairo_surface_t* Image::Access::surface(const Image& image) { return image.surface_->surface; }
+
+cairo_surface_t* Image::Access::cairoSurface(const Image::Surface& surface) { return surface.surface; }
+
+std::shared_ptr<Image::Surface> Image::Access::shownCopy(const Image& image, int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > image.pixelWidth_ || pixelHeight > image.pixelHeight_) {
+        return nullptr;
+    }
+    ShownCopies& shown = *image.shown_;
+    std::lock_guard lock(shown.mutex);
+    auto& copies = shown.copies;
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        if (it->width != pixelWidth || it->height != pixelHeight) continue;
+        std::rotate(copies.begin(), it, it + 1);
+        return copies.front().pixels;
+    }
+    const bool again = shown.lastWidth == pixelWidth && shown.lastHeight == pixelHeight;
+    shown.lastWidth = pixelWidth;
+    shown.lastHeight = pixelHeight;
+    if (!again) return nullptr;
+    auto pixels = std::make_shared<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    if (cairo_surface_status(pixels->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_t* cr = cairo_create(pixels->surface);
+    cairo_scale(cr, double(pixelWidth) / image.pixelWidth_, double(pixelHeight) / image.pixelHeight_);
+    cairo_set_source_surface(cr, image.surface_->surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(pixels->surface);
+    if (copies.size() >= ShownCopies::kKept) copies.pop_back();
+    copies.insert(copies.begin(), {pixelWidth, pixelHeight, pixels});
+    return pixels;
+}
 
 std::uint8_t* Image::Access::mutableData(Image& image) {
     cairo_surface_flush(image.surface_->surface);

@@ -113,7 +113,10 @@ public:
     struct Access;
 
 private:
+    // Copies redrawn at the pixel sizes the picture is shown at (see Canvas::drawImage).
+    struct ShownCopies;
     std::shared_ptr<Surface> surface_;
+    std::unique_ptr<ShownCopies> shown_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     double scale_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/gfx/TextLayout.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -531,6 +532,27 @@ void TextMeasurementCache::clear() {
 TextMeasurementCache& TextMeasurementCache::shared() {
     static TextMeasurementCache cache;
     return cache;
+}
+
+Size RowMeasurements::sizeWithFont(std::size_t row, std::string_view text, const Font& font, Size constrained,
+                                   LineBreakMode mode) {
+    std::string key = keyOf(text, font, constrained, ParagraphStyle{0, mode, TextAlignment::Left}, 's');
+    if (row >= rows_.size()) rows_.resize(row + 1);
+    Row& kept = rows_[row];
+    if (kept.key != key) {
+        kept.size = gfx::sizeWithFont(text, font, constrained, mode);
+        kept.key = std::move(key);
+    }
+    return kept.size;
+}
+
+void RowMeasurements::truncate(std::size_t count) {
+    if (count < rows_.size()) rows_.resize(count);
+}
+
+std::size_t RowMeasurements::count() const {
+    return static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return !row.key.empty(); }));
 }
 
 }  // namespace gfx

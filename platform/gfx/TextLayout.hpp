@@ -133,4 +133,27 @@ private:
     std::unordered_map<std::string_view, std::list<Entry>::iterator> entries_;
 };
 
+// Measurements of a list's rows kept by row, each for as long as the row's
+// text (with its font, box and line breaking) stays the same: a reload asks
+// every row again and each unchanged row answers at once, whatever the list's
+// length. A cache of bounded size would drop, on each pass, the rows of a list
+// longer than it just before they come back. Main thread only, like the list.
+class RowMeasurements {
+public:
+    Size sizeWithFont(std::size_t row, std::string_view text, const Font& font, Size constrained = Size::unlimited(),
+                      LineBreakMode mode = LineBreakMode::WordWrap);
+    // Forgets the rows from `count` on (the list got shorter).
+    void truncate(std::size_t count);
+    void clear() { rows_.clear(); }
+    // Rows measured since they last changed.
+    std::size_t count() const;
+
+private:
+    struct Row {
+        std::string key;  // empty: not measured
+        Size size;
+    };
+    std::vector<Row> rows_;
+};
+
 }  // namespace gfx

@@ -16,6 +16,7 @@
 #include "platform/base/Error.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/gfx/Geometry.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Responder.hpp"
 
 namespace ui {
@@ -132,9 +133,15 @@ public:
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 
     bool isStatusBarHidden() const { return statusBarHidden_; }
-    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+    void setStatusBarHidden(bool hidden) {
+        statusBarHidden_ = hidden;
+        noteDrawingChange();
+    }
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-    void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
+    void setStatusBarStyle(StatusBarStyle style) {
+        statusBarStyle_ = style;
+        noteDrawingChange();
+    }
     // Zero height while hidden.
     gfx::Rect statusBarFrame() const;
 

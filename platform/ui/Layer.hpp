@@ -11,6 +11,7 @@
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Color.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Forward.hpp"
 
 namespace ui {
@@ -23,14 +24,26 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius) { cornerRadius_ = radius; }
+    void setCornerRadius(double radius) {
+        cornerRadius_ = radius;
+        noteDrawingChange();
+    }
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double width) { borderWidth_ = width; }
+    void setBorderWidth(double width) {
+        borderWidth_ = width;
+        noteDrawingChange();
+    }
     // Black by default, as on the platform.
     const gfx::Color& borderColor() const { return borderColor_; }
-    void setBorderColor(const gfx::Color& color) { borderColor_ = color; }
+    void setBorderColor(const gfx::Color& color) {
+        borderColor_ = color;
+        noteDrawingChange();
+    }
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+    void setMasksToBounds(bool masks) {
+        masksToBounds_ = masks;
+        noteDrawingChange();
+    }
 
     // Records the animation under `key`, replacing (and stopping) one there.
     // Its delegate hears animationDidStart on the next pass and

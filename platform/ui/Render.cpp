@@ -1,12 +1,16 @@
 #include "platform/ui/Render.hpp"
 
 #include "platform/gfx/Canvas.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/View.hpp"
 
 namespace ui {
 
 namespace {
+
+// Only the main thread changes views.
+std::uint64_t drawingChanges = 0;
 
 void drawContents(const View& view, gfx::Canvas& canvas);
 
@@ -66,19 +70,28 @@ void drawContents(const View& view, gfx::Canvas& canvas) {
 
 }  // namespace
 
+std::uint64_t drawingGeneration() { return drawingChanges; }
+
+void noteDrawingChange() { ++drawingChanges; }
+
+void render(View& view, gfx::Canvas& canvas) {
+    view.layoutAndDisplayIfNeeded();
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    auto guard = canvas.save();
+    canvas.clipToRect({{0, 0}, view.bounds().size});
+    canvas.translate(-view.bounds().origin.x, -view.bounds().origin.y);
+    if (view.alpha() < 1) {
+        auto layer = canvas.transparencyLayer(view.alpha());
+        drawContents(view, canvas);
+    } else {
+        drawContents(view, canvas);
+    }
+}
+
 std::shared_ptr<gfx::Image> render(View& view, double scale) {
     view.layoutAndDisplayIfNeeded();
     gfx::Canvas canvas(view.bounds().size, scale);
-    if (!view.isHidden() && view.alpha() >= 0.01) {
-        auto guard = canvas.save();
-        canvas.translate(-view.bounds().origin.x, -view.bounds().origin.y);
-        if (view.alpha() < 1) {
-            auto layer = canvas.transparencyLayer(view.alpha());
-            drawContents(view, canvas);
-        } else {
-            drawContents(view, canvas);
-        }
-    }
+    render(view, canvas);
     return canvas.takeImage();
 }
 

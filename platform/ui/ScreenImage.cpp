@@ -69,17 +69,22 @@ void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& clock, 
     drawBattery(canvas, width, font, color);
 }
 
-std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {
+void drawScreen(gfx::Canvas& canvas, const std::string& time) {
     const gfx::Rect bounds = Screen::mainScreen().bounds();
-    gfx::Canvas canvas(bounds.size, scale);
     canvas.fillRect(bounds, gfx::Color::white());
     if (auto window = Window::keyWindow(); window && !window->isHidden()) {
-        auto picture = render(*window, scale);
-        canvas.drawImage(*picture, window->frame().origin);
+        auto guard = canvas.save();
+        canvas.translate(window->frame().origin.x, window->frame().origin.y);
+        render(*window, canvas);
     }
     auto& app = Application::sharedApplication();
     if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
-    return canvas.image();
+}
+
+std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {
+    gfx::Canvas canvas(Screen::mainScreen().bounds().size, scale);
+    drawScreen(canvas, time);
+    return canvas.takeImage();
 }
 
 }  // namespace ui

@@ -23,6 +23,10 @@ std::string statusBarTime(base::Date now = base::Date::now());
 // The main screen at `scale` pixels per point, the status bar showing `time`.
 std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time = statusBarTime());
 
+// The same onto a canvas as large as the screen, every pixel drawn again: a
+// window keeps one full-screen picture and draws each frame over it.
+void drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime());
+
 // The status bar's contents in the top Screen::kStatusBarHeight points of a
 // canvas as wide as the screen: dark for the default style, white for light content.
 void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& time, StatusBarStyle style);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Window.hpp"
@@ -64,6 +65,7 @@ void View::setFrame(const gfx::Rect& frame) {
     gfx::Rect f = frame.isNull() ? gfx::Rect{} : frame.standardized();
     center_ = {f.midX(), f.midY()};
     bounds_.size = f.size;
+    noteDrawingChange();
     detail::noteAnimatableChange();
     if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
     frameObservers_.notify(old, this->frame());
@@ -73,17 +75,20 @@ void View::setBounds(const gfx::Rect& bounds) {
     gfx::Size oldSize = bounds_.size;
     bounds_ = bounds.isNull() ? gfx::Rect{} : bounds;
     bounds_.size = {bounds_.width(), bounds_.height()};
+    noteDrawingChange();
     detail::noteAnimatableChange();
     if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
 }
 
 void View::setCenter(gfx::Point center) {
     center_ = center;
+    noteDrawingChange();
     detail::noteAnimatableChange();
 }
 
 void View::setTransform(const gfx::AffineTransform& transform) {
     transform_ = transform;
+    noteDrawingChange();
     detail::noteAnimatableChange();
 }
 
@@ -111,17 +116,20 @@ void View::autoresize(gfx::Size oldParentSize, gfx::Size newParentSize) {
 
 void View::setAlpha(double alpha) {
     alpha_ = std::clamp(alpha, 0.0, 1.0);
+    noteDrawingChange();
     detail::noteAnimatableChange();
 }
 
 void View::setHidden(bool hidden) {
     bool old = hidden_;
     hidden_ = hidden;
+    noteDrawingChange();
     hiddenObservers_.notify(old, hidden);
 }
 
 void View::setBackgroundColor(const std::optional<gfx::Color>& color) {
     backgroundColor_ = color;
+    noteDrawingChange();
     detail::noteAnimatableChange();
 }
 
@@ -129,7 +137,10 @@ bool View::clipsToBounds() const { return layer_->masksToBounds(); }
 
 void View::setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
 
-void View::setContentMode(ContentMode mode) { contentMode_ = mode; }
+void View::setContentMode(ContentMode mode) {
+    contentMode_ = mode;
+    noteDrawingChange();
+}
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
     if (tag_ == tag) return sharedView();
@@ -185,17 +196,20 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(it, it + 1, subviews_.end());
+    noteDrawingChange();
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(subviews_.begin(), it, it + 1);
+    noteDrawingChange();
 }
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     // A view cannot hold itself or one of its ancestors.
     if (!view || isDescendantOfView(view.get())) return;
+    noteDrawingChange();
     auto self = sharedView();
     auto oldParent = view->superview();
     if (oldParent.get() == this) {
@@ -222,6 +236,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
 
 void View::detach(const std::shared_ptr<View>& view) {
     willRemoveSubview(view);
+    noteDrawingChange();
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it != subviews_.end()) subviews_.erase(it);
     view->superview_.reset();
@@ -300,6 +315,7 @@ void View::sizeToFit() {
 
 void View::setNeedsDisplay() {
     needsDisplay_ = true;
+    noteDrawingChange();
     scheduleUpdate(sharedView());
 }
 

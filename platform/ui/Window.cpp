@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 
 namespace ui {
@@ -23,7 +24,10 @@ Window::Window() = default;
 
 std::shared_ptr<Window> Window::keyWindow() { return key().lock(); }
 
-void Window::makeKeyWindow() { key() = std::static_pointer_cast<Window>(shared_from_this()); }
+void Window::makeKeyWindow() {
+    key() = std::static_pointer_cast<Window>(shared_from_this());
+    noteDrawingChange();
+}
 
 void Window::makeKeyAndVisible() {
     makeKeyWindow();

@@ -15,6 +15,15 @@ struct Image::Access {
     // Takes over a reference to an ARGB32 image surface; null (the reference
     // released) when its size is not one an image may have.
     static std::shared_ptr<Image> adopt(cairo_surface_t* surface, double scale);
+    // The whole picture redrawn at exactly `pixelWidth` x `pixelHeight`, with
+    // the filter a drawing uses, for a picture shown smaller than it is. A
+    // list shows each picture at one size frame after frame, and shrinking a
+    // large photo costs more than the rest of a frame: the copy is made the
+    // second time in a row a size is asked for (a picture changing size as it
+    // animates makes none) and kept for the sizes most recently shown. Null
+    // when there is no copy (yet): draw the picture itself.
+    static std::shared_ptr<Image::Surface> shownCopy(const Image& image, int pixelWidth, int pixelHeight);
+    static cairo_surface_t* cairoSurface(const Image::Surface& surface);
 };
 
 }  // namespace gfx

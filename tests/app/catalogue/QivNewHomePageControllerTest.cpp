@@ -22,6 +22,8 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "platform/base/RunLoopWakes.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/TabBar.hpp"
@@ -359,6 +361,33 @@ TEST_F(QivNewHomePageControllerTest, TheWholePageDrawsWithItsPictures) {
     auto whole = ui::render(*home->linerLyoutView);
     ASSERT_TRUE(whole);
     EXPECT_TRUE(matchesSnapshot(*whole, "home_page_whole"));
+}
+
+// A home page at rest must let the process sleep: on a minute of the clock
+// the banners turn a page every two seconds, and nothing else wakes the loop
+// or changes what the window shows.
+TEST_F(QivNewHomePageControllerTest, AtRestTheLoopWakesAtMostOnceASecondAndOnlyTheBannersRedraw) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    ASSERT_TRUE(picturesArrived());
+    auto& loop = base::RunLoop::main();
+    loop.advance(5);
+    const auto wakes = base::mainLoopTimedWakes();
+    // A window draws at most once a frame, when something that shows changed.
+    constexpr double kFrame = 1.0 / 60;
+    int frames = 0;
+    auto shown = ui::drawingGeneration();
+    for (int step = 0; step < 60 * 60; ++step) {
+        loop.advance(kFrame);
+        if (ui::drawingGeneration() == shown) continue;
+        ++frames;
+        ui::render(*window);
+        shown = ui::drawingGeneration();
+    }
+    const auto woke = base::mainLoopTimedWakes() - wakes;
+    EXPECT_LE(woke, 60u) << "wakes in a minute at rest";
+    EXPECT_GE(woke, 25u) << "the banners stopped turning";
+    EXPECT_LE(frames, 31) << "frames drawn in a minute at rest";
 }
 
 }  // namespace

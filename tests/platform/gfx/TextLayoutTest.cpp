@@ -413,6 +413,46 @@ TEST_F(TextLayoutTest, MeasurementCacheAnswersRightThroughEvictionsAndHoldsALong
     EXPECT_GE(TextMeasurementCache::kDefaultCapacity, 10000u);
 }
 
+// A row answers what its text measures now: kept while nothing about it
+// changed, measured again once its text, font, width or line breaking did,
+// and never mixed up with another row of the same length.
+TEST_F(TextLayoutTest, RowMeasurementsFollowEachRowsTextFontAndBox) {
+    RowMeasurements rows;
+    const Font font = Font::system(15);
+    const std::string shortText = "江南春雨";
+    const std::string longText = std::string("江南春雨 ").append(60, 'w');
+    struct Ask {
+        const char* what;
+        std::size_t row;
+        std::string text;
+        Font font;
+        Size box;
+        LineBreakMode mode;
+        std::size_t measuredAfter;
+    };
+    const Ask asks[] = {
+        {"first row", 0, longText, font, {120, 1e9}, LineBreakMode::WordWrap, 1},
+        {"a far row leaves the ones between unmeasured", 19'999, shortText, font, {120, 1e9}, LineBreakMode::WordWrap, 2},
+        {"the same again", 0, longText, font, {120, 1e9}, LineBreakMode::WordWrap, 2},
+        {"a new text", 0, shortText, font, {120, 1e9}, LineBreakMode::WordWrap, 2},
+        {"a larger font", 0, shortText, Font::system(30), {120, 1e9}, LineBreakMode::WordWrap, 2},
+        {"a narrower box", 19'999, longText, font, {60, 1e9}, LineBreakMode::WordWrap, 2},
+        {"another line breaking", 19'999, longText, font, {60, 1e9}, LineBreakMode::TruncateTail, 2},
+        {"a new row", 5, longText, font, {60, 1e9}, LineBreakMode::WordWrap, 3},
+    };
+    for (const auto& ask : asks) {
+        EXPECT_EQ(rows.sizeWithFont(ask.row, ask.text, ask.font, ask.box, ask.mode),
+                  sizeWithFont(ask.text, ask.font, ask.box, ask.mode))
+            << ask.what;
+        EXPECT_EQ(rows.count(), ask.measuredAfter) << ask.what;
+    }
+    rows.truncate(6);
+    EXPECT_EQ(rows.count(), 2u) << "rows past the end are forgotten";
+    EXPECT_EQ(rows.sizeWithFont(19'999, shortText, font, {120, 1e9}), sizeWithFont(shortText, font, {120, 1e9}));
+    rows.clear();
+    EXPECT_EQ(rows.count(), 0u);
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesLinesWithinTheWidth) {
     TextLayout layout("居中", Font::system(14), {0, LineBreakMode::WordWrap, TextAlignment::Center});
     layout.setMaxSize({100, 100});
