@@ -35,11 +35,16 @@ double RAMCollectionViewCell::imageHeightForGoods(const GoodsModel& goods, doubl
     return kFallbackImageHeight;
 }
 
+const std::string& RAMCollectionViewCell::pictureUrlForGoods(const GoodsModel& goods, double columnWidth) {
+    const bool smallIsEnough = columnWidth * ui::Screen::mainScreen().scale() <= kSmallPictureWidth;
+    return smallIsEnough && !goods.goods_image.empty() ? goods.goods_image : goods.goods_image_url;
+}
+
 void RAMCollectionViewCell::setModel(const GoodsModel& goods) {
     const double c = columnWidth();
     const double imageHeight = imageHeightForGoods(goods, c);
     iconImage->setImage(nullptr);
-    ui::setImageWithURL(iconImage, goods.goods_image_url);
+    ui::setImageWithURL(iconImage, pictureUrlForGoods(goods, c));
     iconImage->setFrame({0, 0, c, imageHeight});
     bgView->setFrame({0, 0, c, imageHeight + kTextHeight});
     titleLabel->setFrame({5, imageHeight, c - 5, 30});

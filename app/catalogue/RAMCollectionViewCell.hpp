@@ -18,6 +18,9 @@ public:
     static constexpr double kFallbackImageHeight = 100;
     // The text under the picture.
     static constexpr double kTextHeight = 50;
+    // The marketplace keeps each goods picture whole (goods_image_url) and
+    // this many pixels wide (goods_image).
+    static constexpr double kSmallPictureWidth = 240;
 
     void initWithFrame(const gfx::Rect& frame) override;
 
@@ -35,6 +38,10 @@ public:
     static double heightForGoods(const GoodsModel& goods, double columnWidth) {
         return imageHeightForGoods(goods, columnWidth) + kTextHeight;
     }
+    // The picture a tile `columnWidth` points wide asks for: the small one
+    // when the screen shows no more pixels than it has (decoding and shrinking
+    // a whole picture the tile cannot show costs frames), else the whole one.
+    static const std::string& pictureUrlForGoods(const GoodsModel& goods, double columnWidth);
 
     std::shared_ptr<ui::View> bgView;
     std::shared_ptr<ui::ImageView> iconImage;

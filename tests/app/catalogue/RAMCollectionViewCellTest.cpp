@@ -63,5 +63,36 @@ TEST_F(RAMCollectionViewCellTest, AReusedTileShowsOnlyTheNewGoods) {
     EXPECT_DOUBLE_EQ(cell->bgView->frame().height(), 150);
 }
 
+TEST_F(RAMCollectionViewCellTest, TheTileAsksForTheSmallPictureOnlyWhereItShowsNoMorePixels) {
+    struct Case {
+        const char* name;
+        double scale;
+        bool hasSmall;
+        bool asksSmall;
+    };
+    const Case cases[] = {
+        {"150 points at 2 pixels each: 300 pixels, more than the small one has", 2, true, false},
+        {"150 points at 1 pixel each: the small one covers it", 1, true, true},
+        {"no small picture", 1, false, false},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case its own goods, so no picture comes from the downloader's memory.
+        const std::string whole = server.baseUrl() + "/pictures/goods/" + std::to_string(++id) + ".jpg";
+        const std::string small = server.baseUrl() + "/pictures/goods/" + std::to_string(id) + "_small.jpg";
+        ui::Screen::mainScreen().setScale(c.scale);
+        auto goods = tileGoods(400, 800);
+        goods->goods_image_url = whole;
+        goods->goods_image = c.hasSmall ? small : "";
+        auto cell = ui::makeView<RAMCollectionViewCell>({0, 0, 150, 350});
+        cell->setModel(*goods);
+        ASSERT_TRUE(waitForReplies());
+        ASSERT_FALSE(server.requests().empty());
+        EXPECT_EQ(server.baseUrl() + server.requests().back().path, c.asksSmall ? small : whole);
+    }
+    ui::Screen::mainScreen().reset();
+}
+
 }  // namespace
 }  // namespace kovi::testing
