@@ -1,10 +1,11 @@
 # Two commands: `make run` starts Kovi (with the sandbox marketplace and a
 # messaging hub), `make test` runs the test suite. Both install what is missing
-# and build first. `make run ARGS="--screenshot kovi.png --after 2"` passes
-# arguments to Kovi. Three more check the code with clang 14's instrumentation,
-# each in its own build folder: `make sanitize` runs the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, `make tsan` under
-# ThreadSanitizer, `make fuzz SECONDS=N` runs each fuzz target for N seconds.
+# and build first, `make run` only the programs it starts.
+# `make run ARGS="--screenshot kovi.png --after 2"` passes arguments to Kovi.
+# Three more check the code with clang 14's instrumentation, each in its own
+# build folder: `make sanitize` runs the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, `make tsan` under ThreadSanitizer,
+# `make fuzz SECONDS=N` runs each fuzz target for N seconds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -25,9 +26,14 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 FUZZ_TARGETS := fuzz_image fuzz_reply fuzz_im_frames fuzz_html fuzz_sandbox
 
-.PHONY: run test build deps sanitize tsan fuzz clang-deps snapshots
+.PHONY: run test build configure deps sanitize tsan fuzz clang-deps snapshots
 
-run: build
+# Only the programs it starts: a fresh clone runs without building the tests
+# and benchmarks first.
+RUN_PROGRAMS := kovi sandbox imd
+
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target $(RUN_PROGRAMS)
 	scripts/run-kovi $(BUILD) -- $(ARGS)
 
 test: build
@@ -41,9 +47,11 @@ snapshots: build
 	cd $(BUILD) && KOVI_UPDATE_SNAPSHOTS=1 ctest -j$(JOBS)
 	git status --short tests/snapshots
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 deps:
 	@scripts/install-deps
