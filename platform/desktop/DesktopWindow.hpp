@@ -6,7 +6,8 @@
 // typed or input-method text goes to the first responder, with return and
 // backspace. It is the main run loop's event source: the loop waits on its own
 // timers and the desktop's events together, and the picture is drawn again only
-// after something ran, and shown only when it changed.
+// after something that shows changed (ui::drawingGeneration), and only its
+// changed rows go to the screen.
 
 #include <memory>
 #include <optional>
