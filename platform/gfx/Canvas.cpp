@@ -58,6 +58,17 @@ void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
     cairo_close_path(cr);
 }
 
+// Paints `pattern` (released here) over `dst` only.
+void paintWithin(cairo_t* cr, cairo_pattern_t* pattern, const Rect& dst, double alpha) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 // Paints the pixel rectangle `src` of `surface` stretched over `dst` (points).
 void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst, double alpha) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
@@ -71,13 +82,7 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
     cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_save(cr);
-    cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());
-    cairo_clip(cr);
-    cairo_set_source(cr, pattern);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
-    cairo_pattern_destroy(pattern);
+    paintWithin(cr, pattern, dst, alpha);
     cairo_surface_destroy(slice);
 }
 
@@ -102,18 +107,34 @@ void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius
 }
 
 // A picture shrunk to well under its size on the bitmap is drawn from a copy
-// made at that size once (the filter's cost grows with the shrinking), when
-// the drawing only moves and scales it.
-std::shared_ptr<Image::Surface> shownCopy(cairo_t* cr, const Image& image, const Rect& dst) {
+// made at that size and place once (the filter's cost grows with the
+// shrinking), when the drawing only moves and scales it. True when it was.
+bool paintShownCopy(cairo_t* cr, const Image& image, const Rect& dst, double alpha) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return nullptr;
-    double w = dst.width() * m.xx, h = dst.height() * m.yy;
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return false;
+    // Quantised to the 65536th of a pixel pixman places samples at, so that a
+    // list moved by whole pixels asks for the same copy.
+    auto quantised = [](double v) { return std::round(v * 65536) / 65536; };
+    const double x = quantised(m.x0 + dst.minX() * m.xx), y = quantised(m.y0 + dst.minY() * m.yy);
+    Image::Access::Placement placement{quantised(dst.width() * m.xx), quantised(dst.height() * m.yy),
+                                       x - std::floor(x), y - std::floor(y)};
     // Below three quarters Cairo's good filter averages many pixels into each.
     constexpr double kShrunk = 0.75;
-    if (!(w < image.pixelWidth() * kShrunk || h < image.pixelHeight() * kShrunk)) return nullptr;
-    if (!(w <= image.pixelWidth() && h <= image.pixelHeight())) return nullptr;
-    return Image::Access::shownCopy(image, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (!(placement.width < image.pixelWidth() * kShrunk || placement.height < image.pixelHeight() * kShrunk)) {
+        return false;
+    }
+    auto copy = Image::Access::shownCopy(image, placement);
+    if (!copy) return false;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(Image::Access::cairoSurface(*copy));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    // Pixel for pixel: the copy's first pixel on the bitmap's pixel the placement starts in.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t toCopy;
+    cairo_matrix_init(&toCopy, m.xx, 0, 0, m.yy, m.x0 - std::floor(x), m.y0 - std::floor(y));
+    cairo_pattern_set_matrix(pattern, &toCopy);
+    paintWithin(cr, pattern, dst, alpha);
+    return true;
 }
 
 }  // namespace
@@ -328,14 +349,7 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
 
     if (!image.isStretchable() || mode != ContentMode::ScaleToFill) {
         Rect dst = contentRect(mode, image.size(), rect);
-        if (auto copy = shownCopy(cr, image, dst)) {
-            cairo_surface_t* pixels = Image::Access::cairoSurface(*copy);
-            paintSlice(cr, pixels,
-                       {0, 0, double(cairo_image_surface_get_width(pixels)),
-                        double(cairo_image_surface_get_height(pixels))},
-                       dst, alpha_);
-            return;
-        }
+        if (paintShownCopy(cr, image, dst, alpha_)) return;
         paintSlice(cr, surface, {0, 0, pw, ph}, dst, alpha_);
         return;
     }

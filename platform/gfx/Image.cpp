@@ -25,16 +25,14 @@ struct Image::Surface {
 
 struct Image::ShownCopies {
     struct Copy {
-        int width;
-        int height;
+        Access::Placement placement;
         std::shared_ptr<Surface> pixels;
     };
     // A picture shown in two places at two sizes keeps both.
     static constexpr std::size_t kKept = 2;
     std::mutex mutex;
     std::vector<Copy> copies;  // most recently shown first
-    int lastWidth = 0;
-    int lastHeight = 0;
+    Access::Placement last;
 };
 
 namespace {
@@ -116,35 +114,45 @@ cairo_surface_t* Image::Access::surface(const Image& image) { return image.surfa
 
 cairo_surface_t* Image::Access::cairoSurface(const Image::Surface& surface) { return surface.surface; }
 
-std::shared_ptr<Image::Surface> Image::Access::shownCopy(const Image& image, int pixelWidth, int pixelHeight) {
-    if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > image.pixelWidth_ || pixelHeight > image.pixelHeight_) {
+std::shared_ptr<Image::Surface> Image::Access::shownCopy(const Image& image, const Placement& placement) {
+    const Placement& p = placement;
+    if (!(p.width > 0 && p.height > 0 && p.width <= image.pixelWidth_ && p.height <= image.pixelHeight_) ||
+        !(p.phaseX >= 0 && p.phaseX < 1 && p.phaseY >= 0 && p.phaseY < 1)) {
         return nullptr;
     }
     ShownCopies& shown = *image.shown_;
     std::lock_guard lock(shown.mutex);
     auto& copies = shown.copies;
     for (auto it = copies.begin(); it != copies.end(); ++it) {
-        if (it->width != pixelWidth || it->height != pixelHeight) continue;
+        if (!(it->placement == p)) continue;
         std::rotate(copies.begin(), it, it + 1);
         return copies.front().pixels;
     }
-    const bool again = shown.lastWidth == pixelWidth && shown.lastHeight == pixelHeight;
-    shown.lastWidth = pixelWidth;
-    shown.lastHeight = pixelHeight;
+    const bool again = shown.last == p;
+    shown.last = p;
     if (!again) return nullptr;
-    auto pixels = std::make_shared<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    const int width = static_cast<int>(std::ceil(p.phaseX + p.width));
+    const int height = static_cast<int>(std::ceil(p.phaseY + p.height));
+    auto pixels = std::make_shared<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(pixels->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_t* cr = cairo_create(pixels->surface);
-    cairo_scale(cr, double(pixelWidth) / image.pixelWidth_, double(pixelHeight) / image.pixelHeight_);
-    cairo_set_source_surface(cr, image.surface_->surface, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // The same sampling of the picture a drawing at the placement makes
+    // (see Canvas::drawImage), every pixel of the copy filled.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface_->surface);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.pixelWidth_ / p.width, image.pixelHeight_ / p.height);
+    cairo_matrix_translate(&m, -p.phaseX, -p.phaseY);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(cr, pattern);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
     cairo_destroy(cr);
     cairo_surface_flush(pixels->surface);
     if (copies.size() >= ShownCopies::kKept) copies.pop_back();
-    copies.insert(copies.begin(), {pixelWidth, pixelHeight, pixels});
+    copies.insert(copies.begin(), {p, pixels});
     return pixels;
 }
 

@@ -15,14 +15,27 @@ struct Image::Access {
     // Takes over a reference to an ARGB32 image surface; null (the reference
     // released) when its size is not one an image may have.
     static std::shared_ptr<Image> adopt(cairo_surface_t* surface, double scale);
-    // The whole picture redrawn at exactly `pixelWidth` x `pixelHeight`, with
-    // the filter a drawing uses, for a picture shown smaller than it is. A
-    // list shows each picture at one size frame after frame, and shrinking a
-    // large photo costs more than the rest of a frame: the copy is made the
-    // second time in a row a size is asked for (a picture changing size as it
-    // animates makes none) and kept for the sizes most recently shown. Null
-    // when there is no copy (yet): draw the picture itself.
-    static std::shared_ptr<Image::Surface> shownCopy(const Image& image, int pixelWidth, int pixelHeight);
+    // Where a picture lands on a bitmap, in the bitmap's pixels: `width` x
+    // `height`, starting `phaseX`, `phaseY` into its first pixel (each in
+    // [0, 1)).
+    struct Placement {
+        double width = 0;
+        double height = 0;
+        double phaseX = 0;
+        double phaseY = 0;
+        bool operator==(const Placement&) const = default;
+    };
+    // The whole picture redrawn as it lands at `placement`, with the filter a
+    // drawing uses, onto ceil(phase + size) pixels, for a picture shown
+    // smaller than it is: painted pixel for pixel at the placement's first
+    // pixel, it gives what drawing the picture itself there gives, so a frame
+    // looks the same whether or not a copy was at hand. A list shows each
+    // picture at one size frame after frame, and shrinking a large photo costs
+    // more than the rest of a frame: the copy is made the second time in a row
+    // a placement is asked for (a picture changing size as it animates makes
+    // none) and kept for the placements most recently shown. Null when there
+    // is no copy (yet): draw the picture itself.
+    static std::shared_ptr<Image::Surface> shownCopy(const Image& image, const Placement& placement);
     static cairo_surface_t* cairoSurface(const Image::Surface& surface);
 };
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
 #include "app/catalogue/QivBulletinViewController.hpp"
@@ -373,21 +376,43 @@ TEST_F(QivNewHomePageControllerTest, AtRestTheLoopWakesAtMostOnceASecondAndOnlyT
     auto& loop = base::RunLoop::main();
     loop.advance(5);
     const auto wakes = base::mainLoopTimedWakes();
+    const gfx::Rect banner = home->activityListView->convertRect_toView(home->activityListView->bounds(), nullptr);
+    // Rows of the window's picture the banners do not cover never change.
+    auto sameOutsideBanner = [&](const gfx::Image& a, const gfx::Image& b) {
+        const int top = int(std::floor(banner.minY() * a.scale())), bottom = int(std::ceil(banner.maxY() * a.scale()));
+        const auto rowBytes = std::size_t(a.pixelWidth()) * 4;
+        for (int y = 0; y < a.pixelHeight(); ++y) {
+            if (y >= top && y < bottom) continue;
+            if (std::memcmp(a.data() + std::ptrdiff_t(y) * a.stride(), b.data() + std::ptrdiff_t(y) * b.stride(),
+                            rowBytes) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
     // A window draws at most once a frame, when something that shows changed.
     constexpr double kFrame = 1.0 / 60;
     int frames = 0;
     auto shown = ui::drawingGeneration();
+    auto picture = ui::render(*window);
+    ASSERT_TRUE(picture);
     for (int step = 0; step < 60 * 60; ++step) {
         loop.advance(kFrame);
         if (ui::drawingGeneration() == shown) continue;
         ++frames;
-        ui::render(*window);
+        auto next = ui::render(*window);
         shown = ui::drawingGeneration();
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(sameOutsideBanner(*picture, *next)) << "something besides the banners changed at frame " << step;
+        picture = next;
     }
     const auto woke = base::mainLoopTimedWakes() - wakes;
     EXPECT_LE(woke, 60u) << "wakes in a minute at rest";
     EXPECT_GE(woke, 25u) << "the banners stopped turning";
-    EXPECT_LE(frames, 31) << "frames drawn in a minute at rest";
+    // Each turn shows twice: the banner moved a page, then put back in the
+    // middle of its three when the move's animation ends.
+    EXPECT_LE(frames, 2 * 31) << "frames drawn in a minute at rest";
+    EXPECT_LE(frames, int(woke)) << "a frame drawn without a wake";
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/QivCore/BaseModel.hpp"
+#include "platform/gfx/Color.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/widgets/WidgetTestSupport.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -86,9 +89,16 @@ TEST_F(RAMCollectionViewCellTest, TheTileAsksForTheSmallPictureOnlyWhereItShowsN
         goods->goods_image_url = whole;
         goods->goods_image = c.hasSmall ? small : "";
         auto cell = ui::makeView<RAMCollectionViewCell>({0, 0, 150, 350});
+        for (const auto& picture : {whole, small}) {
+            server.onPath(picture.substr(server.baseUrl().size()),
+                          Reply::of(pngBytes({40, 80}, gfx::Color::fromRGB(120, 90, 60))));
+        }
+        const auto asked = server.requests().size();
         cell->setModel(*goods);
-        ASSERT_TRUE(waitForReplies());
-        ASSERT_FALSE(server.requests().empty());
+        // The download starts only once the disk cache has been looked in, on a worker.
+        ASSERT_TRUE(runUntil([&] { return server.requests().size() > asked; }));
+        // Decoded on a worker too.
+        EXPECT_TRUE(runUntil([&] { return cell->iconImage->image() != nullptr; })) << "the picture asked for is shown";
         EXPECT_EQ(server.baseUrl() + server.requests().back().path, c.asksSmall ? small : whole);
     }
     ui::Screen::mainScreen().reset();

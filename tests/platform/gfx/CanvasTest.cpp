@@ -1,8 +1,11 @@
 #include "platform/gfx/Canvas.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/gfx/detail/ImageAccess.hpp"
 #include "tests/platform/gfx/InkProbe.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -132,6 +135,66 @@ TEST(CanvasTest, ContentModesPlaceTheImage) {
     Canvas c({20, 10});
     c.drawImage(*picture, {5, 0, 10, 10}, ContentMode::AspectFill);
     expectColor(*c.image(), 1, 2, Color::red(), 0.05);
+}
+
+// A large picture full of fine detail, as a goods photo is: 400 x 300 pixels of
+// thin stripes across and down, so that any difference in how it is sampled shows.
+std::shared_ptr<Image> stripedPhoto() {
+    Canvas c({400, 300});
+    c.fillRect({0, 0, 400, 300}, Color::white());
+    for (int x = 0; x < 400; x += 5) c.fillRect({double(x), 0, 2, 300}, Color::fromRGB(200, 40, 20 + x / 2));
+    for (int y = 0; y < 300; y += 7) c.fillRect({0, double(y), 400, 3}, Color::fromRGB(10, 90 + y / 3, 160, 0.6));
+    return c.image();
+}
+
+// A picture drawn smaller frame after frame is drawn from a shrunk copy once
+// one is kept; a frame must look the same whether or not it was.
+TEST(CanvasTest, APictureShownSmallerLooksTheSameFromItsKeptCopy) {
+    struct Case {
+        const char* name;
+        Rect first;  // the frame that asks first
+        Rect later;  // the frames after it
+        ContentMode mode;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {10, 10, 60, 45}, {10, 10, 60, 45}, ContentMode::ScaleToFill, 1},
+        {"between pixels", {10.3, 7.71, 61.17, 40.05}, {10.3, 7.71, 61.17, 40.05}, ContentMode::ScaleToFill, 1},
+        {"moved by whole pixels, as a list scrolls", {5.25, 3, 50, 30}, {5.25, 15.5, 50, 30}, ContentMode::ScaleToFill, 1},
+        {"fitted, half transparent", {4, 6.2, 70, 70}, {4, 6.2, 70, 70}, ContentMode::AspectFit, 0.5},
+    };
+    auto draw = [](const Image& picture, const Rect& rect, ContentMode mode, double alpha) {
+        Canvas c({100, 80}, 2);
+        c.fillRect({0, 0, 100, 80}, Color::fromRGB(230, 230, 230));
+        c.setAlpha(alpha);
+        c.drawImage(picture, rect, mode);
+        return c.image();
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto shown = stripedPhoto();
+        draw(*shown, k.first, k.mode, k.alpha);
+        for (int frame = 0; frame < 2; ++frame) {
+            auto drawn = draw(*shown, k.later, k.mode, k.alpha);
+            // A picture of the same pixels that was never drawn before has no copy.
+            auto expected = draw(*stripedPhoto(), k.later, k.mode, k.alpha);
+            int largest = 0;
+            for (int y = 0; y < drawn->pixelHeight(); ++y) {
+                for (int x = 0; x < drawn->pixelWidth(); ++x) {
+                    Color a = drawn->pixelAt(x, y), b = expected->pixelAt(x, y);
+                    for (double d : {a.r() - b.r(), a.g() - b.g(), a.b() - b.b(), a.alpha() - b.alpha()}) {
+                        largest = std::max(largest, int(std::lround(std::abs(d) * 255)));
+                    }
+                }
+            }
+            EXPECT_LE(largest, 1) << "frame " << frame + 2;
+        }
+    }
+    // The copy is really drawn from: kept for the place the first case showed it.
+    auto shown = stripedPhoto();
+    draw(*shown, {10, 10, 60, 45}, ContentMode::ScaleToFill, 1);
+    draw(*shown, {10, 10, 60, 45}, ContentMode::ScaleToFill, 1);
+    EXPECT_TRUE(Image::Access::shownCopy(*shown, {120, 90, 0, 0}));
 }
 
 TEST(CanvasTest, StretchableImagesKeepTheirCorners) {
