@@ -86,23 +86,46 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_surface_destroy(slice);
 }
 
+// What the passes of one blur share: a line's pixels and, for every sum a
+// window can hold, the rounded mean (a table instead of a division per channel).
+struct BlurScratch {
+    explicit BlurScratch(int radius) {
+        const int window = 2 * radius + 1;
+        means.resize(std::size_t(255 * window + 1));
+        for (std::size_t sum = 0; sum < means.size(); ++sum) means[sum] = std::uint8_t((int(sum) + window / 2) / window);
+    }
+    std::vector<std::uint8_t> line;
+    std::vector<std::uint8_t> means;
+};
+
 // One box-blur pass along a line of `count` pixels `step` apart (ARGB32,
 // premultiplied, so the channels blur alike), edge pixels repeated.
-void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius, std::vector<std::uint8_t>& line) {
-    line.assign(std::size_t(count) * 4, 0);
-    for (int i = 0; i < count; ++i) std::memcpy(&line[std::size_t(i) * 4], first + i * step, 4);
-    const int window = 2 * radius + 1;
+void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius, BlurScratch& scratch) {
+    // The line with `radius + 1` copies of each end pixel beyond it, so the
+    // window never needs bounds checks.
+    const int pad = radius + 1;
+    auto& line = scratch.line;
+    line.resize(std::size_t(count + 2 * pad) * 4);
+    std::uint8_t* l = line.data();
+    for (int i = 0; i < pad; ++i) std::memcpy(l + std::size_t(i) * 4, first, 4);
+    for (int i = 0; i < count; ++i) std::memcpy(l + std::size_t(pad + i) * 4, first + i * step, 4);
+    const std::uint8_t* last = first + std::ptrdiff_t(count - 1) * step;
+    for (int i = 0; i < pad; ++i) std::memcpy(l + std::size_t(pad + count + i) * 4, last, 4);
     int sum[4] = {0, 0, 0, 0};
-    auto at = [&](int i, int c) { return int(line[std::size_t(std::clamp(i, 0, count - 1)) * 4 + c]); };
-    for (int c = 0; c < 4; ++c) {
-        for (int i = -radius; i <= radius; ++i) sum[c] += at(i, c);
+    for (int i = pad - radius; i <= pad + radius; ++i) {
+        for (int c = 0; c < 4; ++c) sum[c] += l[std::size_t(i) * 4 + c];
     }
+    const std::uint8_t* mean = scratch.means.data();
+    const std::uint8_t* entering = l + std::size_t(pad + radius + 1) * 4;
+    const std::uint8_t* leaving = l + std::size_t(pad - radius) * 4;
     for (int i = 0; i < count; ++i) {
         std::uint8_t* px = first + i * step;
         for (int c = 0; c < 4; ++c) {
-            px[c] = static_cast<std::uint8_t>((sum[c] + window / 2) / window);
-            sum[c] += at(i + radius + 1, c) - at(i - radius, c);
+            px[c] = mean[sum[c]];
+            sum[c] += entering[c] - leaving[c];
         }
+        entering += 4;
+        leaving += 4;
     }
 }
 
@@ -412,10 +435,10 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
         std::memcpy(&copy[std::size_t(y) * w * 4], data + std::size_t(readTop + y) * stride + std::size_t(readLeft) * 4,
                     std::size_t(w) * 4);
     }
-    std::vector<std::uint8_t> line;
+    BlurScratch scratch(pixels);
     for (int pass = 0; pass < kPasses; ++pass) {
-        for (int y = 0; y < h; ++y) boxBlurLine(&copy[std::size_t(y) * w * 4], w, 4, pixels, line);
-        for (int x = 0; x < w; ++x) boxBlurLine(&copy[std::size_t(x) * 4], h, std::ptrdiff_t(w) * 4, pixels, line);
+        for (int y = 0; y < h; ++y) boxBlurLine(&copy[std::size_t(y) * w * 4], w, 4, pixels, scratch);
+        for (int x = 0; x < w; ++x) boxBlurLine(&copy[std::size_t(x) * 4], h, std::ptrdiff_t(w) * 4, pixels, scratch);
     }
     for (int y = top; y < bottom; ++y) {
         std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4,
