@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
@@ -152,8 +153,12 @@ void registerScreens() {
         return payment;
     };
     // Picking for the order confirmation, managing from the mine page.
-    screens.addressBook = [](const ScreenDirectory::AddressPick& pick) {
-        return QivPlaceholderViewController::make("AddressViewController", pick ? "收货地址" : "地址管理");
+    screens.addressBook = [](const ScreenDirectory::AddressPick& pick) -> std::shared_ptr<ui::ViewController> {
+        auto book = made<AddressViewController>();
+        book->isFromGood = static_cast<bool>(pick);
+        book->selectNewAddressBlockEvent = pick;
+        if (pick) return book;
+        return hidingBottomBar(book);
     };
     screens.vouchers = [] { return hidingBottomBar(made<QivMyVoucherViewController>()); };
     screens.favorites = [] { return hidingBottomBar(made<QivMyLoveViewController>()); };

@@ -4,10 +4,12 @@
 // the app's own pictures, and its start-up hooks for the screens the detail
 // opens.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/KoviStart.hpp"
 #include "app/QivCore/BaseModel.hpp"
@@ -89,6 +91,20 @@ protected:
     // The goods arrived and the table shows them (a failed load shows an empty table).
     static bool loaded(const QivPaintDetailViewController& detail) {
         return detail.tableView() != nullptr && detail.tableViewHeader() != nullptr;
+    }
+
+    // The requests of one operation, oldest first.
+    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
+        std::vector<RecordedRequest> found;
+        for (const auto& request : server.requests()) {
+            if (request.op() == op) found.push_back(request);
+        }
+        return found;
+    }
+
+    static bool showsHUD(const std::string& text) {
+        auto texts = ui::testing::hudTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
     std::shared_ptr<ui::Window> window;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/addresses/AddressViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
@@ -32,6 +33,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/PaymentScript.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/checkout/PaymentTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -163,6 +165,33 @@ TEST_F(FirmOrderTest, APreviewWithoutAddressAsksForOneAndPricesNoFreight) {
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(requestsOf("change_address").empty());
     EXPECT_TRUE(ui::testing::findLabel(*screen->goodsTabView, "运费:待定"));
+}
+
+TEST_F(FirmOrderTest, TheAddressRowOpensTheBookToChooseAndTheChosenAddressSetsTheFreight) {
+    auto screen = open(firmOrderPreview(false));
+    ScreenSteps::letHudsGo();
+    base::Value book = base::Value::array({firmOrderAddress()});
+    book.push_back({{"address_id", "32"},  {"true_name", "周若溪"}, {"mob_phone", ""},
+                    {"tel_phone", "010-65120000"}, {"province_name", "北京"}, {"city_name", "北京市"},
+                    {"area_name", "东城区"}, {"area_info", "北京 北京市 东城区"}, {"address", "王府井大街1号"},
+                    {"city_id", "36"},   {"area_id", "37"}});
+    server.on("member_address", "address_list", firmOrderOk(book));
+    ASSERT_TRUE(ui::testing::tap(*screen->addressView));
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    auto chooser = std::dynamic_pointer_cast<AddressViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->addressArray.size(), 2u);
+    ASSERT_TRUE(ui::testing::tap(*chooser->myTableView->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(1, 0))));
+    ScreenSteps::settle();
+    EXPECT_EQ(ui::testing::topViewController(), screen);
+    EXPECT_EQ(screen->nameLabel->text(), "周若溪");
+    EXPECT_EQ(screen->phoneLabel->text(), "010-65120000");
+    EXPECT_EQ(screen->addressLabel->text(), "北京 北京市 东城区 王府井大街1号");
+    ASSERT_TRUE(runUntil([&] { return !requestsOf("change_address").empty(); }));
+    EXPECT_EQ(requestsOf("change_address")[0].formValue("city_id"), "36");
+    EXPECT_EQ(requestsOf("change_address")[0].formValue("area_id"), "37");
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; })) << screen->amountAll->text();
 }
 
 TEST_F(FirmOrderTest, TheSecondStepSendsWhatTheMemberChose) {

@@ -73,20 +73,6 @@ protected:
 
     static Money yuan(const char* text) { return Money::fromYuan(std::string_view(text)).value(); }
 
-    // The requests of one operation, in the order they came.
-    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
-        std::vector<RecordedRequest> found;
-        for (const auto& request : server.requests()) {
-            if (request.op() == op) found.push_back(request);
-        }
-        return found;
-    }
-
-    static bool showsHUD(const std::string& text) {
-        auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
     std::shared_ptr<AppDelegate> appDelegate = std::make_shared<AppDelegate>();
     std::shared_ptr<PaymentResultRecorder> recorder = std::make_shared<PaymentResultRecorder>();
 };

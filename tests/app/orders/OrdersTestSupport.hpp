@@ -82,19 +82,6 @@ protected:
         ASSERT_TRUE(waitForReplies());
         ScreenSteps::settle();
     }
-
-    std::vector<RecordedRequest> requestsOf(const std::string& op) const {
-        std::vector<RecordedRequest> found;
-        for (const auto& request : server.requests()) {
-            if (request.op() == op) found.push_back(request);
-        }
-        return found;
-    }
-
-    static bool showsHUD(const std::string& text) {
-        auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
 };
 
 }  // namespace kovi::testing

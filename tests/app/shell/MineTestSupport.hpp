@@ -30,6 +30,7 @@ protected:
     MineTest() {
         server.onPath("/mobile/appsetting/about.html", Reply::of("<html><body><p>Kovi</p></body></html>"));
         server.on("member_order", "order_list", R"({"state":1,"datas":[]})");
+        server.on("member_address", "address_list", R"({"state":1,"datas":[]})");
     }
 
     // The member_info reply: the first three counts of the tiles.
@@ -95,6 +96,8 @@ protected:
         return placeholder ? placeholder->screenName() : std::string();
     }
     static void backToMine() {
+        // A screen's request still out would answer over the mine page.
+        EXPECT_TRUE(waitForReplies());
         auto nav = ui::testing::visibleNavigationController();
         if (nav) nav->popToRootViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
@@ -142,6 +143,7 @@ std::string mineOpened() {
         // Opened from the mine page, its back returns there.
         return orders->backTag == 3 ? "QivBuyerOrderMangeViewController" : "orders popping to the root";
     }
+    if (std::dynamic_pointer_cast<AddressViewController>(screen)) return "AddressViewController";
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/KoviStart.hpp"
+#include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
@@ -114,9 +115,15 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
              return payment && payment->curMom == preview;
          }},
         {"addressBook to pick", [&] { return screens.addressBook([](const AddressModelPtr&) {}); },
-         placeholderFor("AddressViewController", "收货地址")},
+         [](const Screen& s) {
+             auto book = std::dynamic_pointer_cast<AddressViewController>(s);
+             return book && book->isFromGood && book->selectNewAddressBlockEvent;
+         }},
         {"addressBook to manage", [&] { return screens.addressBook({}); },
-         placeholderFor("AddressViewController", "地址管理")},
+         [](const Screen& s) {
+             auto book = std::dynamic_pointer_cast<AddressViewController>(s);
+             return book && !book->isFromGood && book->hidesBottomBarWhenPushed();
+         }},
         {"vouchers", [&] { return screens.vouchers(); },
          [](const Screen& s) { return is<QivMyVoucherViewController>(s) && s->hidesBottomBarWhenPushed(); }},
         {"favorites", [&] { return screens.favorites(); },

@@ -1,0 +1,61 @@
+#pragma once
+// "收货地址": the member's address book. Opened to choose (isFromGood), a
+// tapped address goes to selectNewAddressBlockEvent and the book closes;
+// otherwise a tap offers to make it the default. In both, addresses are
+// added, edited (in the editor) and deleted. A delete or a new default tells
+// every screen observing "refleshAddressListView".
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/addresses/AddressTableViewCell.hpp"
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class AddressViewController : public ui::ViewController,
+                              public ui::AlertViewDelegate,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public AddressTableViewCellDelegate {
+public:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    bool isFromGood = false;
+    base::Callback<void(const AddressModelPtr& address)> selectNewAddressBlockEvent;
+
+    void getAddressListRequest();
+    void addAddress();
+    void editAddress(int row) override;
+    void deleteAddress(int row) override;
+    void backButtonClicked();
+
+    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override {
+        return static_cast<int>(addressArray.size());
+    }
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                       const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return 126;
+    }
+    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    std::vector<AddressModelPtr> addressArray;
+    int selectTag = -1;
+    std::shared_ptr<ui::TableView> myTableView;
+    std::shared_ptr<ui::Button> addAddressBtn;
+    std::shared_ptr<ui::View> tabBarView;
+
+private:
+    void initView();
+    void listArrived(const std::vector<AddressModelPtr>& addresses);
+    void openEditor(const AddressModelPtr& address);
+    // The address of the row the alert concerns, if the list still holds it.
+    AddressModelPtr selected() const;
+};
