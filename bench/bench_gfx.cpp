@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "bench/BenchMain.hpp"
+#include "platform/gfx/Blur.hpp"
 #include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Color.hpp"
 #include "platform/gfx/TextLayout.hpp"
 
 namespace {
@@ -88,6 +90,22 @@ void LayOutLongName(benchmark::State& state) {
     }
 }
 BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// What a frame spends blurring what lies under both translucent bars (the
+// navigation bar, 64 points, and the tab bar, 49) on a 320 x 568 screen at
+// two pixels a point, over content of many colours.
+void BlurUnderBothBars(benchmark::State& state) {
+    gfx::Canvas canvas({320, 568}, 2);
+    for (int i = 0; i < 200; ++i) {
+        canvas.fillRect({double(i * 37 % 320), double(i * 53 % 568), 40, 9},
+                        gfx::Color::fromRGB(i % 256, (i * 7) % 256, 255 - i % 256));
+    }
+    for (auto _ : state) {
+        gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
+        gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
+    }
+}
+BENCHMARK(BlurUnderBothBars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/Canvas.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -86,31 +87,70 @@ void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Re
     cairo_surface_destroy(slice);
 }
 
-// What the passes of one blur share: a line's pixels and, for every sum a
-// window can hold, the rounded mean (a table instead of a division per channel).
+// What the passes of one blur share: the running sums of a row of channels
+// and the rounded mean of every sum a window can hold (no division per channel).
 struct BlurScratch {
-    explicit BlurScratch(int radius) {
-        const int window = 2 * radius + 1;
+    explicit BlurScratch(int radius) : window(2 * radius + 1) {
         means.resize(std::size_t(255 * window + 1));
         for (std::size_t sum = 0; sum < means.size(); ++sum) means[sum] = std::uint8_t((int(sum) + window / 2) / window);
+        // The same means as a multiplication and a shift, which runs on many
+        // channels at once; exact for every sum of `sumBits` bits when the
+        // shift has as many bits more as the window needs (and the product
+        // fits 32 bits).
+        const int sumBits = std::bit_width(unsigned(255 * window + window / 2));
+        shift = sumBits + std::bit_width(unsigned(window - 1));
+        if (2 * sumBits + 1 <= 32) multiplier = std::uint32_t(((std::uint64_t(1) << shift) + window - 1) / window);
     }
+    int window;
     std::vector<std::uint8_t> line;
     std::vector<std::uint8_t> means;
+    std::vector<std::uint32_t> sums;
+    int shift = 0;
+    std::uint32_t multiplier = 0;  // 0 when the window is too wide for it
 };
 
-// One box-blur pass along a line of `count` pixels `step` apart (ARGB32,
-// premultiplied, so the channels blur alike), edge pixels repeated.
-void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius, BlurScratch& scratch) {
-    // The line with `radius + 1` copies of each end pixel beyond it, so the
+// One box-blur pass down every column of a `width` x `height` block of ARGB32
+// pixels (premultiplied, so the channels blur alike) at once, edge pixels
+// repeated, row after row from `from` into `to`: memory is read in order, not
+// a column's stride apart, and many channels are summed at once.
+void boxBlurColumns(const std::uint8_t* from, std::uint8_t* to, int width, int height, int radius,
+                    BlurScratch& scratch) {
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    auto row = [&](int y) { return from + std::size_t(std::clamp(y, 0, height - 1)) * rowBytes; };
+    auto& sums = scratch.sums;
+    sums.assign(rowBytes, 0);
+    for (int y = -radius; y <= radius; ++y) {
+        const std::uint8_t* r = row(y);
+        for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += r[i];
+    }
+    const std::uint8_t* mean = scratch.means.data();
+    const std::uint32_t half = std::uint32_t(scratch.window / 2), multiplier = scratch.multiplier;
+    const int shift = scratch.shift;
+    std::uint32_t* sum = sums.data();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = to + std::size_t(y) * rowBytes;
+        const std::uint8_t* entering = row(y + radius + 1);
+        const std::uint8_t* leaving = row(y - radius);
+        if (multiplier != 0) {
+            for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(((sum[i] + half) * multiplier) >> shift);
+        } else {
+            for (std::size_t i = 0; i < rowBytes; ++i) out[i] = mean[sum[i]];
+        }
+        for (std::size_t i = 0; i < rowBytes; ++i) sum[i] += std::uint32_t(entering[i]) - std::uint32_t(leaving[i]);
+    }
+}
+
+// One box-blur pass along a row of `count` pixels in place, end pixels repeated.
+void boxBlurRow(std::uint8_t* first, int count, int radius, BlurScratch& scratch) {
+    // The row with `radius + 1` copies of each end pixel beyond it, so the
     // window never needs bounds checks.
     const int pad = radius + 1;
     auto& line = scratch.line;
     line.resize(std::size_t(count + 2 * pad) * 4);
     std::uint8_t* l = line.data();
     for (int i = 0; i < pad; ++i) std::memcpy(l + std::size_t(i) * 4, first, 4);
-    for (int i = 0; i < count; ++i) std::memcpy(l + std::size_t(pad + i) * 4, first + i * step, 4);
-    const std::uint8_t* last = first + std::ptrdiff_t(count - 1) * step;
-    for (int i = 0; i < pad; ++i) std::memcpy(l + std::size_t(pad + count + i) * 4, last, 4);
+    std::memcpy(l + std::size_t(pad) * 4, first, std::size_t(count) * 4);
+    for (int i = 0; i < pad; ++i) std::memcpy(l + std::size_t(pad + count + i) * 4, first + std::size_t(count - 1) * 4, 4);
     int sum[4] = {0, 0, 0, 0};
     for (int i = pad - radius; i <= pad + radius; ++i) {
         for (int c = 0; c < 4; ++c) sum[c] += l[std::size_t(i) * 4 + c];
@@ -119,7 +159,7 @@ void boxBlurLine(std::uint8_t* first, int count, std::ptrdiff_t step, int radius
     const std::uint8_t* entering = l + std::size_t(pad + radius + 1) * 4;
     const std::uint8_t* leaving = l + std::size_t(pad - radius) * 4;
     for (int i = 0; i < count; ++i) {
-        std::uint8_t* px = first + i * step;
+        std::uint8_t* px = first + std::size_t(i) * 4;
         for (int c = 0; c < 4; ++c) {
             px[c] = mean[sum[c]];
             sum[c] += entering[c] - leaving[c];
@@ -436,9 +476,11 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
                     std::size_t(w) * 4);
     }
     BlurScratch scratch(pixels);
+    std::vector<std::uint8_t> other(copy.size());
     for (int pass = 0; pass < kPasses; ++pass) {
-        for (int y = 0; y < h; ++y) boxBlurLine(&copy[std::size_t(y) * w * 4], w, 4, pixels, scratch);
-        for (int x = 0; x < w; ++x) boxBlurLine(&copy[std::size_t(x) * 4], h, std::ptrdiff_t(w) * 4, pixels, scratch);
+        for (int y = 0; y < h; ++y) boxBlurRow(&copy[std::size_t(y) * w * 4], w, pixels, scratch);
+        boxBlurColumns(copy.data(), other.data(), w, h, pixels, scratch);
+        copy.swap(other);
     }
     for (int y = top; y < bottom; ++y) {
         std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4,

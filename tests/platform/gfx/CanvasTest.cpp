@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gfx/Blur.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/gfx/detail/ImageAccess.hpp"
 #include "tests/platform/gfx/InkProbe.hpp"
@@ -195,6 +196,61 @@ TEST(CanvasTest, APictureShownSmallerLooksTheSameFromItsKeptCopy) {
     draw(*shown, {10, 10, 60, 45}, ContentMode::ScaleToFill, 1);
     draw(*shown, {10, 10, 60, 45}, ContentMode::ScaleToFill, 1);
     EXPECT_TRUE(Image::Access::shownCopy(*shown, {120, 90, 0, 0}));
+}
+
+// The blur under a translucent bar is three box-blur passes across and down,
+// end pixels repeated, each mean rounded: worked out here the plain way, for
+// narrow and wide windows alike.
+TEST(CanvasTest, ABlurIsThreeRoundedBoxPassesAcrossAndDown) {
+    const int w = 37, h = 23;
+    for (int radius : {1, 4, 16, 90}) {
+        SCOPED_TRACE(radius);
+        Canvas c({double(w), double(h)});
+        for (int i = 0; i < 40; ++i) {
+            c.fillRect({double(i * 7 % w), double(i * 5 % h), 6, 3},
+                       Color::fromRGB(i * 53 % 256, i * 97 % 256, i * 29 % 256, 0.3 + (i % 7) / 10.0));
+        }
+        auto before = c.image();
+        std::vector<int> px(std::size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                for (int k = 0; k < 4; ++k) px[(std::size_t(y) * w + x) * 4 + k] = before->data()[y * before->stride() + x * 4 + k];
+            }
+        }
+        auto pass = [&](bool across) {
+            std::vector<int> out(px.size());
+            const int window = 2 * radius + 1;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    for (int k = 0; k < 4; ++k) {
+                        int sum = 0;
+                        for (int d = -radius; d <= radius; ++d) {
+                            const int sx = across ? std::clamp(x + d, 0, w - 1) : x;
+                            const int sy = across ? y : std::clamp(y + d, 0, h - 1);
+                            sum += px[(std::size_t(sy) * w + sx) * 4 + k];
+                        }
+                        out[(std::size_t(y) * w + x) * 4 + k] = (sum + window / 2) / window;
+                    }
+                }
+            }
+            px = out;
+        };
+        for (int i = 0; i < 3; ++i) {
+            pass(true);
+            pass(false);
+        }
+        blurBehind(c, {0, 0, double(w), double(h)}, radius);
+        auto after = c.image();
+        int wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                for (int k = 0; k < 4; ++k) {
+                    wrong += after->data()[y * after->stride() + x * 4 + k] != px[(std::size_t(y) * w + x) * 4 + k];
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(CanvasTest, StretchableImagesKeepTheirCorners) {
