@@ -121,6 +121,7 @@ void registerScreens() {
         return screen;
     };
     screens.changePassword = [] { return made<QivChangePwdViewController>(); };
+    screens.addFriends = placeholder("QivAddFriendsViewController", "添加好友");
     screens.call = [](std::shared_ptr<im::ImCallSession> session, bool incoming) {
         auto screen = std::make_shared<CallViewController>();
         screen->initWithSession(std::move(session), incoming);
@@ -180,6 +181,8 @@ void registerScreens() {
     };
     screens.boughtVideos = placeholder("QivMyVideoViewController", "已购视频");
     screens.playHall = [] { return made<QivPlayHallViewController>(); };
+    screens.startLiveShow = placeholder("PublishVideoPlayViewController", "视频直播");
+    screens.liveRoom = placeholder("QivMainVideoViewController", "直播间");
 
     auto& shell = ShellHooks::shared();
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };

@@ -1,13 +1,543 @@
 #include "app/feed/QivArtCirclesViewController.hpp"
 
-#include "platform/gfx/Color.hpp"
-#include "platform/ui/View.hpp"
+#include <charconv>
+
+#include "app/QivCore/RequestHUD.hpp"
+#include "app/feed/FeedCommentBar.hpp"
+#include "app/feed/QivArtCircleHeaderView.hpp"
+#include "app/feed/QivArticleCommentTableViewCell1.hpp"
+#include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "app/foundation/UIAlertView+Block.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/LiveShowModel.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/SnsCommentModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/media/MoviePlayerController.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/RefreshFooter.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "platform/ui/Window.hpp"
+#include "services/im/GroupManager.hpp"
+#include "services/im/ImClient.hpp"
+#include "services/share/ShareService.hpp"
+#include "services/share/SharePlatforms.hpp"
+
+namespace {
+
+// Comments of a post kept ahead of the one just written, until the post is read again.
+constexpr std::size_t kKeptBeforeNewComment = 2;
+
+std::string firstText(const std::vector<base::Value>& values) {
+    return !values.empty() && values.front().is_string() ? values.front().get<std::string>() : std::string();
+}
+
+}  // namespace
+
+QivArtCirclesViewController::~QivArtCirclesViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (containerView_) containerView_->removeFromSuperview();
+}
 
 void QivArtCirclesViewController::init() {
     ui::ViewController::init();
     setTitle("朋友圈");
+    // The header's tiles stand below the navigation bar, not under it.
+    setEdgesForExtendedLayout(ui::RectEdges::None);
 }
 
 void QivArtCirclesViewController::viewDidLoad() {
+    const auto bounds = view()->bounds();
     view()->setBackgroundColor(gfx::Color::white());
+    setTitle("朋友圈");
+    auto self = weakSelf<QivArtCirclesViewController>();
+
+    mTableView_ = ui::makeView<ui::TableView>({0, 0, bounds.width(), bounds.height()});
+    mTableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    mTableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
+    mTableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
+    mTableView_->setBackgroundColor(gfx::Color::clear());
+    mTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    mTableView_->setSeparatorInset({});
+    mTableView_->setHidden(true);
+    mTableView_->setTableFooterView(ui::makeView<ui::View>());
+    mTableView_->registerClass<QivArticleCommentTableViewCell1>(QivArticleCommentTableViewCell1::kReuseIdentifier);
+    view()->addSubview(mTableView_);
+
+    headerView_ = ui::makeView<QivArtCircleHeaderView>({0, 0, bounds.width(), kHeaderHeight});
+    headerView_->bindDataWithArr(createTableHeaderView(),
+                                 base::bind(self, &QivArtCirclesViewController::clickHeaderBtnWithTitle));
+    mTableView_->setTableHeaderView(headerView_);
+
+    setUpPaging();
+    mTableView_->setRefreshHeader(
+        ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, &QivArtCirclesViewController::loadingOnePage)));
+    mTableView_->setRefreshFooter(
+        ui::RefreshFooter::footerWithRefreshingBlock(base::bind(self, &QivArtCirclesViewController::loadingMoreData)));
+
+    if (DataStore::isLogin()) {
+        loadingOnePage();
+    } else {
+        login();
+    }
+
+    addCommentView();
+    base::NotificationCenter::defaultCenter().addObserver(
+        sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
+        base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.loadingOnePage(); }));
+
+    markView_ = ui::makeView<MarkView>({0, 0, bounds.width(), bounds.height()});
+    markView_->setDelegate(weakSelf<MarkViewDelegate>());
+    markView_->setHidden(true);
+    view()->addSubview(markView_);
+}
+
+std::vector<base::Value> QivArtCirclesViewController::createTableHeaderView() {
+    return {{{"img", "pyq_search.png"}, {"title", "添加好友"}},
+            {{"img", "pyq_saoyisao.png"}, {"title", "扫一扫"}},
+            {{"img", "pyq_zhibo.png"}, {"title", "视频直播"}},
+            {{"img", "pyq_fabu.png"}, {"title", "发朋友圈"}}};
+}
+
+void QivArtCirclesViewController::login() {
+    QivLoginViewController::presentLogin(*this, weakSelf<QivLoginViewControllerDelegate>());
+}
+
+void QivArtCirclesViewController::loginSuccess() { loadingOnePage(); }
+
+void QivArtCirclesViewController::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    if (!DataStore::isLogin()) {
+        if (auto tabs = tabBarController()) {
+            tabs->setSelectedIndex(0);
+            tabs->tabBar()->setHidden(false);
+        }
+    }
+}
+
+void QivArtCirclesViewController::viewDidAppear(bool) {
+    observeKeyboard();
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
+}
+
+// The reload notification stays unheard once the feed has been left, as the
+// keyboard does until the feed shows again.
+void QivArtCirclesViewController::viewWillDisappear(bool) {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QivArtCirclesViewController::observeKeyboard() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto self = weakSelf<QivArtCirclesViewController>();
+    auto shared = sharedSelf<QivArtCirclesViewController>();
+    center.removeObserver(this, ui::KeyboardWillShowNotification);
+    center.removeObserver(this, ui::KeyboardWillHideNotification);
+    center.addObserver(shared, ui::KeyboardWillShowNotification,
+                       base::bind(self, &QivArtCirclesViewController::keyboardWillShow));
+    center.addObserver(shared, ui::KeyboardWillHideNotification,
+                       base::bind(self, &QivArtCirclesViewController::keyboardWillHide));
+}
+
+// --- Paging
+
+void QivArtCirclesViewController::setUpPaging() {
+    auto self = weakSelf<QivArtCirclesViewController>();
+    PagedListRules rules;
+    rules.failedPage = PagedListRules::FailedPage::staysQuiet;
+    paging_.setUp(
+        self, rules,
+        base::bind(self,
+                   [](QivArtCirclesViewController& s, int page, QivListBlock<SnsTracelogModel> done,
+                      QivFaileBlock failed) {
+                       s.loadingUnderSpinner_ = s.dataArray_.size() <= 1;
+                       QivStartBlock start;
+                       if (s.loadingUnderSpinner_) {
+                           start = RequestHUD::spinner(s.weakSelf<QivArtCirclesViewController>(), "加载中。。。");
+                       }
+                       SnsFriendModel::member_friends_traceWithkey(DataStore::curMemberKey(), page,
+                                                                   DataStore::curMemberId(), std::move(start),
+                                                                   std::move(done), std::move(failed));
+                   }),
+        base::bind(self, &QivArtCirclesViewController::didArrive),
+        base::bind(self, &QivArtCirclesViewController::didFail));
+}
+
+void QivArtCirclesViewController::loadingOnePage() { paging_.reload(); }
+
+void QivArtCirclesViewController::loadingMoreData() { paging_.loadNextPage(); }
+
+void QivArtCirclesViewController::loadingData() { paging_.page() == 0 ? paging_.reload() : paging_.loadNextPage(); }
+
+void QivArtCirclesViewController::didArrive(int, bool) {
+    if (loadingUnderSpinner_) HUDHelper::hideAllHUDsForView(view(), false);
+    mTableView_->setHidden(false);
+    mTableView_->reloadData();
+    loadingFinish();
+}
+
+void QivArtCirclesViewController::didFail(const base::Error& error) {
+    mTableView_->setHidden(false);
+    RequestHUD::showFailure(*this, error.message());
+    loadingFinish();
+}
+
+void QivArtCirclesViewController::loadingFinish() {
+    mTableView_->refreshHeader()->endRefreshing();
+    mTableView_->refreshFooter()->endRefreshing();
+}
+
+// --- Table
+
+int QivArtCirclesViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
+    calculateHeights();
+    return static_cast<int>(dataArray_.size());
+}
+
+void QivArtCirclesViewController::calculateHeights() {
+    if (dataArray_.empty()) return;
+    if (!measuringCell_) {
+        measuringCell_ = std::make_shared<QivArticleCommentTableViewCell1>();
+        measuringCell_->initWithStyle(ui::TableViewCellStyle::Default,
+                                      QivArticleCommentTableViewCell1::kReuseIdentifier);
+    }
+    for (const auto& post : dataArray_) {
+        measuringCell_->bindSnsTraceModel(post, {}, {}, {}, {}, {}, {}, {});
+        post->TabelCellHeight = static_cast<float>(static_cast<int>(measuringCell_->calculatHeight()));
+    }
+}
+
+std::optional<double> QivArtCirclesViewController::tableView_heightForRowAtIndexPath(ui::TableView&,
+                                                                                      const ui::IndexPath& indexPath) {
+    return dataArray_[static_cast<std::size_t>(indexPath.row)]->TabelCellHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> QivArtCirclesViewController::tableView_cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCell<QivArticleCommentTableViewCell1>(
+        QivArticleCommentTableViewCell1::kReuseIdentifier, indexPath);
+    bindCell(*cell, dataArray_[static_cast<std::size_t>(indexPath.row)]);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+void QivArtCirclesViewController::bindCell(QivArticleCommentTableViewCell1& cell, const SnsTracelogModelPtr& post) {
+    auto self = weakSelf<QivArtCirclesViewController>();
+    using Screen = QivArtCirclesViewController;
+    cell.bindSnsTraceModel(
+        post,
+        base::bind(self, [](Screen& s, const SnsTracelogModelPtr& p,
+                            const SnsCommentModelPtr& comment) { s.userCommentClicked(comment, p); }),
+        base::bind(self, &Screen::dynamicDelete),
+        base::bind(self, [post](Screen& s, const SnsCommentModelPtr& comment) { s.userCommentClicked(comment, post); }),
+        base::bind(self, &Screen::moreCommentBtClicked), base::bind(self, &Screen::shareTraceWithModel),
+        base::bind(self, &Screen::forwardClicked), base::bind(self, &Screen::liveClicked));
+}
+
+void QivArtCirclesViewController::tableView_willDisplayCell(ui::TableView&, ui::TableViewCell& cell,
+                                                            const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+void QivArtCirclesViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    closeKeyBoard();
+}
+
+// --- Header
+
+void QivArtCirclesViewController::clickHeaderBtnWithTitle(const std::string& title) {
+    closeKeyBoard();
+    std::shared_ptr<ui::ViewController> next;
+    if (title == "添加好友") {
+        next = ScreenDirectory::shared().addFriends();
+    } else if (title == "扫一扫") {
+        scan();
+        return;
+    } else if (title == "视频直播") {
+        next = ScreenDirectory::shared().startLiveShow();
+    } else if (title == "发朋友圈") {
+        realeseVC_ = QivPlaceholderViewController::make("RealeasActivityViewController", "发朋友圈");
+        next = realeseVC_;
+    }
+    if (!next) return;
+    next->setHidesBottomBarWhenPushed(true);
+    pushScreen(*this, next);
+}
+
+void QivArtCirclesViewController::scan() {
+    const auto status = media::CaptureDevice::authorizationStatusForMediaType(media::MediaType::Video);
+    if (status == media::AuthorizationStatus::Restricted || status == media::AuthorizationStatus::Denied) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("未获得授权使用摄像头", "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开", {}, "知道了");
+        alert->show();
+        return;
+    }
+    auto reader = std::make_shared<media::QRReaderController>();
+    reader->init();
+    reader->setReaderDelegate(weakSelf<media::QRReaderDelegate>());
+    reader->scanner().setSymbologyEnabled(media::SymbolType::I25, false);
+    presentViewController(reader, true);
+}
+
+// Only a whole number that fits a member number opens a member's page.
+void QivArtCirclesViewController::readerController_didReadSymbols(media::QRReaderController& reader,
+                                                                  const std::vector<media::Symbol>& symbols,
+                                                                  const std::shared_ptr<gfx::Image>&) {
+    const std::string text = symbols.empty() ? std::string() : symbols.front().data;
+    reader.dismissViewControllerAnimated(true);
+    if (!DVUtils::isPureInt(text)) return;
+    int memberId = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), memberId);
+    if (error != std::errc() || end != text.data() + text.size()) return;
+    pushScreen(*this, ScreenDirectory::shared().memberMainPage(memberId));
+}
+
+void QivArtCirclesViewController::moreCommentBtClicked(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    auto page = std::make_shared<QivDynamicCommentViewController>();
+    page->initWithModel(post);
+    page->setHidesBottomBarWhenPushed(true);
+    pushScreen(*this, page);
+}
+
+// --- Comment input
+
+void QivArtCirclesViewController::addCommentView() {
+    auto parts = FeedCommentBar::make(
+        view()->bounds().width(), weakSelf<ui::GrowingTextViewDelegate>(),
+        base::bind(weakSelf<QivArtCirclesViewController>(), &QivArtCirclesViewController::resignTextView));
+    containerView_ = parts.container;
+    textView_ = parts.textView;
+    FeedCommentBar::showInWindow(containerView_);
+}
+
+void QivArtCirclesViewController::userCommentClicked(const SnsCommentModelPtr& comment,
+                                                     const SnsTracelogModelPtr& post) {
+    snsCommentModel_ = comment;
+    operateModel_ = post;
+    if (comment) {
+        const auto& author = comment->trace_comments_member_info;
+        std::string name = author ? author->member_nick : std::string();
+        if (name.empty() && author) name = author->member_name;
+        textView_->setPlaceholder("@" + name);
+    } else {
+        textView_->setPlaceholder("请输入评论内容");
+    }
+    textView_->becomeFirstResponder();
+}
+
+void QivArtCirclesViewController::keyboardWillShow(const base::Notification& note) {
+    markView_->setHidden(false);
+    view()->bringSubviewToFront(markView_);
+    const auto info = ui::KeyboardInfo::fromNotification(note);
+    FeedCommentBar::place(*containerView_, info ? info->frameEnd.height() : ui::Keyboard::kHeight,
+                          view()->bounds().height());
+}
+
+void QivArtCirclesViewController::keyboardWillHide(const base::Notification&) {
+    markView_->setHidden(true);
+    FeedCommentBar::place(*containerView_, 0, view()->bounds().height());
+}
+
+void QivArtCirclesViewController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
+    FeedCommentBar::grow(*containerView_, view, height);
+}
+
+void QivArtCirclesViewController::closeKeyBoard() { textView_->resignFirstResponder(); }
+
+void QivArtCirclesViewController::markViewClicked() { closeKeyBoard(); }
+
+void QivArtCirclesViewController::resignTextView() {
+    textView_->resignFirstResponder();
+    const std::string text = base::text::trim(textView_->text());
+    if (text.empty()) {
+        HUDHelper::addHUDInView(view(), "请输入评论内容", 1.0);
+        return;
+    }
+    if (!operateModel_) return;
+    auto self = weakSelf<QivArtCirclesViewController>();
+    SnsCommentModel::trace_comment_addWithmember_id(
+        DataStore::curMemberId(), operateModel_->trace_id, snsCommentModel_ ? snsCommentModel_->comment_id : 0, text,
+        RequestHUD::spinner(self, "评论中。。。"),
+        RequestHUD::hidingSpinner(self,
+                                  [text](QivArtCirclesViewController& s, const std::string&) {
+                                      s.handleCommenViewReflesh(text);
+                                      s.textView_->setText("");
+                                  }),
+        RequestHUD::failureText(self));
+}
+
+// The post shows its first comments and the new one under them until it is
+// read again from the server.
+void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text) {
+    if (!operateModel_) return;
+    auto comments = operateModel_->trace_comments;
+    if (comments.size() > kKeptBeforeNewComment) comments.resize(kKeptBeforeNewComment);
+    auto comment = std::make_shared<SnsCommentModel>();
+    comment->init();
+    auto member = DataStore::getCurMember();
+    comment->trace_comments_member_info = member;
+    comment->comment_membername = member ? member->member_nick : std::string();
+    comment->comment_memberid = member ? member->member_id : 0;
+    comment->comment_content = text;
+    comments.push_back(comment);
+    operateModel_->trace_comments = comments;
+    mTableView_->reloadData();
+}
+
+// --- Actions on a post
+
+void QivArtCirclesViewController::dynamicDelete(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("hello", "确认删除此动态？", {}, "取消", {"确定"});
+    auto self = weakSelf<QivArtCirclesViewController>();
+    showAlertViewWithCompleteBlock(*alert, base::bind(self, [post](QivArtCirclesViewController& s, int index) {
+        if (index != 1) return;
+        auto weak = s.weakSelf<QivArtCirclesViewController>();
+        SnsFriendModel::member_traces_delWithkey(
+            DataStore::curMemberKey(), post->trace_id, RequestHUD::spinner(weak, "操作中..."),
+            RequestHUD::hidingSpinner(weak,
+                                      [post](QivArtCirclesViewController& screen, const std::string&) {
+                                          std::erase(screen.dataArray_, post);
+                                          screen.mTableView_->reloadData();
+                                      }),
+            RequestHUD::failureText(weak));
+    }));
+}
+
+void QivArtCirclesViewController::forwardClicked(const SnsTracelogModelPtr& post) {
+    operateModel_ = post;
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("提示", "您确定要转发此动态吗？", {}, "取消", {"转发"});
+    showAlertViewWithCompleteBlock(*alert, base::bind(weakSelf<QivArtCirclesViewController>(),
+                                                      [](QivArtCirclesViewController& s, int index) {
+                                                          if (index == 1) s.forwardTraceWithModel(s.operateModel_);
+                                                      }));
+}
+
+void QivArtCirclesViewController::forwardTraceWithModel(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    auto self = weakSelf<QivArtCirclesViewController>();
+    SnsFriendModel::member_trace_forwardWithkey(
+        DataStore::curMemberKey(), post->trace_id,
+        base::bind(self, [](QivArtCirclesViewController& s) { HUDHelper::addHUDInView(s.view(), "正在转发"); }),
+        base::bind(self,
+                   [](QivArtCirclesViewController& s, const std::string&) {
+                       RequestHUD::showFailure(s, "转发成功");
+                   }),
+        RequestHUD::failureText(self));
+}
+
+void QivArtCirclesViewController::shareTraceWithModel(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    const std::string imageUrl = post->trace_images.empty() ? post->live_pic : firstText(post->trace_images);
+    base::Callback<void(const std::shared_ptr<gfx::Image>&)> openSheet = base::bind(
+        weakSelf<QivArtCirclesViewController>(),
+        [post](QivArtCirclesViewController& s, const std::shared_ptr<gfx::Image>& image) {
+            auto& service = share::ShareService::shared();
+            for (const char* platform : {share::platform::kQQ, share::platform::kQzone,
+                                         share::platform::kWechatSession, share::platform::kWechatTimeline}) {
+                service.platformContent().setUrl(platform, post->share_url);
+                service.platformContent().setTitle(platform, post->trace_content);
+                service.platformContent().setImage(platform, image);
+            }
+            service.presentShareSheet(
+                s.sharedSelf<QivArtCirclesViewController>(), service.configuration().appKey,
+                post->trace_content + " >>" + post->share_url, image,
+                {share::platform::kSina, share::platform::kTencentWeibo, share::platform::kWechatSession,
+                 share::platform::kWechatTimeline, share::platform::kQQ, share::platform::kQzone,
+                 share::platform::kEmail, share::platform::kSms});
+        });
+    if (imageUrl.empty()) {
+        openSheet(nullptr);
+        return;
+    }
+    // A picture that cannot be had shares without one.
+    ui::ImageDownloader::shared().loadImage(
+        imageUrl, [openSheet](const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>&,
+                              ui::ImageCacheType, const std::string&) { openSheet(image); });
+}
+
+void QivArtCirclesViewController::liveClicked(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    operateModel_ = post;
+    auto self = weakSelf<QivArtCirclesViewController>();
+    if (post->is_live == 2) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("温馨提示", "您观看的直播已经结束，是否进行回放", {}, "取消", {"回放"});
+        showAlertViewWithCompleteBlock(*alert, base::bind(self, [](QivArtCirclesViewController& s, int index) {
+            if (index != 1 || !s.operateModel_) return;
+            const auto address = s.operateModel_->live_url;
+            if (address.empty()) {
+                HUDHelper::addHUDInView(s.view(), "后台录制失败了,呜呜呜...", 2.0);
+                return;
+            }
+            auto weak = s.weakSelf<QivArtCirclesViewController>();
+            LiveShowModel::update_liveWithtrace_id(
+                s.operateModel_->trace_id, {},
+                base::bind(weak, [address](QivArtCirclesViewController& screen,
+                                           const std::string&) { screen.playBackVideoWithStr(address); }),
+                RequestHUD::failureText(weak));
+        }));
+        return;
+    }
+    if (post->is_live != 1) return;
+    const bool forwarded = post->trace_from == 9;
+    LiveShowModel::enterRoomWithkey(
+        DataStore::curMemberKey(), forwarded ? post->trace_originalmemberid : post->trace_memberid,
+        forwarded ? post->trace_originalid : post->trace_id, RequestHUD::spinner(self, "正在进入..."),
+        base::bind(self, &QivArtCirclesViewController::joinGroupWithMemberM), RequestHUD::failureText(self));
+}
+
+void QivArtCirclesViewController::joinGroupWithMemberM(const MemberModelPtr& host) {
+    if (!host) return;
+    std::weak_ptr<QivArtCirclesViewController> weak = weakSelf<QivArtCirclesViewController>();
+    im::ImClient::shared().groupManager().joinPublicGroup(
+        host->member_groupid, [weak, host](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+            base::RunLoop::main().post([weak, host, group, error] {
+                auto s = weak.lock();
+                if (!s) return;
+                HUDHelper::hideAllHUDsForView(s->view(), false);
+                if (error || !group) {
+                    HUDHelper::addHUDInView(s->view(), "进入房间失败", 1.5);
+                    return;
+                }
+                s->mainVideoVc_ = ScreenDirectory::shared().liveRoom(host, group->groupId);
+                if (!s->mainVideoVc_) return;
+                s->mainVideoVc_->setHidesBottomBarWhenPushed(true);
+                pushScreen(*s, s->mainVideoVc_);
+            });
+        });
+}
+
+void QivArtCirclesViewController::playBackVideoWithStr(const std::string& address) {
+    auto player = std::make_shared<media::MoviePlayerViewController>();
+    player->init();
+    player->initWithContentURL(address);
+    player->moviePlayer()->setMovieSourceType(media::MovieSourceType::File);
+    player->moviePlayer()->setShouldAutoplay(true);
+    player->moviePlayer()->prepareToPlay();
+    player->moviePlayer()->play();
+    media::presentMoviePlayerViewControllerAnimated(*this, player);
 }

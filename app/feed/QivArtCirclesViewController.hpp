@@ -1,11 +1,125 @@
 #pragma once
 // The art-circle feed, first screen of the "朋友圈" tab (storyboard
-// "ArtCircles", scene "ArtCircles"). Its posts come with the feed's own work.
+// "ArtCircles", scene "ArtCircles"): the posts of the member and of those they
+// follow, page by page under a row of actions (add friends, scan a code,
+// start a live show, publish). From a post the member comments or replies
+// through an input bar over the keyboard, deletes their own posts, forwards,
+// shares, enters a live show or watches its recording.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/QivCore/PagedList.hpp"
+#include "app/model/SnsTracelogModel.hpp"
+#include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/MarkView.hpp"
+#include "platform/media/QRReaderController.hpp"
+#include "platform/ui/GrowingTextView.hpp"
+#include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
-class QivArtCirclesViewController : public ui::ViewController {
+class QivArtCircleHeaderView;
+class QivArticleCommentTableViewCell1;
+namespace base {
+class Notification;
+}
+
+class QivArtCirclesViewController : public ui::ViewController,
+                                    public ui::TableViewDataSource,
+                                    public ui::TableViewDelegate,
+                                    public MarkViewDelegate,
+                                    public QivLoginViewControllerDelegate,
+                                    public ui::GrowingTextViewDelegate,
+                                    public media::QRReaderDelegate {
 public:
+    static constexpr const char* kReloadNotification = "refleshArtCirclesListView";
+    static constexpr double kHeaderHeight = 110;
+
+    ~QivArtCirclesViewController() override;
     void init() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Paging.
+    void loadingOnePage();
+    void loadingMoreData();
+    void loadingData();
+    void login();
+    void loginSuccess() override;
+
+    // The table.
+    int tableView_numberOfRowsInSection(ui::TableView&, int) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                       const ui::IndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void tableView_willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
+    void tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    // Measures every post with an off-screen cell and keeps the height in it.
+    void calculateHeights();
+
+    // The header.
+    void clickHeaderBtnWithTitle(const std::string& title);
+    void readerController_didReadSymbols(media::QRReaderController& reader, const std::vector<media::Symbol>& symbols,
+                                         const std::shared_ptr<gfx::Image>& image) override;
+    void moreCommentBtClicked(const SnsTracelogModelPtr& post);
+
+    // Comments and replies.
+    void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post);
+    void resignTextView();
+    void closeKeyBoard();
+    void markViewClicked() override;
+    void growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) override;
+    void handleCommenViewReflesh(const std::string& text);
+
+    // Actions on a post.
+    void dynamicDelete(const SnsTracelogModelPtr& post);
+    void forwardClicked(const SnsTracelogModelPtr& post);
+    void forwardTraceWithModel(const SnsTracelogModelPtr& post);
+    void shareTraceWithModel(const SnsTracelogModelPtr& post);
+    void liveClicked(const SnsTracelogModelPtr& post);
+    void joinGroupWithMemberM(const MemberModelPtr& host);
+    void playBackVideoWithStr(const std::string& address);
+
+    // --- Read by tests.
+    const std::vector<SnsTracelogModelPtr>& dataArray() const { return dataArray_; }
+    int curpage() const { return paging_.page(); }
+    const std::shared_ptr<ui::TableView>& mTableView() const { return mTableView_; }
+    const std::shared_ptr<QivArtCircleHeaderView>& headerView() const { return headerView_; }
+    const std::shared_ptr<MarkView>& markView() const { return markView_; }
+    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
+    const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
+    const SnsTracelogModelPtr& operateModel() const { return operateModel_; }
+    const SnsCommentModelPtr& snsCommentModel() const { return snsCommentModel_; }
+    // The header's items, as they are bound.
+    static std::vector<base::Value> createTableHeaderView();
+
+private:
+    void setUpPaging();
+    void didArrive(int page, bool replaced);
+    void didFail(const base::Error& error);
+    void loadingFinish();
+    void addCommentView();
+    void observeKeyboard();
+    void keyboardWillShow(const base::Notification& note);
+    void keyboardWillHide(const base::Notification& note);
+    void bindCell(QivArticleCommentTableViewCell1& cell, const SnsTracelogModelPtr& post);
+    void scan();
+
+    std::vector<SnsTracelogModelPtr> dataArray_;
+    PagedList<SnsTracelogModel> paging_{dataArray_};
+    // A page asked with at most one post shown runs under the spinner.
+    bool loadingUnderSpinner_ = false;
+    std::shared_ptr<ui::TableView> mTableView_;
+    std::shared_ptr<QivArtCircleHeaderView> headerView_;
+    std::shared_ptr<QivArticleCommentTableViewCell1> measuringCell_;
+    std::shared_ptr<MarkView> markView_;
+    std::shared_ptr<ui::View> containerView_;
+    std::shared_ptr<ui::GrowingTextView> textView_;
+    SnsTracelogModelPtr operateModel_;
+    SnsCommentModelPtr snsCommentModel_;
+    std::shared_ptr<ui::ViewController> realeseVC_;
+    std::shared_ptr<ui::ViewController> mainVideoVc_;
 };

@@ -65,6 +65,8 @@ struct ScreenDirectory {
     ScreenEntry<PasswordReset> forgottenPassword;
     ScreenEntry<const QivSocialAccount&> authorization;
     ScreenEntry<> changePassword;
+    // Finding members to follow, by name or by scanning their card.
+    ScreenEntry<> addFriends;
     // The call screen for a session, incoming or outgoing.
     ScreenEntry<std::shared_ptr<im::ImCallSession>, bool> call;
 
@@ -100,6 +102,11 @@ struct ScreenDirectory {
     ScreenEntry<const std::string&> videoBrowser;
     ScreenEntry<> boughtVideos;
     ScreenEntry<> playHall;
+    // The form that starts the member's own live show.
+    ScreenEntry<> startLiveShow;
+    // A live room as a viewer, for the host's record as entering hands it
+    // back and the chat group of the room that was joined.
+    ScreenEntry<const MemberModelPtr&, const std::string&> liveRoom;
 
     static ScreenDirectory& shared();
 };

@@ -22,6 +22,7 @@
 #include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/OrderIcons.hpp"
+#include "tools/artwork/FeedIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 
 namespace {
@@ -320,6 +321,7 @@ int main(int argc, char** argv) {
     drawCatalogueIcons(dir);
     drawChatIcons(dir);
     drawOrderIcons(dir);
+    drawFeedIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

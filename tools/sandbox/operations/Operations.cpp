@@ -20,6 +20,7 @@ void addAllOperations(Registry& registry) {
     addOrderOperations(registry);
     addRefundOperations(registry);
     addAddressOperations(registry);
+    addFeedOperations(registry);
 }
 
 }  // namespace sandbox

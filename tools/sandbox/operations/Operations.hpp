@@ -23,6 +23,7 @@ void addFavoritesOperations(Registry& registry);
 void addOrderOperations(Registry& registry);
 void addRefundOperations(Registry& registry);
 void addAddressOperations(Registry& registry);
+void addFeedOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

@@ -1,0 +1,31 @@
+#pragma once
+// The comment input of the feed and of a post's comments page: a bar with a
+// growing text view and "发送", kept in the key window and standing on the
+// keyboard while it is up, out of sight below the window otherwise.
+
+#include <memory>
+
+#include "platform/ui/Control.hpp"
+#include "platform/ui/GrowingTextView.hpp"
+
+namespace FeedCommentBar {
+
+inline constexpr double kHeight = 40;
+
+struct Parts {
+    std::shared_ptr<ui::View> container;
+    std::shared_ptr<ui::GrowingTextView> textView;
+};
+
+// A bar `width` wide, out of sight; not yet in a window.
+Parts make(double width, std::weak_ptr<ui::GrowingTextViewDelegate> delegate, ui::Action<ui::Control> send);
+// The key window's height, or `fallback` without a key window.
+double windowHeight(double fallback);
+// Puts the bar into the key window when it is in none.
+void showInWindow(const std::shared_ptr<ui::View>& bar);
+// On a keyboard `keyboardHeight` high, or out of sight below the window for 0.
+void place(ui::View& bar, double keyboardHeight, double fallback);
+// The text view takes `height`: the bar grows upward by as much.
+void grow(ui::View& bar, const ui::GrowingTextView& textView, double height);
+
+}  // namespace FeedCommentBar

@@ -1,0 +1,49 @@
+#pragma once
+// The comment lines under a feed post: its first comments in order and, when
+// it has more, the show-all button under them; a tap on a line answers that
+// comment, the button asks for all of them.
+
+#include <memory>
+#include <vector>
+
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class LinerLayoutVIew;
+class QivCommentLineCellView;
+namespace ui {
+class Button;
+class TapGestureRecognizer;
+}  // namespace ui
+
+class QivCommentBottomViewController : public ui::ViewController {
+public:
+    using CommentLineBlock = base::Callback<void(const SnsCommentModelPtr& comment)>;
+    using MoreBlock = base::Callback<void()>;
+
+    // Lines under a post; the show-all button stands for the rest.
+    static constexpr std::size_t kLinesShown = 3;
+
+    void loadView() override;
+
+    void bindCommentModles(const std::vector<SnsCommentModelPtr>& models, int margin, CommentLineBlock lineBlock,
+                           MoreBlock moreBlock);
+    void moreBtnClick();
+
+    const std::vector<SnsCommentModelPtr>& models() const { return models_; }
+    const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
+    // The line views in the order they stand.
+    std::vector<std::shared_ptr<QivCommentLineCellView>> lines() const;
+    std::shared_ptr<LinerLayoutVIew> stack() const;
+
+private:
+    void AddCommentLineViewWithModel(const SnsCommentModelPtr& comment);
+    void addMarginVIewWithMargin(int margin);
+    void commentLineClick(ui::TapGestureRecognizer& recognizer);
+
+    std::vector<SnsCommentModelPtr> models_;
+    CommentLineBlock commentLineCLickBlock_;
+    MoreBlock moreBtnClickBlock_;
+    std::shared_ptr<ui::Button> moreBtn_;
+};

@@ -1,0 +1,444 @@
+// The art-circle feed: its pages and row heights, each kind of post with its
+// texts, pictures, buttons and comment lines, the comment and reply input,
+// the actions on a post and the header's scan.
+
+#include "app/feed/QivArtCirclesViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/feed/QivArtCircleHeaderView.hpp"
+#include "app/feed/QivArticleCommentTableViewCell1.hpp"
+#include "app/feed/QivCommentBottomViewController.hpp"
+#include "app/feed/QivCommentLineCellView.hpp"
+#include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/model/SnsCommentModel.hpp"
+#include "app/widgets/AutoHorizontalGalleryView.hpp"
+#include "app/widgets/AutoSizeLabel.hpp"
+#include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/RefreshFooter.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "services/share/ShareService.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
+#include "tests/app/feed/FeedTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class QivArtCirclesViewControllerTest : public FeedTest {
+protected:
+    std::shared_ptr<QivArtCirclesViewController> openFeed(const std::string& firstPage) {
+        server.on("member_index", "member_friends_trace", firstPage);
+        auto feed = std::make_shared<QivArtCirclesViewController>();
+        feed->init();
+        pushOverFirst(feed);
+        EXPECT_TRUE(ScreenSteps::waitFor([&] { return !feed->mTableView()->isHidden() && ui::testing::hudTexts().empty(); }));
+        return feed;
+    }
+    std::shared_ptr<QivArticleCommentTableViewCell1> cellAt(QivArtCirclesViewController& feed, int row) {
+        const auto path = ui::IndexPath::indexPathForRow(row, 0);
+        auto cell = feed.mTableView()->cellForRowAtIndexPath(path);
+        if (!cell) cell = feed.tableView_cellForRowAtIndexPath(*feed.mTableView(), path);
+        return std::dynamic_pointer_cast<QivArticleCommentTableViewCell1>(cell);
+    }
+    static std::vector<std::string> lineTexts(const QivCommentBottomViewController& list) {
+        std::vector<std::string> texts;
+        for (const auto& line : list.lines()) texts.push_back(line->contentLabel()->text());
+        return texts;
+    }
+    std::string picture(const std::string& name) {
+        server.onPath("/p/" + name, Reply::of(pngBytes({90, 60}, gfx::Color::fromRGB(120, 160, 140))).as("image/png"));
+        return server.baseUrl() + "/p/" + name;
+    }
+};
+
+TEST_F(QivArtCirclesViewControllerTest, EachKindOfPostBindsItsTextsPicturesButtonsAndLines) {
+    signInAs(15);
+    auto own = post(1, 6, 15, "新作完成");
+    own["trace_images"] = {picture("a.png"), picture("b.png")};
+    own["trace_images_360"] = {picture("a360.png")};
+    own["trace_comments"] = comments(2);
+    auto link = post(2, 7, 16, "");
+    link["goods_info"] = {{"goods_id", "20540"}, {"goods_name", "雪夜归舟"}, {"gc_id_1", "1"},
+                          {"goods_image_url", picture("g.png")}};
+    auto kept = post(3, 8, 17, "");
+    kept["goods_info"] = {{"goods_id", "20533"}, {"goods_name", "荷塘清趣"}, {"gc_id_1", "0"}};
+    auto forward = post(4, 9, 16, "转来的画");
+    forward["trace_originalmembername"] = "林墨";
+    forward["trace_comments"] = comments(4);
+    auto live = post(5, 6, 17, "今晚直播");
+    live["is_live"] = "1";
+    live["live_watch_number"] = "0";
+    auto ended = post(6, 6, 15, "昨晚的直播");
+    ended["is_live"] = "2";
+    ended["trace_comments"] = comments(3);
+    auto feed = openFeed(page({own, link, kept, forward, live, ended}));
+    ASSERT_EQ(feed->dataArray().size(), 6u);
+
+    struct Case {
+        int row;
+        const char* content;
+        const char* oprate;
+        const char* forwardFrom;  // nullptr: the line is hidden
+        std::size_t pictures;     // 0: the strip is hidden
+        const char* liveState;    // nullptr: the live block is hidden
+        bool deletable;
+        std::vector<std::string> lines;
+        bool showAll;
+    };
+    const Case cases[] = {
+        {0, "新作完成", "", nullptr, 2, nullptr, true, {"友0:第0条", "友1:第1条"}, false},
+        {1, "雪夜归舟", "分享了一个链接", "转发来自艺术平台", 1, nullptr, false, {}, false},
+        {2, "荷塘清趣", "收藏了一个作品", nullptr, 0, nullptr, false, {}, false},
+        {3, "转来的画", "", "转发来自林墨", 0, nullptr, false, {"友0:第0条", "友1:第1条", "友2:第2条"}, true},
+        {4, "今晚直播", "", nullptr, 0, "正在直播...", false, {}, false},
+        {5, "昨晚的直播", "", nullptr, 0, "直播已结束", true, {"友0:第0条", "友1:第1条", "友2:第2条"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        auto cell = cellAt(*feed, c.row);
+        ASSERT_TRUE(cell);
+        const auto& body = *cell->bottomVC();
+        EXPECT_EQ(body.contentLabel()->text(), c.content);
+        EXPECT_EQ(cell->oprateLabel()->text(), c.oprate);
+        EXPECT_EQ(body.forwardFromView()->isHidden(), c.forwardFrom == nullptr);
+        if (c.forwardFrom) {
+            EXPECT_EQ(body.forwardFromLabel()->text(), c.forwardFrom);
+        }
+        EXPECT_EQ(body.imagesView()->isHidden(), c.pictures == 0);
+        if (c.pictures) {
+            EXPECT_EQ(body.gallery()->imageViews().size(), c.pictures);
+        }
+        EXPECT_EQ(body.zhiboView()->isHidden(), c.liveState == nullptr);
+        if (c.liveState) {
+            EXPECT_EQ(body.zhiboStateLabel()->text(), c.liveState);
+        }
+        EXPECT_EQ(body.delBtn()->isHidden(), !c.deletable);
+        EXPECT_TRUE(body.forwardBtn()->isHidden()) << "the feed forwards from the author row";
+        EXPECT_EQ(lineTexts(*body.commentBottonVC()), c.lines);
+        EXPECT_EQ(!body.commentBottonVC()->moreBtn()->isHidden(), c.showAll);
+        // The row is as high as the stack it shows.
+        EXPECT_DOUBLE_EQ(feed->dataArray()[c.row]->TabelCellHeight, static_cast<int>(cell->calculatHeight()));
+        EXPECT_DOUBLE_EQ(cell->mainLinerView()->frame().height(),
+                         QivArticleCommentTableViewCell1::kAuthorHeight + body.stack()->frame().height());
+    }
+    // The strip takes the full picture where the smaller list has none.
+    EXPECT_EQ(QivCommentCellBottomViewController::stripPictures(*feed->dataArray()[0]),
+              (std::vector<std::string>{picture("a360.png"), picture("b.png")}));
+    auto ownRow = cellAt(*feed, 0)->bottomVC();
+    EXPECT_DOUBLE_EQ(ownRow->shareBtn()->frame().origin.x, ownRow->delBtn()->frame().maxX() - 5);
+    auto otherRow = cellAt(*feed, 1)->bottomVC();
+    EXPECT_DOUBLE_EQ(otherRow->shareBtn()->frame().origin.x, otherRow->timeLabel()->frame().width() + 5);
+    EXPECT_EQ(cellAt(*feed, 4)->bottomVC()->zhiboWatchCountLabel()->attributedText()->string(), "0人观看");
+
+    // A cell shown again for a post without pictures or comments is as low as that post.
+    auto cell = std::make_shared<QivArticleCommentTableViewCell1>();
+    cell->initWithStyle(ui::TableViewCellStyle::Default, "ArtCirclesCell");
+    cell->bindSnsTraceModel(feed->dataArray()[0], {}, {}, {}, {}, {}, {}, {});
+    const double tall = cell->calculatHeight();
+    cell->bindSnsTraceModel(feed->dataArray()[2], {}, {}, {}, {}, {}, {}, {});
+    EXPECT_LT(cell->calculatHeight(), tall);
+    EXPECT_DOUBLE_EQ(cell->calculatHeight(), feed->dataArray()[2]->TabelCellHeight);
+    const auto strips = {cellAt(*feed, 0)->bottomVC()->gallery(), cellAt(*feed, 1)->bottomVC()->gallery()};
+    ASSERT_TRUE(ScreenSteps::waitFor([&] {
+        for (const auto& strip : strips) {
+            for (const auto& picture : strip->imageViews()) {
+                if (!picture->image()) return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_TRUE(screenMatchesSnapshot("feed"));
+    // A post of each other kind as its row shows it.
+    const char* kinds[] = {"", "feed/post_shared_link", "feed/post_collected", "feed/post_forward",
+                           "feed/post_live", "feed/post_replay"};
+    for (int row = 1; row < 6; ++row) {
+        auto shown = cellAt(*feed, row);
+        shown->setFrame({0, 0, 320, feed->dataArray()[row]->TabelCellHeight});
+        shown->setBackgroundColor(gfx::Color::white());
+        shown->layoutIfNeeded();
+        EXPECT_TRUE(matchesSnapshot(ui::render(*shown), kinds[row]));
+    }
+}
+
+TEST_F(QivArtCirclesViewControllerTest, PagesAppendAndAFailedPageIsAskedAgain) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 15), post(2, 6, 16)}));
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("curpage"), "1");
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("member_id"), "15");
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("key"), "k15");
+
+    struct Step {
+        std::string reply;
+        const char* asked;
+        std::size_t rows;
+        const char* hud;
+    };
+    const Step steps[] = {
+        {page({post(3, 6, 17)}), "2", 3, nullptr},
+        {R"({"state":0,"datas":"网络繁忙"})", "3", 3, "网络繁忙"},
+        {page({}), "3", 3, nullptr},
+        {page({post(4, 6, 17)}), "4", 4, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.asked);
+        server.on("member_index", "member_friends_trace", step.reply);
+        feed->loadingMoreData();
+        ASSERT_TRUE(waitForReplies());
+        ScreenSteps::settle();
+        EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("curpage"), step.asked);
+        EXPECT_EQ(feed->dataArray().size(), step.rows);
+        EXPECT_EQ(ScreenSteps::huds(), step.hud ? std::vector<std::string>{step.hud} : std::vector<std::string>{});
+        ScreenSteps::letHudsGo();
+    }
+    server.on("member_index", "member_friends_trace", page({post(9, 6, 15)}));
+    base::NotificationCenter::defaultCenter().post(QivArtCirclesViewController::kReloadNotification);
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(feed->dataArray().size(), 1u) << "the reload notification reads page 1 again";
+}
+
+TEST_F(QivArtCirclesViewControllerTest, AFailedFirstLoadShowsTheHeaderAndTheError) {
+    signInAs(15);
+    server.on("member_index", "member_friends_trace", R"({"state":0,"datas":"请登录"})");
+    auto feed = std::make_shared<QivArtCirclesViewController>();
+    feed->init();
+    pushOverFirst(feed);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return !feed->mTableView()->isHidden(); }));
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"请登录"});
+    EXPECT_TRUE(feed->dataArray().empty());
+    EXPECT_TRUE(feed->headerView()->superview());
+}
+
+TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
+    ui::Keyboard::shared();  // the keyboard follows the focus, as once the app runs
+    signInAs(15);
+    auto p = post(1, 6, 16);
+    p["trace_comments"] = comments(4);
+    auto feed = openFeed(page({p, post(2, 6, 17)}));
+    server.on("member_index", "trace_comment_add", R"({"state":1,"datas":"评论成功"})");
+    auto cell = cellAt(*feed, 0);
+
+    // The post's own button, then a line.
+    ScreenSteps::tapOn(*cell->bottomVC()->commentBtn());
+    EXPECT_EQ(feed->textView()->placeholder(), "请输入评论内容");
+    EXPECT_EQ(feed->operateModel(), feed->dataArray()[0]);
+    EXPECT_FALSE(feed->snsCommentModel());
+    EXPECT_FALSE(feed->markView()->isHidden()) << "the cover closes the keyboard";
+    feed->markViewClicked();
+    ScreenSteps::settle();
+    EXPECT_TRUE(feed->markView()->isHidden());
+    ScreenSteps::tapOn(*cell->bottomVC()->commentBottonVC()->lines()[1]);
+    EXPECT_EQ(feed->textView()->placeholder(), "@友1");
+    ASSERT_TRUE(feed->snsCommentModel());
+
+    feed->textView()->setText(" \n ");
+    feed->resignTextView();
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"请输入评论内容"});
+    EXPECT_FALSE(server.lastRequestFor("trace_comment_add"));
+    ScreenSteps::letHudsGo();
+
+    feed->textView()->setText("  同感  ");
+    feed->resignTextView();
+    ASSERT_TRUE(waitForReplies());
+    const auto sent = *server.lastRequestFor("trace_comment_add");
+    EXPECT_EQ(sent.formValue("comment_content"), "同感");
+    EXPECT_EQ(sent.formValue("target_comment_id"), "501");
+    EXPECT_EQ(sent.formValue("comment_originalid"), "1");
+    EXPECT_EQ(sent.formValue("member_id"), "15");
+    EXPECT_TRUE(feed->textView()->text().empty());
+    const auto& shown = feed->dataArray()[0]->trace_comments;
+    ASSERT_EQ(shown.size(), 3u) << "the first two comments, then the new one";
+    EXPECT_EQ(shown[0]->comment_id, 500);
+    EXPECT_EQ(shown[1]->comment_id, 501);
+    EXPECT_EQ(shown[2]->comment_content, "同感");
+    EXPECT_EQ(shown[2]->comment_id, 0);
+
+    // Answering the comment just added goes to the post: it has no number yet.
+    cell = cellAt(*feed, 0);
+    const auto lines = cell->bottomVC()->commentBottonVC()->lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2]->contentLabel()->text(), "我:同感");
+    ScreenSteps::tapOn(*lines[2]);
+    feed->textView()->setText("再补一句");
+    server.on("member_index", "trace_comment_add", R"({"state":0,"datas":"不能对自己的评论进行回复"})");
+    feed->resignTextView();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(server.lastRequestFor("trace_comment_add")->formValue("target_comment_id"), "0");
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"不能对自己的评论进行回复"});
+    EXPECT_EQ(feed->textView()->text(), "再补一句") << "a refused text stays";
+    EXPECT_EQ(feed->dataArray()[0]->trace_comments.size(), 3u);
+}
+
+TEST_F(QivArtCirclesViewControllerTest, TheBarFollowsTheKeyboardInTheWindow) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 16)}));
+    auto bar = feed->containerView();
+    ASSERT_EQ(bar->superview(), window);
+    EXPECT_GE(bar->frame().origin.y, window->bounds().height()) << "out of sight until the keyboard rises";
+    feed->userCommentClicked(nullptr, feed->dataArray()[0]);
+    ScreenSteps::settle();
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillShowNotification);
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), window->bounds().height() - ui::Keyboard::kHeight);
+    feed->markViewClicked();
+    base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
+    EXPECT_DOUBLE_EQ(bar->frame().origin.y, window->bounds().height());
+    EXPECT_TRUE(feed->markView()->isHidden());
+}
+
+TEST_F(QivArtCirclesViewControllerTest, DeleteAsksFirstAndRemovesOnlyThatRow) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 15), post(2, 6, 15), post(3, 6, 16)}));
+    server.on("member_index", "member_traces_del", R"({"state":1,"datas":"删除成功"})");
+    EXPECT_TRUE(cellAt(*feed, 2)->bottomVC()->delBtn()->isHidden()) << "only one's own posts offer delete";
+
+    ScreenSteps::tapOn(*cellAt(*feed, 1)->bottomVC()->delBtn());
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "hello");
+    EXPECT_EQ(alert->message, "确认删除此动态？");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    ScreenSteps::settle();
+    EXPECT_FALSE(server.lastRequestFor("member_traces_del")) << "cancelling sends nothing";
+
+    ScreenSteps::tapOn(*cellAt(*feed, 1)->bottomVC()->delBtn());
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(server.lastRequestFor("member_traces_del")->formValue("trace_id"), "2");
+    ASSERT_EQ(feed->dataArray().size(), 2u);
+    EXPECT_EQ(feed->dataArray()[0]->trace_id, 1);
+    EXPECT_EQ(feed->dataArray()[1]->trace_id, 3);
+
+    server.on("member_index", "member_traces_del", R"({"state":0,"datas":"只能删除自己的动态"})");
+    feed->dynamicDelete(feed->dataArray()[0]);
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"只能删除自己的动态"});
+    EXPECT_EQ(feed->dataArray().size(), 2u);
+}
+
+TEST_F(QivArtCirclesViewControllerTest, ForwardAndShareSayWhatTheyDo) {
+    signInAs(15);
+    auto shared = post(2, 6, 16, "荷风入画");
+    shared["live_pic"] = picture("cover.png");
+    auto feed = openFeed(page({post(1, 9, 16), shared}));
+    server.on("member_index", "member_trace_forward", Reply::of(R"({"state":1,"datas":"转发成功"})").heldUntilReleased());
+
+    ScreenSteps::tapOn(*cellAt(*feed, 0)->newforwardBtn());
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "提示");
+    EXPECT_EQ(alert->message, "您确定要转发此动态吗？");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "转发"}));
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(server.waitForRequests(server.requestCount()));
+    ASSERT_TRUE(ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"正在转发"}; }));
+    server.releaseHeld();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(server.lastRequestFor("member_trace_forward")->formValue("trace_id"), "1");
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"转发成功"});
+    EXPECT_EQ(feed->dataArray().size(), 2u) << "the feed keeps its rows";
+    ScreenSteps::letHudsGo();
+
+    share::ShareService::shared().setAppKey("kovi-test");
+    feed->shareTraceWithModel(feed->dataArray()[1]);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return ui::testing::topViewController() != feed; }));
+    const auto content = share::ShareService::shared().platformContent().content("wxsession");
+    EXPECT_EQ(content.url, "http://127.0.0.1/wap/trace.html?trace_id=2");
+    EXPECT_EQ(content.title, "荷风入画");
+    EXPECT_TRUE(content.image) << "a post without pictures shares its live cover";
+}
+
+TEST_F(QivArtCirclesViewControllerTest, LiveEntryAndReplayTakeTheRightPost) {
+    signInAs(15);
+    auto forwardedLive = post(7, 9, 16);
+    forwardedLive["is_live"] = "1";
+    forwardedLive["trace_originalid"] = "5";
+    forwardedLive["trace_originalmemberid"] = "17";
+    auto ended = post(8, 6, 17);
+    ended["is_live"] = "2";
+    auto feed = openFeed(page({forwardedLive, ended, post(9, 6, 17)}));
+    server.on("liveshow", "EnterRoom", R"({"state":0,"datas":"该直播已结束"})");
+
+    ScreenSteps::tapOn(*cellAt(*feed, 0)->bottomVC()->zhiboView());
+    ASSERT_TRUE(waitForReplies());
+    const auto entered = *server.lastRequestFor("EnterRoom");
+    EXPECT_EQ(entered.formValue("member_id"), "17") << "a forward enters the show of its original";
+    EXPECT_EQ(entered.formValue("trace_id"), "5");
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"该直播已结束"});
+    ScreenSteps::letHudsGo();
+
+    feed->liveClicked(feed->dataArray()[1]);
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "您观看的直播已经结束，是否进行回放");
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ScreenSteps::settle();
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"后台录制失败了,呜呜呜..."});
+    EXPECT_FALSE(server.lastRequestFor("update_live")) << "no recording, no request";
+
+    server.clearRequests();
+    feed->liveClicked(feed->dataArray()[2]);
+    ScreenSteps::settle();
+    EXPECT_EQ(server.requestCount(), 0u) << "a post without a show ignores the tap";
+}
+
+TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumberOpensThatMember) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 16)}));
+    EXPECT_EQ(feed->headerView()->headerCollectView()->numberOfItemsInSection(0), 4);
+
+    struct Case {
+        std::string scanned;
+        bool opens;
+    };
+    const Case cases[] = {{"10023", true}, {"10023a", false}, {"http://kovi.example/10023", false},
+                          {"99999999999999", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scanned);
+        auto reader = std::make_shared<media::QRReaderController>();
+        reader->init();
+        feed->readerController_didReadSymbols(*reader, {media::Symbol{media::SymbolType::QRCode, c.scanned, 1}}, nullptr);
+        ScreenSteps::settle();
+        auto top = ui::testing::topViewController();
+        EXPECT_EQ(top != feed, c.opens);
+        if (top != feed) nav->popViewControllerAnimated(false);
+        ScreenSteps::settle();
+    }
+
+    const std::pair<const char*, const char*> tiles[] = {
+        {"添加好友", "QivAddFriendsViewController"},
+        {"视频直播", "PublishVideoPlayViewController"},
+        {"发朋友圈", "RealeasActivityViewController"}};
+    for (const auto& [title, screen] : tiles) {
+        feed->clickHeaderBtnWithTitle(title);
+        ScreenSteps::settle();
+        auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
+        ASSERT_TRUE(placeholder) << title;
+        EXPECT_EQ(placeholder->screenName(), screen);
+        nav->popViewControllerAnimated(false);
+        ScreenSteps::settle();
+    }
+
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Denied);
+    feed->clickHeaderBtnWithTitle("扫一扫");
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "未获得授权使用摄像头");
+    EXPECT_EQ(alert->message, "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"知道了"});
+}
+
+}  // namespace
+}  // namespace kovi::testing

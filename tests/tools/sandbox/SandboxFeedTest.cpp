@@ -1,0 +1,168 @@
+// The sandbox's art circle in the test's own process, on a fresh sample
+// state: whose posts a member sees, comments and replies with their checks,
+// deleting only one's own posts, forwards, and replays.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/Service.hpp"
+#include "tools/sandbox/State.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class SandboxFeedTest : public ::testing::Test {
+protected:
+    SandboxFeedTest() {
+        sandbox::addAllOperations(registry);
+        std::string error;
+        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+        EXPECT_TRUE(state) << error;
+        service = std::make_unique<sandbox::Service>(*state, registry, services);
+        service->setLog([](const std::string&) {});
+    }
+
+    struct Answer {
+        int state = -1;
+        base::Value datas;
+        std::string text() const { return datas.is_string() ? datas.get<std::string>() : std::string(); }
+    };
+    Answer call(const std::string& method, const std::string& act, const std::string& op, const Fields& fields) {
+        sandbox::Request request;
+        request.method = method;
+        request.act = act;
+        request.op = op;
+        request.origin = "http://127.0.0.1:8600";
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        auto envelope = base::Value::parse(service->api(request).body, nullptr, false);
+        return {envelope.value("state", -1), envelope.value("datas", base::Value())};
+    }
+    std::string signIn(const std::string& login) {
+        auto reply = call("POST", "login", "index", {{"username", login}, {"password", "kovi2016"}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        return reply.datas.value("key", std::string());
+    }
+    std::vector<std::string> feedIds(const std::string& key, const std::string& page = "1") {
+        auto reply = call("POST", "member_index", "member_friends_trace", {{"key", key}, {"curpage", page}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        std::vector<std::string> ids;
+        for (const auto& post : reply.datas) ids.push_back(post.value("trace_id", std::string()));
+        return ids;
+    }
+    base::Value feedPost(const std::string& key, const std::string& id) {
+        auto reply = call("POST", "member_index", "member_friends_trace", {{"key", key}, {"curpage", "1"}});
+        for (const auto& post : reply.datas) {
+            if (post.value("trace_id", std::string()) == id) return post;
+        }
+        return nullptr;
+    }
+    Answer comment(const std::string& key, const std::string& post, const std::string& target, const std::string& text) {
+        return call("POST", "member_index", "trace_comment_add",
+                    {{"key", key}, {"comment_originalid", post}, {"target_comment_id", target}, {"comment_content", text},
+                     {"member_id", "16"}});
+    }
+
+    sandbox::Registry registry;
+    sandbox::Services services;
+    std::unique_ptr<sandbox::State> state;
+    std::unique_ptr<sandbox::Service> service;
+};
+
+TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {
+    const auto linmo = signIn("linmo");      // 15 follows 16, 17 and 22
+    const auto qingshan = signIn("qingshan");  // 21 follows 15 and 16
+    EXPECT_EQ(feedIds(linmo), (std::vector<std::string>{"106", "105", "104", "103", "102", "101"}));
+    EXPECT_EQ(feedIds(qingshan), (std::vector<std::string>{"107", "105", "102", "101"}));
+    EXPECT_TRUE(feedIds(linmo, "2").empty());
+    EXPECT_EQ(call("POST", "member_index", "member_friends_trace", {{"curpage", "1"}}).text(), "请登录");
+    EXPECT_EQ(call("POST", "member_index", "member_friends_trace", {{"key", linmo}, {"curpage", "1x"}}).text(), "参数错误");
+
+    // Each kind as the feed reads it.
+    const auto own = feedPost(linmo, "101");
+    EXPECT_EQ(own["trace_from"], "6");
+    EXPECT_EQ(own["trace_images"].size(), 2u);
+    EXPECT_EQ(own["trace_images_360"].size(), 1u) << "one post whose smaller list is shorter";
+    EXPECT_EQ(own["trace_comments"].size(), 5u);
+    EXPECT_EQ(own["trace_comments"][1]["target_comment_member_info"]["member_nick"], "周若溪");
+    EXPECT_EQ(own["trace_member_info"]["member_nick"], "林墨");
+    const auto forward = feedPost(linmo, "105");
+    EXPECT_EQ(forward["trace_originalid"], "101");
+    EXPECT_EQ(forward["trace_originalmembername"], "林墨");
+    EXPECT_EQ(feedPost(linmo, "103")["goods_info"]["goods_name"], "雪夜归舟");
+    EXPECT_EQ(feedPost(linmo, "104")["trace_from"], "8");
+    EXPECT_EQ(feedPost(linmo, "106")["is_live"], "2");
+}
+
+TEST_F(SandboxFeedTest, CommentsAndRepliesAreCheckedAndKept) {
+    const auto linmo = signIn("linmo");
+    const auto ruoxi = signIn("zhouruoxi");
+    struct Case {
+        std::string key, post, target, text;
+        int state;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {ruoxi, "101", "0", "好", 1, "评论成功"},
+        {ruoxi, "101", "503", "我也想看", 1, "回复成功"},
+        {ruoxi, "101", "501", "回自己", 0, "不能对自己的评论进行回复"},
+        {ruoxi, "101", "506", "别的动态的评论", 0, "该评论不存在或已删除"},
+        {ruoxi, "101", "0", " \n ", 0, "请输入评论内容"},
+        {ruoxi, "101", "0", std::string(501 * 3, 'a').substr(0, 501), 0, "评论内容不能超过500字"},
+        {ruoxi, "999", "0", "没有的动态", 0, "该动态不存在或已删除"},
+        {ruoxi, "103", "0", "看不到的动态", 0, "该动态不存在或已删除"},  // 16 does not follow 17
+        {linmo, "101", "1.5", "坏数字", 0, "参数错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto answer = comment(c.key, c.post, c.target, c.text);
+        EXPECT_EQ(answer.state, c.state);
+        EXPECT_EQ(answer.text(), c.answer);
+    }
+    auto page1 = call("GET", "friends_home_page", "friends_trace_comments",
+                      {{"comment_originalid", "101"}, {"member_id", "15"}, {"curpage", "1"}});
+    ASSERT_EQ(page1.state, 1);
+    ASSERT_EQ(page1.datas.size(), 7u);
+    EXPECT_EQ(page1.datas[6]["comment_content"], "我也想看");
+    EXPECT_EQ(page1.datas[6]["comment_memberid"], "16") << "the session says who wrote it, not member_id";
+    EXPECT_EQ(page1.datas[6]["target_comment_member_info"]["member_nick"], "陈一舟");
+    EXPECT_EQ(call("GET", "friends_home_page", "friends_trace_comments",
+                   {{"comment_originalid", "101"}, {"member_id", "16"}, {"curpage", "1"}})
+                  .text(),
+              "该动态不存在或已删除")
+        << "the post and its author go together";
+}
+
+TEST_F(SandboxFeedTest, OnlyTheAuthorDeletesAndAnyoneWhoSeesAPostForwardsIt) {
+    const auto linmo = signIn("linmo");
+    const auto ruoxi = signIn("zhouruoxi");
+    EXPECT_EQ(call("POST", "member_index", "member_traces_del", {{"key", ruoxi}, {"trace_id", "101"}}).text(),
+              "只能删除自己的动态");
+    EXPECT_EQ(call("POST", "member_index", "member_trace_forward", {{"key", ruoxi}, {"trace_id", "105"}}).text(),
+              "转发成功");
+    auto forwarded = feedPost(ruoxi, feedIds(ruoxi).front());
+    EXPECT_EQ(forwarded["trace_from"], "9");
+    EXPECT_EQ(forwarded["trace_originalid"], "101") << "a forward of a forward points at the first post";
+    EXPECT_EQ(call("POST", "member_index", "member_trace_forward", {{"key", ruoxi}, {"trace_id", "103"}}).text(),
+              "该动态不存在或已删除");
+
+    EXPECT_EQ(call("POST", "member_index", "member_traces_del", {{"key", linmo}, {"trace_id", "101"}}).text(),
+              "删除成功");
+    const auto left = feedIds(linmo);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "101"), 0);
+    EXPECT_EQ(call("GET", "friends_home_page", "friends_trace_comments",
+                   {{"comment_originalid", "101"}, {"member_id", "15"}, {"curpage", "1"}})
+                  .text(),
+              "该动态不存在或已删除");
+
+    EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", "106"}}).state, 1);
+    EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", "102"}}).text(), "该直播没有回放");
+}
+
+}  // namespace
+}  // namespace kovi::testing

@@ -1,0 +1,268 @@
+// The art circle: a member's feed of their own posts and those of the members
+// they follow, newest first; the comments of a post and the replies under
+// them; deleting one's own posts and forwarding any post one can see. Posts,
+// comments and follows are kept in the state, so what people write stays.
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/Records.hpp"
+
+namespace sandbox {
+
+namespace {
+
+constexpr std::size_t kFeedPageSize = 10;
+constexpr std::size_t kCommentPageSize = 10;
+// Comments a post carries in the feed; the comments page has them all.
+constexpr std::size_t kPreviewComments = 5;
+// Characters a comment may have.
+constexpr std::size_t kCommentLimit = 500;
+
+constexpr const char* kNoSuchPost = "该动态不存在或已删除";
+constexpr const char* kNoSuchComment = "该评论不存在或已删除";
+
+std::string field(const base::Value& record, const char* name) { return text(record.value(name, base::Value(""))); }
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Characters, not bytes: the door has already checked the text is UTF-8.
+std::size_t characters(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+// The members whose posts `memberId` sees: themself and those they follow.
+std::set<std::string> circleOf(State& state, const std::string& memberId) {
+    std::set<std::string> circle{memberId};
+    for (const auto& follow : state.list("follows")) {
+        if (field(follow, "from") == memberId) circle.insert(field(follow, "to"));
+    }
+    return circle;
+}
+
+// The server's wording of a post's age, in China's time.
+std::string postTime(long long addtime, long long now) {
+    const long long age = now - addtime;
+    if (age < 60) return "刚刚";
+    if (age < 3600) return std::to_string(age / 60) + "分钟前";
+    if (age < 86400) return std::to_string(age / 3600) + "小时前";
+    const std::time_t shifted = static_cast<std::time_t>(addtime + 8 * 3600);
+    std::tm day{};
+    gmtime_r(&shifted, &day);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &day);
+    return buffer;
+}
+
+base::Value memberOrNull(State& state, const std::string& memberId, const Request& request) {
+    if (auto* member = state.find("members", "member_id", memberId)) return publicMember(*member, request);
+    return nullptr;
+}
+
+base::Value shownComment(State& state, const base::Value& kept, const Request& request) {
+    const std::string authorId = field(kept, "comment_memberid");
+    const auto* author = state.find("members", "member_id", authorId);
+    base::Value out = {{"comment_id", field(kept, "comment_id")},
+                       {"comment_originalid", field(kept, "comment_originalid")},
+                       {"comment_memberid", authorId},
+                       {"comment_membername", author ? field(*author, "member_name") : std::string()},
+                       {"comment_content", field(kept, "comment_content")},
+                       {"comment_addtime", field(kept, "comment_addtime")},
+                       {"taget_comment_id", field(kept, "target_comment_id")},
+                       {"trace_comments_member_info", memberOrNull(state, authorId, request)}};
+    if (auto* target = state.find("trace_comments", "comment_id", field(kept, "target_comment_id"))) {
+        out["target_comment_member_info"] = memberOrNull(state, field(*target, "comment_memberid"), request);
+    }
+    return out;
+}
+
+std::vector<const base::Value*> commentsOf(State& state, const std::string& traceId) {
+    std::vector<const base::Value*> found;
+    for (const auto& comment : state.list("trace_comments")) {
+        if (field(comment, "comment_originalid") == traceId) found.push_back(&comment);
+    }
+    return found;
+}
+
+base::Value pictures(const base::Value& kept, const char* name, const Request& request) {
+    base::Value out = base::Value::array();
+    for (const auto& path : kept.value(name, base::Value::array())) {
+        if (path.is_string()) out.push_back(pictureUrl(request, path.get<std::string>()));
+    }
+    return out;
+}
+
+base::Value shownTrace(State& state, const base::Value& kept, const Request& request) {
+    const std::string traceId = field(kept, "trace_id");
+    const std::string authorId = field(kept, "trace_memberid");
+    const auto* author = state.find("members", "member_id", authorId);
+    const auto comments = commentsOf(state, traceId);
+    base::Value preview = base::Value::array();
+    for (std::size_t i = 0; i < comments.size() && i < kPreviewComments; ++i) {
+        preview.push_back(shownComment(state, *comments[i], request));
+    }
+    const long long addtime = number(kept.value("trace_addtime", base::Value(0)));
+    base::Value out = {{"trace_id", traceId},
+                       {"trace_memberid", authorId},
+                       {"trace_membername", author ? field(*author, "member_name") : std::string()},
+                       {"trace_title", field(kept, "trace_title")},
+                       {"trace_content", field(kept, "trace_content")},
+                       {"trace_addtime", std::to_string(addtime)},
+                       {"time", postTime(addtime, state.now())},
+                       {"trace_from", field(kept, "trace_from")},
+                       {"trace_originalid", "0"},
+                       {"trace_originalmemberid", "0"},
+                       {"trace_originalmembername", ""},
+                       {"trace_commentcount", std::to_string(comments.size())},
+                       {"trace_member_info", memberOrNull(state, authorId, request)},
+                       {"trace_images", pictures(kept, "images", request)},
+                       {"trace_images_360", pictures(kept, "images_360", request)},
+                       {"trace_comments", preview},
+                       {"share_url", request.origin + "/wap/trace.html?trace_id=" + traceId},
+                       {"is_live", kept.contains("is_live") ? field(kept, "is_live") : std::string("0")},
+                       {"live_pic", author ? pictureUrl(request, "avatar/" + authorId + ".jpg") : std::string()},
+                       {"live_url", field(kept, "live_url")},
+                       {"live_watch_number", kept.contains("live_watch_number") ? field(kept, "live_watch_number")
+                                                                                : std::string("0")}};
+    if (auto* original = state.find("traces", "trace_id", field(kept, "trace_originalid"))) {
+        const std::string originalAuthor = field(*original, "trace_memberid");
+        out["trace_originalid"] = field(*original, "trace_id");
+        out["trace_originalmemberid"] = originalAuthor;
+        if (auto* member = state.find("members", "member_id", originalAuthor)) {
+            out["trace_originalmembername"] = field(*member, "member_nick");
+        }
+    }
+    if (auto* goods = state.find("goods", "goods_id", field(kept, "goods_id"))) {
+        out["goods_info"] = goodsSummary(state, *goods, request);
+    }
+    return out;
+}
+
+// The post the request names, when the session's member may see it.
+base::Value* visiblePost(Context& c) {
+    auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
+    if (!post) return nullptr;
+    return circleOf(c.state(), c.memberId()).count(field(*post, "trace_memberid")) ? post : nullptr;
+}
+
+Reply feed(Context& c) {
+    const auto circle = circleOf(c.state(), c.memberId());
+    std::vector<const base::Value*> posts;
+    for (const auto& post : c.state().list("traces")) {
+        if (circle.count(field(post, "trace_memberid"))) posts.push_back(&post);
+    }
+    std::stable_sort(posts.begin(), posts.end(), [](const base::Value* a, const base::Value* b) {
+        return number(a->value("trace_addtime", base::Value(0))) > number(b->value("trace_addtime", base::Value(0)));
+    });
+    const auto page = static_cast<std::size_t>(c.request().page());
+    base::Value list = base::Value::array();
+    for (std::size_t i = (page - 1) * kFeedPageSize; i < posts.size() && list.size() < kFeedPageSize; ++i) {
+        list.push_back(shownTrace(c.state(), *posts[i], c.request()));
+    }
+    return Reply::ok(std::move(list));
+}
+
+Reply comments(Context& c) {
+    const auto& r = c.request();
+    const auto* post = c.state().find("traces", "trace_id", std::to_string(r.intParam("comment_originalid")));
+    if (!post || field(*post, "trace_memberid") != std::to_string(r.intParam("member_id"))) {
+        return Reply::refuse(kNoSuchPost);
+    }
+    const auto all = commentsOf(c.state(), field(*post, "trace_id"));
+    const auto page = static_cast<std::size_t>(r.page());
+    base::Value list = base::Value::array();
+    for (std::size_t i = (page - 1) * kCommentPageSize; i < all.size() && list.size() < kCommentPageSize; ++i) {
+        list.push_back(shownComment(c.state(), *all[i], r));
+    }
+    return Reply::ok(std::move(list));
+}
+
+Reply addComment(Context& c) {
+    const auto& r = c.request();
+    auto* post = c.state().find("traces", "trace_id", std::to_string(r.intParam("comment_originalid")));
+    if (!post || !circleOf(c.state(), c.memberId()).count(field(*post, "trace_memberid"))) {
+        return Reply::refuse(kNoSuchPost);
+    }
+    const std::string content = r.param("comment_content");
+    if (blank(content)) return Reply::refuse("请输入评论内容");
+    if (characters(content) > kCommentLimit) return Reply::refuse("评论内容不能超过500字");
+    const long long targetId = r.intParam("target_comment_id");
+    if (targetId != 0) {
+        const auto* target = c.state().find("trace_comments", "comment_id", std::to_string(targetId));
+        if (!target || field(*target, "comment_originalid") != field(*post, "trace_id")) {
+            return Reply::refuse(kNoSuchComment);
+        }
+        if (field(*target, "comment_memberid") == c.memberId()) return Reply::refuse("不能对自己的评论进行回复");
+    }
+    const long long id = c.state().nextNumber("comment_id", 1000);
+    c.state().list("trace_comments").push_back({{"comment_id", std::to_string(id)},
+                                                {"comment_originalid", field(*post, "trace_id")},
+                                                {"comment_memberid", c.memberId()},
+                                                {"comment_content", content},
+                                                {"comment_addtime", std::to_string(c.state().now())},
+                                                {"target_comment_id", std::to_string(targetId)}});
+    c.changed();
+    return Reply::ok(targetId != 0 ? "回复成功" : "评论成功");
+}
+
+Reply deletePost(Context& c) {
+    auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
+    if (!post) return Reply::refuse(kNoSuchPost);
+    if (field(*post, "trace_memberid") != c.memberId()) return Reply::refuse("只能删除自己的动态");
+    const std::string traceId = field(*post, "trace_id");
+    auto& posts = c.state().list("traces");
+    posts.erase(std::remove_if(posts.begin(), posts.end(),
+                               [&](const base::Value& p) { return field(p, "trace_id") == traceId; }),
+                posts.end());
+    auto& kept = c.state().list("trace_comments");
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const base::Value& k) { return field(k, "comment_originalid") == traceId; }),
+               kept.end());
+    c.changed();
+    return Reply::ok("删除成功");
+}
+
+// A forward points at the first post of its chain, whichever link was forwarded.
+Reply forwardPost(Context& c) {
+    const auto* post = visiblePost(c);
+    if (!post) return Reply::refuse(kNoSuchPost);
+    const base::Value* original = post;
+    if (auto* root = c.state().find("traces", "trace_id", field(*post, "trace_originalid"))) original = root;
+    const long long id = c.state().nextNumber("trace_id", 1000);
+    base::Value forward = {{"trace_id", std::to_string(id)},
+                           {"trace_memberid", c.memberId()},
+                           {"trace_from", "9"},
+                           {"trace_addtime", std::to_string(c.state().now())},
+                           {"trace_originalid", field(*original, "trace_id")},
+                           {"trace_content", field(*original, "trace_content")}};
+    for (const char* name : {"images", "images_360", "goods_id"}) {
+        if (original->contains(name)) forward[name] = (*original)[name];
+    }
+    c.state().list("traces").push_back(std::move(forward));
+    c.changed();
+    return Reply::ok("转发成功");
+}
+
+// Asked before a replay plays: only an ended show has one.
+Reply replay(Context& c) {
+    const auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
+    if (!post || field(*post, "is_live") != "2") return Reply::refuse("该直播没有回放");
+    return Reply::ok("成功");
+}
+
+}  // namespace
+
+void addFeedOperations(Registry& registry) {
+    registry.add("member_index", "member_friends_trace", Access::Member, feed);
+    registry.add("friends_home_page", "friends_trace_comments", Access::Open, comments);
+    registry.add("member_index", "trace_comment_add", Access::Member, addComment);
+    registry.add("member_index", "member_traces_del", Access::Member, deletePost);
+    registry.add("member_index", "member_trace_forward", Access::Member, forwardPost);
+    registry.add("friends_home_page", "update_live", Access::Open, replay);
+}
+
+}  // namespace sandbox
