@@ -32,6 +32,8 @@ protected:
         // The home tab asks for its page, and for the cart of a signed-in member.
         server.on("home_page", "home_page", R"({"state":1,"datas":{}})");
         server.on("member_cart", "cart_list", R"({"state":1,"datas":[]})");
+        // The art-circle tab asks for the feed once a member is signed in.
+        server.on("member_index", "member_friends_trace", R"({"state":1,"datas":[]})");
     }
     ~ShellTest() override {
         others_.clear();
