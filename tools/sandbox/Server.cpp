@@ -126,6 +126,7 @@ private:
         int fd;
         int peerPort;
         Clock::time_point deadline;
+        bool ended = false;
     };
 
     void setDeadline(int peer, Clock::time_point deadline) {
@@ -142,14 +143,20 @@ private:
         std::unique_lock lock(mutex_);
         while (!stopping_) {
             auto next = Clock::now() + std::chrono::seconds(1);
-            for (const auto& o : open_) next = std::min(next, o.deadline);
+            for (const auto& o : open_) {
+                if (!o.ended) next = std::min(next, o.deadline);
+            }
             wake_.wait_until(lock, next);
             const auto now = Clock::now();
-            std::erase_if(open_, [&](const Open& o) {
-                if (o.deadline > now) return false;
-                // Still the same connection (not closed and its number reused): end it.
-                if (localPort(o.fd) == port_ && peerPort(o.fd) == o.peerPort) shutdown(o.fd, SHUT_RDWR);
-                return true;
+            std::erase_if(open_, [&](Open& o) {
+                // Closed, its number perhaps reused: nothing of ours.
+                if (localPort(o.fd) != port_ || peerPort(o.fd) != o.peerPort) return true;
+                if (o.ended || o.deadline > now) return false;
+                // Kept until its worker closes it: a connection shut down still
+                // has its peer, and forgotten it would pass for a new one.
+                shutdown(o.fd, SHUT_RDWR);
+                o.ended = true;
+                return false;
             });
         }
     }
