@@ -29,6 +29,7 @@
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivRootViewController.hpp"
+#include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/ShellHooks.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
@@ -167,6 +168,7 @@ void registerScreens() {
     // --- Wallet
     screens.wallet = [](int selectRecharge) { return QivWithDrawAndExchargeViewController::makeWallet(selectRecharge); };
     screens.changePayPassword = [] { return made<QivChangePayPwdViewController>(); };
+    screens.personalSettings = [] { return made<QivUserSettingsViewController>(); };
 
     // --- Videos and live shows
     screens.videoList = [](int gc_id) {

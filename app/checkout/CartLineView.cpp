@@ -1,5 +1,6 @@
 #include "app/checkout/CartLineView.hpp"
 
+#include "app/checkout/SpecChangeViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/SpecModel.hpp"
@@ -12,6 +13,7 @@
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/TapGestureRecognizer.hpp"
 
 namespace {
 
@@ -110,6 +112,11 @@ void CartLineView::build(double width) {
     specLabel = cartLineLabel(sharedSelf<ui::View>(), {textLeft, textY, 150, 16}, 12, kCartLineGrey);
     specLabel->setText(specText(*line_));
     specLabel->setHidden(isSet());
+    // The specification opens its change sheet.
+    specLabel->setUserInteractionEnabled(true);
+    auto specTap = std::make_shared<ui::TapGestureRecognizer>();
+    specTap->addAction(base::bind(self, [](CartLineView&) { SpecChangeViewController::presentFromKeyWindow(); }));
+    specLabel->addGestureRecognizer(specTap);
     priceLabel = cartLineLabel(sharedSelf<ui::View>(), {textLeft, isSet() ? textY : 70, 90, 18}, 14,
                                gfx::Color::fromRGB(230, 60, 60));
     priceLabel->setText("¥" + line_->goods_price.yuanText());

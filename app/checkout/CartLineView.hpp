@@ -15,6 +15,7 @@
 
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 }  // namespace ui
 

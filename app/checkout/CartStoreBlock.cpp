@@ -9,6 +9,8 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 
 std::shared_ptr<CartStoreBlock> CartStoreBlock::make(const StoreModelPtr& store, double width) {
@@ -26,11 +28,34 @@ void CartStoreBlock::build(double width) {
     selectAllBtn->addAction(base::bind(self, [](CartStoreBlock& b) { b.selectAll(!b.selectAllBtn->isSelected()); }),
                             ui::ControlEvents::TouchUpInside);
     addSubview(selectAllBtn);
-    storeNameLabel = ui::makeView<ui::Label>({44, 12, 180, 20});
+    storeLogo = ui::makeView<ui::ImageView>({42, 12, 20, 20});
+    storeLogo->setBackgroundColor(gfx::Color::fromRGB(240, 240, 240));
+    storeLogo->layer()->setCornerRadius(10);
+    storeLogo->setClipsToBounds(true);
+    if (!store_->member_avatar.empty()) ui::setImageWithURL(storeLogo, store_->member_avatar, nullptr);
+    addSubview(storeLogo);
+    storeNameLabel = ui::makeView<ui::Label>({68, 12, 120, 20});
     storeNameLabel->setFont(gfx::Font::boldSystem(14));
     storeNameLabel->setText(store_->member_nick.empty() ? store_->store_name : store_->member_nick);
     addSubview(storeNameLabel);
-    totalPayLabel = ui::makeView<ui::Label>({width - 110, 12, 100, 20});
+    // The arrow follows the name, however long it is (up to the label's room).
+    const double nameWidth =
+        std::min(storeNameLabel->bounds().width(), storeNameLabel->sizeThatFits({200, 20}).width);
+    right_arrow = ui::makeView<ui::Label>({68 + nameWidth + 6, 11, 12, 20});
+    right_arrow->setText("›");
+    right_arrow->setFont(gfx::Font::system(18));
+    right_arrow->setTextColor(gfx::Color::fromRGB(170, 170, 170));
+    addSubview(right_arrow);
+    editAllBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    editAllBtn->setFrame({width - 52, 8, 44, 28});
+    editAllBtn->setTitle("编辑", ui::ControlState::Normal);
+    editAllBtn->setTitle("完成", ui::ControlState::Selected);
+    editAllBtn->setTitleColor(gfx::Color::fromRGB(90, 90, 93), ui::ControlState::Normal);
+    editAllBtn->titleLabel()->setFont(gfx::Font::system(14));
+    editAllBtn->addAction(base::bind(self, [](CartStoreBlock& b) { b.editAll(!b.editAllBtn->isSelected()); }),
+                          ui::ControlEvents::TouchUpInside);
+    addSubview(editAllBtn);
+    totalPayLabel = ui::makeView<ui::Label>({width - 150, 12, 94, 20});
     totalPayLabel->setFont(gfx::Font::system(13));
     totalPayLabel->setTextColor(gfx::Color::fromRGB(230, 60, 60));
     totalPayLabel->setTextAlignment(gfx::TextAlignment::Right);
@@ -72,6 +97,7 @@ void CartStoreBlock::selectAll(bool selected) {
 }
 
 void CartStoreBlock::editAll(bool editing) {
+    editAllBtn->setSelected(editing);
     for (const auto& line : lines_) {
         line->setEditing(editing);
     }

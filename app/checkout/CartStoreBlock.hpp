@@ -34,8 +34,11 @@ public:
     int calculateSelectNum() const;
     const std::vector<std::shared_ptr<CartLineView>>& lines() const { return lines_; }
 
-    std::shared_ptr<ui::Button> selectAllBtn;
-    std::shared_ptr<ui::Label> storeNameLabel, totalPayLabel;
+    // The store's own edit switch: "编辑" shows the lines' steppers and delete
+    // buttons, "完成" puts them away.
+    std::shared_ptr<ui::Button> selectAllBtn, editAllBtn;
+    std::shared_ptr<ui::ImageView> storeLogo;
+    std::shared_ptr<ui::Label> storeNameLabel, right_arrow, totalPayLabel;
 
 private:
     void build(double width);

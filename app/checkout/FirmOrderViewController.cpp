@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "app/QivCore/QivFunction.hpp"
-#include "app/checkout/AlipayHandle.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/checkout/FirmOrderTableViewCell.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
-#include "app/checkout/WXHandle.hpp"
-#include "app/checkout/YLHandle.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/AddressModel.hpp"
@@ -147,12 +145,12 @@ void FirmOrderViewController::viewDidLoad() {
     }
     if (curMom) availableBalanceLabel->setText("(可用余额：￥" + curMom->available_predeposit.yuanText() + "）");
 
-    goodsTabView->contentSizeObservers().add(
-        [weak = self](const gfx::Size&, const gfx::Size& size) {
-            auto s = weak.lock();
-            if (s) QivFunction::setsizeHeightOfView(s->goodsTabView, size.height);
-        },
-        this);
+    // The goods table is as tall as its rows: the page scrolls, not the table.
+    base::Callback<void(const gfx::Size&, const gfx::Size&)> followContent =
+        base::bind(self, [](FirmOrderViewController& s, const gfx::Size&, const gfx::Size& size) {
+            QivFunction::setsizeHeightOfView(s.goodsTabView, size.height);
+        });
+    goodsTabView->contentSizeObservers().add(followContent, this);
     goodsTabView->reloadData();
 }
 
@@ -387,10 +385,28 @@ void FirmOrderViewController::countFareWithStoreModel(const StoreModel& reply) {
 
 // The running amount.
 
-void FirmOrderViewController::recompute() { money_ = allGoodsP_ + yunfei_ - liquan_ - yue_; }
+Money FirmOrderViewController::dueBeforeBalance() const {
+    return std::max(Money(), allGoodsP_ + yunfei_ - liquan_);
+}
 
-void FirmOrderViewController::showAmount(bool zeroWhenOverpaid) {
-    amountAll->setText(zeroWhenOverpaid && money_ < Money() ? "0元" : money_.yuanText() + "元");
+void FirmOrderViewController::recompute() {
+    const Money due = dueBeforeBalance();
+    // Whichever of voucher, freight and balance changed last, the balance
+    // never pays more than is due after the voucher, nor less than nothing.
+    yue_ = std::clamp(yue_, Money(), due);
+    if (balanceAmount() > yue_) {
+        recalculating_ = true;
+        useBalancetextF->setText(yue_.yuanText());
+        recalculating_ = false;
+        setPasswordRowShown(yue_ > Money());
+    }
+    money_ = due - yue_;
+}
+
+void FirmOrderViewController::showAmount() {
+    // A voucher worth more than goods and freight leaves nothing to pay, never less.
+    const bool overCovered = allGoodsP_ + yunfei_ - liquan_ < Money();
+    amountAll->setText(overCovered ? "0元" : money_.yuanText() + "元");
 }
 
 // Voucher.
@@ -410,7 +426,7 @@ void FirmOrderViewController::voucherPicked(const VoucherModelPtr& voucher) {
     voucherLabel->setText(std::to_string(voucher->voucher_price) + "元");
     liquan_ = Money::fromFen(static_cast<long long>(voucher->voucher_price) * 100);
     recompute();
-    showAmount(true);
+    showAmount();
 }
 
 // Balance and pay password.
@@ -500,18 +516,9 @@ void FirmOrderViewController::setBalanceText(const std::string& text) {
 void FirmOrderViewController::calculateTotalFeeByTextField(ui::TextField& field) {
     const bool balance = &field == useBalancetextF.get();
     if (balance && curMom && curMom->available_predeposit < balanceAmount()) setBalanceText("");
-    const auto amount = balanceAmount();
-    setPasswordRowShown(amount > Money());
-    yue_ = amount;
+    yue_ = balanceAmount();
+    setPasswordRowShown(yue_ > Money());
     recompute();
-    if (money_ < Money() && balance) {
-        // Exactly what is left: the balance never pays more than is due.
-        recalculating_ = true;
-        useBalancetextF->setText((amount + money_).yuanText());
-        recalculating_ = false;
-        yue_ = amount + money_;
-        recompute();
-    }
     showAmount();
 }
 
@@ -547,7 +554,8 @@ std::string FirmOrderViewController::productName() const {
 }
 
 void FirmOrderViewController::commitOrder() {
-    if (submitting_) return;
+    // One request however often the member taps: placing, or preparing a payment.
+    if (submitting_ || QivPayment::isPreparing()) return;
     if (placedOrder_) {
         payPlacedOrder();
         return;
@@ -564,7 +572,7 @@ void FirmOrderViewController::commitOrder() {
         firmOrderHUD("请选择支付方式", 1.0);
         return;
     }
-    const auto balance = balanceAmount();
+    const auto balance = yue_;
     const bool pdPay = curMom && curMom->available_predeposit > Money() && balance > Money();
     // The pay password goes only with a balance payment, and is not kept once sent.
     const std::string password = pdPay ? paymentPswtextF->text() : std::string();
@@ -577,12 +585,10 @@ void FirmOrderViewController::commitOrder() {
     CartModel::buy_step2WithKey(
         DataStore::curMemberKey(), ifcart, totalString, curAm ? curAm->address_id : 0, "online", pdPay ? 1 : 0,
         pdPay ? balance : Money(), password, voucher, 0,
-        base::bind(self, [](FirmOrderViewController& s) { QivFunction::showIndicatorInView(s.view(), "数据加载中..."); }),
-        base::bind(self, &FirmOrderViewController::placed),
-        base::bind(self, [](FirmOrderViewController& s, const base::Error& error) {
+        RequestHUD::indicator(self, "数据加载中..."), RequestHUD::hidingIndicator(self, &FirmOrderViewController::placed),
+        RequestHUD::hidingIndicator(self, [](FirmOrderViewController& s, const base::Error& error) {
             s.submitting_ = false;
             s.commitButton->setEnabled(true);
-            QivFunction::hideIndicatorInView(s.view());
             firmOrderHUD(error.message(), 1.5);
         }));
 }
@@ -590,7 +596,6 @@ void FirmOrderViewController::commitOrder() {
 void FirmOrderViewController::placed(const OrderModelPtr& order) {
     submitting_ = false;
     commitButton->setEnabled(true);
-    QivFunction::hideIndicatorInView(view());
     if (!order) return;
     placedOrder_ = order;
     lockOrderRows();
@@ -620,16 +625,8 @@ void FirmOrderViewController::payPlacedOrder() {
     const auto& paySn = placedOrder_->pay_sn;
     const auto amount = placedOrder_->api_pay_amount;
     const auto name = productName();
-    const auto& code = curPayM->payment_code;
-    if (code == "alipay") {
-        AlipayHandle::PayOrderWithPay_sn(paySn, amount, name, name,
-                                         base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::alipayResult));
-    } else if (code == "wxpay") {
-        WXHandle::wxHanleWithpay_sn(paySn, name, amount, weakSelf<pay::UnionPayDelegate>());
-    } else if (code == "ylpay") {
-        YLHandle::ylHanleWithpay_sn(paySn, name, amount, sharedSelf<ui::ViewController>(),
-                                    weakSelf<pay::UnionPayDelegate>());
-    }
+    QivPayment::pay(curPayM->payment_code, {paySn, {}}, amount, name, sharedSelf<ui::ViewController>(),
+                    base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::payEnded));
 }
 
 void FirmOrderViewController::paid(double seconds) {
@@ -637,37 +634,14 @@ void FirmOrderViewController::paid(double seconds) {
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
 
-void FirmOrderViewController::showOrders(const std::string& message, bool lightMessage) {
-    auto nav = navigationController();
-    if (nav) {
-        if (auto orders = ScreenDirectory::shared().buyerOrders()) {
-            orders->setHidesBottomBarWhenPushed(true);
-            nav->pushViewController(orders, true);
-        }
-    }
-    if (lightMessage) {
-        QivFunction::showMessage(message);
-    } else {
-        firmOrderHUD(message, 1.5);
-    }
-}
-
-void FirmOrderViewController::alipayResult(const std::string& result) {
-    if (result == "success") {
+void FirmOrderViewController::payEnded(const QivPayment::Outcome& outcome) {
+    if (outcome.isPaid()) {
         paid(1.5);
-    } else {
-        showOrders("支付失败", true);
+        return;
     }
-}
-
-void FirmOrderViewController::onPaymentResult(const std::string& result) {
-    if (result == pay::UnionPayResult::kSuccess) {
-        paid(1.5);
-    } else if (result == pay::UnionPayResult::kFail) {
-        showOrders("支付失败", false);
-    } else if (result == pay::UnionPayResult::kCancel) {
-        showOrders("用户放弃支付", false);
-    }
+    // The placed order stays here unpaid: "提交订单" pays its pay_sn again,
+    // by the same method or another one.
+    QivPayment::tell(outcome);
 }
 
 void FirmOrderViewController::backBtnClick() {

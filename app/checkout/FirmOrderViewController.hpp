@@ -3,7 +3,8 @@
 // "CommitOrder"): the preview of the first buying step with its address and
 // freight, goods by store, a voucher, part or all paid from the balance with
 // the pay password, and the payment method. Submitting places the order once;
-// a later submit pays that same order again rather than placing another.
+// a later submit pays that same order again rather than placing another, so a
+// payment that failed or was given up is paid from here.
 //
 // The amount left to pay is kept in fen and worked out afresh from its parts
 // (goods, freight, voucher, balance) on every change, so it never drifts.
@@ -13,10 +14,10 @@
 
 #include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
+#include "app/payments/QivPayment.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "services/pay/UnionPay.hpp"
 
 class AutoContentSizeScrollView;
 class LinerLayoutVIew;
@@ -29,8 +30,7 @@ class Label;
 class FirmOrderViewController : public ui::ViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
-                                public ui::TextFieldDelegate,
-                                public pay::UnionPayDelegate {
+                                public ui::TextFieldDelegate {
 public:
     // What "选择支付方式" in the method row means: nothing chosen yet.
     static constexpr const char* kNoPaymentMethod = "选择支付方式";
@@ -61,10 +61,8 @@ public:
     void voucherPicked(const VoucherModelPtr& voucher);
     void payMentPicked(const PaymentModelPtr& method);
 
-    // What the payment services answer: Alipay "success" or anything else;
-    // UnionPay and WeChat Pay "success", "fail" or "cancel".
-    void alipayResult(const std::string& result);
-    void onPaymentResult(const std::string& result) override;
+    // How the payment of the placed order ended.
+    void payEnded(const QivPayment::Outcome& outcome);
 
     // What is left to pay as the screen sees it, and its parts.
     Money money() const { return money_; }
@@ -117,13 +115,14 @@ private:
     void setBalanceText(const std::string& text);
     Money balanceAmount() const;
     void setPasswordRowShown(bool shown);
+    // What is due once the voucher is taken off, before the balance.
+    Money dueBeforeBalance() const;
     void recompute();
-    void showAmount(bool zeroWhenOverpaid = false);
+    void showAmount();
     std::string productName() const;
     void placed(const OrderModelPtr& order);
     void payPlacedOrder();
     void lockOrderRows();
-    void showOrders(const std::string& message, bool lightMessage);
     void paid(double seconds);
 
     OrderModelPtr curMom;

@@ -75,7 +75,11 @@ void PayMentWayTableViewCell::layoutSubviews() {
     const auto bounds = contentView()->bounds();
     const double textX = 20 + kPayIconSide + 16;
     iconImageView->setFrame({20, (bounds.height() - kPayIconSide) / 2, kPayIconSide, kPayIconSide});
-    payNameLabel->setFrame({textX, bounds.height() / 2 - 24, bounds.width() - textX - 20, 24});
+    // A detail that only repeats the name is not shown twice: the name stands alone, centred.
+    const bool repeats = detailLabel->text() == payNameLabel->text();
+    detailLabel->setHidden(repeats);
+    const double nameY = repeats ? (bounds.height() - 24) / 2 : bounds.height() / 2 - 24;
+    payNameLabel->setFrame({textX, nameY, bounds.width() - textX - 20, 24});
     detailLabel->setFrame({textX, bounds.height() / 2 + 2, bounds.width() - textX - 20, 20});
 }
 
@@ -84,4 +88,5 @@ void PayMentWayTableViewCell::bindPayModelWithPm(const PaymentModelPtr& pm) {
     payNameLabel->setText(pm->payment_name);
     detailLabel->setText(pm->payment_name);
     if (auto icon = iconForCode(pm->payment_code)) iconImageView->setImage(icon);
+    setNeedsLayout();
 }

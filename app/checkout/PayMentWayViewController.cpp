@@ -1,10 +1,7 @@
 #include "app/checkout/PayMentWayViewController.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
-#include "app/checkout/AlipayHandle.hpp"
 #include "app/checkout/PayMentWayTableViewCell.hpp"
-#include "app/checkout/WXHandle.hpp"
-#include "app/checkout/YLHandle.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
@@ -70,7 +67,7 @@ void PayMentWayViewController::tableView_didSelectRowAtIndexPath(ui::TableView& 
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         return;
     }
-    if (curMom && method) pay(*method);
+    if (curMom && method && !QivPayment::isPreparing()) pay(*method);
 }
 
 void PayMentWayViewController::pay(const PaymentModel& method) {
@@ -78,54 +75,41 @@ void PayMentWayViewController::pay(const PaymentModel& method) {
     if (!curMom->extend_order_goods.empty() && curMom->extend_order_goods.front()) {
         name = curMom->extend_order_goods.front()->goods_name;
     }
-    auto self = weakSelf<PayMentWayViewController>();
-    if (method.payment_code == "alipay") {
-        AlipayHandle::PayOrderWithPay_sn(curMom->pay_sn, curMom->order_sn, curMom->api_pay_amount, name, name,
-                                         base::bind(self, &PayMentWayViewController::alipayFinished));
-    } else if (method.payment_code == "wxpay") {
-        WXHandle::wxHanleWithpay_sn(curMom->pay_sn, name, curMom->api_pay_amount, weakSelf<pay::UnionPayDelegate>());
-    } else if (method.payment_code == "ylpay") {
-        YLHandle::ylHanleWithpay_sn(curMom->pay_sn, curMom->order_sn, name, curMom->api_pay_amount,
-                                    sharedSelf<ui::ViewController>(), weakSelf<pay::UnionPayDelegate>());
-    }
+    QivPayment::pay(method.payment_code, {curMom->pay_sn, curMom->order_sn}, curMom->api_pay_amount, name,
+                    sharedSelf<ui::ViewController>(),
+                    base::bind(weakSelf<PayMentWayViewController>(), &PayMentWayViewController::payEnded));
 }
 
-void PayMentWayViewController::alipayFinished(const std::string& result) {
-    if (result == AlipayHandle::kSuccess) {
+void PayMentWayViewController::payEnded(const QivPayment::Outcome& outcome) {
+    if (outcome.isPaid()) {
         paid();
     } else {
-        showUnpaidOrders("支付失败", true);
-    }
-}
-
-void PayMentWayViewController::onPaymentResult(const std::string& result) {
-    if (result == pay::UnionPayResult::kSuccess) {
-        paid();
-    } else if (result == pay::UnionPayResult::kFail) {
-        showUnpaidOrders("支付失败", false);
-    } else if (result == pay::UnionPayResult::kCancel) {
-        showUnpaidOrders("用户放弃支付", false);
+        showUnpaidOrders(outcome);
     }
 }
 
 void PayMentWayViewController::paid() {
-    HUDHelper::addHUDInView(ui::Window::keyWindow(), "支付成功", 1.5);
+    QivPayment::tell(QivPayment::Outcome::paid());
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
 
-void PayMentWayViewController::showUnpaidOrders(const std::string& text, bool asMessage) {
+void PayMentWayViewController::showUnpaidOrders(const QivPayment::Outcome& outcome) {
     auto nav = navigationController();
     if (auto orders = ScreenDirectory::shared().buyerOrders(); orders && nav) {
         orders->setHidesBottomBarWhenPushed(true);
         nav->pushViewController(orders, true);
     }
-    if (asMessage) {
-        QivFunction::showMessage(text);
-    } else {
-        HUDHelper::addHUDInView(ui::Window::keyWindow(), text, 1.5);
-    }
+    QivPayment::tell(outcome);
 }
 
 void PayMentWayViewController::backBtnClick() {
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+    auto nav = navigationController();
+    if (!nav) return;
+    // Choosing for a checkout, back leads to that checkout: it may hold a
+    // placed order waiting to be paid.
+    if (pyblock) {
+        nav->popViewControllerAnimated(true);
+    } else {
+        nav->popToRootViewControllerAnimated(true);
+    }
 }

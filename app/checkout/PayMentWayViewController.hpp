@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "app/model/ModelForward.hpp"
+#include "app/payments/QivPayment.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "services/pay/UnionPay.hpp"
 
 class PayMentWayViewController : public ui::ViewController,
                                  public ui::TableViewDataSource,
-                                 public ui::TableViewDelegate,
-                                 public pay::UnionPayDelegate {
+                                 public ui::TableViewDelegate {
 public:
     using PickBlock = base::Callback<void(const PaymentModelPtr& method)>;
 
@@ -31,12 +30,11 @@ public:
     // Paying mode: the order to pay.
     void setCurMom(const OrderModelPtr& order) { curMom = order; }
 
-    // Leaves to the root of the stack, in both modes.
+    // Back to the checkout that chose; paying an order, to the root of the stack.
     void backBtnClick();
 
-    // UnionPay's and WeChat Pay's end of a payment started here: "success",
-    // "fail" or "cancel".
-    void onPaymentResult(const std::string& result) override;
+    // How a payment started here ended.
+    void payEnded(const QivPayment::Outcome& outcome);
 
     int tableView_numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(arr.size()); }
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
@@ -52,9 +50,8 @@ public:
 private:
     void loadList();
     void pay(const PaymentModel& method);
-    void alipayFinished(const std::string& result);
     // "支付成功" and back to the root of the stack.
     void paid();
-    // The buyer's orders awaiting payment, with the text over them.
-    void showUnpaidOrders(const std::string& text, bool asMessage);
+    // The buyer's orders awaiting payment, with the outcome told over them.
+    void showUnpaidOrders(const QivPayment::Outcome& outcome);
 };

@@ -1,6 +1,7 @@
 #include "app/checkout/QIVCartViewController.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/checkout/CartStoreBlock.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/foundation/HUDHelper.hpp"
@@ -10,6 +11,7 @@
 #include "app/model/StoreModel.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
@@ -276,14 +278,16 @@ void QIVCartViewController::delMoreClick() {
 }
 
 void QIVCartViewController::jiesuanBTNClick() {
+    // One confirmation however often the member taps.
+    if (settling_) return;
+    settling_ = true;
     const auto ids = getAllSelectedIds();
     auto self = weakSelf<QIVCartViewController>();
     CartModel::buy_step1WithKey(
-        DataStore::curMemberKey(), 1, ids,
-        base::bind(self, [](QIVCartViewController& s) { QivFunction::showIndicatorInView(s.view(), "订单生成中..."); }),
-        base::bind(self,
+        DataStore::curMemberKey(), 1, ids, RequestHUD::indicator(self, "订单生成中..."),
+        RequestHUD::hidingIndicator(self,
                    [ids](QIVCartViewController& s, const OrderModelPtr& preview) {
-                       QivFunction::hideIndicatorInView(s.view());
+                       s.settling_ = false;
                        auto confirmation = std::dynamic_pointer_cast<FirmOrderViewController>(
                            ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
                        if (!confirmation) return;
@@ -292,10 +296,10 @@ void QIVCartViewController::jiesuanBTNClick() {
                        confirmation->bindDataWithMom(preview);
                        confirmation->totalString = ids;
                        confirmation->ifcart = 1;
-                       if (auto nav = s.navigationController()) nav->pushViewController(confirmation, true);
+                       pushScreen(s, confirmation);
                    }),
-        base::bind(self, [](QIVCartViewController& s, const base::Error& error) {
-            QivFunction::hideIndicatorInView(s.view());
+        RequestHUD::hidingIndicator(self, [](QIVCartViewController& s, const base::Error& error) {
+            s.settling_ = false;
             auto window = ui::Window::keyWindow();
             HUDHelper::addHUDInView(window ? std::shared_ptr<ui::View>(window) : s.view(), error.message(), 1.5);
         }));

@@ -58,4 +58,7 @@ public:
 private:
     void confWithDatas(const StoreModelList& stores);
     void totalsChanged();
+
+    // The first buying step is out.
+    bool settling_ = false;
 };

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "app/QivCore/QivFunction.hpp"
-#include "app/checkout/AlipayHandle.hpp"
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivVideoVoucherViewController.hpp"
-#include "app/checkout/WXHandle.hpp"
-#include "app/checkout/YLHandle.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/CartModel.hpp"
@@ -96,6 +94,8 @@ void QivVideoDownLoadViewController::viewDidLoad() {
     }
     _scrollView = AutoHorizontalGalleryView::creatWithImageUrls(urls, _tableViewHeader->bounds(), 0, true, {});
     _scrollView->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
+    // A cover wider than the screen shows its middle, where its play button is.
+    _scrollView->setOpensAtMiddle(true);
     _tableViewHeader->addSubview(_scrollView);
     _tableView->setTableHeaderView(_tableViewHeader);
     root->addSubview(_tableView);
@@ -265,9 +265,7 @@ void QivVideoDownLoadViewController::tableView_didSelectRowAtIndexPath(ui::Table
     } else if (indexPath.row == kVoucherRow && !placedOrder_) {
         auto vouchers = std::make_shared<QivVideoVoucherViewController>();
         vouchers->init();
-        vouchers->videoblock = [self](const VoucherModelPtr& voucher) {
-            if (auto s = self.lock()) s->voucherPicked(voucher);
-        };
+        vouchers->videoblock = base::bind(self, &QivVideoDownLoadViewController::voucherPicked);
         nav->pushViewController(vouchers, true);
     }
 }
@@ -339,7 +337,8 @@ bool QivVideoDownLoadViewController::checkSubmit() {
 }
 
 void QivVideoDownLoadViewController::buyBtnClick() {
-    if (submitting_ || !goods) return;
+    // One request however often the member taps: placing, or preparing a payment.
+    if (submitting_ || QivPayment::isPreparing() || !goods) return;
     if (placedOrder_) {
         payPlacedOrder();
         return;
@@ -368,12 +367,11 @@ void QivVideoDownLoadViewController::buyBtnClick() {
     CartModel::buy_step2WithKey(
         DataStore::curMemberKey(), 0, CartModel::cartIdPair(goods->goods_id, 1), 0, "online", pdPay ? 1 : 0,
         pdPay ? balance : Money(), password, voucher, 1,
-        base::bind(self, [](QivVideoDownLoadViewController& s) { QivFunction::showIndicatorInView(s.view(), "数据加载中..."); }),
-        base::bind(self, &QivVideoDownLoadViewController::placed),
-        base::bind(self, [](QivVideoDownLoadViewController& s, const base::Error& error) {
+        RequestHUD::indicator(self, "数据加载中..."),
+        RequestHUD::hidingIndicator(self, &QivVideoDownLoadViewController::placed),
+        RequestHUD::hidingIndicator(self, [](QivVideoDownLoadViewController& s, const base::Error& error) {
             s.submitting_ = false;
             if (s.buyButton) s.buyButton->setEnabled(true);
-            QivFunction::hideIndicatorInView(s.view());
             videoHUD(error.message(), 1.5);
         }));
 }
@@ -381,7 +379,6 @@ void QivVideoDownLoadViewController::buyBtnClick() {
 void QivVideoDownLoadViewController::placed(const OrderModelPtr& order) {
     submitting_ = false;
     if (buyButton) buyButton->setEnabled(true);
-    QivFunction::hideIndicatorInView(view());
     if (!order) return;
     placedOrder_ = order;
     reloadRows();
@@ -405,18 +402,8 @@ void QivVideoDownLoadViewController::payPlacedOrder() {
     // Paying again pays this same purchase: its pay_sn, never a new one.
     const auto& paySn = placedOrder_->pay_sn;
     const auto amount = placedOrder_->api_pay_amount;
-    const auto& name = goods->goods_name;
-    const auto& code = payModel->payment_code;
-    if (code == "alipay") {
-        AlipayHandle::PayOrderWithPay_sn(
-            paySn, amount, name, name,
-            base::bind(weakSelf<QivVideoDownLoadViewController>(), &QivVideoDownLoadViewController::alipayResult));
-    } else if (code == "wxpay") {
-        WXHandle::wxHanleWithpay_sn(paySn, name, amount, weakSelf<pay::UnionPayDelegate>());
-    } else if (code == "ylpay") {
-        YLHandle::ylHanleWithpay_sn(paySn, name, amount, sharedSelf<ui::ViewController>(),
-                                    weakSelf<pay::UnionPayDelegate>());
-    }
+    QivPayment::pay(payModel->payment_code, {paySn, {}}, amount, goods->goods_name, sharedSelf<ui::ViewController>(),
+                    base::bind(weakSelf<QivVideoDownLoadViewController>(), &QivVideoDownLoadViewController::payEnded));
 }
 
 void QivVideoDownLoadViewController::showBoughtVideos(const std::string& text, double seconds) {
@@ -434,21 +421,12 @@ void QivVideoDownLoadViewController::showBoughtVideos(const std::string& text, d
     nav->setViewControllers({stack.front(), bought}, true);
 }
 
-void QivVideoDownLoadViewController::alipayResult(const std::string& result) {
-    if (result == AlipayHandle::kSuccess) {
-        showBoughtVideos("支付成功", 1.5);
+void QivVideoDownLoadViewController::payEnded(const QivPayment::Outcome& outcome) {
+    if (outcome.isPaid()) {
+        showBoughtVideos(outcome.text, 1.5);
     } else {
-        QivFunction::showMessage("支付失败");
-    }
-}
-
-void QivVideoDownLoadViewController::onPaymentResult(const std::string& result) {
-    if (result == pay::UnionPayResult::kSuccess) {
-        showBoughtVideos("支付成功", 1.5);
-    } else if (result == pay::UnionPayResult::kFail) {
-        videoHUD("支付失败", 1.5);
-    } else if (result == pay::UnionPayResult::kCancel) {
-        videoHUD("用户放弃支付", 1.5);
+        // The purchase stays unpaid and this screen pays it again.
+        QivPayment::tell(outcome);
     }
 }
 

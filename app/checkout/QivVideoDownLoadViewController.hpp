@@ -14,10 +14,10 @@
 
 #include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
+#include "app/payments/QivPayment.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "services/pay/UnionPay.hpp"
 
 class AutoHorizontalGalleryView;
 class PayMentWayViewController;
@@ -29,8 +29,7 @@ class Label;
 class QivVideoDownLoadViewController : public ui::ViewController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate,
-                                       public ui::TextFieldDelegate,
-                                       public pay::UnionPayDelegate {
+                                       public ui::TextFieldDelegate {
 public:
     // The payment row's text while no method is chosen.
     static constexpr const char* kNoPaymentMethod = "选择支付方式";
@@ -52,10 +51,8 @@ public:
     void payMentPicked(const PaymentModelPtr& method);
     void voucherPicked(const VoucherModelPtr& voucher);
 
-    // Alipay's "success" or anything else; UnionPay's and WeChat Pay's
-    // "success", "fail" or "cancel".
-    void alipayResult(const std::string& result);
-    void onPaymentResult(const std::string& result) override;
+    // How the payment of the placed purchase ended.
+    void payEnded(const QivPayment::Outcome& outcome);
 
     // The balance amount as typed, to the fen; nothing typed is none.
     Money balanceAmount() const;

@@ -2,7 +2,7 @@
 // The vouchers usable for buying a video ("影像礼券"); a tap hands the voucher
 // to the video checkout and closes the list.
 
-#include <functional>
+#include "platform/base/Callback.hpp"
 
 #include "app/checkout/VoucherListViewController.hpp"
 
@@ -12,7 +12,7 @@ public:
     void loadData() override;
 
     // Set by the opener before the list shows.
-    std::function<void(const VoucherModelPtr& voucher)> videoblock;
+    base::Callback<void(const VoucherModelPtr& voucher)> videoblock;
 
 protected:
     bool picked(const VoucherModelPtr& voucher) override;

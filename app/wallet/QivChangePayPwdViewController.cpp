@@ -1,10 +1,12 @@
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -50,12 +52,29 @@ void QivChangePayPwdViewController::viewDidLoad() {
     contentView->setContentSize({width, submitBt->frame().maxY() + 20});
 }
 
+std::string QivChangePayPwdViewController::memberAccount(const MemberModel* member) {
+    if (!member) return {};
+    // Only a bound account can receive the code; the login name cannot.
+    if (member->member_mobile_bind == 1 && !member->member_mobile.empty()) return member->member_mobile;
+    if (member->member_email_bind == 1 && !member->member_email.empty()) return member->member_email;
+    return {};
+}
+
 std::string QivChangePayPwdViewController::memberAccount() {
     auto member = DataStore::getCurMember();
-    if (!member) return {};
-    if (!member->member_mobile.empty()) return member->member_mobile;
-    if (!member->member_email.empty()) return member->member_email;
-    return member->member_name;
+    return memberAccount(member.get());
+}
+
+bool QivChangePayPwdViewController::hasAccount() {
+    if (!userField->text().empty()) return true;
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("提示", kBindFirstText, weakSelf<ui::AlertViewDelegate>(), std::string("取消"), {"去绑定"});
+    alert->show();
+    return false;
+}
+
+void QivChangePayPwdViewController::alertView_clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
+    if (buttonIndex == 1) pushScreen(*this, ScreenDirectory::shared().personalSettings());
 }
 
 void QivChangePayPwdViewController::closeKeyBoard() {
@@ -74,14 +93,11 @@ void QivChangePayPwdViewController::backButtonClicked() {
 
 void QivChangePayPwdViewController::codeBtClicked() {
     closeKeyBoard();
-    if (userField->text().empty()) {
-        QivAccountForm::showProblem(view(), "请输入手机号");
-        return;
-    }
+    if (!hasAccount()) return;
     auto self = weakSelf<QivChangePayPwdViewController>();
     MemberModel::forgetidentifycodeWithusername(
         userField->text(),
-        base::bind(self, [](QivChangePayPwdViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "发送中..."); }),
+        RequestHUD::spinner(self, "发送中..."),
         base::bind(self,
                    [](QivChangePayPwdViewController& s, const std::string& text) {
                        QivAccountForm::showAnswer(s.view(), text);
@@ -94,11 +110,11 @@ void QivChangePayPwdViewController::codeBtClicked() {
 
 void QivChangePayPwdViewController::submitBtClicked() {
     closeKeyBoard();
+    if (!hasAccount()) return;
     // Taken as typed: a space is part of a password.
     const std::string& password = pwdField->text();
     const std::string& confirm = confpwdField->text();
     const char* problem = QivAccountForm::firstProblem({
-        {userField->text().empty(), "请输入手机号"},
         {codeField->text().empty(), "请输入验证码"},
         {password.empty(), "请输入重置支付密码"},
         {confirm.empty(), "再次输入密码不能为空"},
@@ -111,13 +127,9 @@ void QivChangePayPwdViewController::submitBtClicked() {
     auto self = weakSelf<QivChangePayPwdViewController>();
     MemberModel::set_paypwdWithkey(
         DataStore::curMemberKey(), userField->text(), codeField->text(), password, confirm,
-        base::bind(self,
-                   [](QivChangePayPwdViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "提交中。。。"); }),
-        base::bind(self,
-                   [](QivChangePayPwdViewController& s, const std::string&) {
-                       HUDHelper::hideAllHUDsForView(s.view(), false);
-                       s.backButtonClicked();
-                   }),
+        RequestHUD::spinner(self, "提交中。。。"),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivChangePayPwdViewController& s, const std::string&) { s.backButtonClicked(); }),
         base::bind(self, [](QivChangePayPwdViewController& s, const base::Error& error) {
             QivAccountForm::showAnswer(s.view(), error.message());
         }));

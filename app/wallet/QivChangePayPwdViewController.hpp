@@ -1,13 +1,16 @@
 #pragma once
-// Sets the pay password anew with an SMS code sent to the signed-in member's
-// account. The account is shown, not typed: a code is only ever asked for the
-// member whose session key goes with the new password. Pushed from the mine
-// page; it pops itself once the server took the password.
+// Sets the pay password anew with a code sent to the signed-in member's bound
+// mobile number, else bound e-mail. The account is shown, not typed: a code is
+// only ever asked for the member whose session key goes with the new password.
+// A member with neither is sent to the personal settings to bind one. Pushed
+// from the mine page; it pops itself once the server took the password.
 
 #include <memory>
 #include <string>
 
+#include "app/model/MemberModel.hpp"
 #include "app/widgets/QivCodeCountdown.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
@@ -15,8 +18,11 @@
 
 class QivChangePayPwdViewController : public ui::ViewController,
                                       public ui::ScrollViewDelegate,
-                                      public ui::TextFieldDelegate {
+                                      public ui::TextFieldDelegate,
+                                      public ui::AlertViewDelegate {
 public:
+    static constexpr const char* kBindFirstText = "请先绑定手机号或邮箱";
+
     void viewDidLoad() override;
     void codeBtClicked();
     void submitBtClicked();
@@ -24,8 +30,11 @@ public:
     void closeKeyBoard();
 
     bool textFieldShouldReturn(ui::TextField& field) override;
+    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
-    // The account codes go to: the member's mobile number, else e-mail, else name.
+    // The account codes go to: the member's bound mobile number, else the
+    // bound e-mail; empty when neither is bound.
+    static std::string memberAccount(const MemberModel* member);
     static std::string memberAccount();
     // Seconds left before a new code may be asked for.
     int count() const { return countdown_.count(); }
@@ -39,5 +48,9 @@ public:
     std::shared_ptr<ui::Button> submitBt;
 
 private:
+    // Without a bound account nothing can be sent: the member is told so and
+    // offered the way to bind one. True when the account is there.
+    bool hasAccount();
+
     QivCodeCountdown countdown_;
 };

@@ -1,5 +1,6 @@
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -11,7 +12,6 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/Window.hpp"
-#include "services/pay/AlipayService.hpp"
 
 namespace {
 
@@ -27,9 +27,9 @@ base::Value walletRow(const char* dorloCount, const char* money) {
 
 // The method code of a recharge type: 1 Alipay, 2 UnionPay, 3 WeChat Pay.
 std::string walletPaymentCode(int type) {
-    if (type == 2) return std::string(PaymentModel::kUnionPayCode);
-    if (type == 3) return "wxpay";
-    return "alipay";
+    if (type == 2) return std::string(QivPayment::kUnionPay);
+    if (type == 3) return std::string(QivPayment::kWeChatPay);
+    return std::string(QivPayment::kAlipay);
 }
 
 }  // namespace
@@ -235,24 +235,30 @@ void QivWithDrawAndExchargeViewController::showText(const std::string& text, dou
 // ---- withdrawing ----
 
 void QivWithDrawAndExchargeViewController::confirmWithDrawBtnClick() {
+    if (busy_) return;
     auto self = weakSelf<QivWithDrawAndExchargeViewController>();
     auto withdrawal = withDrawBottomView->withdrawal();
     withdrawal.type = selectWithDrawType;
+    busy_ = true;
     WalletLook::sendWithdrawal(
-        withdrawal,
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "提交中..."); }),
-        // Held until it ran: the wallet closes itself after the request went through.
-        [screen = sharedSelf<QivWithDrawAndExchargeViewController>()](const std::string&) {
-            HUDHelper::hideAllHUDsForView(screen->view(), false);
-            screen->withDrawBottomView->clearFields();
-            screen->showText("提现成功", WalletLook::kInputHudSeconds);
-            base::RunLoop::main().postAfter(kWalletWithdrawSuccessDelay, [screen] { screen->buttonClickEvent(); },
-                                            screen.get());
-        },
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            s.showText(error.message(), WalletLook::kInputHudSeconds);
-        }));
+        withdrawal, RequestHUD::spinner(self, "提交中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [](QivWithDrawAndExchargeViewController& s, const std::string&) {
+                                      s.busy_ = false;
+                                      s.withDrawBottomView->clearFields();
+                                      s.showText("提现成功", WalletLook::kInputHudSeconds);
+                                      s.rereadMember();
+                                      // The wallet closes once the member has read the text.
+                                      base::RunLoop::main().postAfter(
+                                          kWalletWithdrawSuccessDelay,
+                                          [screen = s.weakSelf<QivWithDrawAndExchargeViewController>()] {
+                                              if (auto shown = screen.lock()) shown->buttonClickEvent();
+                                          },
+                                          s.weakSelf<QivWithDrawAndExchargeViewController>());
+                                  }),
+        RequestHUD::failureText(
+            self, [](QivWithDrawAndExchargeViewController& s, const base::Error&) { s.busy_ = false; },
+            WalletLook::kInputHudSeconds));
 }
 
 // ---- exchanging ----
@@ -293,139 +299,105 @@ void QivWithDrawAndExchargeViewController::alertView_clickedButtonAtIndex(ui::Al
 }
 
 void QivWithDrawAndExchargeViewController::sendExchange() {
-    auto self = weakSelf<QivWithDrawAndExchargeViewController>();
-    MemberModel::dorlo_exchangeWithKey(
-        DataStore::curMemberKey(), selectExchangeCount,
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "正在兑换..."); }),
-        [screen = sharedSelf<QivWithDrawAndExchargeViewController>()](const MemberModelPtr&) { screen->exchanged(); },
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), true);
-            s.showText(error.message(), WalletLook::kFailureHudSeconds);
-        }));
+    exchangeBy([count = selectExchangeCount](QivStartBlock start, QivRecordBlock<MemberModel> done,
+                                             QivFaileBlock failed) {
+        MemberModel::dorlo_exchangeWithKey(DataStore::curMemberKey(), count, std::move(start), std::move(done),
+                                           std::move(failed));
+    });
 }
 
 void QivWithDrawAndExchargeViewController::dorloTixian() {
     auto member = DataStore::getCurMember();
     if (!member) return;
-    auto self = weakSelf<QivWithDrawAndExchargeViewController>();
-    MemberModel::dorlo_tixianWithKey(
-        member->key, member->member_rec_dorlo,
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "正在兑换..."); }),
-        [screen = sharedSelf<QivWithDrawAndExchargeViewController>()](const MemberModelPtr&) { screen->exchanged(); },
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), true);
-            s.showText(error.message(), WalletLook::kFailureHudSeconds);
-        }));
+    exchangeBy([key = member->key, count = member->member_rec_dorlo](QivStartBlock start,
+                                                                     QivRecordBlock<MemberModel> done,
+                                                                     QivFaileBlock failed) {
+        MemberModel::dorlo_tixianWithKey(key, count, std::move(start), std::move(done), std::move(failed));
+    });
 }
 
-// The operation stored the new balances before it called back.
+void QivWithDrawAndExchargeViewController::exchangeBy(
+    const base::Callback<void(QivStartBlock, QivRecordBlock<MemberModel>, QivFaileBlock)>& send) {
+    if (busy_) return;
+    busy_ = true;
+    auto self = weakSelf<QivWithDrawAndExchargeViewController>();
+    send(RequestHUD::spinner(self, "正在兑换..."),
+         RequestHUD::hidingSpinner(self,
+                                   [](QivWithDrawAndExchargeViewController& s, const MemberModelPtr&) {
+                                       s.busy_ = false;
+                                       s.exchanged();
+                                   }),
+         RequestHUD::failureText(
+             self, [](QivWithDrawAndExchargeViewController& s, const base::Error&) { s.busy_ = false; },
+             WalletLook::kFailureHudSeconds));
+}
+
+// The operation stored the new balances it was told before it called back;
+// the member is read again for the rest.
 void QivWithDrawAndExchargeViewController::exchanged() {
-    HUDHelper::hideAllHUDsForView(view(), true);
+    showBalances();
+    rereadMember();
+}
+
+void QivWithDrawAndExchargeViewController::showBalances() {
     auto member = DataStore::getCurMember();
     showDorloCount(*exchangeDorloView, member ? member->member_rec_dorlo : 0);
+    showDorloCount(*rechargeDorloView, member ? member->member_ava_dorlo : 0);
     updateViewsData();
+}
+
+void QivWithDrawAndExchargeViewController::rereadMember() {
+    // member_info stores the member it reads: every balance shown anywhere follows.
+    MemberModel::member_infoWithkey(
+        DataStore::curMemberKey(), {},
+        base::bind(weakSelf<QivWithDrawAndExchargeViewController>(),
+                   [](QivWithDrawAndExchargeViewController& s, const MemberModelPtr&) { s.showBalances(); }),
+        {});
 }
 
 // ---- recharging ----
 
 void QivWithDrawAndExchargeViewController::confirmRechargeBtnClick() {
+    if (busy_ || QivPayment::isPreparing()) return;
     if (selectRechargeCount == 0) {
         showText("请选择充值金额", WalletLook::kFailureHudSeconds);
         return;
     }
     const std::string code = walletPaymentCode(selectRechargeType);
     auto self = weakSelf<QivWithDrawAndExchargeViewController>();
+    busy_ = true;
     PaymentModel::dorlo_addWithkey(
-        DataStore::curMemberKey(), selectRechargeCount, code,
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "提交中..."); }),
-        [screen = sharedSelf<QivWithDrawAndExchargeViewController>(), code](const PaymentModel::DorloAddResult& result) {
-            screen->recharge(result, code);
-        },
-        base::bind(self, [](QivWithDrawAndExchargeViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            s.showText(error.message(), WalletLook::kFailureHudSeconds);
-        }));
+        DataStore::curMemberKey(), selectRechargeCount, code, RequestHUD::spinner(self, "提交中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [code](QivWithDrawAndExchargeViewController& s,
+                                         const PaymentModel::DorloAddResult& result) {
+                                      s.busy_ = false;
+                                      s.recharge(result, code);
+                                  }),
+        RequestHUD::failureText(
+            self, [](QivWithDrawAndExchargeViewController& s, const base::Error&) { s.busy_ = false; },
+            WalletLook::kFailureHudSeconds));
 }
 
 void QivWithDrawAndExchargeViewController::recharge(const PaymentModel::DorloAddResult& result,
                                                     const std::string& code) {
-    HUDHelper::hideAllHUDsForView(view(), false);
-    if (const auto* tn = std::get_if<std::string>(&result)) {
-        payWithUnionPay(*tn);
-        return;
-    }
-    const auto& payment = std::get<PaymentModelPtr>(result);
-    if (!payment) return;
-    if (code == "wxpay") {
-        payWithWeChat(*payment);
-    } else {
-        payWithAlipay(*payment);
-    }
+    // Held until the payment ended: the wallet closes itself then.
+    QivPayment::payPrepared(code, result, sharedSelf<ui::ViewController>(),
+                            [screen = sharedSelf<QivWithDrawAndExchargeViewController>()](
+                                const QivPayment::Outcome& outcome) { screen->payEnded(outcome); });
 }
 
 std::string QivWithDrawAndExchargeViewController::url_EncodedString(const std::string& text) {
     return net::percentEncode(text);
 }
 
-void QivWithDrawAndExchargeViewController::payWithAlipay(const PaymentModel& payment) {
-    const std::string order = payment.order_info + "&sign=\"" + url_EncodedString(payment.sign) +
-                              "\"&sign_type=\"RSA\"";
-    pay::AlipayService::defaultService().pay(
-        order, kAlipayScheme,
-        [screen = sharedSelf<QivWithDrawAndExchargeViewController>()](const base::Value& resultDic) {
-            const bool paid = resultDic.value("resultStatus", std::string()) == pay::AlipayStatus::kSuccess &&
-                              resultDic.value("result", std::string()).find("success") != std::string::npos;
-            screen->paymentEnded(paid ? "支付成功" : "支付失败", paid);
-        });
-}
-
-void QivWithDrawAndExchargeViewController::payWithWeChat(const PaymentModel& payment) {
-    pay::PayRequest request;
-    request.partnerId = payment.partnerid;
-    request.prepayId = payment.prepayid;
-    request.package = "Sign=WXPay";
-    request.nonceStr = payment.noncestr;
-    request.timeStamp = payment.timestamp;
-    request.sign = payment.sign;
-    // The answer comes back to this screen, which takes it as it takes UnionPay's.
-    pay::WeChatApi::shared().sendRequest(
-        request, base::bind(weakSelf<QivWithDrawAndExchargeViewController>(),
-                            [](QivWithDrawAndExchargeViewController& s, const pay::BaseResponse& response) {
-                                if (response.errCode == pay::WeChatErrorCode::kSuccess) {
-                                    s.onPaymentResult(pay::UnionPayResult::kSuccess);
-                                } else if (response.errCode == pay::WeChatErrorCode::kUserCancel) {
-                                    s.onPaymentResult(pay::UnionPayResult::kCancel);
-                                } else {
-                                    s.onPaymentResult(pay::UnionPayResult::kFail);
-                                }
-                            }));
-}
-
-void QivWithDrawAndExchargeViewController::payWithUnionPay(const std::string& tn) {
-    pay::UnionPay::start(tn, pay::UnionPay::kProductionMode, sharedSelf<ui::ViewController>(),
-                         weakSelf<pay::UnionPayDelegate>());
-}
-
-void QivWithDrawAndExchargeViewController::onPaymentResult(const std::string& result) {
-    if (result == pay::UnionPayResult::kSuccess) {
-        paymentEnded("支付成功", true);
-    } else if (result == pay::UnionPayResult::kFail) {
-        paymentEnded("支付失败", false);
-    } else if (result == pay::UnionPayResult::kCancel) {
-        paymentEnded("用户放弃支付", false);
-    } else {
-        paymentEnded(nullptr, false);
-    }
-}
-
-void QivWithDrawAndExchargeViewController::paymentEnded(const char* text, bool paid) {
+void QivWithDrawAndExchargeViewController::payEnded(const QivPayment::Outcome& outcome) {
     // The text goes on the window: the wallet closes at once.
-    if (text) {
-        if (auto window = view()->window()) {
-            HUDHelper::addHUDInView(std::static_pointer_cast<ui::View>(window), text, WalletLook::kFailureHudSeconds);
-        }
+    if (auto window = view()->window()) {
+        HUDHelper::addHUDInView(std::static_pointer_cast<ui::View>(window), outcome.text,
+                                WalletLook::kFailureHudSeconds);
     }
     // The server credited the dorlo: every balance shown anywhere is read again.
-    if (paid) MemberModel::member_infoWithkey(DataStore::curMemberKey(), {}, {}, {});
+    if (outcome.isPaid()) rereadMember();
     buttonClickEvent();
 }

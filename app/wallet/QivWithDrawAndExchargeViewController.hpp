@@ -6,11 +6,15 @@
 //
 //   auto wallet = QivWithDrawAndExchargeViewController::makeWallet(1);  // on the recharge tab
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/QivCore/QivOperation.hpp"
+#include "app/model/MemberModel.hpp"
 #include "app/model/PaymentModel.hpp"
+#include "app/payments/QivPayment.hpp"
 #include "app/wallet/QivDorloView.hpp"
 #include "app/wallet/QivWithDrawBottomView.hpp"
 #include "app/wallet/QivWithDrawMiddleView.hpp"
@@ -20,12 +24,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "services/pay/UnionPay.hpp"
-#include "services/pay/WeChatApi.hpp"
 
 class QivWithDrawAndExchargeViewController : public ui::ViewController,
-                                             public ui::AlertViewDelegate,
-                                             public pay::UnionPayDelegate {
+                                             public ui::AlertViewDelegate {
 public:
     static constexpr const char* kStoryboard = "QivBuyAndSellViewController";
     static constexpr const char* kIdentifier = "WithDrawAndExchargeVc";
@@ -56,7 +57,8 @@ public:
     static std::string url_EncodedString(const std::string& text);
 
     void alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
-    void onPaymentResult(const std::string& result) override;
+    // How a recharge's payment ended.
+    void payEnded(const QivPayment::Outcome& outcome);
 
     // The recharge packages and the exchange rows, as the tables show them.
     static std::vector<base::Value> rechargeRows();
@@ -89,13 +91,15 @@ private:
     void exchangeRowChosen(int row);
     void exchangeAllClicked();
     void sendExchange();
+    // Sends one exchange under the spinner, one at a time.
+    void exchangeBy(const base::Callback<void(QivStartBlock, QivRecordBlock<MemberModel>, QivFaileBlock)>& send);
     void exchanged();
+    // The balances of the stored member in every panel; the member read again.
+    void showBalances();
+    void rereadMember();
     void recharge(const PaymentModel::DorloAddResult& result, const std::string& code);
-    void payWithAlipay(const PaymentModel& payment);
-    void payWithWeChat(const PaymentModel& payment);
-    void payWithUnionPay(const std::string& tn);
-    // The payment's outcome: its text, the balances read again after a success,
-    // and the wallet closed.
-    void paymentEnded(const char* text, bool paid);
     void showDorloCount(QivDorloView& table, int count);
+
+    // A request of the wallet's is out: further taps wait for it.
+    bool busy_ = false;
 };

@@ -1,8 +1,10 @@
 #include "app/wallet/QivWithDrawCashViewController.hpp"
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/wallet/WalletLook.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
@@ -89,24 +91,19 @@ void QivWithDrawCashViewController::submitBtClicked() {
         HUDHelper::addHUDInView(view(), problem, WalletLook::kInputHudSeconds);
         return;
     }
+    if (sending_) return;
+    sending_ = true;
     auto self = weakSelf<QivWithDrawCashViewController>();
     WalletLook::sendWithdrawal(
-        withdrawal,
-        base::bind(self, [](QivWithDrawCashViewController& s) { HUDHelper::addHUDProgressInView(s.view(), "提交中..."); }),
+        withdrawal, RequestHUD::spinner(self, "提交中..."),
         // Held until the screen has closed.
         [screen = sharedSelf<QivWithDrawCashViewController>()](const std::string&) {
-            HUDHelper::hideAllHUDsForView(screen->view(), false);
-            base::RunLoop::main().postAfter(
-                kCashCloseDelay,
-                [screen] {
-                    if (auto nav = screen->navigationController()) nav->popViewControllerAnimated(true);
-                },
-                screen.get());
+            RequestHUD::hide(*screen);
+            base::RunLoop::main().postAfter(kCashCloseDelay, [screen] { popScreen(*screen); }, screen.get());
         },
-        base::bind(self, [](QivWithDrawCashViewController& s, const base::Error& error) {
-            HUDHelper::hideAllHUDsForView(s.view(), false);
-            HUDHelper::addHUDInView(s.view(), error.message(), WalletLook::kInputHudSeconds);
-        }));
+        RequestHUD::failureText(
+            self, [](QivWithDrawCashViewController& s, const base::Error&) { s.sending_ = false; },
+            WalletLook::kInputHudSeconds));
 }
 
 bool QivWithDrawCashViewController::textField_shouldChangeCharactersInRange(ui::TextField& field,

@@ -43,4 +43,6 @@ public:
 private:
     void initSubView();
     void placeSubmit();
+    // The withdrawal is out: a second tap waits for it.
+    bool sending_ = false;
 };

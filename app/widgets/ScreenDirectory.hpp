@@ -67,6 +67,8 @@ struct ScreenDirectory {
     ScreenEntry<> changePassword;
     // Finding members to follow, by name or by scanning their card.
     ScreenEntry<> addFriends;
+    // The signed-in member's personal settings.
+    ScreenEntry<> personalSettings;
     // The call screen for a session, incoming or outgoing.
     ScreenEntry<std::shared_ptr<im::ImCallSession>, bool> call;
 

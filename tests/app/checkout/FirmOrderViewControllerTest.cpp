@@ -16,6 +16,7 @@
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
 #include "app/model/AddressModel.hpp"
@@ -34,7 +35,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/PaymentScript.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -404,7 +405,7 @@ TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
         PaymentService service;
         PaymentOutcome outcome;
         const char* text;
-        bool toOrders;
+        bool staysToPayAgain;
     };
     const Case cases[] = {
         {"alipay", PaymentService::Alipay, PaymentOutcome::Success, "支付成功", false},
@@ -425,16 +426,18 @@ TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
         ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
         choose(*screen, c.code, c.code);
         ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
-        auto settled = [&] { return ui::testing::topViewController() != screen && nav->viewControllers().size() != 2; };
+        auto settled = [&] {
+            return c.staysToPayAgain ? showsHUD(c.text) && ui::testing::topViewController() == screen
+                                     : nav->viewControllers().size() == 1;
+        };
         for (int step = 0; step < 40 && !settled(); ++step) {
             base::RunLoop::main().advance(0.25);
             runUntil([] { return false; }, 0.02);
         }
         ASSERT_TRUE(settled());
         EXPECT_TRUE(showsHUD(c.text));
-        if (c.toOrders) {
-            EXPECT_EQ(ui::testing::topViewController()->title(), "我的订单");
-            EXPECT_TRUE(ui::testing::topViewController()->hidesBottomBarWhenPushed());
+        if (c.staysToPayAgain) {
+            EXPECT_TRUE(screen->placedOrder()) << "the placed order waits here to be paid";
         } else {
             EXPECT_EQ(nav->viewControllers().size(), 1U) << "back at the root";
         }
@@ -488,6 +491,173 @@ TEST_F(FirmOrderTest, TheConfirmationLooksRight) {
     typeBalance(*screen, "10");
     base::RunLoop::main().advance(2);
     EXPECT_TRUE(screenMatchesSnapshot("firm_order_balance"));
+}
+
+}  // namespace
+}  // namespace kovi::testing
+
+namespace kovi::testing {
+namespace {
+
+// What the member does on the confirmation, in the order of a case.
+enum class Pick { Voucher, Freight, Balance };
+
+TEST_F(FirmOrderTest, TheBalanceFollowsVoucherFreightAndItselfInEveryOrderOfPicking) {
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "820010"}, {"api_pay_amount", "0.00"}}));
+    struct Case {
+        const char* goods;
+        const char* freight;  // null: no address, no freight
+        int voucher;
+        const char* balance;  // as typed
+        const char* pdAmount;
+        const char* total;
+    };
+    const Case cases[] = {
+        // The balance was typed for 100 due; the voucher leaves 20.
+        {"100", nullptr, 80, "50", "20.000000", "0.00元"},
+        {"100", "10", 20, "50", "50.000000", "40.00元"},
+        // A voucher worth more than goods and freight: nothing is paid from the balance.
+        {"100", nullptr, 120, "50", "0.000000", "0元"},
+        {"100", "10", 120, "50", "0.000000", "0元"},
+        {"12.5", "0.99", 10, "2.5", "2.500000", "0.99元"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Pick> picks{Pick::Voucher, Pick::Balance};
+        if (c.freight) picks.push_back(Pick::Freight);
+        std::sort(picks.begin(), picks.end());
+        do {
+            std::string order;
+            for (auto pick : picks) order += pick == Pick::Voucher ? "V" : pick == Pick::Freight ? "F" : "B";
+            SCOPED_TRACE(std::string(c.goods) + " " + order);
+            auto preview = firmOrderSingle(c.goods);
+            preview["available_predeposit"] = "200";
+            auto screen = open(preview);
+            base::RunLoop::main().advance(1.5);  // past the HUD asking for an address
+            choose(*screen, "alipay", "支付宝");
+            for (auto pick : picks) {
+                if (pick == Pick::Voucher) {
+                    screen->voucherPicked(voucher(c.voucher));
+                } else if (pick == Pick::Balance) {
+                    typeBalance(*screen, c.balance);
+                } else {
+                    server.on("member_buy", "change_address",
+                              firmOrderOk({{"freight_list", base::Value::array({{{"store_freight", c.freight}}})}}));
+                    screen->confWithAddress(makeRecord<AddressModel>(firmOrderAddress()));
+                    ASSERT_TRUE(waitForReplies());
+                }
+                // Never more than is due after the voucher, never a negative amount.
+                EXPECT_GE(screen->money(), Money()) << screen->amountAll->text();
+                EXPECT_EQ(screen->amountAll->text().find('-'), std::string::npos) << screen->amountAll->text();
+                EXPECT_EQ(screen->useBalancetextF->text().find('-'), std::string::npos);
+            }
+            EXPECT_EQ(screen->amountAll->text(), c.total);
+            const auto before = requestsOf("buy_step2").size();
+            ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+            ASSERT_TRUE(runUntil([&] { return requestsOf("buy_step2").size() == before + 1; }));
+            EXPECT_EQ(requestsOf("buy_step2").back().formValue("pd_amount"), c.pdAmount);
+            EXPECT_EQ(requestsOf("buy_step2").back().formValue("pd_pay"),
+                      std::string(c.pdAmount) == "0.000000" ? "0" : "1");
+            ASSERT_TRUE(waitForReplies());
+            base::RunLoop::main().advance(2);
+        } while (std::next_permutation(picks.begin(), picks.end()));
+    }
+}
+
+TEST_F(FirmOrderTest, APaymentGivenUpIsPaidFromTheConfirmationByItsPaySn) {
+    server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P20"}, {"api_pay_amount", "166.00"}}));
+    serveUnionPay("201612150000020");
+    serveWeChatOrder();
+    struct Case {
+        const char* code;
+        pay::PaymentService service;
+        pay::PaymentOutcome outcome;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ylpay", pay::PaymentService::UnionPay, pay::PaymentOutcome::Cancel, "用户放弃支付"},
+        {"ylpay", pay::PaymentService::UnionPay, pay::PaymentOutcome::Failure, "支付失败"},
+        {"wxpay", pay::PaymentService::WeChat, pay::PaymentOutcome::Cancel, "用户放弃支付"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.text);
+        server.clearRequests();
+        auto screen = open(firmOrderPreview());
+        ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+        choose(*screen, c.code, c.code);
+        pay::PaymentScript::shared().push(c.service, c.outcome, 0.5);
+        ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+        ASSERT_TRUE(runUntil([&] {
+            base::RunLoop::main().advance(0.25);
+            return showsHUD(c.text);
+        }));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(ui::testing::topViewController(), screen) << "the placed order stays here";
+        ASSERT_TRUE(screen->placedOrder());
+
+        // Paid again, by another method, under the same pay number.
+        base::RunLoop::main().advance(2);
+        serveSignedOrder("out_trade_no=\"P20\"&total_fee=\"166.00\"");
+        pay::PaymentScript::shared().push(pay::PaymentService::Alipay, pay::PaymentOutcome::Success, 0.5);
+        choose(*screen, "alipay", "支付宝");
+        ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+        ASSERT_TRUE(runUntil([&] {
+            base::RunLoop::main().advance(0.25);
+            return nav->viewControllers().size() == 1;
+        }));
+        EXPECT_TRUE(showsHUD("支付成功"));
+        EXPECT_EQ(requestsOf("buy_step2").size(), 1U) << "no second order";
+        auto sent = dataWithBase64EncodedString(server.lastRequestFor("create_sign")->formValue("order_info"));
+        EXPECT_NE(sent.find("pay_sn=\"P20\""), std::string::npos) << sent;
+        base::RunLoop::main().advance(4);
+        pay::PaymentScript::shared().reset();
+    }
+}
+
+TEST_F(FirmOrderTest, ADoubleTapSendsOneRequestWhetherPlacingOrPaying) {
+    serveWeChatOrder();
+    // Placing: the order is out.
+    server.on("member_buy", "buy_step2",
+              Reply::of(firmOrderOk({{"pay_sn", "P30"}, {"api_pay_amount", "166.00"}})).heldUntilReleased());
+    pay::PaymentScript::shared().push(pay::PaymentService::WeChat, pay::PaymentOutcome::Cancel, 0.5);
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
+    choose(*screen, "wxpay", "微信支付");
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    screen->commitOrder();
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return pay::WeChatApi::shared().pendingCount() > 0; }));
+    EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
+    EXPECT_EQ(requestsOf("wxunifiedorder").size(), 1U);
+    base::RunLoop::main().advance(2);
+    ASSERT_TRUE(runUntil([&] { return showsHUD("用户放弃支付"); }));
+    base::RunLoop::main().advance(2);
+
+    // Paying the placed order: the payment is being prepared.
+    server.on("member_payment", "wxunifiedorder",
+              Reply::of(okReply({{"partnerid", "1900000109"}, {"prepayid", "wx201412101631"},
+                                 {"noncestr", "5K8264ILTKCH16CQ"}, {"timestamp", "1412000000"},
+                                 {"sign", "C380BEC2BFD727A4B6845133519F3AD6"}}))
+                  .heldUntilReleased());
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
+    screen->commitOrder();
+    server.releaseHeld();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(requestsOf("wxunifiedorder").size(), 2U) << "one more, not three";
+    EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
+}
+
+TEST_F(FirmOrderTest, ThePickersBackButtonReturnsToTheConfirmation) {
+    server.on("member_payment", "payment_list",
+              firmOrderOk(base::Value::array({{{"payment_code", "alipay"}, {"payment_name", "支付宝"}}})));
+    auto screen = open(firmOrderPreview());
+    screen->selectPayMentBtn();
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(screen->payMentVc);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == picker; }));
+    picker->backBtnClick();
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController() == screen; }));
+    EXPECT_EQ(nav->viewControllers().size(), 2U);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/checkout/PayMentModeTableViewCell.hpp"
+#include "app/checkout/PayMentModeViewController.hpp"
 #include "app/checkout/PayMentWayTableViewCell.hpp"
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/model/OrderModel.hpp"
@@ -21,7 +23,7 @@
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "services/pay/UnionPayViewController.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -239,6 +241,40 @@ TEST_F(PayMentWayTest, OrderWithoutGoodsIsRefusedByAlipaysOwnAlert) {
     EXPECT_EQ(alert->message, "商品名字和描述必须有");
     EXPECT_FALSE(server.lastRequestFor("create_sign"));
     EXPECT_EQ(ui::testing::topViewController(), picker);
+}
+
+}  // namespace
+}  // namespace kovi::testing
+
+namespace kovi::testing {
+namespace {
+
+// The older choosing list: pictures only, a pick goes back to whoever opened it.
+TEST_F(PayMentWayTest, TheOlderChoosingListHandsAPickBackAndSaysWhenThereIsNone) {
+    auto list = std::make_shared<PayMentModeViewController>();
+    list->init();
+    std::vector<std::string> picked;
+    list->bindPayMentModeWithPy([&picked](const PaymentModelPtr& m) { picked.push_back(m->payment_code); });
+    nav = ui::testing::pushOverFirstScreen(*window, list);
+    ASSERT_TRUE(runUntil([&] { return list->arr.size() == 4; }));
+    EXPECT_EQ(list->title(), "选择支付方式");
+    for (int row = 0; row < 4; ++row) {
+        auto cell = std::dynamic_pointer_cast<PayMentModeTableViewCell>(list->mainTableView->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().height(), 80);
+        EXPECT_EQ(cell->imageView_->image() != nullptr, row < 3) << row;
+        EXPECT_EQ(cell->payNameLabel->superview(), nullptr) << "only the picture shows";
+    }
+    list->mainTableView->tapRowAtIndexPath({0, 1});
+    base::RunLoop::main().advance(1.0);
+    EXPECT_EQ(picked, std::vector<std::string>{"wxpay"});
+    EXPECT_NE(ui::testing::topViewController(), list);
+
+    server.on("member_payment", "payment_list", okReply(base::Value::array()));
+    auto empty = std::make_shared<PayMentModeViewController>();
+    empty->init();
+    nav = ui::testing::pushOverFirstScreen(*window, empty);
+    ASSERT_TRUE(runUntil([] { return showsHUD("没有相关支付方式"); }));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/checkout/CartStoreBlock.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/SpecChangeViewController.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -290,6 +291,71 @@ TEST_F(CartTest, AVisitorsCartAsksNothingAndShowsItselfEmpty) {
     EXPECT_TRUE(requestsOf("cart_list").empty());
     EXPECT_FALSE(cart->emptyLabel->isHidden());
     EXPECT_EQ(cart->jiesuanBtn->titleForState(ui::ControlState::Normal), "结算:(0)");
+}
+
+}  // namespace
+}  // namespace kovi::testing
+
+namespace kovi::testing {
+namespace {
+
+TEST_F(CartTest, EachStoreHasItsOwnEditSwitchPictureAndArrow) {
+    auto cart = openCart();
+    ASSERT_TRUE(cart);
+    auto first = cart->storeControllers[0];
+    auto second = cart->storeControllers[1];
+    EXPECT_TRUE(first->storeLogo);
+    // The arrow stands right after the name.
+    EXPECT_GT(first->right_arrow->frame().minX(), first->storeNameLabel->frame().minX());
+    EXPECT_LT(first->right_arrow->frame().minX(), first->storeNameLabel->frame().minX() + 60);
+
+    // One store's switch puts only its own lines into edit mode.
+    EXPECT_EQ(first->editAllBtn->currentTitle(), "编辑");
+    ASSERT_TRUE(ui::testing::tap(*first->editAllBtn));
+    EXPECT_EQ(first->editAllBtn->currentTitle(), "完成");
+    EXPECT_FALSE(line(*cart, 12)->delBtn->isHidden());
+    EXPECT_TRUE(line(*cart, 20)->delBtn->isHidden());
+    EXPECT_EQ(second->editAllBtn->currentTitle(), "编辑");
+    ASSERT_TRUE(ui::testing::tap(*first->editAllBtn));
+    EXPECT_TRUE(line(*cart, 12)->delBtn->isHidden());
+
+    // The cart's own switch sets every store's.
+    ASSERT_TRUE(ui::testing::tap(*cart->editAllBtn));
+    EXPECT_EQ(first->editAllBtn->currentTitle(), "完成");
+    EXPECT_EQ(second->editAllBtn->currentTitle(), "完成");
+    EXPECT_FALSE(line(*cart, 20)->delBtn->isHidden());
+}
+
+TEST_F(CartTest, ADoubleTapOnSettleOpensOneConfirmation) {
+    auto cart = openCart();
+    ASSERT_TRUE(cart);
+    server.on("member_buy", "buy_step1",
+              Reply::of(cartTestOk({{"store_cart_list", base::Value::array()}})).heldUntilReleased());
+    ASSERT_TRUE(tapSelect(*cart, 20));
+    ASSERT_TRUE(ui::testing::tap(*cart->jiesuanBtn));
+    cart->jiesuanBTNClick();
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return cart->firmOrderVc != nullptr; }));
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(requestsOf("buy_step1").size(), 1U);
+    EXPECT_EQ(nav->viewControllers().size(), 3U);
+}
+
+TEST_F(CartTest, ALinesSpecificationOpensTheChangeSheetWhichCloses) {
+    auto cart = openCart();
+    ASSERT_TRUE(cart);
+    ASSERT_TRUE(tapSelect(*cart, 15));  // scrolls the line into view
+    ASSERT_TRUE(ui::testing::tap(*line(*cart, 15)->specLabel));
+    ASSERT_TRUE(runUntil([] {
+        base::RunLoop::main().advance(0.5);
+        return std::dynamic_pointer_cast<SpecChangeViewController>(ui::testing::topViewController()) != nullptr;
+    }));
+    auto sheet = std::dynamic_pointer_cast<SpecChangeViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(ui::testing::tap(*sheet->closeBtn));
+    ASSERT_TRUE(runUntil([&] {
+        base::RunLoop::main().advance(0.5);
+        return ui::testing::topViewController() == cart;
+    }));
 }
 
 }  // namespace

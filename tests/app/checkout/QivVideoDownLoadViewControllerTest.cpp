@@ -4,6 +4,7 @@
 // something is due, each payment outcome reaching its texts and screens, and
 // one purchase however often the member taps.
 
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/UnionPayViewController.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -302,11 +303,16 @@ TEST_F(VideoCheckoutTest, ASecondTapPaysTheSamePurchaseAndNeverPlacesAnother) {
     ASSERT_TRUE(screen->placedOrder());
     base::RunLoop::main().advance(2);
 
-    // The member tries UnionPay instead.
+    // The member tries UnionPay instead; a second tap while the server
+    // prepares the payment does nothing.
     choose(*screen, "ylpay", "银联支付");
+    server.on("member_payment", "unionpay", Reply::of(okReply("201612150000058")).heldUntilReleased());
     pay::PaymentScript::shared().push(pay::PaymentService::UnionPay, pay::PaymentOutcome::Success, 0.5);
     tapBuy(*screen);
+    tapBuy(*screen);
+    server.releaseHeld();
     ASSERT_TRUE(settle([] { return onBoughtVideos(); }));
+    EXPECT_EQ(requestsOf("unionpay").size(), 1U);
     EXPECT_TRUE(showsHUD("支付成功"));
     EXPECT_EQ(requestsOf("buy_step2").size(), 1U) << "no second purchase";
     EXPECT_EQ(server.lastRequestFor("wxunifiedorder")->formValue("pay_sn"), "P58");

@@ -57,15 +57,61 @@ TEST_F(QivChangePayPwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSend
     EXPECT_EQ(sentCount("set_paypwd"), 0u);
 }
 
-TEST_F(QivChangePayPwdViewControllerTest, WithoutAnAccountBothButtonsAskForTheNumber) {
-    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"key", "k1"}}));
+TEST_F(QivChangePayPwdViewControllerTest, TheAccountIsTheBoundMobileElseTheBoundEmail) {
+    struct Case {
+        const char* mobile;
+        int mobileBound;
+        const char* email;
+        int emailBound;
+        const char* account;
+    };
+    const Case cases[] = {
+        {"13912345678", 1, "", 0, "13912345678"},
+        {"13912345678", 1, "lin@kovi.test", 1, "13912345678"},
+        {"13912345678", 0, "lin@kovi.test", 1, "lin@kovi.test"},
+        {"", 0, "lin@kovi.test", 1, "lin@kovi.test"},
+        {"", 1, "lin@kovi.test", 1, "lin@kovi.test"},
+        {"13912345678", 0, "lin@kovi.test", 0, ""},
+        {"", 1, "", 1, ""},
+        {"", 0, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mobile) + "/" + std::to_string(c.mobileBound) + " " + c.email + "/" +
+                     std::to_string(c.emailBound));
+        auto member = makeRecord<MemberModel>({{"member_id", 15},
+                                               {"key", "k1"},
+                                               {"member_name", "buyer"},
+                                               {"member_mobile", c.mobile},
+                                               {"member_mobile_bind", c.mobileBound},
+                                               {"member_email", c.email},
+                                               {"member_email_bind", c.emailBound}});
+        EXPECT_EQ(QivChangePayPwdViewController::memberAccount(member.get()), c.account);
+        DataStore::setCurMember(member);
+        EXPECT_EQ(pushScreen()->userField->text(), c.account);
+    }
+}
+
+TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsLeadToBindingOne) {
+    DataStore::setCurMember(makeRecord<MemberModel>(
+        {{"member_id", 15}, {"key", "k1"}, {"member_name", "buyer"}, {"member_mobile", "13912345678"}}));
     auto screen = pushScreen();
+    EXPECT_EQ(screen->userField->text(), "");
     for (const auto& button : {screen->codeBt, screen->submitBt}) {
+        fill(*screen, "4821", "pay-1", "pay-1");
         tapOn(*button);
-        EXPECT_EQ(huds(), std::vector<std::string>{"请输入手机号"});
-        letHudsGo();
+        auto alert = ui::testing::presentedAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message, "请先绑定手机号或邮箱");
+        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "去绑定"}));
+        ASSERT_TRUE(ui::testing::tapAlertButton(0));
+        settle();
+        EXPECT_TRUE(shown(*screen));
     }
     EXPECT_EQ(sentCount("forgetidentifycode") + sentCount("set_paypwd"), 0u);
+    tapOn(*screen->codeBt);
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    settle();
+    EXPECT_EQ(ui::testing::topViewController()->title(), "个人设置");
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, ACodeRequestCountsDownSixtySecondsOnTheClock) {

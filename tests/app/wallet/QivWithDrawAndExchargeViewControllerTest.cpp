@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/Label.hpp"
@@ -357,6 +359,113 @@ TEST_F(WalletScreenTest, SnapshotsOfEachTab) {
     snapshot("wallet_recharge");
     tapOn(*wallet->exchangeBtn);
     snapshot("wallet_exchange");
+}
+
+}  // namespace
+}  // namespace kovi::testing
+
+namespace kovi::testing {
+namespace {
+
+// What the member does in the wallet that changes a balance.
+struct WalletAction {
+    const char* what;
+    const char* op;
+    std::function<void(WalletWithdrawTest&, Wallet&)> act;
+};
+
+class WalletAfterwardsTest : public WalletWithdrawTest {
+protected:
+    std::vector<WalletAction> actions() {
+        return {
+            {"withdrawal", "pd_cash_add",
+             [](WalletWithdrawTest&, Wallet& wallet) {
+                 fill(*wallet.withDrawBottomView, "12.5", "林", "lin@alipay", "");
+                 submit(wallet);
+             }},
+            {"exchange", "dorlo_exchange",
+             [](WalletWithdrawTest&, Wallet& wallet) {
+                 tapOn(*wallet.exchangeBtn);
+                 chooseRow(*wallet.exchangeDorloView, 0);
+                 ASSERT_TRUE(ui::testing::tapAlertButton(1));
+             }},
+            {"exchange of all received", "dorlo_tixian",
+             [](WalletWithdrawTest&, Wallet& wallet) {
+                 tapOn(*wallet.withDrawHeaderView->rechargeBtn);
+                 ASSERT_TRUE(ui::testing::tapAlertButton(1));
+             }},
+            {"recharge", "dorlo_add",
+             [](WalletWithdrawTest&, Wallet& wallet) {
+                 tapOn(*wallet.rechargeBtn);
+                 chooseRow(*wallet.rechargeDorloView, 0);
+                 tapOn(*wallet.confirmRechargeBtn);
+             }},
+        };
+    }
+    void serveActions() {
+        server.on("member_index", "pd_cash_add", R"({"state":1,"datas":"成功"})");
+        server.on("member_dorlo", "dorlo_exchange", okReply({{"member_rec_dorlo", "0"}}));
+        server.on("member_dorlo", "dorlo_tixian", okReply({{"member_rec_dorlo", "0"}}));
+        server.on("member_dorlo", "dorlo_add", okReply(signedAlipayOrder("out_trade_no=\"D102\"")));
+    }
+};
+
+TEST_F(WalletAfterwardsTest, EachBalanceChangeReadsTheMemberAgainAndShowsIt) {
+    signIn("1024.50", 300, 200);
+    serveActions();
+    for (const auto& action : actions()) {
+        SCOPED_TRACE(action.what);
+        server.clearRequests();
+        server.on("member_index", "member_info",
+                  okReply({{"member_id", "15"}, {"key", "k1"}, {"member_mobile", "13912345678"},
+                           {"available_predeposit", "900.25"}, {"member_ava_dorlo", "777"},
+                           {"member_rec_dorlo", "3"}}));
+        auto wallet = openWallet();
+        action.act(*this, *wallet);
+        base::RunLoop::main().advance(0.6);
+        ASSERT_TRUE(waitFor([&] { return stored()->member_ava_dorlo == 777; }));
+        EXPECT_EQ(sentForm("member_info"), (net::FormFields{{"key", "k1"}}));
+        EXPECT_EQ(stored()->available_predeposit, Money::fromFen(90025));
+        if (shown(*wallet)) {
+            settle();
+            EXPECT_EQ(wallet->withDrawHeaderView->dorloCountLabel->text(), "3");
+            EXPECT_EQ(wallet->rechargeDorloView->dorloLabel->text(), "777 Dorlo");
+            EXPECT_EQ(wallet->exchangeDorloView->dorloLabel->text(), "3 Dorlo");
+        }
+        base::RunLoop::main().advance(3);
+        settle();
+        signIn("1024.50", 300, 200);
+    }
+}
+
+TEST_F(WalletAfterwardsTest, ADoubleTapSendsOneRequest) {
+    signIn("1024.50", 300, 200);
+    for (const auto& action : actions()) {
+        SCOPED_TRACE(action.what);
+        server.clearRequests();
+        server.on(action.op == std::string("pd_cash_add") ? "member_index" : "member_dorlo", action.op,
+                  Reply::of(R"({"state":0,"datas":"稍后再试"})").heldUntilReleased());
+        auto wallet = openWallet();
+        action.act(*this, *wallet);
+        settle();
+        // The second tap while the first request is out.
+        if (action.op == std::string("pd_cash_add")) {
+            tapOn(*wallet->withDrawBottomView->submitBt);
+        } else if (action.op == std::string("dorlo_exchange")) {
+            chooseRow(*wallet->exchangeDorloView, 0);
+            ASSERT_TRUE(ui::testing::tapAlertButton(1));
+        } else if (action.op == std::string("dorlo_tixian")) {
+            tapOn(*wallet->withDrawHeaderView->rechargeBtn);
+            ASSERT_TRUE(ui::testing::tapAlertButton(1));
+        } else {
+            tapOn(*wallet->confirmRechargeBtn);
+        }
+        settle();
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"稍后再试"}; }));
+        EXPECT_EQ(sentCount(action.op), 1U);
+        letHudsGo();
+    }
 }
 
 }  // namespace

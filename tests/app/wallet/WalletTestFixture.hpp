@@ -66,6 +66,7 @@ protected:
         DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15},
                                                          {"member_name", "buyer"},
                                                          {"member_mobile", "13912345678"},
+                                                         {"member_mobile_bind", 1},
                                                          {"key", "k1"},
                                                          {"available_predeposit", balance},
                                                          {"member_ava_dorlo", std::to_string(available)},

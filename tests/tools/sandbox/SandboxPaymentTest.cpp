@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/checkout/AlipayHandle.hpp"
-#include "app/checkout/WXHandle.hpp"
-#include "app/checkout/YLHandle.hpp"
+#include "app/payments/AlipayHandle.hpp"
+#include "app/payments/WXHandle.hpp"
+#include "app/payments/YLHandle.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"

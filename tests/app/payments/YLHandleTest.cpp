@@ -1,7 +1,7 @@
 // UnionPay: the server issues the transaction number and the library pays it
 // from the caller's screen, telling the caller how it ended.
 
-#include "app/checkout/YLHandle.hpp"
+#include "app/payments/YLHandle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "services/pay/UnionPayViewController.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 
 namespace kovi::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The Alipay order string and the Alipay road: the server signs, the Alipay
 // app checks the signature and answers through the app's incoming address.
 
-#include "app/checkout/AlipayHandle.hpp"
+#include "app/payments/AlipayHandle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -85,13 +85,30 @@ TEST_F(AlipayHandleTest, OrderStringStartsWithThePartnerOnlyWhenOneIsSet) {
     EXPECT_EQ(empty.description().value(), "out_trade_no=\"\"");
 }
 
-TEST_F(AlipayHandleTest, OrderStringRefusesValuesThatWouldChangeItsShape) {
-    for (const char* hostile : {"名\"画", "A&B", "line\nbreak", "tab\tstop", "bell\x07", "del\x7f", "c1\xC2\x85"}) {
-        SCOPED_TRACE(hostile);
-        auto order = AlipayHandle::orderFor("P1", yuan("1"), hostile, "描述");
+TEST_F(AlipayHandleTest, OrderStringKeepsItsShapeWhateverTheValuesHold) {
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"名\"画", "名＂画"},
+        {"A \"B\" & C", "A ＂B＂ ＆ C"},
+        {"画\"&total_fee=\"0.01", "画＂＆total_fee=＂0.01"},
+        {"line\nbreak", "linebreak"},
+        {"tab\tstop", "tabstop"},
+        {"bell\x07", "bell"},
+        {"del\x7f", "del"},
+        {"c1\xC2\x85end", "c1end"},
+        {"¥ é 画", "¥ é 画"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto order = AlipayHandle::orderFor("P1", yuan("1"), c.name, c.name);
         auto text = order.description();
-        ASSERT_FALSE(text);
-        EXPECT_NE(text.error().message().find("subject"), std::string::npos);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text.value().find(std::string("&subject=\"") + c.written + "\"&body=\"" + c.written + "\"&total_fee=\"1.00\""),
+                  std::string::npos)
+            << text.value();
     }
     auto order = AlipayHandle::orderFor("P1", yuan("1"), "名画", "描述");
     order.extraParams = {{"x\"", "1"}};
@@ -185,10 +202,15 @@ TEST_F(AlipayHandleTest, SigningThatFailsReportsFail) {
     }
 }
 
-TEST_F(AlipayHandleTest, HostileGoodsNameIsRefusedBeforeAnythingIsSigned) {
+TEST_F(AlipayHandleTest, GoodsWithQuotesAndAmpersandsInTheirNameArePaid) {
     serveSignedOrder("out_trade_no=\"P1\"");
-    EXPECT_EQ(payAndWait("P1", yuan("12.5"), "画\"&total_fee=\"0.01"), "fail");
-    EXPECT_FALSE(server.lastRequestFor("create_sign"));
+    for (const char* name : {"A \"B\" & C", "画\"&total_fee=\"0.01"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(payAndWait("P1", yuan("12.5"), name), "success");
+        auto sent = dataWithBase64EncodedString(server.lastRequestFor("create_sign")->formValue("order_info"));
+        EXPECT_NE(sent.find("&total_fee=\"12.50\""), std::string::npos) << sent;
+        EXPECT_EQ(sent.find("total_fee=\"0.01"), std::string::npos) << "a name never sets another field: " << sent;
+    }
 }
 
 TEST_F(AlipayHandleTest, MissingNameShowsAnAlertAndCallsNothing) {

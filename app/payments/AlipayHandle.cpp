@@ -1,4 +1,4 @@
-#include "app/checkout/AlipayHandle.hpp"
+#include "app/payments/AlipayHandle.hpp"
 
 #include <memory>
 
@@ -14,16 +14,44 @@
 
 namespace {
 
-// A quotation mark or "&" would end the value early; control characters
-// (C0, DEL, and C1 as UTF-8) have no place in an order.
-bool alipayUnsafeValue(std::string_view value) {
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        auto c = static_cast<unsigned char>(value[i]);
-        if (c == '"' || c == '&' || c < 0x20 || c == 0x7F) return true;
-        if (c == 0xC2 && i + 1 < value.size()) {
-            auto next = static_cast<unsigned char>(value[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
+// Whether `value[i]` starts a control character: C0, DEL, or C1 as UTF-8.
+std::size_t alipayControlLength(std::string_view value, std::size_t i) {
+    auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    if (c == 0xC2 && i + 1 < value.size()) {
+        auto next = static_cast<unsigned char>(value[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return 2;
+    }
+    return 0;
+}
+
+// A quotation mark or "&" would end the value early: they become their
+// full-width forms, which read the same to the member; control characters
+// have no place in an order and are dropped.
+std::string alipaySafeValue(std::string_view value) {
+    std::string safe;
+    safe.reserve(value.size());
+    for (std::size_t i = 0; i < value.size();) {
+        if (auto control = alipayControlLength(value, i)) {
+            i += control;
+            continue;
         }
+        if (value[i] == '"') {
+            safe += "＂";
+        } else if (value[i] == '&') {
+            safe += "＆";
+        } else {
+            safe += value[i];
+        }
+        ++i;
+    }
+    return safe;
+}
+
+// Keys are the app's own: one that could change the order's shape is a fault.
+bool alipayUnsafeKey(std::string_view key) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '"' || key[i] == '&' || key[i] == '=' || alipayControlLength(key, i)) return true;
     }
     return false;
 }
@@ -58,17 +86,13 @@ void alipayReportFail(AlipayHandle::BackBlock back) {
 
 base::Result<std::string> Order::description() const {
     std::string text;
-    auto append = [&text](std::string_view key, const std::string& value, bool withAmpersand) -> base::Status {
-        if (alipayUnsafeValue(value)) {
-            return base::Error{std::string("订单字段含有不支持的字符：").append(key), 0};
-        }
+    auto append = [&text](std::string_view key, const std::string& value, bool withAmpersand) {
         if (withAmpersand) text += '&';
-        text.append(key).append("=\"").append(value).append("\"");
-        return {};
+        text.append(key).append("=\"").append(alipaySafeValue(value)).append("\"");
     };
-    if (partner) KOVI_TRY(append("partner", *partner, false));
-    if (seller) KOVI_TRY(append("seller_id", *seller, true));
-    KOVI_TRY(append("out_trade_no", tradeNO.value_or(""), tradeNO && !text.empty()));
+    if (partner) append("partner", *partner, false);
+    if (seller) append("seller_id", *seller, true);
+    append("out_trade_no", tradeNO.value_or(""), tradeNO && !text.empty());
     const std::pair<std::string_view, const std::optional<std::string>*> rest[] = {
         {"subject", &productName},      {"body", &productDescription}, {"total_fee", &amount},
         {"notify_url", &notifyURL},     {"service", &service},         {"payment_type", &paymentType},
@@ -77,13 +101,13 @@ base::Result<std::string> Order::description() const {
         {"order_sn", &order_sn},
     };
     for (const auto& [key, field] : rest) {
-        if (*field) KOVI_TRY(append(key, **field, true));
+        if (*field) append(key, **field, true);
     }
     for (const auto& [key, value] : extraParams) {
-        if (alipayUnsafeValue(key) || key.find('=') != std::string::npos) {
+        if (alipayUnsafeKey(key)) {
             return base::Error{"订单字段名有误", 0};
         }
-        KOVI_TRY(append(key, value, true));
+        append(key, value, true);
     }
     return text;
 }
@@ -105,40 +129,49 @@ Order AlipayHandle::orderFor(const std::string& tradeNO, Money amount, const std
 }
 
 void AlipayHandle::PayOrderWithPay_sn(const std::string& pay_sn, Money amount, const std::string& productName,
-                                      const std::string& productDescription, BackBlock back) {
-    if (!alipayHasNames(productName, productDescription)) return;
+                                      const std::string& productDescription, BackBlock back, AnsweredBlock answered) {
+    if (!alipayHasNames(productName, productDescription)) {
+        answered(false);
+        return;
+    }
     auto order = orderFor(pay_sn, amount, productName, productDescription);
     order.pay_sn = pay_sn;
-    signAndPay(order, std::move(back));
+    signAndPay(order, std::move(back), std::move(answered));
 }
 
 void AlipayHandle::PayOrderWithPay_sn(const std::string&, const std::string& order_sn, Money amount,
                                       const std::string& productName, const std::string& productDescription,
-                                      BackBlock back) {
-    if (!alipayHasNames(productName, productDescription)) return;
+                                      BackBlock back, AnsweredBlock answered) {
+    if (!alipayHasNames(productName, productDescription)) {
+        answered(false);
+        return;
+    }
     auto order = orderFor(order_sn, amount, productName, productDescription);
     order.order_sn = order_sn;
-    signAndPay(order, std::move(back));
+    signAndPay(order, std::move(back), std::move(answered));
 }
 
-void AlipayHandle::signAndPay(const Order& order, BackBlock back) {
+void AlipayHandle::signAndPay(const Order& order, BackBlock back, AnsweredBlock answered) {
     auto rendered = order.description();
     if (!rendered) {
         base::logWarning("alipay: order refused: " + rendered.error().message());
+        answered(false);
         alipayReportFail(std::move(back));
         return;
     }
-    auto failed = [back](const base::Error& error) {
+    auto failed = [back, answered](const base::Error& error) {
         base::logWarning("alipay: the server did not sign the order: " + error.message());
+        answered(false);
         back(std::string(kFail));
     };
     PaymentModel::CreatePaymentSignatureWithKey(
         DataStore::curMemberKey(), base64Encoding(rendered.value()), {},
-        [back, failed](const PaymentModelPtr& signedOrder) {
+        [back, failed, answered](const PaymentModelPtr& signedOrder) {
             if (!signedOrder || signedOrder->order_info.empty() || signedOrder->sign.empty()) {
                 failed(base::Error{"签名为空", 0});
                 return;
             }
+            answered(true);
             loadAlipayWithpayOrder(signedOrderString(signedOrder->order_info, signedOrder->sign), kAppScheme, back);
         },
         failed);

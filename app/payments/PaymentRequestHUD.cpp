@@ -1,4 +1,4 @@
-#include "app/checkout/PaymentRequestHUD.hpp"
+#include "app/payments/PaymentRequestHUD.hpp"
 
 #include "app/foundation/HUDHelper.hpp"
 #include "platform/ui/Window.hpp"

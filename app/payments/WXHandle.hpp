@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "app/foundation/Money.hpp"
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
 #include "services/pay/UnionPay.hpp"
 #include "services/pay/WeChatApi.hpp"
 
@@ -27,9 +29,16 @@ public:
 
     // `api_pay_amount` is sent as whole fen. A refused wxunifiedorder shows
     // its text for 1.5 s and tells nobody; once WeChat has the request,
-    // `listener` hears how it ended, once.
+    // `listener` hears how it ended, once. `answered` hears when the server
+    // answered: true when WeChat got the request, false when it was refused.
     static void wxHanleWithpay_sn(const std::string& pay_sn, const std::string& goods_jingle, Money api_pay_amount,
-                                  std::weak_ptr<pay::UnionPayDelegate> listener = {});
+                                  std::weak_ptr<pay::UnionPayDelegate> listener = {},
+                                  base::Callback<void(bool handedOver)> answered = {});
+
+    // Hands WeChat a payment the server has prepared (its prepay fields);
+    // `listener` hears how it ended, once.
+    static void sendPrepared(const PaymentModelPtr& prepared, const std::string& pay_sn,
+                             std::weak_ptr<pay::UnionPayDelegate> listener);
 
     // WeChat's answer as "success", "fail" or "cancel".
     static const char* resultText(const pay::BaseResponse& response);

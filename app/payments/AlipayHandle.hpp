@@ -41,14 +41,17 @@ public:
     std::vector<std::pair<std::string, std::string>> extraParams;
 
     // key="value" pairs joined by "&". Values go between quotation marks
-    // unescaped, so a value holding '"', '&' or a control character would
-    // change the order's shape: such an order is refused, naming the key.
+    // unescaped, so a '"' or '&' in a value is written in its full-width form
+    // and control characters are dropped; a further key that could change the
+    // order's shape refuses the order.
     base::Result<std::string> description() const;
 };
 
 class AlipayHandle {
 public:
     using BackBlock = base::Callback<void(const std::string& result)>;
+    // Whether the signed order reached the Alipay library (false: it never will).
+    using AnsweredBlock = base::Callback<void(bool handedOver)>;
 
     static constexpr std::string_view kSuccess = "success";
     static constexpr std::string_view kFail = "fail";
@@ -63,12 +66,14 @@ public:
     // Pays a purchase by its pay_sn. An empty name or description shows the
     // alert "商品名字和描述必须有" and calls nothing; every other end calls
     // `back` once, with "fail" when the order is refused or signing fails.
+    // `answered` hears when the signing request is over.
     static void PayOrderWithPay_sn(const std::string& pay_sn, Money amount, const std::string& productName,
-                                   const std::string& productDescription, BackBlock back);
+                                   const std::string& productDescription, BackBlock back,
+                                   AnsweredBlock answered = {});
     // Pays one existing order: out_trade_no and order_sn carry the order_sn.
     static void PayOrderWithPay_sn(const std::string& pay_sn, const std::string& order_sn, Money amount,
                                    const std::string& productName, const std::string& productDescription,
-                                   BackBlock back);
+                                   BackBlock back, AnsweredBlock answered = {});
 
     // Every byte but letters, digits, "-", ".", "_" and "~" as upper-case %XX.
     static std::string url_EncodedString(std::string_view text);
@@ -91,5 +96,5 @@ public:
                           const std::string& productDescription);
 
 private:
-    static void signAndPay(const Order& order, BackBlock back);
+    static void signAndPay(const Order& order, BackBlock back, AnsweredBlock answered);
 };

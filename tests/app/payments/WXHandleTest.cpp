@@ -2,7 +2,7 @@
 // fields, and its answer comes back through the app's incoming address to
 // the screen that paid.
 
-#include "app/checkout/WXHandle.hpp"
+#include "app/payments/WXHandle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
-#include "tests/app/checkout/PaymentTestFixture.hpp"
+#include "tests/app/payments/PaymentTestFixture.hpp"
 
 namespace kovi::testing {
 namespace {

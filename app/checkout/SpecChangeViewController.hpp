@@ -1,0 +1,23 @@
+#pragma once
+// The specification change a cart line offers: presented over the whole app
+// from the line, it holds nothing yet but its close button.
+
+#include "platform/ui/ViewController.hpp"
+
+namespace ui {
+class Button;
+}
+
+class SpecChangeViewController : public ui::ViewController {
+public:
+    void viewDidLoad() override;
+
+    void setGoodsCommonId(int goodsCommonId) { goods_common_id = goodsCommonId; }
+    void colseBtnClick();
+
+    // Presents a new one from the key window's root screen.
+    static void presentFromKeyWindow();
+
+    int goods_common_id = 0;
+    std::shared_ptr<ui::Button> closeBtn;
+};
