@@ -98,7 +98,7 @@ TEST_F(AlipayHandleTest, OrderStringKeepsItsShapeWhateverTheValuesHold) {
         {"tab\tstop", "tabstop"},
         {"bell\x07", "bell"},
         {"del\x7f", "del"},
-        {"c1\xC2\x85end", "c1end"},
+        {"c1\xC2\x85" "end", "c1end"},
         {"¥ é 画", "¥ é 画"},
     };
     for (const auto& c : cases) {
