@@ -628,8 +628,8 @@ TEST_F(FirmOrderTest, ADoubleTapSendsOneRequestWhetherPlacingOrPaying) {
     ASSERT_TRUE(runUntil([&] { return pay::WeChatApi::shared().pendingCount() > 0; }));
     EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
     EXPECT_EQ(requestsOf("wxunifiedorder").size(), 1U);
-    base::RunLoop::main().advance(2);
-    ASSERT_TRUE(runUntil([&] { return showsHUD("用户放弃支付"); }));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(showsHUD("用户放弃支付"));
     base::RunLoop::main().advance(2);
 
     // Paying the placed order: the payment is being prepared.

@@ -114,7 +114,8 @@ TEST_F(AlipayHandleTest, OrderStringKeepsItsShapeWhateverTheValuesHold) {
     order.extraParams = {{"x\"", "1"}};
     EXPECT_FALSE(order.description());
     order.extraParams = {{"k", "1&sign=\"x\""}};
-    EXPECT_FALSE(order.description());
+    ASSERT_TRUE(order.description());
+    EXPECT_TRUE(order.description().value().ends_with("&k=\"1＆sign=＂x＂\"")) << order.description().value();
     order.extraParams = {};
     EXPECT_TRUE(order.description());
 }

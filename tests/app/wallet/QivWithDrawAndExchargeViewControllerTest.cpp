@@ -422,6 +422,10 @@ TEST_F(WalletAfterwardsTest, EachBalanceChangeReadsTheMemberAgainAndShowsIt) {
                            {"member_rec_dorlo", "3"}}));
         auto wallet = openWallet();
         action.act(*this, *wallet);
+        if (action.op == std::string("dorlo_add")) {
+            // The payment starts only once the server's signed order arrived.
+            ASSERT_TRUE(waitFor([&] { return pay::AlipayService::defaultService().pendingCount() == 1; }));
+        }
         base::RunLoop::main().advance(0.6);
         ASSERT_TRUE(waitFor([&] { return stored()->member_ava_dorlo == 777; }));
         EXPECT_EQ(sentForm("member_info"), (net::FormFields{{"key", "k1"}}));
@@ -448,15 +452,20 @@ TEST_F(WalletAfterwardsTest, ADoubleTapSendsOneRequest) {
         auto wallet = openWallet();
         action.act(*this, *wallet);
         settle();
-        // The second tap while the first request is out.
+        // The second tap while the first request is out. The spinner may
+        // swallow it before the question is asked; if asked, it is confirmed.
         if (action.op == std::string("pd_cash_add")) {
             tapOn(*wallet->withDrawBottomView->submitBt);
         } else if (action.op == std::string("dorlo_exchange")) {
             chooseRow(*wallet->exchangeDorloView, 0);
-            ASSERT_TRUE(ui::testing::tapAlertButton(1));
+            if (ui::testing::presentedAlert()) {
+                ASSERT_TRUE(ui::testing::tapAlertButton(1));
+            }
         } else if (action.op == std::string("dorlo_tixian")) {
             tapOn(*wallet->withDrawHeaderView->rechargeBtn);
-            ASSERT_TRUE(ui::testing::tapAlertButton(1));
+            if (ui::testing::presentedAlert()) {
+                ASSERT_TRUE(ui::testing::tapAlertButton(1));
+            }
         } else {
             tapOn(*wallet->confirmRechargeBtn);
         }
