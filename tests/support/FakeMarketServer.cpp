@@ -277,6 +277,11 @@ void FakeMarketServer::releaseHeld() {
     impl_->released.notify_all();
 }
 
+void FakeMarketServer::holdAgain() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->heldReleased = false;
+}
+
 std::string FakeMarketServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
 int FakeMarketServer::port() const { return impl_->port; }

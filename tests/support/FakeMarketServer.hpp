@@ -124,6 +124,9 @@ public:
     void clearRequests();
     // Lets every held reply go, those waiting and those still to come.
     void releaseHeld();
+    // After releaseHeld(), holds the held replies still to come again, for a
+    // test that holds a second request.
+    void holdAgain();
 
 private:
     struct Impl;

@@ -633,6 +633,7 @@ TEST_F(FirmOrderTest, ADoubleTapSendsOneRequestWhetherPlacingOrPaying) {
     base::RunLoop::main().advance(2);
 
     // Paying the placed order: the payment is being prepared.
+    server.holdAgain();
     server.on("member_payment", "wxunifiedorder",
               Reply::of(okReply({{"partnerid", "1900000109"}, {"prepayid", "wx201412101631"},
                                  {"noncestr", "5K8264ILTKCH16CQ"}, {"timestamp", "1412000000"},

@@ -306,6 +306,7 @@ TEST_F(VideoCheckoutTest, ASecondTapPaysTheSamePurchaseAndNeverPlacesAnother) {
     // The member tries UnionPay instead; a second tap while the server
     // prepares the payment does nothing.
     choose(*screen, "ylpay", "银联支付");
+    server.holdAgain();
     server.on("member_payment", "unionpay", Reply::of(okReply("201612150000058")).heldUntilReleased());
     pay::PaymentScript::shared().push(pay::PaymentService::UnionPay, pay::PaymentOutcome::Success, 0.5);
     tapBuy(*screen);

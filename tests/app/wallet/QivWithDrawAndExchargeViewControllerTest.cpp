@@ -447,6 +447,7 @@ TEST_F(WalletAfterwardsTest, ADoubleTapSendsOneRequest) {
     for (const auto& action : actions()) {
         SCOPED_TRACE(action.what);
         server.clearRequests();
+        server.holdAgain();
         server.on(action.op == std::string("pd_cash_add") ? "member_index" : "member_dorlo", action.op,
                   Reply::of(R"({"state":0,"datas":"稍后再试"})").heldUntilReleased());
         auto wallet = openWallet();
