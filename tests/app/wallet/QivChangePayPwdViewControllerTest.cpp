@@ -108,6 +108,8 @@ TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsLeadToB
         EXPECT_TRUE(shown(*screen));
     }
     EXPECT_EQ(sentCount("forgetidentifycode") + sentCount("set_paypwd"), 0u);
+    // The settings read the member again when they open.
+    server.on("member_index", "member_info", okReply({{"member_id", "15"}, {"key", "k1"}, {"member_name", "buyer"}}));
     tapOn(*screen->codeBt);
     ASSERT_TRUE(ui::testing::tapAlertButton(1));
     settle();
