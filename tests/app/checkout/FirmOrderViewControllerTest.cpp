@@ -224,6 +224,7 @@ TEST_F(FirmOrderTest, TheSecondStepSendsWhatTheMemberChose) {
         SCOPED_TRACE(c.name);
         auto screen = open(firmOrderPreview(c.address));
         base::RunLoop::main().advance(1.5);  // past the HUD asking for an address
+        ASSERT_TRUE(waitForReplies());       // the freight is known before the member picks
         choose(*screen, "alipay", "支付宝");
         if (c.voucher) screen->voucherPicked(voucher(c.voucher));
         if (*c.balance) typeBalance(*screen, c.balance);
