@@ -271,6 +271,7 @@ TEST_F(WalletWithdrawTest, EachMethodSendsItsAccountUnderItsOwnParameter) {
 
 TEST_F(WalletWithdrawTest, ASuccessfulWithdrawalEmptiesTheFormAndClosesLater) {
     server.on("member_index", "pd_cash_add", Reply::of(R"({"state":1,"datas":"成功"})").heldUntilReleased());
+    serveMemberInfo(300);  // the wallet reads the member again after the withdrawal
     auto wallet = openWallet();
     fill(*wallet->withDrawBottomView, "12.5", "林", "lin@alipay", "");
     submit(*wallet);
