@@ -112,7 +112,7 @@ void CartLineView::build(double width) {
     specLabel = cartLineLabel(sharedSelf<ui::View>(), {textLeft, textY, 150, 16}, 12, kCartLineGrey);
     specLabel->setText(specText(*line_));
     specLabel->setHidden(isSet());
-    // The specification opens its change sheet.
+    // Tapping the chosen size and colour opens the sheet that changes them.
     specLabel->setUserInteractionEnabled(true);
     auto specTap = std::make_shared<ui::TapGestureRecognizer>();
     specTap->addAction(base::bind(self, [](CartLineView&) { SpecChangeViewController::presentFromKeyWindow(); }));

@@ -1,5 +1,5 @@
 #pragma once
-// The specification change a cart line offers: presented over the whole app
+// The size-and-colour change a cart line offers: presented over the whole app
 // from the line, it holds nothing yet but its close button.
 
 #include "platform/ui/ViewController.hpp"
