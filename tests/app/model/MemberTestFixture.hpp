@@ -2,6 +2,7 @@
 // Member operations against the fake marketplace and a chat hub inside the
 // process: the app's shared chat client talks to `hub`.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,15 @@ class MemberTest : public QivTest {
         EXPECT_EQ(outcome.starts, 1);
         EXPECT_EQ(outcome.successes + outcome.failures, 1);
         EXPECT_TRUE(outcome.startedBeforeResult);
+    }
+
+    // Runs `call` on a fresh outcome and waits for its one answer.
+    template <class R>
+    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
+        MemberOutcome<R> outcome;
+        call(outcome);
+        wait(outcome);
+        return outcome;
     }
 
     std::shared_ptr<im::ImHub> hub = std::make_shared<im::ImHub>();

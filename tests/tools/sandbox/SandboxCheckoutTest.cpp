@@ -52,14 +52,6 @@ protected:
         if (member.result) key = (*member.result)->key;
     }
 
-    template <class R>
-    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
-        MemberOutcome<R> outcome;
-        call(outcome);
-        wait(outcome);
-        return outcome;
-    }
-
     MemberOutcome<OrderModelPtr> preview(int ifcart, const std::string& cartId) {
         return play<OrderModelPtr>(
             [&](auto& o) { CartModel::buy_step1WithKey(key, ifcart, cartId, o.start(), o.success(), o.failure()); });

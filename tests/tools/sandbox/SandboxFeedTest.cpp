@@ -7,47 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/sandbox/Registry.hpp"
-#include "tools/sandbox/Service.hpp"
-#include "tools/sandbox/State.hpp"
-#include "tools/sandbox/operations/Operations.hpp"
+#include "platform/base/Value.hpp"
+#include "tests/tools/sandbox/SandboxInProcess.hpp"
 
 namespace kovi::testing {
 namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-class SandboxFeedTest : public ::testing::Test {
+class SandboxFeedTest : public SandboxInProcessTest {
 protected:
-    SandboxFeedTest() {
-        sandbox::addAllOperations(registry);
-        std::string error;
-        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
-        EXPECT_TRUE(state) << error;
-        service = std::make_unique<sandbox::Service>(*state, registry, services);
-        service->setLog([](const std::string&) {});
-    }
-
-    struct Answer {
-        int state = -1;
-        base::Value datas;
-        std::string text() const { return datas.is_string() ? datas.get<std::string>() : std::string(); }
-    };
-    Answer call(const std::string& method, const std::string& act, const std::string& op, const Fields& fields) {
-        sandbox::Request request;
-        request.method = method;
-        request.act = act;
-        request.op = op;
-        request.origin = "http://127.0.0.1:8600";
-        for (const auto& [name, value] : fields) request.params[name] = value;
-        auto envelope = base::Value::parse(service->api(request).body, nullptr, false);
-        return {envelope.value("state", -1), envelope.value("datas", base::Value())};
-    }
-    std::string signIn(const std::string& login) {
-        auto reply = call("POST", "login", "index", {{"username", login}, {"password", "kovi2016"}});
-        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
-        return reply.datas.value("key", std::string());
-    }
     std::vector<std::string> feedIds(const std::string& key, const std::string& page = "1") {
         auto reply = call("POST", "member_index", "member_friends_trace", {{"key", key}, {"curpage", page}});
         EXPECT_EQ(reply.state, 1) << reply.datas.dump();
@@ -62,16 +31,11 @@ protected:
         }
         return nullptr;
     }
-    Answer comment(const std::string& key, const std::string& post, const std::string& target, const std::string& text) {
+    Reply comment(const std::string& key, const std::string& post, const std::string& target, const std::string& text) {
         return call("POST", "member_index", "trace_comment_add",
                     {{"key", key}, {"comment_originalid", post}, {"target_comment_id", target}, {"comment_content", text},
                      {"member_id", "16"}});
     }
-
-    sandbox::Registry registry;
-    sandbox::Services services;
-    std::unique_ptr<sandbox::State> state;
-    std::unique_ptr<sandbox::Service> service;
 };
 
 TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {

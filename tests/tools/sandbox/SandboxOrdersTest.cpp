@@ -44,14 +44,6 @@ protected:
         buyer = keyOf("linmo");
     }
 
-    template <class R>
-    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
-        MemberOutcome<R> outcome;
-        call(outcome);
-        wait(outcome);
-        return outcome;
-    }
-
     std::string keyOf(const std::string& name) {
         auto login = play<MemberModelPtr>([&](auto& o) {
             MemberModel::loginWithusername(name, "kovi2016", "ios", o.start(), o.success(), o.failure());

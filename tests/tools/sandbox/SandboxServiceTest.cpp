@@ -14,6 +14,7 @@
 #include "platform/base/Base64.hpp"
 #include "tools/sandbox/Numbers.hpp"
 #include "tools/sandbox/Pictures.hpp"
+#include "tests/tools/sandbox/SandboxInProcess.hpp"
 #include "tools/sandbox/Registry.hpp"
 #include "tools/sandbox/Service.hpp"
 #include "tools/sandbox/State.hpp"
@@ -24,46 +25,12 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-class SandboxServiceTest : public ::testing::Test {
+class SandboxServiceTest : public SandboxInProcessTest {
 protected:
-    SandboxServiceTest() {
-        sandbox::addAllOperations(registry);
-        std::string error;
-        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
-        EXPECT_TRUE(state) << error;
-        services.announce = [this](const std::string& line) { announced.push_back(line); };
-        service = std::make_unique<sandbox::Service>(*state, registry, services);
-        service->setLog([](const std::string&) {});
-    }
-
-    struct Reply {
-        int status = 0;
-        int state = -1;
-        base::Value datas;
-        std::string text() const { return datas.is_string() ? datas.get<std::string>() : std::string(); }
-    };
-
-    Reply call(const std::string& method, const std::string& act, const std::string& op, const Fields& fields) {
-        sandbox::Request request;
-        request.method = method;
-        request.act = act;
-        request.op = op;
-        request.origin = "http://127.0.0.1:8600";
-        for (const auto& [name, value] : fields) request.params[name] = value;
-        auto answer = service->api(request);
-        auto envelope = base::Value::parse(answer.body, nullptr, false);
-        return {answer.status, envelope.value("state", -1), envelope.value("datas", base::Value())};
-    }
     Reply post(const std::string& act, const std::string& op, const Fields& fields) {
         return call("POST", act, op, fields);
     }
     Reply get(const std::string& act, const std::string& op, const Fields& fields) { return call("GET", act, op, fields); }
-
-    std::string signIn(const std::string& login) {
-        auto reply = post("login", "index", {{"username", login}, {"password", "kovi2016"}});
-        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
-        return reply.datas.value("key", std::string());
-    }
 
     // The code the sandbox last "sent" to `account`.
     std::string lastCode(const std::string& account) const {
@@ -74,12 +41,6 @@ protected:
         }
         return "";
     }
-
-    sandbox::Registry registry;
-    sandbox::Services services;
-    std::unique_ptr<sandbox::State> state;
-    std::unique_ptr<sandbox::Service> service;
-    std::vector<std::string> announced;
 };
 
 TEST(SandboxNumbersTest, IntegersAndAmountsAreReadWhole) {

@@ -85,14 +85,6 @@ class SandboxTest : public MemberTest {
         return sandbox;
     }
 
-    template <class R>
-    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
-        MemberOutcome<R> outcome;
-        call(outcome);
-        wait(outcome);
-        return outcome;
-    }
-
     MemberOutcome<MemberModelPtr> login(const std::string& name, const std::string& password) {
         return play<MemberModelPtr>([&](auto& o) {
             MemberModel::loginWithusername(name, password, "ios", o.start(), o.success(), o.failure());

@@ -46,13 +46,6 @@ protected:
         EXPECT_TRUE(login.result);
     }
 
-    template <class R>
-    MemberOutcome<R> play(const std::function<void(MemberOutcome<R>&)>& call) {
-        MemberOutcome<R> outcome;
-        call(outcome);
-        wait(outcome);
-        return outcome;
-    }
     static std::string key() { return DataStore::curMemberKey(); }
     MemberModelPtr memberInfo() {
         auto read = play<MemberModelPtr>(

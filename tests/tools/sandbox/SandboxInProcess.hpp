@@ -1,0 +1,67 @@
+#pragma once
+// The sandbox's door and operations in the test's own process, on a fresh
+// sample state in memory. What it "sends" (codes, mails) is kept in
+// `announced` instead of the log.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Value.hpp"
+#include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/Service.hpp"
+#include "tools/sandbox/State.hpp"
+#include "tools/sandbox/operations/Operations.hpp"
+
+namespace kovi::testing {
+
+class SandboxInProcessTest : public ::testing::Test {
+protected:
+    SandboxInProcessTest() {
+        sandbox::addAllOperations(registry);
+        std::string error;
+        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+        EXPECT_TRUE(state) << error;
+        services.announce = [this](const std::string& line) { announced.push_back(line); };
+        service = std::make_unique<sandbox::Service>(*state, registry, services);
+        service->setLog([](const std::string&) {});
+    }
+
+    struct Reply {
+        int status = 0;
+        int state = -1;
+        base::Value datas;
+        std::string text() const { return datas.is_string() ? datas.get<std::string>() : std::string(); }
+    };
+
+    Reply call(const std::string& method, const std::string& act, const std::string& op,
+               const std::vector<std::pair<std::string, std::string>>& fields) {
+        sandbox::Request request;
+        request.method = method;
+        request.act = act;
+        request.op = op;
+        request.origin = "http://127.0.0.1:8600";
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        auto answer = service->api(request);
+        auto envelope = base::Value::parse(answer.body, nullptr, false);
+        return {answer.status, envelope.value("state", -1), envelope.value("datas", base::Value())};
+    }
+
+    // The session key of a sample member, who signs in with the sample password.
+    std::string signIn(const std::string& login) {
+        auto reply = call("POST", "login", "index", {{"username", login}, {"password", "kovi2016"}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        return reply.datas.value("key", std::string());
+    }
+
+    sandbox::Registry registry;
+    sandbox::Services services;
+    std::unique_ptr<sandbox::State> state;
+    std::unique_ptr<sandbox::Service> service;
+    std::vector<std::string> announced;
+};
+
+}  // namespace kovi::testing
