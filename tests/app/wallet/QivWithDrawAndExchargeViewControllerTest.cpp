@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -34,11 +35,11 @@ protected:
         tapOn(type == 1 ? *selector.alpayBtn : type == 2 ? *selector.bankBtn : *selector.weixinBtn);
     }
     static MemberModelPtr stored() { return DataStore::getCurMember(); }
-    void serveMemberInfo(int available) {
+    void serveMemberInfo(int available, const std::string& received = "12", const std::string& balance = "1024.50") {
         server.on("member_index", "member_info",
                   okReply({{"member_id", "15"}, {"key", "k1"}, {"member_mobile", "13912345678"},
-                           {"available_predeposit", "1024.50"}, {"member_ava_dorlo", std::to_string(available)},
-                           {"member_rec_dorlo", "12"}}));
+                           {"available_predeposit", balance}, {"member_ava_dorlo", std::to_string(available)},
+                           {"member_rec_dorlo", received}}));
     }
 };
 
@@ -312,6 +313,7 @@ TEST_F(WalletScreenTest, AnAcceptedExchangeShowsTheNewCounts) {
     signIn("0.00", 0, 500);
     server.on("member_dorlo", "dorlo_exchange",
               okReply({{"member_rec_dorlo", "0"}, {"member_ava_dorlo", "300"}, {"available_predeposit", "0.00"}}));
+    serveMemberInfo(300, "0", "0.00");  // the wallet reads the member again after the exchange
     auto wallet = openWallet();
     tapOn(*wallet->exchangeBtn);
     chooseRow(*wallet->exchangeDorloView, 1);
@@ -326,6 +328,7 @@ TEST_F(WalletScreenTest, AnAcceptedExchangeShowsTheNewCounts) {
 TEST_F(WalletScreenTest, ExchangingAllReceivedDorloAsksFirstThenCreditsTheBalance) {
     server.on("member_dorlo", "dorlo_tixian",
               okReply({{"member_rec_dorlo", "0"}, {"member_ava_dorlo", "300"}, {"available_predeposit", "1025.46"}}));
+    serveMemberInfo(300, "0", "1025.46");  // the wallet reads the member again after the exchange
     auto wallet = openWallet();
     tapOn(*wallet->withDrawHeaderView->rechargeBtn);
     auto alert = ui::testing::presentedAlert();
