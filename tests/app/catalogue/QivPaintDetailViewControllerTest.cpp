@@ -382,6 +382,10 @@ TEST_F(QivPaintDetailTest, AddingAPaintingToTheCartSendsOneAndCountsItOnTheBadge
     auto detail = open(1234, 0);
     ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->tipsLabel()->text() == "6"; }));
     EXPECT_FALSE(detail->tipsLabel()->isHidden()) << "two stores holding 1, 2 and 3 pieces";
+    // The cart holds the new piece once it is added: the count read again after
+    // the add must agree with the one shown at once, or the badge flickers back.
+    server.on("member_cart", "cart_list",
+              okReply({{{"cart_list", {{{"goods_num", "1"}}, {{"goods_num", "2"}}}}}, {{"cart_list", {{{"goods_num", "4"}}}}}}));
     ASSERT_TRUE(ui::testing::tap(*detailButton(*detail, "加入购物车")));
     ASSERT_TRUE(runUntil([&] { return detail->tipsLabel()->text() == "7"; }));
     auto added = server.lastRequestFor("cart_add");
