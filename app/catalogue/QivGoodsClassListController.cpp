@@ -28,6 +28,27 @@ constexpr double kClassListTopBar = 64;
 constexpr double kClassListStrip = 45;
 constexpr double kClassListRow = 40;
 
+// The strip under the top bar naming the list, with its icon and divider.
+void addTitleStrip(ui::View& into, const std::string& text, double w) {
+    auto strip = ui::makeView<ui::View>({0, kClassListTopBar, w, kClassListStrip});
+    strip->setBackgroundColor(gfx::Color::white());
+    auto icon = ui::makeView<ui::View>({18, 14, 4, 17});
+    icon->setBackgroundColor(kClassListTeal);
+    strip->addSubview(icon);
+    auto divider = ui::makeView<ui::View>({30, 14, 1, 17});
+    divider->setBackgroundColor(kClassListLine);
+    strip->addSubview(divider);
+    auto title = ui::makeView<ui::Label>({39, 0, w - 39, kClassListStrip});
+    title->setText(text);
+    title->setFont(gfx::Font::boldSystem(16));
+    title->setTextColor(gfx::Color::fromRGB(60, 60, 62));
+    strip->addSubview(title);
+    auto bottomLine = ui::makeView<ui::View>({0, kClassListStrip - 0.5, w, 0.5});
+    bottomLine->setBackgroundColor(kClassListLine);
+    strip->addSubview(bottomLine);
+    into.addSubview(strip);
+}
+
 }  // namespace
 
 void QivGoodsClassListController::viewDidLoad() {
@@ -96,26 +117,10 @@ void QivGoodsClassListController::initUI() {
     topBar->addSubview(tipsLabel);
     view()->addSubview(topBar);
 
-    auto strip = ui::makeView<ui::View>({0, kClassListTopBar, w, kClassListStrip});
-    strip->setBackgroundColor(gfx::Color::white());
-    auto icon = ui::makeView<ui::View>({18, 14, 4, 17});
-    icon->setBackgroundColor(kClassListTeal);
-    strip->addSubview(icon);
-    auto divider = ui::makeView<ui::View>({30, 14, 1, 17});
-    divider->setBackgroundColor(kClassListLine);
-    strip->addSubview(divider);
-    auto title = ui::makeView<ui::Label>({39, 0, w - 39, kClassListStrip});
-    title->setText(style_.title);
-    title->setFont(gfx::Font::boldSystem(16));
-    title->setTextColor(gfx::Color::fromRGB(60, 60, 62));
-    strip->addSubview(title);
-    auto bottomLine = ui::makeView<ui::View>({0, kClassListStrip - 0.5, w, 0.5});
-    bottomLine->setBackgroundColor(kClassListLine);
-    strip->addSubview(bottomLine);
-    view()->addSubview(strip);
+    if (style_.titleStrip) addTitleStrip(*view(), style_.title, w);
 
     selectBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    selectBtn->setFrame({0, kClassListTopBar + kClassListStrip, 70, kClassListRow});
+    selectBtn->setFrame({0, classRowTop(), 70, kClassListRow});
     selectBtn->setBackgroundColor(gfx::Color::white());
     selectBtn->titleLabel()->setFont(gfx::Font::system(14));
     selectBtn->addTarget(self, &QivGoodsClassListController::selectBtnClick, ui::ControlEvents::TouchUpInside);
@@ -134,16 +139,25 @@ void QivGoodsClassListController::initUI() {
     view()->addSubview(selectItemView);
 }
 
+double QivGoodsClassListController::classRowTop() const {
+    return kClassListTopBar + (style_.titleStrip ? kClassListStrip : 0);
+}
+
+// Just under the class row.
+double QivGoodsClassListController::sheetShownY() const {
+    return style_.titleStrip ? kSheetShownY : classRowTop() + kClassListRow;
+}
+
 void QivGoodsClassListController::setClassTitle(const std::string& title) {
     const bool whole = title == kClassTitle;
     selectBtn->setTitle(title, ui::ControlState::Normal);
     selectBtn->setTitleColor(whole ? gfx::Color::black() : kClassListTeal, ui::ControlState::Normal);
-    selectBtnUnderLineView->setHidden(!whole);
+    selectBtnUnderLineView->setHidden(style_.stripeMarksChoice ? whole : !whole);
 }
 
 void QivGoodsClassListController::createCollection() {
     const auto screen = ui::Screen::mainScreen().bounds();
-    const double top = kClassListTopBar + kClassListStrip + kClassListRow;
+    const double top = classRowTop() + kClassListRow;
     collectionViewLayout = std::make_shared<ui::WaterfallLayout>();
     collectionViewLayout->setColumnCount(2);
     collectionViewLayout->setSectionInset({5, style_.leftInset, 50, 6});
@@ -180,7 +194,7 @@ void QivGoodsClassListController::createTopSelectedBarWithArr(const GoodsClassMo
     if (segmentedControl) segmentedControl->removeFromSuperview();
     segmentedControl = std::make_shared<ui::SegmentedControl>();
     segmentedControl->initWithItems(titleArr);
-    segmentedControl->setFrame({70, kClassListTopBar + kClassListStrip, w - 70, kClassListRow});
+    segmentedControl->setFrame({70, classRowTop(), w - 70, kClassListRow});
     segmentedControl->setTintColor(kClassListTeal);
     segmentedControl->setBackgroundColor(gfx::Color::white());
     segmentedControl->addTarget(sharedSelf<QivGoodsClassListController>(),
@@ -203,7 +217,7 @@ void QivGoodsClassListController::segmentedControlChangedValue(ui::SegmentedCont
 void QivGoodsClassListController::selectBtnClick() {
     if (selectItemView->isHidden()) {
         selectItemView->setHidden(false);
-        slideSheet(kSheetShownY, false);
+        slideSheet(sheetShownY(), false);
     } else {
         slideSheet(kSheetHiddenY, false);
         selectItemView->setHidden(true);
@@ -231,7 +245,7 @@ void QivGoodsClassListController::didSelectTag(int tag, const std::string& title
         gc_sort = tag - SelectedClassView::kAllTag;
     }
     dataLoad();
-    slideSheet(kSheetShownY, true);
+    slideSheet(sheetShownY(), true);
 }
 
 // Every page of the class and sort shown, under the indicator; a new class or
@@ -286,6 +300,7 @@ void QivGoodsClassListController::collectionView_didSelectItemAtIndexPath(ui::Co
     auto detail = std::make_shared<QivPaintDetailViewController>();
     detail->init();
     detail->categoryType = style_.detailCategory;
+    detail->isVedio = style_.detailIsVideo;
     detail->goods = goodsListArr[static_cast<std::size_t>(indexPath.item())];
     detail->setHidesBottomBarWhenPushed(true);
     pushScreen(*this, detail);

@@ -2,8 +2,8 @@
 // The goods of one top-level class as a two-column waterfall of goods tiles:
 // a class bar narrows it to a second-level class, the tag sheet orders it,
 // pulls reload and page on, a tile opens the goods, the search box the search
-// and the cart button the cart. The paintings and originals lists are this
-// screen with their own top class, request and measures.
+// and the cart button the cart. The paintings, originals and videos lists are
+// this screen with their own top class, request and measures.
 
 #include <memory>
 #include <string>
@@ -78,6 +78,13 @@ protected:
         double gap;
         int fenlei;
         int detailCategory;
+        // The videos list has no title strip: its class row sits under the top bar.
+        bool titleStrip = true;
+        // Whether the stripe under the class button marks a chosen class or sort
+        // (the videos list) or the whole class (the others).
+        bool stripeMarksChoice = false;
+        // Given to the goods detail as `isVedio`.
+        int detailIsVideo = 0;
     };
     explicit QivGoodsClassListController(Style style) : style_(std::move(style)) {}
     // Asks the screen's own list request for a page.
@@ -95,6 +102,8 @@ private:
     void requestCartNum();
     void didLoadCart(const StoreModelList& stores);
     void setUpPaging();
+    double classRowTop() const;
+    double sheetShownY() const;
 
     Style style_;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "tests/app/catalogue/ClassListTestSupport.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 
 namespace kovi::testing {
@@ -26,16 +27,6 @@ protected:
         list->gc_id = topClass;
         nav = ui::testing::pushOverFirstScreen(*window, list);
         return list;
-    }
-    // Opens the tag sheet from the class button and taps a tag in it.
-    static void tapTag(QivGoodsClassListController& list, int tag) {
-        // The spinner of a page still loading covers the screen.
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !ui::ProgressHUD::HUDForView(list.view()); }, 10));
-        ASSERT_TRUE(ui::testing::tap(*list.selectBtn));
-        base::RunLoop::main().runUntilIdle();
-        ASSERT_FALSE(list.selectItemView->isHidden());
-        ASSERT_TRUE(ui::testing::tap(*list.selectItemView->buttonWithTag(tag)));
-        EXPECT_TRUE(list.selectItemView->isHidden());
     }
     std::vector<RecordedRequest> listRequests(const std::string& op) const {
         std::vector<RecordedRequest> found;

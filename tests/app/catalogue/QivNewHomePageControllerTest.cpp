@@ -20,7 +20,7 @@
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/QivModelNavController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
-#include "app/live/QivVideoListViewController.hpp"
+#include "app/catalogue/QivVideoListViewController.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -184,6 +184,7 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
     server.on("goods_class", "goods_class", Reply::fixture("app/sandbox/goods_class.json"));
     server.on("paintings", "paintings_list", Reply::fixture("app/sandbox/paintings_list.json"));
     server.on("art_clothes", "art_clothes_list", Reply::fixture("app/sandbox/art_clothes_list.json"));
+    server.on("videos", "videos_list", Reply::fixture("app/sandbox/videos_list.json"));
     openHome();
     ASSERT_TRUE(homeLoaded());
     ASSERT_TRUE(picturesArrived());
@@ -308,8 +309,6 @@ TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackBut
     };
     const Case cases[] = {
         {"the play hall tile", [&] { return home->playingView.lock(); }, "直播大厅"},
-        {"the videos tile", [&] { return home->vedioView.lock(); }, "艺术视频"},
-        {"the videos' header", [&] { return home->goodsListVideosView->headerBtn(); }, "艺术视频"},
     };
     const auto& tabBar = home->tabBarController()->tabBar();
     for (const auto& c : cases) {
