@@ -6,6 +6,7 @@
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
+#include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
@@ -17,6 +18,7 @@
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
@@ -181,7 +183,16 @@ void registerScreens() {
         screen->videoUrl = videoUrl;
         return screen;
     };
-    screens.boughtVideos = placeholder("QivMyVideoViewController", "已购视频");
+    screens.boughtVideos = [](int backTag) {
+        auto bought = hidingBottomBar(made<QivMyVideoViewController>());
+        bought->backTag = backTag;
+        return bought;
+    };
+    screens.memberVideoWorks = [](int memberId) {
+        auto works = made<QivZsVideosListViewController>();
+        works->member_id = memberId;
+        return works;
+    };
     screens.playHall = [] { return made<QivPlayHallViewController>(); };
     screens.startLiveShow = placeholder("PublishVideoPlayViewController", "视频直播");
     screens.liveRoom = placeholder("QivMainVideoViewController", "直播间");

@@ -409,7 +409,8 @@ void QivVideoDownLoadViewController::payPlacedOrder() {
 void QivVideoDownLoadViewController::showBoughtVideos(const std::string& text, double seconds) {
     videoHUD(text, seconds);
     auto nav = navigationController();
-    auto bought = ScreenDirectory::shared().boughtVideos();
+    // 0: back from the bought videos returns to the root of the stack.
+    auto bought = ScreenDirectory::shared().boughtVideos(0);
     if (!nav || !bought) return;
     bought->setHidesBottomBarWhenPushed(true);
     // The purchase is done: going back from the bought videos leads to the root, not here.

@@ -185,7 +185,7 @@ void QivMineViewController::orderButtonClicked() {
     if (checkLogin()) push(ScreenDirectory::shared().mineOrders());
 }
 
-void QivMineViewController::videoButtonClicked() { push(ScreenDirectory::shared().boughtVideos()); }
+void QivMineViewController::videoButtonClicked() { push(ScreenDirectory::shared().boughtVideos(QivMineViewController::kBoughtVideosBackOneScreen)); }
 
 void QivMineViewController::quanButtonClicked() { push(ScreenDirectory::shared().vouchers()); }
 

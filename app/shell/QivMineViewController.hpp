@@ -19,6 +19,8 @@ class QivMineViewController : public ui::ViewController,
                               public MineHeadViewDelegate {
 public:
     static constexpr double kRowHeight = 40;
+    // The bought videos opened from the counter return here.
+    static constexpr int kBoughtVideosBackOneScreen = 3;
 
     void init() override;
     void viewDidLoad() override;

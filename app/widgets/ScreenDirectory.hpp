@@ -102,7 +102,11 @@ struct ScreenDirectory {
     ScreenEntry<int> videoList;
     // The full-screen player of a bought video, by its address.
     ScreenEntry<const std::string&> videoBrowser;
-    ScreenEntry<> boughtVideos;
+    // The member's bought videos; back returns one screen with `backTag` 3,
+    // else to the root of the stack (after a purchase, past the checkout).
+    ScreenEntry<int> boughtVideos;
+    // A member's published videos, for a member number.
+    ScreenEntry<int> memberVideoWorks;
     ScreenEntry<> playHall;
     // The form that starts the member's own live show.
     ScreenEntry<> startLiveShow;

@@ -54,6 +54,8 @@ protected:
         // The texts of an earlier purchase cover the window and would catch the taps.
         base::RunLoop::main().advance(2);
         if (balance) serveBalance(balance);
+        // What the bought videos read once a purchase has been paid.
+        server.on("member_index", "member_buy_videos", R"({"state":1,"datas":[]})");
         auto screen = std::make_shared<VideoScreen>();
         screen->init();
         screen->setGoods(makeRecord<GoodsModel>(videoGoods(price)));
@@ -98,7 +100,7 @@ protected:
 
     static bool onBoughtVideos() {
         auto top = ui::testing::topViewController();
-        return top && top->title() == "已购视频";
+        return top && top->title() == "我的影像";
     }
 
     // Lets the payment app answer until the screen has reacted.

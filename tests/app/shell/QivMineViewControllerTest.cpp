@@ -11,6 +11,7 @@
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/live/QivMyVideoViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
@@ -144,6 +145,10 @@ std::string mineOpened() {
         return orders->backTag == 3 ? "QivBuyerOrderMangeViewController" : "orders popping to the root";
     }
     if (std::dynamic_pointer_cast<AddressViewController>(screen)) return "AddressViewController";
+    if (auto bought = std::dynamic_pointer_cast<QivMyVideoViewController>(screen)) {
+        // Opened from the counter, its back returns here.
+        return bought->backTag == 3 ? "QivMyVideoViewController" : "bought videos popping to the root";
+    }
     if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen)) {
         return placeholder->screenName();
     }
@@ -173,6 +178,7 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     server.on("member_index", "member_voucher_list", R"({"state":1,"datas":[]})");
     server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
     server.on("member_favorites", "favorites_list", R"({"state":1,"datas":[]})");
+    server.on("member_index", "member_buy_videos", R"({"state":1,"datas":[]})");
     ASSERT_TRUE(openMine());
     for (const auto& door : mineDoors()) {
         SCOPED_TRACE(door.what);

@@ -14,12 +14,14 @@
 #include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
+#include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
@@ -140,7 +142,16 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
              auto screen = std::dynamic_pointer_cast<QivVideoBrowserViewController>(s);
              return screen && screen->videoUrl == "http://127.0.0.1/v.mp4";
          }},
-        {"boughtVideos", [&] { return screens.boughtVideos(); }, placeholderFor("QivMyVideoViewController", "已购视频")},
+        {"boughtVideos", [&] { return screens.boughtVideos(3); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivMyVideoViewController>(s);
+             return screen && screen->backTag == 3 && screen->hidesBottomBarWhenPushed();
+         }},
+        {"memberVideoWorks", [&] { return screens.memberVideoWorks(57); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivZsVideosListViewController>(s);
+             return screen && screen->member_id == 57;
+         }},
         {"playHall", [&] { return screens.playHall(); }, placeholderFor("QivPlayHallViewController", "直播大厅")},
     };
     for (const auto& c : cases) {

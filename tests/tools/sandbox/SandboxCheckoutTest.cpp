@@ -245,7 +245,7 @@ TEST_F(SandboxCheckoutTest, TheVideoCheckoutBuysAVideoWithVoucherAndBalanceByHan
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(screen->priceFieled->text(), "19.9");
     ASSERT_TRUE(ui::testing::tap(*screen->buyButton));
-    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController()->title() == "已购视频"; }));
+    ASSERT_TRUE(runUntil([&] { return ui::testing::topViewController()->title() == "我的影像"; }));
     EXPECT_EQ(nav->viewControllers().size(), 2U);
     auto member = play<MemberModelPtr>([&](auto& o) { MemberModel::member_infoWithkey(key, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(member.result);
