@@ -124,6 +124,8 @@ ImMessagePtr ChatManager::buildMessage(const std::string& receiver, std::vector<
     m->from = core_->currentUser();
     m->to = receiver;
     m->messageType = type;
+    // One's own group messages read like everyone else's: the sender within the group is set.
+    if (type != ImMessageType::Chat) m->groupSenderName = m->from;
     m->messageBodies = std::move(bodies);
     m->ext = ext;
     m->timestamp = core_->nowMs();
@@ -137,6 +139,7 @@ ImMessagePtr ChatManager::sendMessage(const ImMessagePtr& message) {
     auto& c = *core_;
     auto store = c.openStore();
     message->from = c.currentUser();
+    if (message->messageType != ImMessageType::Chat) message->groupSenderName = message->from;
     if (message->conversationChatter.empty()) message->conversationChatter = message->to;
     if (message->messageId.empty()) message->messageId = c.newMessageId();
     message->deliveryState = ImDeliveryState::Delivering;

@@ -23,6 +23,7 @@
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/OrderIcons.hpp"
 #include "tools/artwork/FeedIcons.hpp"
+#include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 
 namespace {
@@ -322,6 +323,7 @@ int main(int argc, char** argv) {
     drawChatIcons(dir);
     drawOrderIcons(dir);
     drawFeedIcons(dir);
+    drawLiveIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

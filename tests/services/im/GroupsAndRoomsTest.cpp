@@ -51,8 +51,11 @@ TEST_P(GroupsAndRoomsTest, APublicOpenGroupIsCreatedJoinedLeftAndDestroyed) {
     EXPECT_FALSE(join(other, group->groupId));
     // Group messages carry the sender within the group.
     auto& chat = viewer.chatManager();
-    chat.sendMessage(chat.buildMessage(group->groupId, {im::ImMessageBody::makeText("来了")}, im::ImMessageType::GroupChat,
-                                       false, base::Value{{"fangjian_state", "222"}, {"member_id", "9"}}));
+    auto sent = chat.sendMessage(chat.buildMessage(group->groupId, {im::ImMessageBody::makeText("来了")},
+                                                   im::ImMessageType::GroupChat, false,
+                                                   base::Value{{"fangjian_state", "222"}, {"member_id", "9"}}));
+    // The sender's own copy names its sender within the group too.
+    EXPECT_EQ(sent->groupSenderName, "viewer");
     ASSERT_TRUE(waitFor([&] { return !host.chat->received.empty() && !other.chat->received.empty(); }));
     EXPECT_EQ(host.chat->received[0]->groupSenderName, "viewer");
     EXPECT_EQ(host.chat->received[0]->conversationChatter, group->groupId);
