@@ -28,6 +28,8 @@
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
+#include "app/orders/QivPublishOrderViewController.hpp"
+#include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivRootViewController.hpp"
@@ -151,6 +153,8 @@ void registerScreens() {
         list->backTag = 3;
         return list;
     };
+    screens.sellerOrders = [] { return made<QivPublishOrderViewController>(); };
+    screens.sellerRefunds = [] { return made<QivPublishRefundViewController>(); };
     screens.payOrder = [](const OrderModelPtr& order) {
         auto payment = made<PayMentWayViewController>();
         payment->setCurMom(order);

@@ -1,6 +1,8 @@
 #include "app/foundation/DVUtils.hpp"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <cstdio>
 #include <utility>
 
@@ -61,6 +63,15 @@ std::shared_ptr<gfx::Image> DVUtils::getResourcePngImage(std::string_view name) 
 std::string DVUtils::getTimeWithTimeStmp(std::int32_t secondsSince1970) {
     static const base::DateFormatter formatter("yyyy.MM.dd HH:mm:ss", "Asia/Shanghai", "en_US_POSIX");
     return formatter.format(base::Date(secondsSince1970));
+}
+
+std::string DVUtils::getTimeWithTimeStmpText(std::string_view text) {
+    const bool digits = !text.empty() && text.size() <= 10 &&
+                        text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digits) return std::string(text);
+    const long long seconds = std::stoll(std::string(text));
+    if (seconds > INT32_MAX) return std::string(text);
+    return getTimeWithTimeStmp(static_cast<std::int32_t>(seconds));
 }
 
 std::string DVUtils::getTimeStmpWithTime(base::Date date) {

@@ -35,6 +35,10 @@ public:
 
     // "yyyy.MM.dd HH:mm:ss" in China time (UTC+8) whatever the device's zone.
     static std::string getTimeWithTimeStmp(std::int32_t secondsSince1970);
+    // A time as a server field carries it: seconds since 1970 as digits are
+    // shown as getTimeWithTimeStmp does; any other text is already readable
+    // and shows as it comes.
+    static std::string getTimeWithTimeStmpText(std::string_view text);
     // Whole seconds since 1970, truncated: "1420070400".
     static std::string getTimeStmpWithTime(base::Date date);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/foundation/DVUtils.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/orders/OrderFooterButtons.hpp"
 
@@ -72,7 +73,7 @@ void QivBuyerOrderFooterView::bindOrderModelWithOm(const OrderModelPtr& order, i
         }
     }
     order_footer::packButtons(buttonsInOrder(), bounds().width(), 44);
-    buyTimeLabel->setText(order ? order->add_time : std::string());
+    buyTimeLabel->setText(order ? DVUtils::getTimeWithTimeStmpText(order->add_time) : std::string());
 }
 
 int QivBuyerOrderFooterView::actionOfTitle(std::string_view title) {

@@ -7,9 +7,12 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "app/orders/OrderListPaging.hpp"
+#include "app/orders/OrderSectionHeader.hpp"
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
+#include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
@@ -25,9 +28,6 @@ namespace {
 constexpr const char* kOrderListBusyText = "请求数据中";
 constexpr double kOrderActionSeconds = 1.5;
 constexpr double kRefundActionSeconds = 1.0;
-const gfx::Color kOrderHeaderTitle = gfx::Color::fromRGB(101, 200, 208);
-const gfx::Color kOrderHeaderNumber = gfx::Color::fromRGB(77, 77, 77);
-const gfx::Color kOrderHeaderLine = gfx::Color::fromRGB(220, 220, 220);
 const gfx::Color kOrderListBackground = gfx::Color::fromRGB(240, 240, 240);
 
 base::Value orderTabs() {
@@ -133,18 +133,13 @@ void QivBuyerOrderMangeViewController::viewDidLoad() {
 
 void QivBuyerOrderMangeViewController::setUpPaging() {
     auto self = weakSelf<QivBuyerOrderMangeViewController>();
-    PagedListRules rules;
-    rules.emptyPage = PagedListRules::EmptyPage::saysNoMoreAndAsksAgain;
-    // The spinner goes before the pager says anything over the list.
-    auto ended = [self](auto done) {
-        return RequestHUD::hidingSpinner(self, [done = std::move(done)](QivBuyerOrderMangeViewController&,
-                                                                        const auto& arg) mutable { done(arg); });
-    };
+    const PagedListRules rules = order_paging::rules();
+    auto ended = [self](auto done) { return order_paging::afterSpinner(self, std::move(done)); };
     orderPaging_.setUp(self, rules,
                        base::bind(self, [ended, self](QivBuyerOrderMangeViewController& s, int page,
                                                 QivListBlock<OrderModel> done, QivFaileBlock failed) {
                            OrderModel::order_listWithkey(DataStore::curMemberKey(), s.state, page,
-                                                         RequestHUD::spinner(self, kOrderListBusyText),
+                                                         RequestHUD::spinner(self, order_paging::kBusyText),
                                                          ended(std::move(done)), ended(std::move(failed)));
                        }),
                        base::bind(self, &QivBuyerOrderMangeViewController::listArrived),
@@ -269,33 +264,18 @@ std::optional<double> QivBuyerOrderMangeViewController::tableView_heightForFoote
 std::shared_ptr<ui::View> QivBuyerOrderMangeViewController::tableView_viewForHeaderInSection(ui::TableView&,
                                                                                             int section) {
     const double w = ui::Screen::mainScreen().bounds().width();
-    auto header = ui::makeView({0, 0, w, kHeaderHeight});
-    header->setBackgroundColor(gfx::Color::white());
-    auto line = ui::makeView({0, 0, w, 1});
-    line->setBackgroundColor(kOrderHeaderLine);
-    header->addSubview(line);
-    auto title = ui::makeView<ui::Label>({15, 5, 140, 30});
-    title->setFont(gfx::Font::system(15));
-    title->setTextColor(kOrderHeaderTitle);
-    auto number = ui::makeView<ui::Label>({w - 200, 5, 190, 30});
-    number->setFont(gfx::Font::system(13));
-    number->setTextColor(kOrderHeaderNumber);
-    number->setTextAlignment(gfx::TextAlignment::Right);
     const auto index = static_cast<std::size_t>(section);
+    std::string title, number;
     if (orderState == kRefundTab) {
         if (index < refundArray_.size()) {
-            title->setText(refundHeaderTitle(*refundArray_[index]));
-            number->setText("订单编号:" + refundArray_[index]->order_sn);
+            title = refundHeaderTitle(*refundArray_[index]);
+            number = "订单编号:" + refundArray_[index]->order_sn;
         }
     } else if (index < orderArray_.size()) {
-        title->setText(orderHeaderTitle(state));
-        number->setText("订单编号:" + orderArray_[index]->order_sn);
+        title = orderHeaderTitle(state);
+        number = "订单编号:" + orderArray_[index]->order_sn;
     }
-    // A refusal's title is longer than its room: it may take the width the number leaves.
-    title->setFrame({15, 5, std::max(140.0, w - 30 - number->sizeThatFits({190, 30}).width), 30});
-    header->addSubview(title);
-    header->addSubview(number);
-    return header;
+    return order_header::make(w, title, number);
 }
 
 std::shared_ptr<ui::View> QivBuyerOrderMangeViewController::tableView_viewForFooterInSection(ui::TableView&,
@@ -342,9 +322,11 @@ void QivBuyerOrderMangeViewController::tableView_didSelectRowAtIndexPath(ui::Tab
     if (orderState == kRefundTab) return;
     const auto index = static_cast<std::size_t>(indexPath.section);
     if (index >= orderArray_.size()) return;
-    // The order's detail is a screen of its own work, still to come.
-    auto detail = QivPlaceholderViewController::make("QivPublishOrderDetailViewController", "订单详情");
+    auto detail = ui::makeController<QivPublishOrderDetailViewController>();
     detail->setHidesBottomBarWhenPushed(true);
+    detail->setState(state);
+    detail->setModel(orderArray_[index]);
+    detail->hideConsigneeOfVideoOrder();
     pushScreen(*this, detail);
 }
 

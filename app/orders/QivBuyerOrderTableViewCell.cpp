@@ -21,13 +21,12 @@ std::shared_ptr<ui::Label> orderRowLabel(double size, const gfx::Color& color) {
     return label;
 }
 
-// "name:value" of a goods' specification, "" past the last.
-std::string specText(const GoodsModel& gm, std::size_t index) {
+}  // namespace
+
+std::string QivBuyerOrderTableViewCell::specText(const GoodsModel& gm, std::size_t index) {
     if (index >= gm.spec_name.size() || !gm.spec_name[index]) return "";
     return gm.spec_name[index]->spec_name + ":" + gm.spec_name[index]->spec_value_name;
 }
-
-}  // namespace
 
 void QivBuyerOrderTableViewCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
     ui::TableViewCell::initWithStyle(style, reuseIdentifier);

@@ -3,7 +3,9 @@
 // name, price, and the lines its class has (a painting's size, material and
 // count, clothing's two specifications and count, a video's running time).
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "app/model/ModelForward.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -17,6 +19,8 @@ public:
 
     void initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
     void bindGoodsModelWithGm(const GoodsModel& gm);
+    // "name:value" of the goods' specification at `index`; "" past the last.
+    static std::string specText(const GoodsModel& gm, std::size_t index);
 
     std::shared_ptr<ui::ImageView> leftImageView;
     std::shared_ptr<ui::Label> goodsNameLabel;

@@ -1,5 +1,6 @@
 #include "app/orders/QivBuyerRefundFooterView.hpp"
 
+#include "app/foundation/DVUtils.hpp"
 #include "app/model/RefundReturnModel.hpp"
 #include "app/orders/OrderFooterButtons.hpp"
 
@@ -69,8 +70,8 @@ void QivBuyerRefundFooterView::bindRefundModelWithRm(const RefundReturnModelPtr&
         break;
     }
     order_footer::packButtons(buttonsInOrder(), bounds().width(), 44);
-    applyStateLabel->setText("申请:" + refund->add_time);
-    doneStateLabel->setText("下单:" + refund->order_add_time);
+    applyStateLabel->setText("申请:" + DVUtils::getTimeWithTimeStmpText(refund->add_time));
+    doneStateLabel->setText("下单:" + DVUtils::getTimeWithTimeStmpText(refund->order_add_time));
     refundMoneyLabel->setText("金额:￥" + refund->refund_amount.yuanText());
 }
 

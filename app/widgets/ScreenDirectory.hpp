@@ -84,6 +84,10 @@ struct ScreenDirectory {
     ScreenEntry<> buyerOrders;
     // The same list opened from the mine page, whose back returns to it.
     ScreenEntry<> mineOrders;
+    // The seller's orders of the goods they sold, and the refund and return
+    // requests on them.
+    ScreenEntry<> sellerOrders;
+    ScreenEntry<> sellerRefunds;
     // The payment-method list paying an order placed earlier.
     ScreenEntry<const OrderModelPtr&> payOrder;
     // The address book: with a pick it hands the tapped address to it and

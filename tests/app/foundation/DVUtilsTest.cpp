@@ -59,6 +59,25 @@ TEST_F(DVUtilsTimeTest, TimeStampsReadInChinaTimeWhateverTheDeviceZone) {
     }
 }
 
+TEST_F(DVUtilsTimeTest, AServerTimeTextShowsReadableWhicheverFormItCameIn) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"1433131200", "2015.06.01 12:00:00"},
+        {"0", "1970.01.01 08:00:00"},
+        // Already readable, or not a time at all: as it comes.
+        {"2015-12-15 10:00", "2015-12-15 10:00"},
+        {"", ""},
+        {"-5", "-5"},
+        {"14331312001", "14331312001"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"1433131200 ", "1433131200 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DVUtils::getTimeWithTimeStmpText(c.text), c.shown) << c.text;
+}
+
 TEST(DVUtilsTest, ADateBecomesItsWholeSecondsSince1970) {
     EXPECT_EQ(DVUtils::getTimeStmpWithTime(base::Date(1433131200.9)), "1433131200");
     EXPECT_EQ(DVUtils::getTimeStmpWithTime(base::Date(0)), "0");

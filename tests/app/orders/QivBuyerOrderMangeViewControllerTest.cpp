@@ -15,6 +15,7 @@
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
+#include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -142,7 +143,7 @@ TEST_F(BuyerOrderListTest, OrderFootersOfferTheTabsButtonsWhateverTheOrdersOwnSt
         auto footer = list->orderFooter(0);
         ASSERT_TRUE(footer);
         EXPECT_EQ(footer->shownTitles(), c.titles);
-        EXPECT_EQ(footer->buyTimeLabel->text(), "1450170000");
+        EXPECT_EQ(footer->buyTimeLabel->text(), "2015.12.15 17:00:00") << "seconds since 1970 read as a time";
     }
 }
 
@@ -431,9 +432,9 @@ TEST_F(BuyerOrderListTest, ARowOpensTheOrdersDetailOnOrderTabsOnly) {
     auto list = openList();
     ASSERT_TRUE(ui::testing::tapRow(*list->tableView(), ui::IndexPath::indexPathForRow(0, 0)));
     ScreenSteps::settle();
-    auto detail = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
+    auto detail = std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->screenName(), "QivPublishOrderDetailViewController");
+    EXPECT_EQ(detail->model()->order_id, 101);
     nav->popViewControllerAnimated(false);
     ASSERT_TRUE(waitForReplies());
     chooseTab(*list, 4);

@@ -14,6 +14,8 @@
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
+#include "app/orders/QivPublishOrderViewController.hpp"
+#include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -81,6 +83,30 @@ TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheSt
     EXPECT_TRUE(page->logoutButton->isHidden());
     EXPECT_FALSE(page->tabBarController()->tabBar()->isHidden()) << "as the tab's first screen the tabs stay";
     ASSERT_TRUE(screenMatchesSnapshot("mine_signed_in"));
+}
+
+TEST_F(MinePageTest, ASellersRowsOpenTheirOrdersAndRefundsAndNoOneElseHasThem) {
+    server.on("member_sell_order", "order_list", R"({"state":1,"datas":[]})");
+    server.on("member_sell_order", "member_refund_list", R"({"state":1,"datas":[]})");
+    server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
+    storeMember();
+    auto page = openMine();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->dataArray.size(), 3u) << "a verified seller has a section of their own";
+    ASSERT_TRUE(ui::testing::tapRow(*page->mTableView, {2, 0}));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishOrderViewController>(top()));
+    backToMine();
+    ASSERT_TRUE(ui::testing::tapRow(*mine()->mTableView, {2, 1}));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishRefundViewController>(top()));
+    backToMine();
+
+    auto buyer = base::Value::parse(kMineMember);
+    buyer["member_is_vip"] = "0";
+    DataStore::setCurMember(makeRecord<MemberModel>(buyer));
+    mine()->refleshTableView();
+    EXPECT_EQ(mine()->dataArray.size(), 2u);
 }
 
 TEST_F(MinePageTest, AMemberWithoutNicknameShowsTheLoginName) {

@@ -104,6 +104,8 @@ TEST_F(SandboxOrdersTest, TheBuyerSeesOnlyTheirOwnOrdersByStateNewestFirst) {
     ASSERT_TRUE(page.result);
     const auto& shipped = page.result->back();
     EXPECT_EQ(shipped->shipping_code, "SF1200000803");
+    EXPECT_TRUE(std::regex_match(shipped->add_time, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})")))
+        << shipped->add_time << ": the order time reads as a time, as a refund's does";
     ASSERT_EQ(shipped->extend_order_goods.size(), 2u);
     EXPECT_EQ(shipped->extend_order_goods[0]->gc_id_1, 1);
     EXPECT_EQ(shipped->extend_order_goods[0]->goods_material.empty(), false);

@@ -96,6 +96,8 @@ base::Value orderOut(Context& c, const base::Value& order) {
     out["extend_order_goods"] = lines;
     out["goods_list"] = lines;
     out["state_desc"] = stateText(orderState(order));
+    // Kept as seconds for the clock's sake; every reply reads as a time.
+    out["add_time"] = chinaTime(field(order, "add_time"));
     if (!out.contains("evaluation_state")) out["evaluation_state"] = "0";
     if (!out.contains("shipping_code")) out["shipping_code"] = "";
     if (auto* address = out.contains("reciver_info") ? &out["reciver_info"] : nullptr; address && address->is_object()) {

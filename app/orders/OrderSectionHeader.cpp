@@ -1,0 +1,41 @@
+#include "app/orders/OrderSectionHeader.hpp"
+
+#include <algorithm>
+
+#include "platform/gfx/Color.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/ui/Label.hpp"
+
+namespace order_header {
+
+namespace {
+
+const gfx::Color kHeaderTitle = gfx::Color::fromRGB(101, 200, 208);
+const gfx::Color kHeaderNumber = gfx::Color::fromRGB(77, 77, 77);
+const gfx::Color kHeaderLine = gfx::Color::fromRGB(220, 220, 220);
+
+}  // namespace
+
+std::shared_ptr<ui::View> make(double width, const std::string& state, const std::string& number) {
+    auto header = ui::makeView({0, 0, width, kHeight});
+    header->setBackgroundColor(gfx::Color::white());
+    auto line = ui::makeView({0, 0, width, 1});
+    line->setBackgroundColor(kHeaderLine);
+    header->addSubview(line);
+    auto title = ui::makeView<ui::Label>({15, 5, 140, 30});
+    title->setFont(gfx::Font::system(15));
+    title->setTextColor(kHeaderTitle);
+    title->setText(state);
+    auto numberLabel = ui::makeView<ui::Label>({width - 200, 5, 190, 30});
+    numberLabel->setFont(gfx::Font::system(13));
+    numberLabel->setTextColor(kHeaderNumber);
+    numberLabel->setTextAlignment(gfx::TextAlignment::Right);
+    numberLabel->setText(number);
+    // A long state may take the width the number leaves.
+    title->setFrame({15, 5, std::max(140.0, width - 30 - numberLabel->sizeThatFits({190, 30}).width), 30});
+    header->addSubview(title);
+    header->addSubview(numberLabel);
+    return header;
+}
+
+}  // namespace order_header
