@@ -40,6 +40,7 @@
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/media/WebViewMovies.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "services/pay/AlipayService.hpp"
@@ -216,6 +217,7 @@ bool launchApplication() {
     registerScreens();
     configurePayments();
     AdditionsObserver::load();
+    media::playMoviesInWebViews();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }
 

@@ -27,6 +27,11 @@ constexpr int kMaxStyleSheetRounds = 3;
 // whole; the renderer reads only the first half megabyte of a page anyway.
 constexpr std::size_t kPageLimit = 4 * 1024 * 1024;
 
+WebView::MovieViewMaker& movieViewMaker() {
+    static WebView::MovieViewMaker maker;
+    return maker;
+}
+
 bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
 
 std::string collapseSpaces(std::string_view text) {
@@ -81,6 +86,14 @@ void WebView::initWithFrame(const gfx::Rect& frame) {
     addSubview(scrollView_);
 }
 
+void WebView::setMovieViewMaker(MovieViewMaker maker) { movieViewMaker() = std::move(maker); }
+
+bool WebView::looksLikeMovie(std::string_view bytes) {
+    // An ISO base media file opens with a box of type "ftyp"; Matroska and WebM with the EBML magic.
+    if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") return true;
+    return bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\x1A\x45\xDF\xA3", 4);
+}
+
 void WebView::loadRequest(const URLRequest& request) { navigate(request, WebViewNavigationType::Other); }
 
 void WebView::reload() {
@@ -119,6 +132,7 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
         return;
     }
     cancelLoads();
+    dropMovie();
     std::uint64_t generation = generation_;
     request_ = request;
     loading_ = true;
@@ -156,10 +170,34 @@ void WebView::refuse(const std::string& what) {
 }
 
 void WebView::pageArrived(std::string html, std::uint64_t generation) {
+    if (looksLikeMovie(html)) {
+        showMovie(std::move(html), generation);
+        return;
+    }
     html_ = std::move(html);
     styleSheets_.clear();
     styleSheetRounds_ = 0;
     buildDocument(generation);
+}
+
+void WebView::showMovie(std::string bytes, std::uint64_t generation) {
+    document_.reset();
+    title_.clear();
+    if (const auto& maker = movieViewMaker()) movieView_ = maker(request_->URL, std::move(bytes));
+    if (!movieView_) {
+        fail(base::Error{"the movie cannot be shown", kErrorUnreadablePage}, generation);
+        return;
+    }
+    movieView_->setFrame(bounds());
+    movieView_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    addSubview(movieView_);
+    finish(generation);
+}
+
+void WebView::dropMovie() {
+    if (!movieView_) return;
+    movieView_->removeFromSuperview();
+    movieView_.reset();
 }
 
 void WebView::buildDocument(std::uint64_t generation) {

@@ -16,6 +16,10 @@
 // The delegate hears did-start when the page is asked for and did-finish once
 // the page and its pictures have come (so the content height is final), or
 // did-fail. A newer load, stopLoading or the view's end silences an older one.
+//
+// An address holding a movie (MPEG-4 or QuickTime, Matroska or WebM) shows
+// it over the whole view, as a browser does, through the movie view the media
+// layer makes (setMovieViewMaker); without one it fails as an unreadable page.
 
 #include <cstdint>
 #include <functional>
@@ -95,6 +99,15 @@ public:
     // The page shown, null before one has come.
     const gfx::HtmlDocument* document() const { return document_.get(); }
 
+    // Makes the view that plays a movie's bytes read from `address`; null when
+    // they cannot be played. Set once at start by the media layer.
+    using MovieViewMaker = std::function<std::shared_ptr<View>(const std::string& address, std::string bytes)>;
+    static void setMovieViewMaker(MovieViewMaker maker);
+    // The movie shown instead of a page, null while none is.
+    const std::shared_ptr<View>& movieView() const { return movieView_; }
+    // Whether `bytes` begin as a movie file does.
+    static bool looksLikeMovie(std::string_view bytes);
+
     // A subview; its content height comes from the page.
     const std::shared_ptr<ScrollView>& scrollView() const { return scrollView_; }
     // A page laid out wider than the view is shown scaled down to its width.
@@ -127,6 +140,8 @@ private:
     net::RequestOptions requestOptions() const;
     void cancelLoads();
     void pageArrived(std::string html, std::uint64_t generation);
+    void showMovie(std::string bytes, std::uint64_t generation);
+    void dropMovie();
     void buildDocument(std::uint64_t generation);
     void loadStyleSheets(const std::vector<std::string>& addresses, std::uint64_t generation);
     void loadImages(std::uint64_t generation);
@@ -141,6 +156,7 @@ private:
     std::weak_ptr<WebViewDelegate> delegate_;
     AddressCheck addressCheck_;
     std::shared_ptr<ScrollView> scrollView_;
+    std::shared_ptr<View> movieView_;
     std::optional<URLRequest> request_;
     std::string title_;
     // The page: its markup, the style sheets it linked, and the laid-out document.

@@ -346,6 +346,15 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
         }
         res.set_content(*bytes, "image/jpeg");
     });
+    // A bought video, by the path its goods detail handed the member.
+    http.Get(R"(/videos/clip/([0-9]+)/([0-9]+)/([0-9a-f]+)\.mp4)", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto clip = impl->service.videoClip(req.matches[1].str(), req.matches[2].str(), req.matches[3].str());
+        if (!clip) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*clip, "video/mp4");
+    });
     // The parcel tracking service the app asks for a waybill's page, that
     // page, and the web site's evaluation page of an order.
     http.Get("/applyurl", [impl](const httplib::Request& req, httplib::Response& res) {

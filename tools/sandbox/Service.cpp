@@ -188,6 +188,18 @@ Answer Service::evaluationPage(const Request& request) {
     return orderPage(request, [&] { return sandbox::evaluationPage(state_, request, services_); });
 }
 
+std::optional<std::string> Service::videoClip(const std::string& memberId, const std::string& goodsId,
+                                              const std::string& mark) {
+    if (!isVideoClipPath(memberId, goodsId, mark)) return std::nullopt;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!boughtVideo(state_, memberId, goodsId)) return std::nullopt;
+    }
+    const auto& clip = sandbox::videoClip();
+    if (clip.empty()) return std::nullopt;
+    return clip;
+}
+
 std::optional<std::string> Service::picture(const std::string& path) {
     std::optional<Pictures::Order> order;
     {

@@ -47,6 +47,9 @@ public:
     std::optional<std::string> productPage(const std::string& goodsId);
     // A picture's JPEG bytes; nothing for an address that names none.
     std::optional<std::string> picture(const std::string& path);
+    // A bought video's clip, for a path the goods detail handed that member.
+    std::optional<std::string> videoClip(const std::string& memberId, const std::string& goodsId,
+                                         const std::string& mark);
     // The pages around orders (operations/OrderPages.hpp): the parcel tracking
     // service's answer to a waybill, its tracking page, and the web site's
     // evaluation page of an order. They pass the same door as the API.

@@ -28,6 +28,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/WebView.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -215,6 +216,32 @@ TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
     auto after = detail();
     ASSERT_TRUE(after.result);
     EXPECT_EQ((*after.result)->is_buy, 1);
+    EXPECT_TRUE((*before.result)->goods_realUrl.empty()) << "nothing to watch before it is bought";
+
+    // The bought video plays from the path its detail handed the member, and from no other.
+    const std::string url = (*after.result)->goods_realUrl;
+    ASSERT_FALSE(url.empty());
+    auto clip = fetchFromSandbox(url);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(ui::WebView::looksLikeMovie(*clip));
+    const auto cut = url.find("/videos/clip/");
+    ASSERT_NE(cut, std::string::npos);
+    const std::string origin = url.substr(0, cut);
+    const std::string mark = url.substr(url.rfind('/') + 1);
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case refused[] = {
+        {"another member", "/videos/clip/16/30102/" + mark},
+        {"another video", "/videos/clip/15/30101/" + mark},
+        {"a made-up mark", "/videos/clip/15/30102/" + std::string(mark.size() - 4, 'a') + ".mp4"},
+        {"no mark", "/videos/clip/15/30102/.mp4"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(fetchFromSandbox(origin + c.path));
+    }
 }
 
 TEST_F(SandboxCheckoutTest, TheVideoCheckoutBuysAVideoWithVoucherAndBalanceByHand) {

@@ -11,6 +11,15 @@ namespace sandbox {
 
 // Whether the member has a paid order of the video (operations/VideoCheckout.cpp).
 bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId);
+// The path of a bought video's clip for that member: it names the member and
+// the goods and carries a mark that only this sandbox run can make, so a path
+// is good for its member alone and cannot be made up.
+std::string videoClipPath(const std::string& memberId, const std::string& goodsId);
+// Whether a path's parts are one videoClipPath made.
+bool isVideoClipPath(const std::string& memberId, const std::string& goodsId, const std::string& mark);
+// The clip every bought video plays: a few seconds of the test pattern,
+// encoded once per run; empty when it cannot be made.
+const std::string& videoClip();
 
 // Placed orders (operations/Checkout.cpp). One buying step places an order per
 // store under one pay number; the amount left to pay belongs to the pay number.

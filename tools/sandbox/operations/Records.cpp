@@ -86,7 +86,9 @@ base::Value goodsDetail(State& state, const base::Value& goods, const Request& r
     out["share_goods"] = request.origin + "/wap/tmpl/product_detail.html?goods_id=" + id;
     out["evaluations"] = goodsEvaluations(state, id, request);
     out["evaluation_count"] = std::to_string(out["evaluations"].size());
-    out["is_buy"] = boughtVideo(state, memberId, id) ? "1" : "0";
+    const bool bought = boughtVideo(state, memberId, id);
+    out["is_buy"] = bought ? "1" : "0";
+    if (bought) out["goods_realUrl"] = request.origin + videoClipPath(memberId, id);
     out["is_favorites"] = isFavorite(state, memberId, id) ? "1" : "0";
     out["praise_state"] = attitudeOf(state, memberId, id);
     return out;
