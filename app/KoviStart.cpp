@@ -15,6 +15,7 @@
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/feed/PicBrowserOfAddImgViewController.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
@@ -96,6 +97,8 @@ void registerScreens() {
     scene<QivPlayHallViewController>("HomePage", "pHallVc");
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
+    scene<PicBrowserOfAddImgViewController>(PicBrowserOfAddImgViewController::kStoryboard,
+                                            PicBrowserOfAddImgViewController::kIdentifier);
     scene<QivPrivateMessageViewController>("PrivateMessage", "PrivateMessage");
     scene<QIVCartViewController>("QIVCartCoreStoryboard", "cartMainVc");
     scene<FirmOrderViewController>("FirmOrderStoryboard", "CommitOrder");

@@ -7,6 +7,7 @@
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/feed/RealeasActivityViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivConfig.hpp"
@@ -16,7 +17,6 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
-#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
@@ -276,7 +276,9 @@ void QivArtCirclesViewController::clickHeaderBtnWithTitle(const std::string& tit
     } else if (title == "视频直播") {
         next = ScreenDirectory::shared().startLiveShow();
     } else if (title == "发朋友圈") {
-        realeseVC_ = QivPlaceholderViewController::make("RealeasActivityViewController", "发朋友圈");
+        auto publish = std::make_shared<RealeasActivityViewController>();
+        publish->init();
+        realeseVC_ = publish;
         next = realeseVC_;
     }
     if (!next) return;

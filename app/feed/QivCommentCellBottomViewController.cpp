@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/QivCore/QivFunction.hpp"
-#include "app/catalogue/QivPaintDetailViewController.hpp"
+#include "app/feed/FeedPostLinks.hpp"
 #include "app/feed/QivCommentBottomViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
@@ -22,7 +21,6 @@
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
 
@@ -33,11 +31,7 @@ const gfx::Color kQuietText = gfx::Color::fromWhite(0.57);
 
 double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
-std::vector<std::string> texts(const std::vector<base::Value>& values) {
-    std::vector<std::string> out;
-    for (const auto& value : values) out.push_back(value.is_string() ? value.get<std::string>() : std::string());
-    return out;
-}
+using FeedPostLinks::texts;
 
 // A part of the stack, placed below the parts before it.
 template <class V>
@@ -320,29 +314,17 @@ void QivCommentCellBottomViewController::commenBTNClick() { commentBtnCLickBlock
 void QivCommentCellBottomViewController::zhiboBtnClick() { cLiveshowBlock_(model_); }
 
 std::shared_ptr<ui::ViewController> QivCommentCellBottomViewController::getCUrviewController() const {
-    for (auto v = const_cast<QivCommentCellBottomViewController*>(this)->view()->superview(); v; v = v->superview()) {
-        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(v->nextResponder())) return controller;
-    }
-    return nullptr;
+    const auto& root = const_cast<QivCommentCellBottomViewController*>(this)->view();
+    return FeedPostLinks::controllerAbove(root ? root->superview() : nullptr);
 }
 
 void QivCommentCellBottomViewController::imgBtnClick() {
     if (!model_) return;
     const auto& post = *model_;
     if (post.trace_from == kOwnPost || post.trace_from == kForward) {
-        ui::PhotoBrowser::present(getCUrviewController(), ui::PhotoBrowser::photosWithURLs(texts(post.trace_images)),
-                                  0);
+        FeedPostLinks::browsePictures(getCUrviewController(), post);
         return;
     }
     if (post.trace_from != kSharedLink && post.trace_from != kCollected) return;
-    if (!post.goods_info || post.goods_info->gc_id_1 < 1) {
-        QivFunction::showMessage("缺少goods_id_1");
-        return;
-    }
-    auto detail = std::make_shared<QivPaintDetailViewController>();
-    detail->init();
-    detail->goods = post.goods_info;
-    detail->categoryType = post.goods_info->gc_id_1 - 1;
-    detail->setHidesBottomBarWhenPushed(true);
-    if (auto owner = getCUrviewController()) pushScreen(*owner, detail);
+    FeedPostLinks::openLinkedGoods(getCUrviewController(), post);
 }

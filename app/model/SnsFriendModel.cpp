@@ -234,13 +234,15 @@ void SnsFriendModel::member_friends_traceWithkey(const std::string& key, int cur
             std::move(faileBlock));
 }
 
-void SnsFriendModel::member_traces_addWithkey(const std::string& key, const std::string& member_id,
+void SnsFriendModel::member_traces_addWithkey(const std::string& key, const std::optional<std::string>& member_id,
                                               const std::string& trace_content,
                                               const std::vector<std::shared_ptr<gfx::Image>>& imgArr,
                                               QivStartBlock startBlock, QivTextBlock successBlock,
                                               QivProgressBlock uploadProgressBlock,
                                               QivFaileBlock faileBlock) {
-    base::Value paras = {{"key", key}, {"member_id", member_id}, {"trace_content", trace_content}};
+    base::Value paras = {{"key", key}};
+    if (member_id) paras["member_id"] = *member_id;
+    paras["trace_content"] = trace_content;
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->appendJPEGImages(imgArr);
     Q::UpLoad(act::member_index, op::member_traces_add, paras, std::move(files), std::move(startBlock),

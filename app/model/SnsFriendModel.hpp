@@ -8,6 +8,7 @@
 // a page past the end is an empty list.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,9 @@ class SnsFriendModel : public BaseModel {
                                             QivListBlock<SnsTracelogModel> successBlock,
                                             QivFaileBlock faileBlock);
     // Publishes a post: `member_id` holds the ids of the members to remind joined
-    // by ",", `imgArr` the images ("img0".."imgN"). Success gets the datas text; a
-    // refusal reports the reply's state as the code.
-    static void member_traces_addWithkey(const std::string& key, const std::string& member_id,
+    // by "," (no field at all when absent), `imgArr` the images ("img0".."imgN").
+    // Success gets the datas text; a refusal reports the reply's state as the code.
+    static void member_traces_addWithkey(const std::string& key, const std::optional<std::string>& member_id,
                                          const std::string& trace_content,
                                          const std::vector<std::shared_ptr<gfx::Image>>& imgArr,
                                          QivStartBlock startBlock, QivTextBlock successBlock,

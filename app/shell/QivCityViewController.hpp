@@ -8,7 +8,7 @@
 
 #include "app/model/CapCitiesGroup.hpp"
 #include "app/model/ModelForward.hpp"
-#include "app/shell/QivConfirmBarButton.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 

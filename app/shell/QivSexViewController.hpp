@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/QivConfirmBarButton.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"

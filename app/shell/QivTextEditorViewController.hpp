@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/QivConfirmBarButton.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"

@@ -12,7 +12,7 @@
 
 #include "app/shell/HeadSettingView.hpp"
 #include "app/shell/QivCityViewController.hpp"
-#include "app/shell/QivConfirmBarButton.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 #include "app/widgets/QivDoneToolbar.hpp"
 #include "app/shell/QivNameViewController.hpp"
 #include "app/shell/QivPositionViewController.hpp"

@@ -61,4 +61,18 @@ void drawFeedIcons(const fs::path& dir) {
         c.strokeRoundedRect({{2, 2}, {s.width - 4, s.height - 4}}, (s.width - 4) / 2, white, 2);
         artwork::fillPolygon(c, {{17, 13}, {32, 22}, {17, 31}}, white);
     });
+    // The add tile of the publishing grid, stretched over a tile of 70 x 78 points.
+    feedIcon(dir, "addgoods", {70, 78}, [&](Canvas& c, gfx::Size s) {
+        c.fillRect({{0, 0}, s}, Color::fromRGB(246, 246, 246));
+        c.strokeRect({{1, 1}, {s.width - 2, s.height - 2}}, Color::fromRGB(204, 204, 204), 1);
+        const Color mark = Color::fromRGB(176, 176, 176);
+        c.fillRect({{s.width / 2 - 12, s.height / 2 - 1.5}, {24, 3}}, mark);
+        c.fillRect({{s.width / 2 - 1.5, s.height / 2 - 12}, {3, 24}}, mark);
+    });
+    // The delete badge of a grid tile.
+    feedIcon(dir, "close", {20, 20}, [&](Canvas& c, gfx::Size s) {
+        c.fillEllipse({{1, 1}, {s.width - 2, s.height - 2}}, Color::fromRGB(220, 70, 70));
+        c.strokeLine({6.5, 6.5}, {13.5, 13.5}, white, 2);
+        c.strokeLine({13.5, 6.5}, {6.5, 13.5}, white, 2);
+    });
 }

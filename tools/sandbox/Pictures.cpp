@@ -197,6 +197,7 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
     static const std::regex avatarPicture(R"(avatar/(\d{1,18})\.jpg)");
     static const std::regex bannerPicture(R"(banner/(\d{1,18})\.jpg)");
     static const std::regex vrBannerPicture(R"(vrbanner/(\d{1,18})\.jpg)");
+    static const std::regex postPicture(R"(trace/(\d{1,18})_(\d{1,3})\.jpg)");
     std::smatch m;
     Order order;
     order.key = path;
@@ -232,6 +233,14 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
                         {"member_nick", member->value("member_nick", base::Value(""))}};
         // A new nickname draws a new letter.
         order.key += "#" + text(order.record["member_nick"]);
+        return order;
+    }
+    if (std::regex_match(path, m, postPicture)) {
+        // A post's picture as its author sent it.
+        auto bytes = state.readBlob("trace_" + m[1].str() + "_" + m[2].str() + ".jpg");
+        if (!bytes) return std::nullopt;
+        order.key.clear();
+        order.bytes = std::move(bytes);
         return order;
     }
     if (std::regex_match(path, m, bannerPicture)) {

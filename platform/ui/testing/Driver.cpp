@@ -88,12 +88,16 @@ bool longPress(const View& view, double seconds) {
     return true;
 }
 
-bool drag(const View& view, gfx::Point from, gfx::Point to, int steps) {
+namespace {
+
+// The finger down on `from`, held `seconds`, moved to `to` in `steps` and lifted.
+bool pressAndMove(const View& view, gfx::Point from, gfx::Point to, double seconds, int steps) {
     auto window = view.window();
     if (!window) return false;
     gfx::Point start = view.convertPoint_toView(from, window.get());
     gfx::Point end = view.convertPoint_toView(to, window.get());
     window->sendTouch(TouchPhase::Began, start);
+    if (seconds > 0) base::RunLoop::main().advance(seconds);
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         double k = static_cast<double>(i) / steps;
@@ -103,6 +107,14 @@ bool drag(const View& view, gfx::Point from, gfx::Point to, int steps) {
     settle();
     return true;
 }
+
+}  // namespace
+
+bool longPressAndDrag(const View& view, gfx::Point from, gfx::Point to, double seconds, int steps) {
+    return pressAndMove(view, from, to, seconds, steps);
+}
+
+bool drag(const View& view, gfx::Point from, gfx::Point to, int steps) { return pressAndMove(view, from, to, 0, steps); }
 
 bool typeText(TextField& field, const std::string& text) { return focusAndType(field, text); }
 

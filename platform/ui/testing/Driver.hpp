@@ -19,6 +19,9 @@ bool tap(Window& window, gfx::Point locationInWindow);
 bool doubleTap(const View& view);
 // Holds the finger still for `seconds` on the run loop's clock, then lifts it.
 bool longPress(const View& view, double seconds = 0.6);
+// Holds the finger still on `from` for `seconds`, then moves it to `to` in a
+// few steps and lifts it there; both points in the view's coordinates.
+bool longPressAndDrag(const View& view, gfx::Point from, gfx::Point to, double seconds = 0.6, int steps = 5);
 // From one point to another, both in the view's coordinates, in a few moves.
 bool drag(const View& view, gfx::Point from, gfx::Point to, int steps = 5);
 

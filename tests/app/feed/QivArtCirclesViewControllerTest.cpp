@@ -11,6 +11,7 @@
 #include "app/feed/QivCommentBottomViewController.hpp"
 #include "app/feed/QivCommentLineCellView.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/feed/RealeasActivityViewController.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/AutoSizeLabel.hpp"
@@ -419,14 +420,26 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
 
     const std::pair<const char*, const char*> tiles[] = {
         {"添加好友", "QivAddFriendsViewController"},
-        {"视频直播", "PublishVideoPlayViewController"},
-        {"发朋友圈", "RealeasActivityViewController"}};
+        {"视频直播", "PublishVideoPlayViewController"}};
     for (const auto& [title, screen] : tiles) {
         feed->clickHeaderBtnWithTitle(title);
         ScreenSteps::settle();
         auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
         ASSERT_TRUE(placeholder) << title;
         EXPECT_EQ(placeholder->screenName(), screen);
+        nav->popViewControllerAnimated(false);
+        ScreenSteps::settle();
+    }
+    // Each opening of the publishing screen is a new one, without the tab bar.
+    std::shared_ptr<ui::ViewController> firstPublish;
+    for (int i = 0; i < 2; ++i) {
+        feed->clickHeaderBtnWithTitle("发朋友圈");
+        ScreenSteps::settle();
+        auto publish = std::dynamic_pointer_cast<RealeasActivityViewController>(ui::testing::topViewController());
+        ASSERT_TRUE(publish);
+        EXPECT_TRUE(publish->hidesBottomBarWhenPushed());
+        EXPECT_NE(publish, firstPublish);
+        firstPublish = publish;
         nav->popViewControllerAnimated(false);
         ScreenSteps::settle();
     }

@@ -490,6 +490,14 @@ TEST_F(SnsFriendModelTest, UploadsSendTheirPicturesAsNumberedJpegPartsWithProgre
                                                       p.block(), o.fail());
          },
          {{"key", "k1"}, {"member_id", "27"}, {"trace_content", "只有文字"}}},
+        {"post reminding nobody, never chosen",
+         "member_traces_add",
+         1,
+         [](const auto& images, ProgressLog& p, Outcome& o) {
+             SnsFriendModel::member_traces_addWithkey("k1", std::nullopt, "一张", images, o.start(), o.texts(),
+                                                      p.block(), o.fail());
+         },
+         {{"key", "k1"}, {"trace_content", "一张"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,78 @@ TEST_F(SandboxFeedTest, OnlyTheAuthorDeletesAndAnyoneWhoSeesAPostForwardsIt) {
 
     EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", "106"}}).state, 1);
     EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", "102"}}).text(), "该直播没有回放");
+}
+
+TEST_F(SandboxFeedTest, AFollowerSeesANewPostWithItsPicturesInOrder) {
+    const auto linmo = signIn("linmo");        // 15, followed by 16, 17 and 21
+    const auto qingshan = signIn("qingshan");  // 21
+    auto followed = call("POST", "member_index", "member_attention_list", {{"key", linmo}});
+    ASSERT_EQ(followed.state, 1);
+    std::vector<std::string> ids;
+    for (const auto& f : followed.datas) ids.push_back(f.value("friend_tomid", std::string()));
+    EXPECT_EQ(ids, (std::vector<std::string>{"16", "17", "22"}));
+    EXPECT_FALSE(followed.datas[0].value("member_nick", std::string()).empty());
+
+    const std::string first = std::string("\xFF\xD8\xFF") + "first";
+    const std::string second = std::string("\xFF\xD8\xFF") + "second";
+    auto posted = call("POST", "member_index", "member_traces_add",
+                       {{"key", linmo}, {"member_id", "16,17"}, {"trace_content", "雨后西湖"}},
+                       {{"img0", "img0.jpg", first}, {"img1", "img1.jpg", second}});
+    ASSERT_EQ(posted.state, 1) << posted.datas.dump();
+    const auto ids21 = feedIds(qingshan);
+    ASSERT_FALSE(ids21.empty());
+    const auto post = feedPost(qingshan, ids21.front());
+    EXPECT_EQ(post["trace_content"], "雨后西湖");
+    EXPECT_EQ(post["trace_from"], "6");
+    EXPECT_EQ(post["trace_memberid"], "15");
+    ASSERT_EQ(post["trace_images"].size(), 2u);
+    const std::string prefix = "http://127.0.0.1:8600/pictures/";
+    const auto picture = [&](int n) {
+        auto address = post["trace_images"][n].get<std::string>();
+        EXPECT_EQ(address.rfind(prefix, 0), 0u) << address;
+        return service->picture(address.substr(prefix.size()));
+    };
+    EXPECT_EQ(picture(0), first);
+    EXPECT_EQ(picture(1), second);
+    // A member who does not follow the author does not see it.
+    const auto xiaoman = feedIds(signIn("xiaoman"));  // 22 follows 16 only
+    EXPECT_EQ(std::count(xiaoman.begin(), xiaoman.end(), ids21.front()), 0);
+}
+
+TEST_F(SandboxFeedTest, APostIsCheckedBeforeItIsKept) {
+    const auto linmo = signIn("linmo");
+    const std::string jpeg = std::string("\xFF\xD8\xFF") + "x";
+    using Files = std::vector<sandbox::Request::File>;
+    struct Case {
+        const char* what;
+        Fields fields;
+        Files files;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"blank text", {{"trace_content", " \n "}}, {{"img0", "img0.jpg", jpeg}}, "内容为空"},
+        {"no text at all", {}, {}, "内容为空"},
+        {"not a picture", {{"trace_content", "画"}}, {{"img0", "img0.jpg", "GIF89a"}}, "图片格式不正确"},
+        {"a gap in the numbers", {{"trace_content", "画"}}, {{"img1", "img1.jpg", jpeg}}, "图片格式不正确"},
+        {"someone not followed", {{"trace_content", "画"}, {"member_id", "21"}}, {}, "提醒的好友不正确"},
+        {"oneself", {{"trace_content", "画"}, {"member_id", "15"}}, {}, "提醒的好友不正确"},
+        {"not a number", {{"trace_content", "画"}, {"member_id", "16,abc"}}, {}, "提醒的好友不正确"},
+        {"an empty id", {{"trace_content", "画"}, {"member_id", "16,"}}, {}, "提醒的好友不正确"},
+        {"too long", {{"trace_content", std::string(2001, 'a')}}, {}, "内容不能超过2000字"},
+    };
+    const auto before = feedIds(linmo);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fields fields = c.fields;
+        fields.push_back({"key", linmo});
+        auto reply = call("POST", "member_index", "member_traces_add", fields, c.files);
+        EXPECT_EQ(reply.state, 0);
+        EXPECT_EQ(reply.text(), c.refusal);
+    }
+    EXPECT_EQ(feedIds(linmo), before);
+    EXPECT_EQ(call("POST", "member_index", "member_traces_add", {{"trace_content", "画"}}).text(), "请登录");
+    // An empty reminder list and no pictures are a plain post.
+    EXPECT_EQ(call("POST", "member_index", "member_traces_add", {{"key", linmo}, {"member_id", ""}, {"trace_content", "画"}}).state, 1);
 }
 
 }  // namespace

@@ -38,13 +38,15 @@ protected:
     };
 
     Reply call(const std::string& method, const std::string& act, const std::string& op,
-               const std::vector<std::pair<std::string, std::string>>& fields) {
+               const std::vector<std::pair<std::string, std::string>>& fields,
+               std::vector<sandbox::Request::File> files = {}) {
         sandbox::Request request;
         request.method = method;
         request.act = act;
         request.op = op;
         request.origin = "http://127.0.0.1:8600";
         for (const auto& [name, value] : fields) request.params[name] = value;
+        request.files = std::move(files);
         auto answer = service->api(request);
         auto envelope = base::Value::parse(answer.body, nullptr, false);
         return {answer.status, envelope.value("state", -1), envelope.value("datas", base::Value())};

@@ -22,6 +22,10 @@ constexpr std::size_t kCommentPageSize = 10;
 constexpr std::size_t kPreviewComments = 5;
 // Characters a comment may have.
 constexpr std::size_t kCommentLimit = 500;
+// Characters of a post, pictures a post may carry and the bytes of one picture.
+constexpr std::size_t kPostLimit = 2000;
+constexpr std::size_t kPostPictures = 30;
+constexpr std::size_t kPostPictureBytes = 4 * 1024 * 1024;
 
 constexpr const char* kNoSuchPost = "该动态不存在或已删除";
 constexpr const char* kNoSuchComment = "该评论不存在或已删除";
@@ -247,6 +251,75 @@ Reply forwardPost(Context& c) {
     return Reply::ok("转发成功");
 }
 
+bool looksLikeJpeg(const std::string& bytes) {
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// The members one follows, as the remind-members picker lists them.
+Reply followed(Context& c) {
+    base::Value list = base::Value::array();
+    for (const auto& follow : c.state().list("follows")) {
+        if (field(follow, "from") != c.memberId()) continue;
+        const auto* member = c.state().find("members", "member_id", field(follow, "to"));
+        if (!member) continue;
+        base::Value shown = publicMember(*member, c.request());
+        shown["friend_frommid"] = c.memberId();
+        shown["friend_tomid"] = field(follow, "to");
+        list.push_back(std::move(shown));
+    }
+    return Reply::ok(std::move(list));
+}
+
+// A new post: its text, its pictures ("img0", "img1", ... in that order) and
+// the followed members it reminds.
+Reply publish(Context& c) {
+    const auto& r = c.request();
+    const std::string content = r.param("trace_content");
+    std::vector<const std::string*> pictures;
+    for (std::size_t n = 0;; ++n) {
+        const auto name = "img" + std::to_string(n);
+        const auto part = std::find_if(r.files.begin(), r.files.end(), [&](const auto& f) { return f.name == name; });
+        if (part == r.files.end()) break;
+        if (!looksLikeJpeg(part->bytes) || part->bytes.size() > kPostPictureBytes) return Reply::refuse("图片格式不正确");
+        pictures.push_back(&part->bytes);
+    }
+    if (pictures.size() != r.files.size()) return Reply::refuse("图片格式不正确");
+    if (blank(content)) return Reply::refuse("内容为空");
+    if (characters(content) > kPostLimit) return Reply::refuse("内容不能超过2000字");
+    if (pictures.size() > kPostPictures) return Reply::refuse("图片不能超过30张");
+    // Only followed members can be reminded; the list is ids joined by commas.
+    base::Value reminded = base::Value::array();
+    const auto circle = circleOf(c.state(), c.memberId());
+    const std::string ids = r.param("member_id");
+    std::size_t start = 0;
+    while (!ids.empty() && start <= ids.size()) {
+        const auto comma = std::min(ids.find(',', start), ids.size());
+        const std::string id = ids.substr(start, comma - start);
+        if (id.empty() || id.size() > 18 || !std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) ||
+            id == c.memberId() || !circle.count(id)) {
+            return Reply::refuse("提醒的好友不正确");
+        }
+        reminded.push_back(id);
+        start = comma + 1;
+    }
+    const long long id = c.state().nextNumber("trace_id", 1000);
+    base::Value images = base::Value::array();
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        const std::string name = std::to_string(id) + "_" + std::to_string(n + 1);
+        if (!c.state().writeBlob("trace_" + name + ".jpg", *pictures[n])) return Reply::refuse("图片保存失败，请稍后再试");
+        images.push_back("trace/" + name + ".jpg");
+    }
+    c.state().list("traces").push_back({{"trace_id", std::to_string(id)},
+                                        {"trace_memberid", c.memberId()},
+                                        {"trace_from", "6"},
+                                        {"trace_addtime", std::to_string(c.state().now())},
+                                        {"trace_content", content},
+                                        {"images", images},
+                                        {"reminded", reminded}});
+    c.changed();
+    return Reply::ok("发布成功");
+}
+
 // Asked before a replay plays: only an ended show has one.
 Reply replay(Context& c) {
     const auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
@@ -262,6 +335,8 @@ void addFeedOperations(Registry& registry) {
     registry.add("member_index", "trace_comment_add", Access::Member, addComment);
     registry.add("member_index", "member_traces_del", Access::Member, deletePost);
     registry.add("member_index", "member_trace_forward", Access::Member, forwardPost);
+    registry.add("member_index", "member_attention_list", Access::Member, followed);
+    registry.add("member_index", "member_traces_add", Access::Member, publish);
     registry.add("friends_home_page", "update_live", Access::Open, replay);
 }
 

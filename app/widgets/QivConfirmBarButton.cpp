@@ -1,4 +1,4 @@
-#include "app/shell/QivConfirmBarButton.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 
 #include "platform/gfx/Color.hpp"
 

@@ -1,0 +1,44 @@
+#include "app/feed/FeedPostLinks.hpp"
+
+#include "app/QivCore/QivFunction.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
+#include "app/model/GoodsModel.hpp"
+#include "app/model/SnsTracelogModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+
+namespace FeedPostLinks {
+
+std::shared_ptr<ui::ViewController> controllerAbove(const std::shared_ptr<ui::View>& view) {
+    for (auto v = view; v; v = v->superview()) {
+        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(v->nextResponder())) return controller;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> texts(const std::vector<base::Value>& values) {
+    std::vector<std::string> out;
+    for (const auto& value : values) out.push_back(value.is_string() ? value.get<std::string>() : std::string());
+    return out;
+}
+
+void browsePictures(const std::shared_ptr<ui::ViewController>& owner, const SnsTracelogModel& post) {
+    ui::PhotoBrowser::present(owner, ui::PhotoBrowser::photosWithURLs(texts(post.trace_images)), 0);
+}
+
+void openLinkedGoods(const std::shared_ptr<ui::ViewController>& owner, const SnsTracelogModel& post) {
+    if (!post.goods_info || post.goods_info->gc_id_1 < 1) {
+        QivFunction::showMessage("缺少goods_id_1");
+        return;
+    }
+    auto detail = std::make_shared<QivPaintDetailViewController>();
+    detail->init();
+    detail->goods = post.goods_info;
+    detail->categoryType = post.goods_info->gc_id_1 - 1;
+    detail->setHidesBottomBarWhenPushed(true);
+    if (owner) pushScreen(*owner, detail);
+}
+
+}  // namespace FeedPostLinks

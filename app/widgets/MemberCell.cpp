@@ -1,0 +1,90 @@
+#include "app/widgets/MemberCell.hpp"
+
+#include <algorithm>
+
+#include "app/foundation/DVUtils.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
+#include "app/widgets/CusButton.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+
+namespace {
+
+struct MemberRow {
+    std::string avatar;
+    std::string name;
+    int sex = 0;
+    std::string city;
+    std::string career;
+    bool followed = false;
+};
+
+std::optional<MemberRow> memberRowOf(const std::any& record) {
+    if (const auto* member = std::any_cast<MemberModelPtr>(&record); member && *member) {
+        const auto& m = **member;
+        return MemberRow{m.member_avatar, m.member_nick.empty() ? m.member_name : m.member_nick, m.member_sex,
+                         m.member_cityname, m.member_career, m.is_friend != 0};
+    }
+    if (const auto* follow = std::any_cast<SnsFriendModelPtr>(&record); follow && *follow) {
+        const auto& f = **follow;
+        return MemberRow{f.member_avatar, f.member_nick, f.member_sex, f.member_cityname, f.member_career,
+                         f.is_friend != 0};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MemberCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
+    TableViewCell::initWithStyle(style, reuseIdentifier);
+    headView = ui::makeView<ui::ImageView>();
+    headView->layer()->setCornerRadius(8);
+    headView->setClipsToBounds(true);
+    nameLable = ui::makeView<ui::Label>();
+    nameLable->setFont(DVUtils::getFontWithPX(24));
+    nameLable->setTextColor(gfx::Color::fromWhite(0.24));
+    sexView = ui::makeView<ui::ImageView>();
+    cityLable = ui::makeView<ui::Label>();
+    positionLable = ui::makeView<ui::Label>();
+    for (const auto& label : {cityLable, positionLable}) {
+        label->setFont(DVUtils::getFontWithPX(20));
+        label->setTextColor(gfx::Color::fromWhite(0.57));
+    }
+    addBt = ui::makeView<CusButton>();
+    addBt->setTitle("关注", ui::ControlState::Normal);
+    addBt->setTitle("已关注", ui::ControlState::Selected);
+    addBt->titleLabel()->setFont(DVUtils::getFontWithPX(20));
+    addBt->setTitleColor(gfx::Color{0.36, 0.74, 0.78, 1}, ui::ControlState::Normal);
+    addBt->setTitleColor(gfx::Color::fromWhite(0.57), ui::ControlState::Selected);
+    for (const std::shared_ptr<ui::View>& part :
+         std::vector<std::shared_ptr<ui::View>>{headView, nameLable, sexView, cityLable, positionLable, addBt}) {
+        contentView()->addSubview(part);
+    }
+}
+
+void MemberCell::refleshData(const std::any& record, double cellwidth, double cellheight, int) {
+    addBt->setData(record);
+    const auto row = memberRowOf(record).value_or(MemberRow{});
+    headView->setFrame({10, (cellheight - 43) / 2, 43, 43});
+    ui::setImageWithURL(headView, row.avatar, gfx::Image::named("default_head.png"));
+    const double textX = 63;
+    const double nameWidth = gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width;
+    nameLable->setFrame({textX, 9, nameWidth, 20});
+    nameLable->setText(row.name);
+    // The record's rule: 1 is a woman, anything else a man.
+    auto sex = gfx::Image::named(row.sex == 1 ? "women.png" : "men.png");
+    const gfx::Size sexSize = sex ? gfx::Size{sex->size().width / 2, sex->size().height / 2} : gfx::Size{};
+    sexView->setImage(sex);
+    sexView->setFrame({textX + nameWidth + 2, 9, sexSize.width, sexSize.height});
+    const double cityWidth = gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width;
+    cityLable->setFrame({textX, 34, cityWidth, 17});
+    cityLable->setText(row.city);
+    positionLable->setFrame({textX + cityWidth + 6, 34, std::max(0.0, cellwidth - 70 - textX - cityWidth - 6), 17});
+    positionLable->setText(row.career);
+    addBt->setFrame({cellwidth - 70, (cellheight - 30) / 2, 60, 30});
+    addBt->setSelected(row.followed);
+}
