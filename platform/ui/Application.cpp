@@ -73,9 +73,11 @@ void ApplicationDelegate::application_performFetchWithCompletionHandler(
 Application::Application() : tokenBytes_(defaultTokenBytes()) {}
 
 Application& Application::sharedApplication() {
-    // The main loop is made first so that it goes last: screens torn down with
-    // the application at exit still cancel their pending tasks on it.
+    // The main loop and the notification centre are made first so that they go
+    // last: screens torn down with the application at exit still cancel their
+    // pending tasks and remove their observers.
     [[maybe_unused]] static base::RunLoop& loop = base::RunLoop::main();
+    [[maybe_unused]] static base::NotificationCenter& center = base::NotificationCenter::defaultCenter();
     static Application app;
     [[maybe_unused]] static const bool resets =
         (base::registerTestReset("ui::Application", [] { app.reset(); }), true);

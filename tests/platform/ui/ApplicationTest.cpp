@@ -1,5 +1,8 @@
 #include "platform/ui/Application.hpp"
 
+#include <cstdlib>
+#include <memory>
+
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -154,6 +157,29 @@ TEST_F(ApplicationTest, RecordsWhatItWouldHandToTheSystem) {
     app.setStatusBarHidden(true);
     EXPECT_EQ(app.statusBarFrame().height(), 0);
     EXPECT_EQ(ui::DeviceToken{std::string("\x1a\x2b\x3c\x4d\x5e", 5)}.description(), "<1a2b3c4d 5e>");
+}
+
+// At exit the application goes with the other statics, and the screens it
+// holds go with it. A screen that stops observing as it goes must still find
+// the notification centre, even when the centre was first used after the
+// application was made. Runs in a fresh process so that the order of first use
+// is this test's own; a sanitizer build reports the freed centre otherwise.
+TEST(ApplicationExitTest, ScreensTornDownAtExitStillReachTheNotificationCentre) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Observing : ui::ApplicationDelegate {
+                bool application_didFinishLaunchingWithOptions(ui::Application&, const base::Value&) override {
+                    base::NotificationCenter::defaultCenter().addObserver(this, "KoviExitProbe",
+                                                                          [](const base::Notification&) {});
+                    return true;
+                }
+                ~Observing() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
+            };
+            ui::Application::sharedApplication().launch(std::make_shared<Observing>());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DeviceTest, VersionsCompareAsNumbers) {
