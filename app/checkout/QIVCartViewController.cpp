@@ -2,8 +2,9 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/checkout/CartStoreBlock.hpp"
+#include "app/checkout/CartItemViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/StoreItemViewController.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
@@ -100,7 +101,7 @@ void QIVCartViewController::viewDidLoad() {
     auto bottom = ui::makeView({0, h - kCartBottomBar, w, kCartBottomBar});
     bottom->setBackgroundColor(gfx::Color::white());
     root->addSubview(bottom);
-    selectAllbtn = CartLineView::makeCheckButton({10, 13, 24, 24});
+    selectAllbtn = CartItemViewController::makeCheckButton({10, 13, 24, 24});
     auto selectAllTitle = ui::makeView<ui::Label>({40, 15, 40, 20});
     selectAllTitle->setText("全选");
     selectAllTitle->setFont(gfx::Font::system(14));
@@ -175,7 +176,7 @@ void QIVCartViewController::PullRefresh() {
 
 void QIVCartViewController::confWithDatas(const StoreModelList& stores) {
     for (const auto& block : storeControllers) {
-        block->removeFromSuperview();
+        block->view()->removeFromSuperview();
     }
     storeControllers.clear();
     const double w = view()->bounds().width();
@@ -183,11 +184,14 @@ void QIVCartViewController::confWithDatas(const StoreModelList& stores) {
     auto self = weakSelf<QIVCartViewController>();
     for (const auto& store : stores) {
         if (!store || store->cart_list.empty()) continue;
-        auto block = CartStoreBlock::make(store, w);
-        block->setFrame({0, y, w, block->frame().height()});
-        y += block->frame().height() + 8;
-        block->onChange = base::bind(self, &QIVCartViewController::totalsChanged);
-        rootLinerView->addSubview(block);
+        auto block = std::make_shared<StoreItemViewController>();
+        block->init();
+        block->bindDatasWithSelectChangeBlock(base::bind(self, &QIVCartViewController::totalsChanged),
+                                              base::bind(self, &QIVCartViewController::totalsChanged), store, w);
+        auto blockView = block->view();
+        blockView->setFrame({0, y, w, blockView->frame().height()});
+        y += blockView->frame().height() + 8;
+        rootLinerView->addSubview(blockView);
         storeControllers.push_back(block);
     }
     // A reload starts outside edit mode with nothing selected.
@@ -200,7 +204,7 @@ void QIVCartViewController::confWithDatas(const StoreModelList& stores) {
 
 void QIVCartViewController::totalsChanged() {
     // A store whose last line went is gone from the screen.
-    std::erase_if(storeControllers, [](const auto& block) { return block->lines().empty(); });
+    std::erase_if(storeControllers, [](const auto& block) { return block->cartControllers.empty(); });
     selectAllbtn->setSelected(!storeControllers.empty() && isChildsAllSelect());
     totalFeeLabel->setText("¥" + calulateTotalFee().yuanText());
     jiesuanBtn->setTitle(cartSettleTitle(calulateTotalNum()), ui::ControlState::Normal);
@@ -208,17 +212,15 @@ void QIVCartViewController::totalsChanged() {
 }
 
 std::string QIVCartViewController::getAllSelectedIds() const {
-    std::vector<std::pair<int, int>> ids;
-    for (const auto& block : storeControllers) {
-        auto part = block->selectedIds();
-        ids.insert(ids.end(), part.begin(), part.end());
-    }
-    return CartModel::cartIdList(ids);
+    // Each store's part starts with a comma; the list does not.
+    std::string ids;
+    for (const auto& block : storeControllers) ids += block->getAllSelectIds();
+    return ids.empty() ? ids : ids.substr(1);
 }
 
 bool QIVCartViewController::isChildsAllSelect() const {
     for (const auto& block : storeControllers) {
-        if (!block->lines().empty() && !block->isChildsAllSelect()) return false;
+        if (!block->cartControllers.empty() && !block->isChildsAllSelect()) return false;
     }
     return true;
 }
@@ -245,7 +247,11 @@ void QIVCartViewController::editAllBTNCLick() {
     state2View->setHidden(!editing);
     const auto blocks = storeControllers;
     for (const auto& block : blocks) {
-        block->editAll(editing);
+        if (editing) {
+            block->editAll();
+        } else {
+            block->CancelEditAll();
+        }
     }
 }
 
@@ -254,7 +260,11 @@ void QIVCartViewController::selectAllClick() {
     selectAllbtn->setSelected(selected);
     const auto blocks = storeControllers;
     for (const auto& block : blocks) {
-        block->selectAll(selected);
+        if (selected) {
+            block->selectAll();
+        } else {
+            block->CancelSelectAll();
+        }
     }
     totalsChanged();
 }

@@ -15,9 +15,9 @@
 #include "platform/ui/ViewController.hpp"
 
 class AutoContentSizeScrollView;
-class CartStoreBlock;
 class FirmOrderViewController;
 class LinerLayoutVIew;
+class StoreItemViewController;
 namespace ui {
 class Button;
 class Label;
@@ -52,7 +52,7 @@ public:
     std::shared_ptr<ui::View> state2View, indicatorView;
     std::shared_ptr<ui::Label> totalFeeLabel, emptyLabel;
     std::shared_ptr<FirmOrderViewController> firmOrderVc;
-    std::vector<std::shared_ptr<CartStoreBlock>> storeControllers;
+    std::vector<std::shared_ptr<StoreItemViewController>> storeControllers;
     StoreModelList StoreList;
 
 private:

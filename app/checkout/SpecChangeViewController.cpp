@@ -5,7 +5,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Window.hpp"
 
-void SpecChangeViewController::viewDidLoad() {
+void SpecChangeViewController::initView() {
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
     closeBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);

@@ -2,16 +2,10 @@
 // The size-and-colour change a cart line offers: presented over the whole app
 // from the line, it holds nothing yet but its close button.
 
-#include "platform/ui/ViewController.hpp"
+#include "app/checkout/CartItemViewController.hpp"
 
-namespace ui {
-class Button;
-}
-
-class SpecChangeViewController : public ui::ViewController {
+class SpecChangeViewController : public CartItemViewController {
 public:
-    void viewDidLoad() override;
-
     void setGoodsCommonId(int goodsCommonId) { goods_common_id = goodsCommonId; }
     void colseBtnClick();
 
@@ -20,4 +14,7 @@ public:
 
     int goods_common_id = 0;
     std::shared_ptr<ui::Button> closeBtn;
+
+protected:
+    void initView() override;
 };

@@ -13,10 +13,13 @@
 
 #include "app/KoviStart.hpp"
 #include "app/QivCore/BaseModel.hpp"
-#include "app/checkout/CartStoreBlock.hpp"
+#include "app/checkout/CartRightWidgetViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
+#include "app/checkout/SigleGoodsItemViewController.hpp"
 #include "app/checkout/SpecChangeViewController.hpp"
+#include "app/checkout/StoreItemViewController.hpp"
+#include "app/checkout/TaozhuangItemViewController.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -93,12 +96,23 @@ protected:
         return found;
     }
 
-    static std::shared_ptr<CartLineView> line(const QIVCartViewController& cart, int cartId) {
+    static std::shared_ptr<CartItemViewController> line(const QIVCartViewController& cart, int cartId) {
         for (const auto& block : cart.storeControllers) {
-            for (const auto& l : block->lines()) {
-                if (l->cartModel()->cart_id == cartId) return l;
+            for (const auto& l : block->cartControllers) {
+                if (l->curCartModel->cart_id == cartId) return l;
             }
         }
+        return nullptr;
+    }
+    // The line's first body: a single line's only one.
+    static std::shared_ptr<CartRightWidgetViewController> body(const QIVCartViewController& cart, int cartId) {
+        auto l = line(cart, cartId);
+        auto bodies = l ? l->bodies() : std::vector<std::shared_ptr<CartRightWidgetViewController>>{};
+        return bodies.empty() ? nullptr : bodies.front();
+    }
+    static std::shared_ptr<ui::Button> selectButton(const CartItemViewController& l) {
+        if (auto single = dynamic_cast<const SigleGoodsItemViewController*>(&l)) return single->selectBtn;
+        if (auto set = dynamic_cast<const TaozhuangItemViewController*>(&l)) return set->slectBtn;
         return nullptr;
     }
 
@@ -106,10 +120,10 @@ protected:
     static bool tapSelect(const QIVCartViewController& cart, int cartId) {
         auto l = line(cart, cartId);
         if (!l) return false;
-        auto inScroll = l->convertRect_toView(l->bounds(), cart.mainScrollView.get());
+        auto inScroll = l->view()->convertRect_toView(l->view()->bounds(), cart.mainScrollView.get());
         cart.mainScrollView->setContentOffset({0, inScroll.origin.y - 10});
         base::RunLoop::main().runUntilIdle();
-        return ui::testing::tap(*l->selectBtn);
+        return ui::testing::tap(*selectButton(*l));
     }
 
 };
@@ -122,7 +136,9 @@ TEST_F(CartTest, SelectionsGiveExactTotalsTheSettleTitleAndTheCartIdList) {
     EXPECT_EQ(requestsOf("cart_list")[0].formValue("key"), "k1");
     EXPECT_TRUE(line(*cart, 30)->isSet());
     EXPECT_FALSE(line(*cart, 20)->isSet());
-    EXPECT_EQ(line(*cart, 15)->specLabel->text(), "  颜色红  尺寸L");
+    EXPECT_EQ(body(*cart, 15)->specDescLabel->text(), "  颜色红  尺寸L");
+    EXPECT_EQ(line(*cart, 30)->bodies().size(), 2U) << "one body per goods of the set";
+    EXPECT_EQ(line(*cart, 30)->bodies()[1]->nameLabel->text(), "夏荷");
 
     struct Case {
         std::vector<int> selected;
@@ -174,8 +190,8 @@ TEST_F(CartTest, TheStepperAsksTheServerAndStepsOnlyAfterItAgrees) {
     ASSERT_TRUE(ui::testing::tap(*cart->editAllBtn));
     EXPECT_FALSE(cart->state2View->isHidden());
     EXPECT_EQ(cart->editAllBtn->currentTitle(), "完成");
-    auto l15 = line(*cart, 15);
-    ASSERT_TRUE(ui::testing::tap(*l15->selectBtn));
+    auto l15 = body(*cart, 15);
+    ASSERT_TRUE(ui::testing::tap(*selectButton(*line(*cart, 15))));
 
     // Plus at 3 asks for 4; a second tap while it is out is not taken.
     ASSERT_TRUE(ui::testing::tap(*l15->plusBtn));
@@ -201,7 +217,7 @@ TEST_F(CartTest, TheStepperAsksTheServerAndStepsOnlyAfterItAgrees) {
     EXPECT_EQ(cart->jiesuanBtn->titleForState(ui::ControlState::Normal), "结算:(5)");
 
     // Minus at 1 sends nothing; a refused step keeps the quantity.
-    auto l12 = line(*cart, 12);
+    auto l12 = body(*cart, 12);
     EXPECT_FALSE(l12->minusBtn->isEnabled());
     l12->setBuyNumT(0);
     base::RunLoop::main().runUntilIdle();
@@ -233,12 +249,12 @@ TEST_F(CartTest, DeletingSendsTheSelectedLinesAndRemovesThemOnlyOnSuccess) {
     ASSERT_TRUE(ui::testing::tap(*cart->delMoreBtn));
     ASSERT_TRUE(runUntil([&] { return cart->storeControllers.size() == 1; }));
     EXPECT_EQ(requestsOf("cart_del").back().formValue("cart_id"), "12|1,15|3,30|1");
-    ASSERT_EQ(cart->storeControllers[0]->lines().size(), 1U);
-    EXPECT_EQ(cart->storeControllers[0]->lines()[0]->cartModel()->cart_id, 20);
+    ASSERT_EQ(cart->storeControllers[0]->cartControllers.size(), 1U);
+    EXPECT_EQ(cart->storeControllers[0]->cartControllers[0]->curCartModel->cart_id, 20);
     EXPECT_EQ(cart->totalFeeLabel->text(), "¥0.00");
 
     // One line's own delete sends its id alone.
-    auto l20 = line(*cart, 20);
+    auto l20 = body(*cart, 20);
     cart->mainScrollView->setContentOffset({0, 0});
     base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(ui::testing::tap(*l20->delBtn));
@@ -313,17 +329,17 @@ TEST_F(CartTest, EachStoreHasItsOwnEditSwitchPictureAndArrow) {
     EXPECT_EQ(first->editAllBtn->currentTitle(), "编辑");
     ASSERT_TRUE(ui::testing::tap(*first->editAllBtn));
     EXPECT_EQ(first->editAllBtn->currentTitle(), "完成");
-    EXPECT_FALSE(line(*cart, 12)->delBtn->isHidden());
-    EXPECT_TRUE(line(*cart, 20)->delBtn->isHidden());
+    EXPECT_FALSE(body(*cart, 12)->delBtn->isHidden());
+    EXPECT_TRUE(body(*cart, 20)->delBtn->isHidden());
     EXPECT_EQ(second->editAllBtn->currentTitle(), "编辑");
     ASSERT_TRUE(ui::testing::tap(*first->editAllBtn));
-    EXPECT_TRUE(line(*cart, 12)->delBtn->isHidden());
+    EXPECT_TRUE(body(*cart, 12)->delBtn->isHidden());
 
     // The cart's own switch sets every store's.
     ASSERT_TRUE(ui::testing::tap(*cart->editAllBtn));
     EXPECT_EQ(first->editAllBtn->currentTitle(), "完成");
     EXPECT_EQ(second->editAllBtn->currentTitle(), "完成");
-    EXPECT_FALSE(line(*cart, 20)->delBtn->isHidden());
+    EXPECT_FALSE(body(*cart, 20)->delBtn->isHidden());
 }
 
 TEST_F(CartTest, ADoubleTapOnSettleOpensOneConfirmation) {
@@ -345,7 +361,7 @@ TEST_F(CartTest, ALinesSpecificationOpensTheChangeSheetWhichCloses) {
     auto cart = openCart();
     ASSERT_TRUE(cart);
     ASSERT_TRUE(tapSelect(*cart, 15));  // scrolls the line into view
-    ASSERT_TRUE(ui::testing::tap(*line(*cart, 15)->specLabel));
+    ASSERT_TRUE(ui::testing::tap(*body(*cart, 15)->specDescLabel));
     ASSERT_TRUE(runUntil([] {
         base::RunLoop::main().advance(0.5);
         return std::dynamic_pointer_cast<SpecChangeViewController>(ui::testing::topViewController()) != nullptr;
