@@ -10,6 +10,8 @@ namespace {
 const gfx::Color kOrderItemText = gfx::Color(0.46, 0.46, 0.46, 1);
 const gfx::Color kOrderItemLine = gfx::Color(0.67, 0.67, 0.67, 1);
 constexpr double kOrderItemStep = 19;
+// From the right edge.
+constexpr double kPriceStart = 86;
 
 }  // namespace
 
@@ -38,21 +40,25 @@ void OrderItemView::initWithFrame(const gfx::Rect& frame) {
     addSubview(splateView);
 }
 
-void OrderItemView::refleshData(const GoodsModel& goods) {
+void OrderItemView::refleshData(const GoodsModel& goods) { refleshData(goods, kMargin, goods.goods_image_url); }
+
+void OrderItemView::refleshData(const GoodsModel& goods, double margin, const std::string& imageURL) {
     const double w = bounds().width();
     const double h = bounds().height();
-    imageView->setFrame({20, (h - 64) / 2, 64, 64});
-    if (!goods.goods_image_url.empty()) ui::setImageWithURL(imageView, goods.goods_image_url, nullptr);
-    nameLable->setFrame({92, 12, w - 184, 16});
+    const double x = margin + 72;
+    imageView->setFrame({margin, (h - 64) / 2, 64, 64});
+    if (!imageURL.empty()) ui::setImageWithURL(imageView, imageURL, nullptr);
+    nameLable->setFrame({x, 12, w - 2 * x, 16});
     nameLable->setText(goods.goods_name);
-    priceLable->setFrame({w - 20 - 66, 12, 66, 16});
+    // The price starts where it does on every line and ends `margin` from the right.
+    priceLable->setFrame({w - kPriceStart, 12, kPriceStart - margin, 16});
     priceLable->setText("¥" + goods.goods_price.yuanText());
-    authorLable->setFrame({92, 31, w - 112, 16});
+    authorLable->setFrame({x, 31, w - x - margin, 16});
     authorLable->setText("作者：" + goods.member_nick);
 
     double y = 50;
     auto specLine = [&](const std::shared_ptr<ui::Label>& line, const std::string& text) {
-        line->setFrame({92, y, w - 112, 16});
+        line->setFrame({x, y, w - x - margin, 16});
         line->setText(text);
         line->setHidden(false);
         y += kOrderItemStep;
@@ -66,7 +72,7 @@ void OrderItemView::refleshData(const GoodsModel& goods) {
     } else if (!goods.goods_size.empty()) {
         specLine(sizeLable, "尺寸:" + goods.goods_size);
     }
-    buyNumLable->setFrame({92, h - 28, w - 112, 16});
+    buyNumLable->setFrame({x, h - 28, w - x - margin, 16});
     buyNumLable->setText("数量:" + goods.goods_num);
     splateView->setFrame({0, h - 0.5, w, 0.5});
 }

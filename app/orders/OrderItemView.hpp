@@ -3,6 +3,7 @@
 // size and colour, and the count. A line is 96 points high where it is placed.
 
 #include <memory>
+#include <string>
 
 #include "app/model/ModelForward.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -14,7 +15,12 @@ public:
     static constexpr double kHeight = 96;
 
     void initWithFrame(const gfx::Rect& frame) override;
+    static constexpr double kMargin = 20;
+
     void refleshData(const GoodsModel& goods);
+    // The same line with the picture `margin` points in from the left (the
+    // texts and the price keep their distance to it) and loaded from `imageURL`.
+    void refleshData(const GoodsModel& goods, double margin, const std::string& imageURL);
 
     std::shared_ptr<ui::ImageView> imageView;
     std::shared_ptr<ui::Label> nameLable;

@@ -11,9 +11,9 @@
 #include "app/orders/OrderSectionHeader.hpp"
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
+#include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
-#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Label.hpp"
@@ -348,9 +348,9 @@ void QivBuyerOrderMangeViewController::orderBtnClickWithModel(const OrderModelPt
             break;
         case QivBuyerOrderFooterView::kRefund:
         case QivBuyerOrderFooterView::kReturnGoods: {
-            // The refund or return request is a screen of its own work, still to come.
-            auto request = QivPlaceholderViewController::make("QivOrderRefundViewController",
-                                                              order->order_state >= 30 ? "申请退货" : "申请退款");
+            auto request = std::make_shared<QivOrderRefundViewController>();
+            request->initWithOrderModel(order);
+            request->setHidesBottomBarWhenPushed(true);
             pushScreen(*this, request);
             break;
         }

@@ -14,6 +14,7 @@
 #include "app/model/OrderModel.hpp"
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
+#include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
@@ -390,13 +391,13 @@ TEST_F(BuyerOrderListTest, ButtonsOpenThePaymentTheRequestTheTraceAndTheEvaluati
          }},
         {1, "退款",
          [](const auto& s) {
-             auto p = std::dynamic_pointer_cast<QivPlaceholderViewController>(s);
-             return p && p->screenName() == "QivOrderRefundViewController" && p->title() == "申请退款";
+             auto request = std::dynamic_pointer_cast<QivOrderRefundViewController>(s);
+             return request && request->title() == "申请退款" && request->orderModel()->order_id == 101;
          }},
         {2, "退货",
          [](const auto& s) {
-             auto p = std::dynamic_pointer_cast<QivPlaceholderViewController>(s);
-             return p && p->screenName() == "QivOrderRefundViewController" && p->title() == "申请退货";
+             auto request = std::dynamic_pointer_cast<QivOrderRefundViewController>(s);
+             return request && request->title() == "申请退货" && request->orderModel()->order_id == 101;
          }},
         {2, "查看物流",
          [](const auto& s) {

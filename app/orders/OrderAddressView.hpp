@@ -1,0 +1,11 @@
+#pragma once
+// The consignee block of an order: name, phone (the mobile, else the fixed
+// line) and the address, over a line.
+
+#include "app/model/ModelForward.hpp"
+#include "platform/ui/View.hpp"
+
+class OrderAddressView : public ui::View {
+public:
+    void initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The goods block of an order: a line a goods and the total under them. It
+// takes the height its lines need; the caller reads it back from the frame.
+
+#include "app/model/ModelForward.hpp"
+#include "platform/ui/View.hpp"
+
+class OrderItemsView : public ui::View {
+public:
+    void initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order);
+};
