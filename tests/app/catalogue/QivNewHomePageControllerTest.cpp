@@ -176,6 +176,7 @@ bool homeOpened(ui::ViewController& top) {
 TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden) {
     signInHomeMember("key-15");
     server.on("member_cart", "cart_list", Reply::of(R"({"state":1,"datas":[]})"));
+    server.on("liveshow", "LiveHall", R"({"state":1,"datas":[]})");
     // The goods tiles open the detail, which loads its goods; only the arrival matters here.
     for (const char* act : {"paintings", "videos", "goods"}) {
         server.on(act, std::string(act) + "_info", Reply::of(R"({"state":0,"datas":"该商品不存在"})"));
@@ -300,6 +301,8 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
 TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackButtonReturnsHome) {
     signInHomeMember("key-15");
     server.on("member_cart", "cart_list", Reply::of(R"({"state":1,"datas":[]})"));
+    // Held, so the hall shows its spinner whenever the picture is taken.
+    server.on("liveshow", "LiveHall", Reply::of(R"({"state":1,"datas":[]})").heldUntilReleased());
     openHome();
     ASSERT_TRUE(homeLoaded());
     struct Case {
@@ -333,6 +336,7 @@ TEST_F(QivNewHomePageControllerTest, APlaceholderItOpensShowsTheBarAndItsBackBut
         EXPECT_TRUE(nav->isNavigationBarHidden());
         EXPECT_FALSE(tabBar->isHidden());
     }
+    server.releaseHeld();
 }
 
 TEST_F(QivNewHomePageControllerTest, TheHeadersOfThePopularAndPaintingsSectionsOpenNothing) {

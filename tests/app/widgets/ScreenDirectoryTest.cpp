@@ -22,6 +22,7 @@
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
+#include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
@@ -152,7 +153,9 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
              auto screen = std::dynamic_pointer_cast<QivZsVideosListViewController>(s);
              return screen && screen->member_id == 57;
          }},
-        {"playHall", [&] { return screens.playHall(); }, placeholderFor("QivPlayHallViewController", "直播大厅")},
+        {"playHall", [&] { return screens.playHall(); },
+         [](const Screen& s) { return std::dynamic_pointer_cast<QivPlayHallViewController>(s) != nullptr; }},
+        {"startLiveShow", [&] { return screens.startLiveShow(); }, placeholderFor("PublishVideoPlayViewController", "视频直播")},
     };
     for (const auto& c : cases) {
         auto screen = c.open();
