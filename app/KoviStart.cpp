@@ -33,6 +33,7 @@
 #include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
+#include "platform/media/WebPageFiles.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/ShellHooks.hpp"
@@ -221,6 +222,8 @@ bool launchApplication() {
     configurePayments();
     AdditionsObserver::load();
     media::playMoviesInWebViews();
+    // The marketplace's publishing pages take pictures and movies from the album.
+    media::offerPickersToWebPages();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
 }
 

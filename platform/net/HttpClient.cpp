@@ -130,6 +130,31 @@ struct PartSource {
 
 }  // namespace
 
+// libcurl's shared cookie store. Only the network thread uses it while
+// requests run, but libcurl asks for locks on any shared data all the same.
+struct CookieJar::Impl {
+    struct ShareDeleter {
+        void operator()(CURLSH* h) const { curl_share_cleanup(h); }
+    };
+    std::mutex mutex;
+    std::unique_ptr<CURLSH, ShareDeleter> share;
+
+    static void lock(CURL*, curl_lock_data, curl_lock_access, void* arg) { static_cast<Impl*>(arg)->mutex.lock(); }
+    static void unlock(CURL*, curl_lock_data, void* arg) { static_cast<Impl*>(arg)->mutex.unlock(); }
+};
+
+CookieJar::CookieJar() : impl_(std::make_unique<Impl>()) {
+    curl::ensureGlobalInit();
+    impl_->share.reset(curl_share_init());
+    if (!impl_->share) return;
+    curl_share_setopt(impl_->share.get(), CURLSHOPT_LOCKFUNC, Impl::lock);
+    curl_share_setopt(impl_->share.get(), CURLSHOPT_UNLOCKFUNC, Impl::unlock);
+    curl_share_setopt(impl_->share.get(), CURLSHOPT_USERDATA, impl_.get());
+    curl_share_setopt(impl_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+}
+
+CookieJar::~CookieJar() = default;
+
 struct HttpClient::Transfer {
     enum class Kind { Get, Post, Upload };
 
@@ -149,6 +174,9 @@ struct HttpClient::Transfer {
     std::size_t maxReplyBytes = 0;  // 0: no limit
     bool replyTooLarge = false;
     std::function<bool(std::string_view)> allowsAddress;
+    std::shared_ptr<CookieJar> cookies;
+    std::function<void(std::string)> arrivedAt;
+    std::string finalAddress;
     long headerStatus = 0;  // of the response whose headers are coming in
     std::optional<std::string> refusedRedirect;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -163,6 +191,8 @@ struct HttpClient::Transfer {
           url(address),
           maxReplyBytes(options.maxReplyBytes),
           allowsAddress(options.allowsAddress),
+          cookies(options.cookies),
+          arrivedAt(options.arrivedAt),
           success(std::move(onSuccess)),
           failure(std::move(onFailure)) {}
 
@@ -245,6 +275,11 @@ struct HttpClient::Transfer {
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onReply);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        if (cookies && cookies->impl_->share) {
+            // An empty file name turns the cookie engine on without reading any file.
+            curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+            curl_easy_setopt(h, CURLOPT_SHARE, cookies->impl_->share.get());
+        }
         if (allowsAddress) {
             curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
             curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
@@ -328,14 +363,16 @@ struct HttpClient::Impl {
     // they hold is released on the loop's thread, not on the network thread.
     void fail(Transfer& t, HttpError error) {
         loop.post([failure = std::move(t.failure), success = std::move(t.success),
-                   progress = std::move(t.progress), error = std::move(error)] {
+                   progress = std::move(t.progress), arrivedAt = std::move(t.arrivedAt), error = std::move(error)] {
             if (failure) failure(error);
         });
     }
 
     void succeed(Transfer& t) {
         loop.post([failure = std::move(t.failure), success = std::move(t.success),
-                   progress = std::move(t.progress), body = std::move(t.reply)]() mutable {
+                   progress = std::move(t.progress), body = std::move(t.reply), arrivedAt = std::move(t.arrivedAt),
+                   address = std::move(t.finalAddress)]() mutable {
+            if (arrivedAt && !address.empty()) arrivedAt(std::move(address));
             if (success) success(std::move(body));
         });
     }
@@ -358,7 +395,10 @@ struct HttpClient::Impl {
     }
 
     void giveBack(curl::Easy h) {
-        if (!h || idle.size() >= kIdleHandles) return;
+        if (!h) return;
+        // A resting handle holds no jar, which may go away at any time.
+        curl_easy_setopt(h.get(), CURLOPT_SHARE, nullptr);
+        if (idle.size() >= kIdleHandles) return;
         curl_easy_reset(h.get());
         idle.push_back(std::move(h));
     }
@@ -383,6 +423,13 @@ struct HttpClient::Impl {
             fail(t, HttpError{HttpErrorCode::BadServerResponse, status,
                               "server answered with status " + std::to_string(status)});
             return;
+        }
+        long redirects = 0;
+        curl_easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+        if (t.arrivedAt && redirects > 0) {
+            char* address = nullptr;
+            curl_easy_getinfo(t.easy.get(), CURLINFO_EFFECTIVE_URL, &address);
+            t.finalAddress = address ? address : t.url;
         }
         // The whole body went out; make sure the caller's last word is 1.
         if (t.progress && t.lastFraction < 1.0f) Transfer::onProgress(&t, 0, 0, 1, 1);

@@ -41,6 +41,22 @@ struct HttpError {
     std::string message;
 };
 
+// Cookies the servers set, kept by domain and path as a browser keeps them and
+// sent back with every request that carries the same jar, redirects included.
+// Lives in memory only.
+class CookieJar {
+public:
+    CookieJar();
+    ~CookieJar();
+    CookieJar(const CookieJar&) = delete;
+    CookieJar& operator=(const CookieJar&) = delete;
+
+private:
+    friend class HttpClient;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // What a caller asks of one request beyond its address and body.
 struct RequestOptions {
     // A reply body longer than this many bytes (after any content decoding)
@@ -51,6 +67,11 @@ struct RequestOptions {
     // that address is asked for. Called on the caller's thread for the first
     // and on the network thread for redirects.
     std::function<bool(std::string_view address)> allowsAddress = nullptr;
+    // When set, cookies are read from and kept in it.
+    std::shared_ptr<CookieJar> cookies = nullptr;
+    // When set and redirects were followed, told the address the reply
+    // finally came from, on the client's loop just before the success callback.
+    std::function<void(std::string address)> arrivedAt = nullptr;
 };
 
 // One file of a multipart upload. An empty content type is sent as such.

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.hpp"
 
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
@@ -49,7 +50,23 @@ std::string collapseSpaces(std::string_view text) {
     return out;
 }
 
+// One jar for every web view, as the platform keeps one store of cookies.
+std::shared_ptr<net::CookieJar>& webCookies() {
+    static std::shared_ptr<net::CookieJar> jar = [] {
+        base::registerTestReset("web view cookies", [] { webCookies() = std::make_shared<net::CookieJar>(); });
+        return std::make_shared<net::CookieJar>();
+    }();
+    return jar;
+}
+
+WebView::FileChooser& fileChooser() {
+    static WebView::FileChooser chooser;
+    return chooser;
+}
+
 }  // namespace
+
+void WebView::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
 // The inner scroll view draws the visible part of the page and turns a tap
 // (a touch that did not become a drag) into a followed link.
@@ -97,7 +114,29 @@ bool WebView::looksLikeMovie(std::string_view bytes) {
 void WebView::loadRequest(const URLRequest& request) { navigate(request, WebViewNavigationType::Other); }
 
 void WebView::reload() {
-    if (request_) navigate(*request_, WebViewNavigationType::Reload);
+    // A page that answered a form is asked for again, not the form sent twice.
+    if (request_) navigate(URLRequest{request_->URL}, WebViewNavigationType::Reload);
+}
+
+std::shared_ptr<View> WebView::formControlView(std::size_t index) const {
+    return form_ ? form_->viewFor(index) : nullptr;
+}
+
+void WebView::submitForm(int form, int submitter) {
+    if (!form_) return;
+    auto submission = form_->submission(form, submitter);
+    if (!submission) return;
+    if (submission->uploadBytes() > kUploadLimit) {
+        base::logWarning("web view: a form's files are over the upload limit");
+        failLater(base::Error{"the files are too large to send", kErrorTooLarge});
+        return;
+    }
+    URLRequest request{submission->address, submission->post ? "POST" : "GET"};
+    navigate(request, WebViewNavigationType::FormSubmitted, std::move(submission));
+}
+
+void WebView::chooseFile(const std::string& accept, std::function<void(std::optional<File>)> done) {
+    if (const auto& chooser = fileChooser()) chooser(*this, accept, std::move(done));
 }
 
 void WebView::activateLink(const std::string& url) {
@@ -118,7 +157,8 @@ void WebView::cancelLoads() {
     imageLoads_.clear();
 }
 
-void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
+void WebView::navigate(const URLRequest& request, WebViewNavigationType type,
+                       std::optional<detail::FormSubmission> submission) {
     auto self = sharedView();
     // Only web addresses load, whatever the delegate would say: no scheme
     // reaches into the app or its files.
@@ -140,28 +180,48 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type) {
     // The delegate may have started another load already.
     if (generation != generation_) return;
     std::weak_ptr<View> weak = sharedView();
-    net::HttpClient::shared().get(
-        request.URL,
-        [this, weak, generation](std::string body) {
-            if (auto alive = weak.lock(); alive && generation == generation_) pageArrived(std::move(body), generation);
-        },
-        [this, weak, generation](const net::HttpError& error) {
-            auto alive = weak.lock();
-            if (!alive || generation != generation_) return;
-            base::logWarning("web view: " + forLog(request_->URL) + " failed: " + error.message);
-            fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
-        },
-        requestOptions());
+    auto options = requestOptions();
+    // The page shown is where the redirects led; relative addresses in it and
+    // a reload start from there.
+    options.arrivedAt = [this, weak, generation](std::string address) {
+        if (auto alive = weak.lock(); alive && generation == generation_) request_ = URLRequest{std::move(address)};
+    };
+    auto arrived = [this, weak, generation](std::string body) {
+        auto alive = weak.lock();
+        if (!alive || generation != generation_) return;
+        request_->HTTPMethod = "GET";
+        pageArrived(std::move(body), generation);
+    };
+    auto failed = [this, weak, generation](const net::HttpError& error) {
+        auto alive = weak.lock();
+        if (!alive || generation != generation_) return;
+        // Only the code: a message may quote an address, and a form's query is what was typed.
+        base::logWarning("web view: " + forLog(request_->URL) + " failed with code " +
+                         std::to_string(static_cast<long>(error.code)) +
+                         (error.status ? " (status " + std::to_string(error.status) + ")" : ""));
+        fail(base::Error{error.message, static_cast<long>(error.code)}, generation);
+    };
+    auto& client = net::HttpClient::shared();
+    if (!submission || !submission->post) {
+        client.get(request.URL, arrived, failed, options);
+    } else if (submission->multipart) {
+        client.upload(request.URL, submission->fields, std::move(submission->files), nullptr, arrived, failed, options);
+    } else {
+        client.post(request.URL, submission->fields, arrived, failed, options);
+    }
 }
 
 net::RequestOptions WebView::requestOptions() const {
-    return {.maxReplyBytes = kPageLimit, .allowsAddress = addressCheck_};
+    return {.maxReplyBytes = kPageLimit, .allowsAddress = addressCheck_, .cookies = webCookies()};
 }
 
 void WebView::refuse(const std::string& what) {
     base::logWarning("web view: refused " + forLog(what));
+    failLater(base::Error{"unsupported address: " + what, kErrorUnsupportedURL});
+}
+
+void WebView::failLater(const base::Error& error) {
     std::weak_ptr<View> weak = sharedView();
-    base::Error error{"unsupported address: " + what, kErrorUnsupportedURL};
     // Later, as a failed load would be: the caller never hears back inside its own call.
     base::RunLoop::main().post([this, weak, error] {
         if (!weak.lock()) return;
@@ -223,10 +283,22 @@ void WebView::buildDocument(std::uint64_t generation) {
         fail(base::Error{"the page cannot be shown", kErrorUnreadablePage}, generation);
         return;
     }
+    form_.reset();
     document_ = std::move(document);
     title_ = document_->title();
     laidOutWidth_ = -1;
     layoutPage();
+    std::weak_ptr<View> weak = sharedView();
+    detail::WebForm::Callbacks callbacks{
+        .submit = [this, weak](int form, int submitter) {
+            if (weak.lock()) submitForm(form, submitter);
+        },
+        .chooseFile = [this, weak](const std::string& accept, std::function<void(std::optional<File>)> done) {
+            if (weak.lock()) chooseFile(accept, std::move(done));
+        }};
+    form_ = std::make_unique<detail::WebForm>(document_->controls(), document_->forms(), scrollView_,
+                                              std::move(callbacks));
+    form_->place(document_->controls(), pageScale());
     loadImages(generation);
 }
 
@@ -315,6 +387,7 @@ void WebView::layoutPage() {
         document_->layout(width, bounds().height());
         laidOutWidth_ = width;
     }
+    if (form_ && document_) form_->place(document_->controls(), pageScale());
     double pageHeight = document_ ? document_->size().height * pageScale() : 0;
     // As on the platform, the content is never shorter than the view.
     scrollView_->setContentSize({width, std::max(bounds().height(), pageHeight)});

@@ -13,6 +13,15 @@
 // redirects). A page or redirect refused fails the load; a refused sheet or
 // picture is left out, as one that did not come.
 //
+// Forms work as in a browser without script: fields take focus and typing
+// and keep what was entered while the page is shown; a submit button or
+// return in a field sends the form by GET (its data as the query) or POST
+// (form-encoded, or multipart when it holds a file input), and the answer,
+// after any redirects, is the page shown; after a POST, reloading asks for
+// that page again by GET rather than sending the form twice. Cookies the
+// servers set are kept (in memory, per host) for every web view's requests.
+// What was typed and the files picked never reach the log.
+//
 // The delegate hears did-start when the page is asked for and did-finish once
 // the page and its pictures have come (so the content height is final), or
 // did-fail. A newer load, stopLoading or the view's end silences an older one.
@@ -33,6 +42,7 @@
 #include "platform/base/Error.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/detail/WebForm.hpp"
 
 namespace gfx {
 class HtmlDocument;
@@ -45,6 +55,8 @@ class WebView;
 
 struct URLRequest {
     std::string URL;
+    // "GET", or "POST" for a form sent by POST.
+    std::string HTTPMethod = "GET";
 
     static URLRequest requestWithURL(std::string url) { return {std::move(url)}; }
     bool operator==(const URLRequest&) const = default;
@@ -72,6 +84,18 @@ public:
     static constexpr long kErrorUnsupportedURL = -1002;
     // Error code of a page the renderer could not read at all.
     static constexpr long kErrorUnreadablePage = -1011;
+    // Error code of a form whose files are over kUploadLimit.
+    static constexpr long kErrorTooLarge = -1103;
+    // The most a form may send in files at once.
+    static constexpr std::size_t kUploadLimit = 64 * 1024 * 1024;
+
+    // A file input was tapped: the app offers its pickers for what `accept`
+    // names ("image/*", "video/*" ...) and answers with the file picked, or
+    // with nothing. Without a chooser, file inputs do nothing.
+    using File = detail::FormFile;
+    using FileChooser =
+        std::function<void(WebView& webView, const std::string& accept, std::function<void(std::optional<File>)> done)>;
+    static void setFileChooser(FileChooser chooser);
 
     WebView();
     ~WebView() override;
@@ -124,6 +148,13 @@ public:
     // A relative address is taken against the current page's.
     void activateLink(const std::string& url);
 
+    // The view that takes input for control `index` of document()->controls(),
+    // null for one that has none (hidden inputs, controls not shown).
+    std::shared_ptr<View> formControlView(std::size_t index) const;
+    // Sends form `form` of the page as if its submit button `submitter`
+    // (an index of document()->controls(), -1 for none) had been tapped.
+    void submitForm(int form, int submitter = -1);
+
     // Pages are never cached (the client sees no cache headers), so the
     // platform's shared cache has nothing to drop; kept for the screens that
     // empty it before loading.
@@ -135,8 +166,11 @@ protected:
 private:
     class PageScrollView;
 
-    void navigate(const URLRequest& request, WebViewNavigationType type);
+    void navigate(const URLRequest& request, WebViewNavigationType type,
+                  std::optional<detail::FormSubmission> submission = std::nullopt);
+    void chooseFile(const std::string& accept, std::function<void(std::optional<File>)> done);
     void refuse(const std::string& what);
+    void failLater(const base::Error& error);
     net::RequestOptions requestOptions() const;
     void cancelLoads();
     void pageArrived(std::string html, std::uint64_t generation);
@@ -164,6 +198,7 @@ private:
     std::map<std::string, std::string> styleSheets_;
     int styleSheetRounds_ = 0;
     std::unique_ptr<gfx::HtmlDocument> document_;
+    std::unique_ptr<detail::WebForm> form_;
     double laidOutWidth_ = -1;
     std::size_t pendingLoads_ = 0;
     std::vector<std::uint64_t> imageLoads_;

@@ -24,6 +24,10 @@ void exercise(gfx::HtmlDocument& document) {
     document.draw(canvas, {0, size.height - 200, 320, 200});
     for (const auto& link : document.links()) (void)document.linkAt(link.frame.center());
     (void)document.linkAt({10, 10});
+    for (const auto& control : document.controls()) {
+        if (!control.frame.isNull()) (void)document.linkAt(control.frame.center());
+    }
+    (void)document.forms();
 }
 
 }  // namespace

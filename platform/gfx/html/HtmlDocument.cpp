@@ -78,11 +78,178 @@ int tableNesting(const litehtml::element::ptr& root) {
     return deepest;
 }
 
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string tagOf(const litehtml::element::ptr& element) {
+    const char* tag = element->get_tagName();
+    return lowerAscii(tag ? tag : "");
+}
+
+std::string attributeOf(const litehtml::element::ptr& element, const char* name) {
+    const char* value = element->get_attr(name);
+    return value ? value : "";
+}
+
+bool hasAttribute(const litehtml::element::ptr& element, const char* name) { return element->get_attr(name) != nullptr; }
+
+// Shown when neither it nor any element around it is hidden by its style.
+bool isShown(litehtml::element::ptr element) {
+    for (; element; element = element->parent()) {
+        if (element->get_display() == litehtml::display_none ||
+            element->get_visibility() != litehtml::visibility_visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+HtmlDocument::Control::Kind kindOf(const std::string& tag, const std::string& type) {
+    using Kind = HtmlDocument::Control::Kind;
+    if (tag == "textarea") return Kind::TextArea;
+    if (tag == "select") return Kind::Select;
+    if (tag == "button") return type.empty() || type == "submit" ? Kind::Submit : Kind::Button;
+    if (type == "password") return Kind::Password;
+    if (type == "checkbox") return Kind::Checkbox;
+    if (type == "radio") return Kind::Radio;
+    if (type == "file") return Kind::File;
+    if (type == "submit" || type == "image") return Kind::Submit;
+    if (type == "reset" || type == "button") return Kind::Button;
+    if (type == "hidden") return Kind::Hidden;
+    return Kind::Text;
+}
+
+// The options of a select, inside groups too, and the one chosen: the last
+// marked selected, else the first.
+void readOptions(const litehtml::elements_vector& content, HtmlDocument::Control& control) {
+    std::vector<litehtml::element::ptr> pending(content.rbegin(), content.rend());
+    while (!pending.empty()) {
+        auto node = pending.back();
+        pending.pop_back();
+        if (tagOf(node) != "option") {
+            for (std::size_t i = node->get_children_count(); i > 0; --i) {
+                pending.push_back(node->get_child(static_cast<int>(i - 1)));
+            }
+            continue;
+        }
+        HtmlDocument::Control::Option option;
+        node->get_text(option.label);
+        option.value = hasAttribute(node, "value") ? attributeOf(node, "value") : option.label;
+        if (hasAttribute(node, "selected")) control.selected = static_cast<int>(control.options.size());
+        control.options.push_back(std::move(option));
+    }
+    if (control.selected < 0 && !control.options.empty()) control.selected = 0;
+}
+
+long lengthLimit(const std::string& text) {
+    if (text.empty() || text.size() > 9) return -1;
+    long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 struct HtmlDocument::Impl {
     html::PageContainer container;
     litehtml::document::ptr document;
+    std::vector<Form> forms;
+    // Each form's element, in the order of forms.
+    std::vector<litehtml::element*> formElements;
+    // The controls' elements, in the order of the markup.
+    std::vector<litehtml::element::ptr> controls;
+
+    void findForms() {
+        if (!document || !document->root()) return;
+        std::vector<litehtml::element::ptr> pending{document->root()};
+        while (!pending.empty()) {
+            auto node = pending.back();
+            pending.pop_back();
+            std::string tag = tagOf(node);
+            if (tag == "form") {
+                Form form;
+                std::string action = attributeOf(node, "action");
+                form.action = action.empty() ? container.resolve("") : container.resolve(action);
+                form.post = lowerAscii(attributeOf(node, "method")) == "post";
+                form.multipart = lowerAscii(attributeOf(node, "enctype")) == "multipart/form-data";
+                forms.push_back(std::move(form));
+                formElements.push_back(node.get());
+            } else if (tag == "input" || tag == "select" || tag == "textarea" || tag == "button") {
+                controls.push_back(node);
+            }
+            for (std::size_t i = node->get_children_count(); i > 0; --i) {
+                pending.push_back(node->get_child(static_cast<int>(i - 1)));
+            }
+        }
+    }
+
+    Control controlOf(const litehtml::element::ptr& element) const {
+        Control control;
+        std::string tag = tagOf(element);
+        std::string type = lowerAscii(attributeOf(element, "type"));
+        control.kind = kindOf(tag, type);
+        control.name = attributeOf(element, "name");
+        control.disabled = hasAttribute(element, "disabled");
+        control.readOnly = hasAttribute(element, "readonly");
+        control.placeholder = attributeOf(element, "placeholder");
+        control.accept = attributeOf(element, "accept");
+        control.maxLength = lengthLimit(attributeOf(element, "maxlength"));
+        control.drawnByPage = tag == "button";
+        auto* replaced = dynamic_cast<const html::FormControlElement*>(element.get());
+        switch (control.kind) {
+        case Control::Kind::TextArea:
+            if (replaced) {
+                for (const auto& node : replaced->content()) node->get_text(control.value);
+            }
+            break;
+        case Control::Kind::Select:
+            if (replaced) readOptions(replaced->content(), control);
+            break;
+        case Control::Kind::Checkbox:
+        case Control::Kind::Radio:
+            control.value = hasAttribute(element, "value") ? attributeOf(element, "value") : "on";
+            control.checked = hasAttribute(element, "checked");
+            break;
+        case Control::Kind::Submit:
+        case Control::Kind::Button:
+            if (hasAttribute(element, "value")) {
+                control.value = attributeOf(element, "value");
+            } else if (tag == "input") {
+                control.value = type == "reset" ? kResetLabel : type == "button" ? "" : kSubmitLabel;
+            }
+            break;
+        default: control.value = attributeOf(element, "value"); break;
+        }
+        for (auto node = element->parent(); node; node = node->parent()) {
+            if (tagOf(node) != "form") continue;
+            auto found = std::find(formElements.begin(), formElements.end(), node.get());
+            if (found != formElements.end()) control.form = static_cast<int>(found - formElements.begin());
+            break;
+        }
+        if (control.kind != Control::Kind::Hidden && isShown(element)) {
+            litehtml::position p = element->get_placement();
+            Rect frame{double(p.x), double(p.y), double(p.width), double(p.height)};
+            if (control.drawnByPage) {
+                litehtml::margins pad = element->get_paddings(), border = element->get_borders();
+                frame = {frame.minX() - pad.left - border.left, frame.minY() - pad.top - border.top,
+                         frame.width() + pad.left + pad.right + border.left + border.right,
+                         frame.height() + pad.top + pad.bottom + border.top + border.bottom};
+            }
+            if (frame.width() > 0 && frame.height() > 0) control.frame = frame;
+        }
+        control.fontSize = element->get_font_size();
+        litehtml::web_color c = element->get_color("color", true, litehtml::web_color(0, 0, 0));
+        control.textColor = Color::fromRGB(c.red, c.green, c.blue, c.alpha / 255.0);
+        return control;
+    }
 
     Impl(std::string address, Resolver resolve, std::map<std::string, std::string> styleSheets)
         : container(std::move(address), std::move(resolve), std::move(styleSheets)) {}
@@ -100,6 +267,7 @@ HtmlDocument::HtmlDocument(std::string_view html, std::string address, Resolver 
         base::logWarning("html: tables of " + address_ + " nest too deeply to be laid out");
         document.reset();
     }
+    guarded(address_, "reading forms", [&] { impl_->findForms(); });
 }
 
 HtmlDocument::~HtmlDocument() = default;
@@ -173,6 +341,20 @@ std::vector<HtmlDocument::Link> HtmlDocument::links() const {
         links.push_back(std::move(link));
     }
     return links;
+}
+
+}  // namespace gfx
+
+namespace gfx {
+
+const std::vector<HtmlDocument::Form>& HtmlDocument::forms() const { return impl_->forms; }
+
+std::vector<HtmlDocument::Control> HtmlDocument::controls() const {
+    std::vector<Control> controls;
+    if (!impl_->document) return controls;
+    controls.reserve(impl_->controls.size());
+    for (const auto& element : impl_->controls) controls.push_back(impl_->controlOf(element));
+    return controls;
 }
 
 }  // namespace gfx

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/Color.hpp"
 #include "platform/gfx/Forward.hpp"
 #include "platform/gfx/Geometry.hpp"
 
@@ -28,6 +29,12 @@ namespace gfx {
 
 class HtmlDocument {
 public:
+    // What controls show where the page gives no text of its own.
+    static constexpr const char* kSubmitLabel = "提交";
+    static constexpr const char* kResetLabel = "重置";
+    static constexpr const char* kChooseFileLabel = "选取文件";
+    static constexpr const char* kNoFileLabel = "未选取文件";
+
     // Turns an address written in the page into an absolute one, against
     // `base` (the page's own address, a <base> or a style sheet's).
     using Resolver = std::function<std::string(std::string_view reference, std::string_view base)>;
@@ -36,6 +43,44 @@ public:
         std::string address;  // absolute
         std::string text;
         Rect frame;  // the first box of the link's text
+    };
+
+    struct Form {
+        std::string action;  // absolute; the page's own address when the form names none
+        bool post = false;
+        bool multipart = false;  // enctype multipart/form-data
+    };
+
+    // One input, select, text area or button of the page. The page lays out
+    // room for it; drawing what it holds and taking input is its owner's.
+    struct Control {
+        enum class Kind { Text, Password, TextArea, Select, Checkbox, Radio, File, Submit, Button, Hidden };
+        struct Option {
+            std::string value;
+            std::string label;
+        };
+        Kind kind = Kind::Text;
+        std::string name;
+        // As the markup gives it: the field's text, a check box's or radio
+        // button's value ("on" when none), a button's label.
+        std::string value;
+        bool checked = false;   // check boxes and radio buttons
+        bool disabled = false;  // left out of submissions and taps
+        bool readOnly = false;
+        std::string placeholder;
+        std::string accept;       // file inputs: "image/*", "video/*" ...
+        long maxLength = -1;      // in UTF-16 units; -1 for none
+        std::vector<Option> options;  // selects
+        int selected = -1;            // selects: the option chosen, -1 for none
+        int form = -1;                // index into forms(), -1 outside any
+        // The content box on the page after the latest layout; null when the
+        // control is not shown. Buttons drawn by the page (<button>) give
+        // their border box, as a tap anywhere on them counts.
+        Rect frame = Rect::null();
+        // A <button>: the page draws it; its owner only takes its taps.
+        bool drawnByPage = false;
+        double fontSize = 13;
+        Color textColor = Color::black();
     };
 
     // Style sheets the page links are read from `styleSheets`, by absolute
@@ -73,6 +118,10 @@ public:
     // The absolute address of the link under `point`, if any.
     std::optional<std::string> linkAt(Point point) const;
     std::vector<Link> links() const;
+
+    // The page's forms, and its controls in the order of the markup.
+    const std::vector<Form>& forms() const;
+    std::vector<Control> controls() const;
 
 private:
     struct Impl;

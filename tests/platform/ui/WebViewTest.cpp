@@ -13,6 +13,9 @@
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -449,6 +452,246 @@ TEST_F(WebViewTest, TheLogNeverShowsAPagesQuery) {
         EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
         EXPECT_NE(line.find(".html"), std::string::npos) << "the page itself is named: " << line;
     }
+}
+
+
+// Pages with forms: a view for each control, found by its index among the
+// document's controls.
+class WebFormTest : public WebViewTest {
+protected:
+    void TearDown() override {
+        ui::WebView::setFileChooser(nullptr);
+        WebViewTest::TearDown();
+    }
+    bool open(const std::string& html) {
+        server.onPath("/form.html", Reply::of(html));
+        load("/form.html");
+        return waitUntilSettled(watcher->settled() + 1) && watcher->events.back() == "finish";
+    }
+    template <typename T>
+    std::shared_ptr<T> control(std::size_t index) {
+        return std::dynamic_pointer_cast<T>(web->formControlView(index));
+    }
+    bool tapControl(std::size_t index) {
+        auto view = web->formControlView(index);
+        return view && ui::testing::tap(*view);
+    }
+    std::optional<kovi::testing::RecordedRequest> lastTo(const std::string& path) const {
+        std::optional<kovi::testing::RecordedRequest> found;
+        for (const auto& request : server.requests()) {
+            if (request.path == path) found = request;
+        }
+        return found;
+    }
+    bool submitted(std::size_t settledBefore) { return waitUntilSettled(settledBefore + 1); }
+};
+
+// Each kind of control takes what a person enters, and the form sends it by
+// GET as the query of its action, in the order of the page, encoded byte for byte.
+TEST_F(WebFormTest, EveryKindOfControlTakesInputAndAGetFormSendsItAsTheQuery) {
+    ASSERT_TRUE(open(
+        "<body style='margin:0'><form action='/search?old=1#top' method='get'>"
+        "<input name='q'><input type='password' name='pw'><br>"
+        "<textarea name='note'></textarea><br>"
+        "<select name='class'><option value='1'>油画</option><option value='2'>国画</option></select>"
+        "<input type='checkbox' name='anon' value='1'><input type='checkbox' name='off' checked>"
+        "<input type='radio' name='star' value='4' checked><input type='radio' name='star' value='5'>"
+        "<input type='hidden' name='key' value='k&amp;1'><input type='text' name='gone' value='x' disabled>"
+        "<input type='submit' name='go' value='搜索'><input type='submit' name='other' value='x'>"
+        "</form>"));
+    server.onPath("/search", Reply::of("<title>结果</title>"));
+
+    ASSERT_TRUE(tapControl(0));
+    EXPECT_TRUE(web->formControlView(0)->isFirstResponder());
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(0), "油画 & 山水"));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(1), "p w"));
+    EXPECT_TRUE(control<ui::TextField>(1)->isSecureTextEntry());
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextView>(2), "一\n二"));
+    ASSERT_TRUE(tapControl(3));
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(tapControl(4));
+    ASSERT_TRUE(tapControl(5));
+    ASSERT_TRUE(tapControl(7));
+    server.clearRequests();
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(tapControl(10));
+    ASSERT_TRUE(submitted(before));
+
+    auto sent = lastTo("/search");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "GET");
+    EXPECT_EQ(sent->rawQuery,
+              "q=%E6%B2%B9%E7%94%BB%20%26%20%E5%B1%B1%E6%B0%B4&pw=p%20w&note=%E4%B8%80%0D%0A%E4%BA%8C&class=2"
+              "&anon=1&star=5&key=k%261&go=%E6%90%9C%E7%B4%A2");
+    EXPECT_EQ(web->pageTitle(), "结果");
+    EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::FormSubmitted);
+}
+
+// Return in a field sends a POST form, form-encoded; the server's redirect
+// after it is followed, and the page it leads to is the one a reload asks for
+// again, by GET, without sending the form twice.
+TEST_F(WebFormTest, ReturnSendsAPostFormAndTheRedirectAfterItIsFollowed) {
+    ASSERT_TRUE(open("<form action='/publish?act=store_goods_add' method='post'>"
+                     "<input name='goods_name'><textarea name='desc'>旧</textarea>"
+                     "<input type='submit' value='发布'></form>"));
+    server.onPath("/publish", Reply::redirectTo(page("/done.html")));
+    server.onPath("/done.html", Reply::of("<title>发布成功</title>"));
+
+    ASSERT_TRUE(tapControl(0));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(0), "暮色=山水+1"));
+    server.clearRequests();
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(ui::testing::pressReturn());
+    ASSERT_TRUE(submitted(before));
+
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].rawQuery, "act=store_goods_add");
+    EXPECT_EQ(requests[0].body, "goods_name=%E6%9A%AE%E8%89%B2%3D%E5%B1%B1%E6%B0%B4%2B1&desc=%E6%97%A7");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].path, "/done.html");
+    EXPECT_EQ(web->pageTitle(), "发布成功");
+    ASSERT_TRUE(web->request());
+    EXPECT_EQ(web->request()->URL, page("/done.html"));
+    EXPECT_EQ(web->request()->HTTPMethod, "GET");
+
+    server.clearRequests();
+    web->reload();
+    ASSERT_TRUE(waitUntilSettled(before + 2));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].path, "/done.html");
+}
+
+// A file input offers the app's picker; the picture picked goes in a
+// multipart body beside the text fields, and the input shows its name.
+TEST_F(WebFormTest, AFileInputSendsThePickedPictureAsMultipart) {
+    std::vector<std::string> asked;
+    ui::WebView::setFileChooser([&asked](ui::WebView&, const std::string& accept, auto done) {
+        asked.push_back(accept);
+        done(ui::WebView::File{"album.jpg", "image/jpeg", std::string("\xff\xd8\x00jpeg\r\n--", 10)});
+    });
+    ASSERT_TRUE(open("<form action='/upload' method='post'><input name='title' value='山'>"
+                     "<input type='file' name='pic' accept='image/*'><input type='file' name='none'>"
+                     "<input type='submit'></form>"));
+    server.onPath("/upload", Reply::of("<title>好</title>"));
+    ASSERT_TRUE(tapControl(1));
+    EXPECT_EQ(asked, std::vector<std::string>{"image/*"});
+    server.clearRequests();
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(tapControl(3));
+    ASSERT_TRUE(submitted(before));
+
+    auto sent = lastTo("/upload");
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->header("Content-Type").starts_with("multipart/form-data; boundary="));
+    ASSERT_EQ(sent->parts.size(), 3u);
+    EXPECT_EQ(sent->parts[0].name, "title");
+    EXPECT_EQ(sent->parts[0].bytes, "山");
+    EXPECT_EQ(sent->parts[1].name, "pic");
+    EXPECT_EQ(sent->parts[1].fileName, "album.jpg");
+    EXPECT_EQ(sent->parts[1].contentType, "image/jpeg");
+    EXPECT_EQ(sent->parts[1].bytes, std::string("\xff\xd8\x00jpeg\r\n--", 10));
+    EXPECT_EQ(sent->parts[2].name, "none");
+    EXPECT_EQ(sent->parts[2].bytes, "");
+}
+
+// A form may only go where the page's loads may: another host or scheme
+// fails through did-fail and nothing is sent.
+TEST_F(WebFormTest, AFormToAnotherHostOrSchemeIsRefused) {
+    kovi::testing::FakeMarketServer other;
+    const std::string origin = server.baseUrl();
+    web->setAddressCheck([origin](std::string_view address) { return address.starts_with(origin + "/"); });
+    const std::string actions[] = {other.baseUrl() + "/steal", "javascript:alert(1)", "file:///etc/passwd"};
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action);
+        ASSERT_TRUE(open("<form action='" + action + "' method='post'><input name='pw' value='secret'>"
+                         "<input type='submit'></form>"));
+        std::size_t before = watcher->settled();
+        ASSERT_TRUE(tapControl(1));
+        ASSERT_TRUE(submitted(before));
+        EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(ui::WebView::kErrorUnsupportedURL));
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
+}
+
+// Cookies a page's server sets come back with the form it then sends.
+TEST_F(WebFormTest, CookiesTheServerSetsAreSentBack) {
+    Reply withCookie = Reply::of("<form action='/next' method='post'><input name='a' value='1'>"
+                                 "<input type='submit'></form>");
+    withCookie.headers.emplace_back("Set-Cookie", "session=s1; Path=/");
+    server.onPath("/form.html", withCookie);
+    server.onPath("/next", Reply::of("<title>下一页</title>"));
+    load("/form.html");
+    ASSERT_TRUE(waitUntilSettled(1));
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(tapControl(1));
+    ASSERT_TRUE(submitted(before));
+    auto sent = lastTo("/next");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->header("Cookie"), "session=s1");
+}
+
+// What was typed stays when the page is laid out again, the views follow
+// their controls, and a field takes no more than its length allows.
+TEST_F(WebFormTest, FieldsKeepTheirTextThroughLayoutAndTheirLengthLimit) {
+    ASSERT_TRUE(open("<body style='margin:0'><form><input name='price' maxlength='4' style='width:50%'>"
+                     "<textarea name='d' maxlength='3'></textarea></form>"));
+    auto price = control<ui::TextField>(0);
+    ASSERT_TRUE(ui::testing::typeText(*price, "123456"));
+    EXPECT_EQ(price->text(), "1234");
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextView>(1), "一二三四"));
+    EXPECT_EQ(control<ui::TextView>(1)->text(), "一二三");
+    double width = price->frame().width();
+    web->setFrame({0, 0, 200, 548});
+    base::RunLoop::main().runUntil([&] { return price->frame().width() != width; });
+    EXPECT_EQ(price->frame().width(), 100);
+    EXPECT_EQ(control<ui::TextField>(0), price);
+    EXPECT_EQ(price->text(), "1234");
+}
+
+// What is typed into a page never reaches the log, even when sending it fails.
+TEST_F(WebFormTest, TypedValuesNeverReachTheLog) {
+    std::vector<std::string> lines;
+    base::setLogSink([&lines](base::LogLevel, const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(open("<form action='/broken'><input name='pw'><input type='submit'></form>"));
+    server.onPath("/broken", Reply::of("no", 500));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(0), "typed-secret"));
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(tapControl(1));
+    ASSERT_TRUE(submitted(before));
+    base::setLogSink(nullptr);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_EQ(line.find("typed-secret"), std::string::npos) << line;
+}
+
+
+// A form as a person sees it once filled in: typed text, the chosen option,
+// the marks of check boxes and radio buttons, the picked file's name.
+TEST_F(WebFormTest, AFilledFormShowsWhatWasEntered) {
+    ui::WebView::setFileChooser([](ui::WebView&, const std::string&, auto done) {
+        done(ui::WebView::File{"album.jpg", "image/jpeg", "x"});
+    });
+    ASSERT_TRUE(open("<body style='margin:12px;font-size:15px'><form method='post' action='/x'>"
+                     "<p>名称 <input name='n' style='width:200px;font-size:15px' placeholder='请输入'></p>"
+                     "<p>价格 <input name='p' placeholder='请输入价格'></p>"
+                     "<p><select name='c'><option>油画</option><option>国画山水</option></select></p>"
+                     "<p><textarea name='d' rows='3' style='width:280px'></textarea></p>"
+                     "<p><input type='checkbox' name='a'> 匿名 <input type='radio' name='s' value='1'> 一星 "
+                     "<input type='radio' name='s' value='5' checked> 五星</p>"
+                     "<p><input type='file' name='f'></p><p><input type='submit' value='发布作品'>"
+                     "<button style='margin-left:8px;padding:4px 12px;background:#65c8d0;color:white;border:0'>"
+                     "保存</button></p></form>"));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(0), "暮色山水"));
+    ASSERT_TRUE(tapControl(2));
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextView>(3), "宣纸设色，写江南三月烟雨。"));
+    ASSERT_TRUE(tapControl(4));
+    ASSERT_TRUE(tapControl(7));
+    control<ui::TextView>(3)->resignFirstResponder();
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*web), "webview_form_filled"));
 }
 
 }  // namespace

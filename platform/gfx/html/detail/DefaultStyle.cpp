@@ -72,7 +72,10 @@ input, button, select, textarea {
     padding: 1px 4px;
     font-size: 13px;
 }
-button { background-color: #e9e9ed; }
+button, input[type=submit], input[type=reset], input[type=button] { background-color: #e9e9ed; }
+input[type=checkbox], input[type=radio] { border-style: none; padding: 0; margin: 3px 4px; }
+input[type=file] { border-style: none; padding: 0; }
+input[type=hidden] { display: none; }
 )css";
 
 }  // namespace gfx::html

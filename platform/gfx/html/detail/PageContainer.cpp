@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/detail/TextEngine.hpp"
+#include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/gfx/html/detail/Markup.hpp"
 
 namespace gfx::html {
@@ -56,6 +57,55 @@ bool prefersLatinFace(std::string_view families) {
 }
 
 bool isSpace(gunichar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The picture a control's element stands for: no page can load it, as no
+// address with this scheme is ever fetched.
+constexpr std::string_view kControlKey = "about:form-control/";
+
+std::string attribute(const litehtml::element::ptr& element, const char* name) {
+    const char* value = element->get_attr(name);
+    return value ? value : "";
+}
+
+// A number attribute (size, cols, rows) within bounds, or the fallback.
+int boundedNumber(const std::string& text, int fallback, int low, int high) {
+    if (text.empty() || text.size() > 6) return fallback;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return fallback;
+        n = n * 10 + (c - '0');
+    }
+    return n < low ? fallback : std::min(n, high);
+}
+
+litehtml::size sizeOf(int width, int height) {
+    litehtml::size size;
+    size.width = width;
+    size.height = height;
+    return size;
+}
+
+}  // namespace
+
+FormControlElement::FormControlElement(const std::shared_ptr<litehtml::document>& doc, std::string key)
+    : litehtml::el_image(doc), key_(std::move(key)) {}
+
+bool FormControlElement::appendChild(const litehtml::element::ptr& el) {
+    if (el) content_.push_back(el);
+    return true;
+}
+
+void FormControlElement::parse_attributes() {
+    set_attr("src", key_.c_str());
+    litehtml::el_image::parse_attributes();
+}
+
+void FormControlElement::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
+    // The background and borders the page gives it, not a picture.
+    litehtml::html_tag::draw(hdc, x, y, clip);
+}
+
+namespace {
 
 }  // namespace
 
@@ -168,7 +218,7 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr, const litehtml::list_ma
 }
 
 void PageContainer::load_image(const char* src, const char* baseurl, bool) {
-    if (!src || !*src) return;
+    if (!src || !*src || std::string_view(src).starts_with(kControlKey)) return;
     std::string address = resolve(src, baseurl);
     if (imageAddresses_.size() >= kMaxImages ||
         std::find(imageAddresses_.begin(), imageAddresses_.end(), address) != imageAddresses_.end()) {
@@ -184,6 +234,10 @@ const Image* PageContainer::imageFor(const std::string& src, const char* base) c
 }
 
 void PageContainer::get_image_size(const char* src, const char* baseurl, litehtml::size& sz) {
+    if (auto control = src ? controlSize(src) : std::nullopt) {
+        sz = *control;
+        return;
+    }
     const Image* image = src ? imageFor(src, baseurl) : nullptr;
     sz.width = image ? static_cast<int>(std::lround(image->size().width)) : 0;
     sz.height = image ? static_cast<int>(std::lround(image->size().height)) : 0;
@@ -320,9 +374,70 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
 }
 
-std::shared_ptr<litehtml::element> PageContainer::create_element(const char*, const litehtml::string_map&,
-                                                                 const std::shared_ptr<litehtml::document>&) {
-    return nullptr;  // the engine's own elements
+std::shared_ptr<litehtml::element> PageContainer::create_element(const char* tag,
+                                                                 const litehtml::string_map& attributes,
+                                                                 const std::shared_ptr<litehtml::document>& doc) {
+    std::string name = lowered(tag ? tag : "");
+    if (name == "input") {
+        auto type = attributes.find("type");
+        if (type != attributes.end() && lowered(type->second) == "hidden") return nullptr;
+    } else if (name != "select" && name != "textarea") {
+        return nullptr;  // the engine's own elements
+    }
+    if (controls_.size() >= kMaxControls) return nullptr;
+    auto element = std::make_shared<FormControlElement>(doc, std::string(kControlKey) + std::to_string(controls_.size()));
+    controls_.push_back(element);
+    return element;
+}
+
+std::optional<litehtml::size> PageContainer::controlSize(std::string_view key) {
+    if (!key.starts_with(kControlKey)) return std::nullopt;
+    litehtml::size none;
+    int index = boundedNumber(std::string(key.substr(kControlKey.size())), -1, 0, int(kMaxControls));
+    if (index < 0 || std::size_t(index) >= controls_.size()) return none;
+    auto element = std::dynamic_pointer_cast<FormControlElement>(controls_[std::size_t(index)].lock());
+    if (!element) return none;
+    std::string tag = lowered(element->get_tagName() ? element->get_tagName() : "");
+    std::string type = lowered(attribute(element, "type"));
+    double f = std::clamp(element->get_font_size(), kMinFontSize, kMaxFontSize);
+    litehtml::uint_ptr font = element->get_font();
+    int line = static_cast<int>(std::ceil(f * 1.5));
+    int column = static_cast<int>(std::ceil(f * 0.6));
+    auto width = [&](const std::string& text) { return text.empty() ? 0 : text_width(text.c_str(), font); };
+    if (tag == "textarea") {
+        int cols = boundedNumber(attribute(element, "cols"), 20, 1, 500);
+        int rows = boundedNumber(attribute(element, "rows"), 2, 1, 500);
+        return sizeOf(cols * column, rows * static_cast<int>(std::ceil(f * 1.3)) + line - static_cast<int>(std::ceil(f * 1.3)));
+    }
+    if (tag == "select") {
+        int widest = 0;
+        std::vector<litehtml::element::ptr> pending(element->content().rbegin(), element->content().rend());
+        while (!pending.empty()) {
+            auto node = pending.back();
+            pending.pop_back();
+            const char* nodeTag = node->get_tagName();
+            if (nodeTag && lowered(nodeTag) == "option") {
+                std::string label;
+                node->get_text(label);
+                widest = std::max(widest, width(label));
+                continue;
+            }
+            for (std::size_t i = node->get_children_count(); i > 0; --i) {
+                pending.push_back(node->get_child(static_cast<int>(i - 1)));
+            }
+        }
+        return sizeOf(widest + static_cast<int>(std::ceil(f * 1.5)), line);
+    }
+    if (type == "checkbox" || type == "radio") return sizeOf(int(f), int(f));
+    if (type == "submit" || type == "reset" || type == "button") {
+        std::string label = attribute(element, "value");
+        if (label.empty() && element->get_attr("value") == nullptr) {
+            label = type == "submit" ? HtmlDocument::kSubmitLabel : type == "reset" ? HtmlDocument::kResetLabel : "";
+        }
+        return sizeOf(width(label) + int(f), line);
+    }
+    if (type == "file") return sizeOf(width(HtmlDocument::kChooseFileLabel) + int(f) + width(HtmlDocument::kNoFileLabel), line);
+    return sizeOf(boundedNumber(attribute(element, "size"), 20, 1, 500) * column, line);
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {

@@ -6,6 +6,8 @@
 // but never before a closing mark or after an opening one).
 
 #include <litehtml/litehtml.h>
+// After the engine's main header, which its parts need.
+#include <litehtml/el_image.h>
 
 #include <functional>
 #include <map>
@@ -25,6 +27,27 @@ namespace gfx::html {
 
 using Resolver = std::function<std::string(std::string_view reference, std::string_view base)>;
 
+// An input, select or text area: laid out by the engine as a replaced element
+// (like a picture) whose size the container gives; its own background and
+// borders are the page's to draw, what it holds its owner's. What the markup
+// puts inside it (options, the text area's text) is kept aside, never laid
+// out or drawn.
+class FormControlElement final : public litehtml::el_image {
+public:
+    FormControlElement(const std::shared_ptr<litehtml::document>& doc, std::string key);
+
+    // The markup inside the element, in order.
+    const litehtml::elements_vector& content() const { return content_; }
+
+    bool appendChild(const litehtml::element::ptr& el) override;
+    void parse_attributes() override;
+    void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override;
+
+private:
+    std::string key_;
+    litehtml::elements_vector content_;
+};
+
 class PageContainer final : public litehtml::document_container {
 public:
     // At most this many pictures of a page are asked for.
@@ -38,6 +61,10 @@ public:
     const std::vector<std::string>& missingStyleSheets() const { return missingStyleSheets_; }
     const std::vector<std::string>& imageAddresses() const { return imageAddresses_; }
     void setImage(const std::string& address, std::shared_ptr<const Image> image);
+    // At most this many form controls of a page take input; later ones are
+    // laid out as plain boxes.
+    static constexpr std::size_t kMaxControls = 512;
+
     // `reference` made absolute; an empty `base` means the page's base address.
     std::string resolve(std::string_view reference, const char* base = nullptr) const;
 
@@ -95,6 +122,8 @@ private:
     };
 
     const PageFont* fontFor(litehtml::uint_ptr handle) const;
+    // The room the control of `key` asks for, or nothing for any other picture.
+    std::optional<litehtml::size> controlSize(std::string_view key);
     const Measured& measured(litehtml::uint_ptr handle, std::string_view text);
     const Image* imageFor(const std::string& src, const char* base) const;
 
@@ -112,6 +141,7 @@ private:
     int viewportHeight_ = 480;
     Canvas* canvas_ = nullptr;
     std::vector<std::unique_ptr<Canvas::SaveGuard>> clips_;
+    std::vector<std::weak_ptr<litehtml::element>> controls_;
 };
 
 }  // namespace gfx::html

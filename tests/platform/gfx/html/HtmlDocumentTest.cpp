@@ -199,3 +199,86 @@ TEST_F(HtmlDocumentTest, BrokenPagesNeverCrashOrStall) {
         document.draw(canvas, {0, 0, 1, 1});
     }
 }
+
+// The page's controls are read as a browser submits them: kinds, names,
+// starting values, options and the form each belongs to.
+TEST_F(HtmlDocumentTest, ReadsEveryKindOfControlAndItsForm) {
+    auto document = parse(
+        "<body style='margin:0'><form action='/save?x=1' method='POST' enctype='multipart/form-data'>"
+        "<input name='title' value='暮色' maxlength='20' placeholder='名称'>"
+        "<input type='password' name='pw'>"
+        "<input type='hidden' name='key' value='k1'>"
+        "<textarea name='body' rows='3'>第一行\n第二行</textarea>"
+        "<select name='class'><option value='1'>油画</option><optgroup label='g'>"
+        "<option selected>国画</option></optgroup></select>"
+        "<input type='checkbox' name='anon' checked><input type='radio' name='star' value='5'>"
+        "<input type='file' name='pic' accept='image/*'>"
+        "<input type='submit' value='发布'><button name='go' value='b'>好</button>"
+        "<button type='button'>取消</button><input type='text' name='off' disabled>"
+        "</form><input name='outside'><div style='display:none'><input name='hidden'></div>");
+    document->layout(320, 568);
+    using Kind = HtmlDocument::Control::Kind;
+    ASSERT_EQ(document->forms().size(), 1u);
+    EXPECT_EQ(document->forms()[0].action, "http://shop.test/save?x=1");
+    EXPECT_TRUE(document->forms()[0].post);
+    EXPECT_TRUE(document->forms()[0].multipart);
+
+    struct Expected {
+        Kind kind;
+        const char* name;
+        const char* value;
+        int form;
+        bool shown;
+    };
+    const Expected expected[] = {
+        {Kind::Text, "title", "暮色", 0, true},       {Kind::Password, "pw", "", 0, true},
+        {Kind::Hidden, "key", "k1", 0, false},        {Kind::TextArea, "body", "第一行\n第二行", 0, true},
+        {Kind::Select, "class", "", 0, true},         {Kind::Checkbox, "anon", "on", 0, true},
+        {Kind::Radio, "star", "5", 0, true},          {Kind::File, "pic", "", 0, true},
+        {Kind::Submit, "", "发布", 0, true},          {Kind::Submit, "go", "b", 0, true},
+        {Kind::Button, "", "", 0, true},              {Kind::Text, "off", "", 0, true},
+        {Kind::Text, "outside", "", -1, true},        {Kind::Text, "hidden", "", -1, false},
+    };
+    auto controls = document->controls();
+    ASSERT_EQ(controls.size(), std::size(expected));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(controls[i].kind, expected[i].kind);
+        EXPECT_EQ(controls[i].name, expected[i].name);
+        EXPECT_EQ(controls[i].value, expected[i].value);
+        EXPECT_EQ(controls[i].form, expected[i].form);
+        EXPECT_EQ(!controls[i].frame.isNull(), expected[i].shown);
+    }
+    EXPECT_EQ(controls[0].maxLength, 20);
+    EXPECT_EQ(controls[0].placeholder, "名称");
+    ASSERT_EQ(controls[4].options.size(), 2u);
+    EXPECT_EQ(controls[4].options[1].value, "国画");
+    EXPECT_EQ(controls[4].selected, 1);
+    EXPECT_TRUE(controls[5].checked);
+    EXPECT_FALSE(controls[6].checked);
+    EXPECT_EQ(controls[7].accept, "image/*");
+    EXPECT_TRUE(controls[9].drawnByPage);
+    EXPECT_TRUE(controls[11].disabled);
+}
+
+// Controls take room on the page, sized by their attributes and the page's
+// style, and what they hold is never drawn by the page itself.
+TEST_F(HtmlDocumentTest, ControlsTakeRoomAndTheirContentIsNotDrawnByThePage) {
+    auto document = parse(
+        "<body style='margin:0'><input name='a' style='width:200px;border:0;padding:0'><br>"
+        "<textarea name='t' rows='4' style='border:0;padding:0'>不该画出的字</textarea><br>"
+        "<select name='s' style='border:0'><option>很长很长很长的选项</option></select>"
+        "<input type='checkbox' name='c'>");
+    document->layout(320, 568);
+    auto controls = document->controls();
+    ASSERT_EQ(controls.size(), 4u);
+    EXPECT_EQ(controls[0].frame.width(), 200);
+    EXPECT_GT(controls[0].frame.height(), 13);
+    EXPECT_GT(controls[1].frame.height(), 3 * 13);
+    EXPECT_GT(controls[1].frame.minY(), controls[0].frame.maxY() - 1);
+    EXPECT_GT(controls[2].frame.width(), 9 * 13);
+    EXPECT_EQ(controls[3].frame.width(), 13);
+    EXPECT_EQ(controls[3].frame.height(), 13);
+    auto image = drawDocument(*document, {320, 568});
+    EXPECT_TRUE(inkBounds(*image, gfx::Rect::null(), isText).isNull());
+}
