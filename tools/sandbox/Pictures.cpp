@@ -7,6 +7,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/sandbox/operations/GoodsPages.hpp"
 
 namespace sandbox {
 
@@ -204,6 +205,14 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
     if (std::regex_match(path, m, goodsPicture)) {
         auto* goods = state.find("goods", "goods_id", m[1].str());
         if (!goods) return std::nullopt;
+        // A picture its seller uploaded is every picture of the goods.
+        if (text(goods->value("picture_uploaded", base::Value(""))) == "1" && (!m[3].matched || m[3].str() == "1")) {
+            if (auto uploaded = state.readBlob(goodsPictureBlob(m[1].str()))) {
+                order.key.clear();
+                order.bytes = std::move(uploaded);
+                return order;
+            }
+        }
         // Only the gallery's own pictures: every other number would be one more picture drawn and kept.
         const long long count = std::max(1LL, number(goods->value("picture_count", base::Value(1))));
         const long long n = m[3].matched ? std::stoll(m[3].str()) : 1;

@@ -204,6 +204,7 @@ std::string originOf(const httplib::Request& req, int port) {
 void sendAnswer(httplib::Response& res, const Answer& answer) {
     res.status = answer.status;
     if (answer.status == 413) res.set_header("Connection", "close");
+    if (!answer.location.empty()) res.set_header("Location", answer.location);
     res.set_content(answer.body, answer.contentType.c_str());
 }
 
@@ -233,16 +234,22 @@ struct Server::Impl {
         }
     }
 
+    void post(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        auto request = requestOf(req);
+        if (auto refused = readBody(req, reader, request)) return sendAnswer(res, *refused);
+        answer(std::move(request), res);
+    }
+
     // A form or multipart POST read part by part within the door's limits;
     // refused with 413 as soon as it goes past them, the rest never read.
-    void post(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::optional<Answer> readBody(const httplib::Request& req, const httplib::ContentReader& reader,
+                                   sandbox::Request& request) {
         const auto& limits = service.limits();
         const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
         if (req.has_header("Content-Length")) {
             auto length = integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody));
-            if (!length) return sendAnswer(res, tooLarge);
+            if (!length) return tooLarge;
         }
-        auto request = requestOf(req);
         std::size_t total = 0;
         bool refused = false;
         if (req.is_multipart_form_data()) {
@@ -267,8 +274,8 @@ struct Server::Impl {
                     part.bytes.append(data, length);
                     return true;
                 });
-            if (refused) return sendAnswer(res, tooLarge);
-            if (!read) return sendAnswer(res, {400, Service::refusalBody(Registry::kBadParameter)});
+            if (refused) return tooLarge;
+            if (!read) return Answer{400, Service::refusalBody(Registry::kBadParameter)};
             for (auto& part : parts) {
                 if (part.fileName.empty()) {
                     request.params.emplace(part.name, std::move(part.bytes));
@@ -283,13 +290,13 @@ struct Server::Impl {
                 body.append(data, length);
                 return true;
             });
-            if (refused) return sendAnswer(res, tooLarge);
-            if (!read) return sendAnswer(res, {400, Service::refusalBody(Registry::kBadParameter)});
+            if (refused) return tooLarge;
+            if (!read) return Answer{400, Service::refusalBody(Registry::kBadParameter)};
             httplib::Params form;
             httplib::detail::parse_query_text(body, form);
             for (auto& [name, value] : form) request.params.emplace(name, value);
         }
-        answer(std::move(request), res);
+        return std::nullopt;
     }
 
     Service& service;
@@ -363,9 +370,21 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
     http.Get("/logistics/trace", [impl](const httplib::Request& req, httplib::Response& res) {
         sendAnswer(res, impl->service.trackingPage(impl->requestOf(req)));
     });
+    // The web site's pages the app opens: publishing and editing goods,
+    // evaluating an order; their forms come back by POST.
     http.Get("/wapofqiv/index.php", [impl](const httplib::Request& req, httplib::Response& res) {
-        sendAnswer(res, impl->service.evaluationPage(impl->requestOf(req)));
+        sendAnswer(res, impl->service.sitePage(impl->requestOf(req)));
     });
+    http.Post("/wapofqiv/index.php",
+              [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                  auto request = impl->requestOf(req);
+                  if (auto refused = impl->readBody(req, reader, request)) {
+                      refused->contentType = "text/plain; charset=utf-8";
+                      refused->body = refused->status == 413 ? Service::kTooLarge : Registry::kBadParameter;
+                      return sendAnswer(res, *refused);
+                  }
+                  sendAnswer(res, impl->service.sitePage(request));
+              });
     // The web pages records point at (bulletins, exhibition prefaces).
     for (const char* folder : {"/mobile/cache", "/mobile/appsetting"}) {
         http.set_mount_point(folder, (impl->options.webDir / std::string(folder).substr(1)).string());

@@ -4,6 +4,7 @@
 
 #include "platform/base/Base64.hpp"
 #include "platform/base/Text.hpp"
+#include "tools/sandbox/operations/GoodsPages.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
@@ -173,7 +174,7 @@ Answer Service::orderPage(const Request& request, const std::function<OrderPage(
             }
         }
     }
-    return Answer{page.status, std::move(page.body), std::move(page.contentType)};
+    return Answer{page.status, std::move(page.body), std::move(page.contentType), std::move(page.location)};
 }
 
 Answer Service::logisticsAnswer(const Request& request) {
@@ -198,6 +199,15 @@ std::optional<std::string> Service::videoClip(const std::string& memberId, const
     const auto& clip = sandbox::videoClip();
     if (clip.empty()) return std::nullopt;
     return clip;
+}
+
+Answer Service::goodsPage(const Request& request) {
+    return orderPage(request, [&] { return sandbox::goodsPage(state_, request, limits_.maxFile); });
+}
+
+Answer Service::sitePage(const Request& request) {
+    const auto act = request.param("act");
+    return act == "store_goods_add" || act == "store_goods_online" ? goodsPage(request) : evaluationPage(request);
 }
 
 std::optional<std::string> Service::picture(const std::string& path) {

@@ -35,6 +35,8 @@ struct Answer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
+    // Where a redirect sends the client.
+    std::string location = "";
 };
 
 class Service {
@@ -56,6 +58,10 @@ public:
     Answer logisticsAnswer(const Request& request);
     Answer trackingPage(const Request& request);
     Answer evaluationPage(const Request& request);
+    // The seller's pages that publish and edit goods (operations/GoodsPages.hpp).
+    Answer goodsPage(const Request& request);
+    // Any page under /wapofqiv/index.php, by its act.
+    Answer sitePage(const Request& request);
 
     const Limits& limits() const { return limits_; }
     // The state starts again from `root`; no answer kept from before is given.

@@ -22,6 +22,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/WebView.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -139,13 +140,24 @@ TEST_F(SandboxOrderScreensTest, APaidOrderIsShippedTracedReceivedAndEvaluated) {
     ASSERT_TRUE(settledWith([&] { return page->mainWebView()->document() != nullptr; }));
     ScreenSteps::letHudsGo();
     keep("4_evaluation_page");
-    std::string praise;
-    for (const auto& link : page->mainWebView()->document()->links()) {
-        if (link.text == "好评") praise = link.address;
+    // The buyer writes a few words and sends the form with its five stars.
+    auto web = page->mainWebView();
+    auto controls = web->document()->controls();
+    std::size_t words = controls.size(), send = controls.size();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == gfx::HtmlDocument::Control::Kind::TextArea) words = i;
+        if (controls[i].kind == gfx::HtmlDocument::Control::Kind::Submit) send = i;
     }
-    ASSERT_FALSE(praise.empty());
-    page->mainWebView()->activateLink(praise);
-    ASSERT_TRUE(settledWith([&] { return page->mainWebView()->pageTitle() == "商品评价" && !page->mainWebView()->isLoading(); }));
+    ASSERT_LT(words, controls.size());
+    ASSERT_LT(send, controls.size());
+    auto area = std::dynamic_pointer_cast<ui::TextView>(web->formControlView(words));
+    ASSERT_TRUE(area && ui::testing::tap(*area) && ui::testing::typeText(*area, "好看，包装也用心。"));
+    area->resignFirstResponder();
+    ASSERT_TRUE(ui::testing::tap(*web->formControlView(send)));
+    ASSERT_TRUE(settledWith([&] {
+        return web->request() && web->request()->URL.find("op=add") != std::string::npos && !web->isLoading() &&
+               web->request()->HTTPMethod == "GET" && web->document() && web->document()->controls().empty();
+    }));
     ScreenSteps::letHudsGo();
     keep("5_evaluated");
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));

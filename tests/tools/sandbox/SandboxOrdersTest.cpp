@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "app/model/OrderModel.hpp"
 #include "app/model/RefundReturnModel.hpp"
 #include "app/model/SellerModel.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/base/Value.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "services/im/transport/HubServer.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
@@ -203,7 +206,7 @@ TEST_F(SandboxOrdersTest, AnOrderIsShippedTracedReceivedAndEvaluated) {
               "确认收货成功");
     EXPECT_EQ(orderIds(buyer, 40), (std::vector<int>{8005, 8004, 8002}));
 
-    // The evaluation page, with the member's key, offers its links; following one evaluates.
+    // The evaluation page, with the member's key, offers its form; sending it evaluates.
     const std::string address = origin + "/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8002&key=" + net::percentEncode(buyer);
     auto evaluation = fetchFromSandbox(address);
     ASSERT_TRUE(evaluation);
@@ -211,11 +214,16 @@ TEST_F(SandboxOrdersTest, AnOrderIsShippedTracedReceivedAndEvaluated) {
     EXPECT_FALSE(fetchFromSandbox(origin + "/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8002&key=" +
                                   net::percentEncode(keyOf("qingshan"))))
         << "another member's order is not found";
-    std::smatch link;
-    ASSERT_TRUE(std::regex_search(*evaluation, link, std::regex(R"(href="([^"]*praise=1))")));
-    auto saved = fetchFromSandbox(origin + std::regex_replace(link[1].str(), std::regex("&amp;"), "&"));
+    EXPECT_NE(evaluation->find("提交评价"), std::string::npos);
+    std::optional<std::string> saved;
+    bool failed = false;
+    net::HttpClient::shared().post(
+        origin + "/wapofqiv/index.php?act=member_evaluate&op=save&order_id=8002&key=" + net::percentEncode(buyer),
+        {{"geval_scores", "5"}, {"geval_content", "好"}}, [&](std::string body) { saved = std::move(body); },
+        [&](const net::HttpError&) { failed = true; });
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return saved || failed; }, 10));
     ASSERT_TRUE(saved);
-    EXPECT_NE(saved->find("评价成功"), std::string::npos);
+    EXPECT_NE(saved->find("该订单已评价"), std::string::npos) << "the redirect after the form shows the order evaluated";
     auto evaluated = play<OrderModelPtr>([&](auto& o) { OrderModel::member_order_infoWithkey(buyer, 8002, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(evaluated.result);
     EXPECT_EQ((*evaluated.result)->evaluation_state, 1);

@@ -329,7 +329,7 @@ TEST_F(SandboxServiceTest, OrderPagesPassTheDoorAndKeepOneEvaluation) {
         {"an order id with a sign", evaluation, evaluate(buyer, "+8004", "add"), 404, "订单不存在"},
         {"an order not yet received", evaluation, evaluate(buyer, "8002", "add"), 200, "确认收货后才能评价"},
         {"another page of the site", evaluation, {{"act", "member_order"}, {"op", "add"}}, 404, "页面不存在"},
-        {"the buyer's own page", evaluation, evaluate(buyer, "8004", "add"), 200, "吐槽"},
+        {"the buyer's own page", evaluation, evaluate(buyer, "8004", "add"), 200, "提交评价"},
     };
     for (const auto& c : cases) {
         auto answer = open(c.page, c.fields);

@@ -37,7 +37,10 @@ base::Value evalShown(State& state, const base::Value& kept, const Request& requ
                        {"geval_addtime", evalField(kept, "geval_addtime")},
                        {"is_praise", evalField(kept, "is_praise")},
                        {"target_geval_id", evalField(kept, "target_geval_id")},
-                       {"evaler_info", evalMember(state, evalField(kept, "member_id"), request)}};
+                       {"evaler_info", evalField(kept, "geval_isanonymous") == "1"
+                                           ? base::Value{{"member_id", "0"}, {"member_nick", "匿名用户"}, {"member_avatar", ""}}
+                                           : evalMember(state, evalField(kept, "member_id"), request)}};
+    if (!evalField(kept, "geval_scores").empty()) out["geval_scores"] = evalField(kept, "geval_scores");
     const auto target = evalField(kept, "target_member_id");
     if (!target.empty()) out["target_evaler_info"] = evalMember(state, target, request);
     return out;

@@ -155,7 +155,7 @@ void returnUnpaidPayment(State& state, const std::string& paySn) {
     }
 }
 
-void evaluate(Context& c, base::Value& order, const std::string& content, bool praise) {
+void evaluate(Context& c, base::Value& order, const std::string& content, bool praise, int scores, bool anonymous) {
     order["evaluation_state"] = "1";
     const std::time_t now = static_cast<std::time_t>(c.state().now());
     std::tm tm{};
@@ -169,7 +169,9 @@ void evaluate(Context& c, base::Value& order, const std::string& content, bool p
                                                  {"geval_content", content},
                                                  {"geval_addtime", std::string(day)},
                                                  {"target_geval_id", "0"},
-                                                 {"is_praise", praise ? "1" : "0"}});
+                                                 {"is_praise", praise ? "1" : "0"},
+                                                 {"geval_scores", std::to_string(scores)},
+                                                 {"geval_isanonymous", anonymous ? "1" : "0"}});
     }
     c.changed();
 }

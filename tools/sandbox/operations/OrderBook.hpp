@@ -43,7 +43,9 @@ base::Value pageOf(Context& c, std::vector<base::Value*> records, long long page
 void returnUnpaidPayment(State& state, const std::string& paySn);
 // Marks the order evaluated and keeps an evaluation of each of its goods,
 // which the goods detail then shows.
-void evaluate(Context& c, base::Value& order, const std::string& content, bool praise);
+// `scores` 1 to 5 stars (0 when not given); an anonymous evaluation does not show who wrote it.
+void evaluate(Context& c, base::Value& order, const std::string& content, bool praise, int scores = 0,
+              bool anonymous = false);
 // Credits the member's balance.
 void creditBalance(State& state, const std::string& memberId, long long fen);
 

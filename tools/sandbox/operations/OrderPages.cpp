@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/Text.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 #include "tools/sandbox/operations/Records.hpp"
@@ -12,6 +13,7 @@ namespace sandbox {
 namespace {
 
 constexpr std::size_t kPageWaybillMax = 32;
+constexpr std::size_t kEvaluationMax = 200;
 
 bool pageWaybill(const std::string& nu) {
     return !nu.empty() && nu.size() <= kPageWaybillMax && std::all_of(nu.begin(), nu.end(), [](char ch) {
@@ -23,7 +25,9 @@ OrderPage htmlPage(const std::string& title, const std::string& body, int status
     return {status,
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(title) +
                 "</title><style>body{font-family:sans-serif;margin:12px;color:#333}h3{color:#65c8d0}"
-                "li{margin:8px 0}a{color:#65c8d0}</style></head><body>" +
+                "li{margin:8px 0}a{color:#65c8d0}textarea{width:100%;font-size:15px;border:1px solid #ccc}"
+                ".send{width:100%;background:#65c8d0;color:white;border:0;padding:10px;font-size:15px}"
+                ".error{color:#d9534f}.star{margin-right:6px}</style></head><body>" +
                 body + "</body></html>"};
 }
 
@@ -77,7 +81,31 @@ OrderPage evaluationPage(State& state, const Request& request, const Services& s
     if (order_book::flag(*order, "evaluation_state")) return htmlPage("商品评价", "<h3>该订单已评价</h3><p>感谢您的评价</p>");
     if (order_book::orderState(*order) != 40) return htmlPage("商品评价", "<p>确认收货后才能评价</p>");
 
-    if (op == "save") {
+    const std::string action = "/wapofqiv/index.php?act=member_evaluate&op=save&order_id=" + std::to_string(*id) +
+                               "&key=" + net::percentEncode(request.param("key"));
+    std::string problem;
+    if (op == "save" && request.method == "POST") {
+        const auto scores = order_book::strictNumber(request.param("geval_scores"));
+        const auto content = base::text::trim(request.param("geval_content"));
+        const auto anonymous = request.param("geval_isanonymous");
+        if (!scores || *scores < 1 || *scores > 5) {
+            problem = "请选择评分";
+        } else if (content.empty()) {
+            problem = "请填写评价内容";
+        } else if (base::text::length(content) > kEvaluationMax) {
+            problem = "评价内容不能超过200个字";
+        } else if (!anonymous.empty() && anonymous != "1") {
+            problem = "参数错误";
+        } else {
+            Context context(state, request, services);
+            context.setMember(member);
+            order_book::evaluate(context, *order, content, *scores >= 4, static_cast<int>(*scores), anonymous == "1");
+            OrderPage page{303, "", "text/html; charset=utf-8", true};
+            page.location = "/wapofqiv/index.php?act=member_evaluate&op=add&order_id=" + std::to_string(*id) +
+                            "&key=" + net::percentEncode(request.param("key"));
+            return page;
+        }
+    } else if (op == "save") {
         const auto praise = request.param("praise");
         if (praise != "0" && praise != "1") return htmlPage("商品评价", "<p>请选择好评或吐槽</p>", 400);
         Context context(state, request, services);
@@ -92,11 +120,20 @@ OrderPage evaluationPage(State& state, const Request& request, const Services& s
         body += "<li>" + htmlEscaped(pageField(line, "goods_name")) + " ￥" + htmlEscaped(pageField(line, "goods_price")) +
                 "</li>";
     }
-    // Links, not a form: the page keeps to the address that brought it.
-    const std::string save = "/wapofqiv/index.php?act=member_evaluate&op=save&order_id=" + std::to_string(*id) +
-                             "&key=" + net::percentEncode(request.param("key")) + "&praise=";
-    body += "</ul><p><a href=\"" + htmlEscaped(save + "1") + "\">好评</a></p><p><a href=\"" + htmlEscaped(save + "0") +
-            "\">吐槽</a></p>";
+    body += "</ul>";
+    if (!problem.empty()) body += "<p class=\"error\">" + htmlEscaped(problem) + "</p>";
+    const auto chosen = request.param("geval_scores").empty() ? std::string("5") : request.param("geval_scores");
+    body += "<form method=\"post\" action=\"" + htmlEscaped(action) + "\"><p>评分</p><p>";
+    for (int stars = 5; stars >= 1; --stars) {
+        const auto value = std::to_string(stars);
+        body += "<label class=\"star\"><input type=\"radio\" name=\"geval_scores\" value=\"" + value + "\"" +
+                (value == chosen ? " checked" : "") + "> " + value + "星</label> ";
+    }
+    body += "</p><p><textarea name=\"geval_content\" rows=\"4\" maxlength=\"200\" placeholder=\"说说您对作品的评价\">" +
+            htmlEscaped(request.param("geval_content")) + "</textarea></p>";
+    body += "<p><label><input type=\"checkbox\" name=\"geval_isanonymous\" value=\"1\"" +
+            std::string(request.param("geval_isanonymous") == "1" ? " checked" : "") + "> 匿名评价</label></p>";
+    body += "<p><input type=\"submit\" class=\"send\" value=\"提交评价\"></p></form>";
     return htmlPage("商品评价", body);
 }
 

@@ -1,0 +1,310 @@
+// The web site's pages the app opens, served by the sandbox: a seller
+// publishes and edits goods and a buyer evaluates an order by filling in the
+// pages' forms in a web view, and what they send shows in the marketplace.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/gfx/html/HtmlDocument.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlEncoding.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/WebView.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
+#include "tests/tools/sandbox/SandboxInProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+using Kind = gfx::HtmlDocument::Control::Kind;
+
+struct Settling : ui::WebViewDelegate {
+    int settled = 0;
+    int failed = 0;
+    void webViewDidFinishLoad(ui::WebView&) override { ++settled; }
+    void webView_didFailLoadWithError(ui::WebView&, const base::Error&) override { ++settled, ++failed; }
+};
+
+std::string jpegOf(gfx::Size size, const gfx::Color& color) {
+    gfx::Canvas canvas(size, 1);
+    canvas.fillRect({{0, 0}, size}, color);
+    canvas.fillEllipse({size.width / 4, size.height / 4, size.width / 2, size.height / 2}, gfx::Color::white());
+    return canvas.image()->jpegData(0.9).value_or("");
+}
+
+// Publishing and evaluating in a web view, against the sandbox program.
+class SandboxWebPagesTest : public UiTest {
+protected:
+    SandboxWebPagesTest() {
+        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
+        web = ui::makeView<ui::WebView>({0, 0, 320, 568});
+        web->setDelegate(settling);
+        window->addSubview(web);
+        ui::WebView::setFileChooser([this](ui::WebView&, const std::string& accept, auto done) {
+            asked.push_back(accept);
+            done(ui::WebView::File{"album.jpg", "image/jpeg", picture});
+        });
+    }
+    ~SandboxWebPagesTest() override { ui::WebView::setFileChooser(nullptr); }
+
+    std::string keyOf(const std::string& login) {
+        auto reply = apiCall("login", "index", {{"username", login}, {"password", "kovi2016"}});
+        return reply.value("datas", base::Value::object()).value("key", std::string());
+    }
+    base::Value apiCall(const std::string& act, const std::string& op, const Fields& fields) {
+        std::optional<std::string> body;
+        bool failed = false;
+        net::HttpClient::shared().post(
+            origin + "/mobile/index.php?act=" + act + "&op=" + op, fields, [&](std::string b) { body = std::move(b); },
+            [&](const net::HttpError&) { failed = true; });
+        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return body || failed; }, 10));
+        return base::Value::parse(body.value_or("{}"), nullptr, false);
+    }
+    bool open(const std::string& path) {
+        int before = settling->settled;
+        web->loadRequest(ui::URLRequest::requestWithURL(origin + path));
+        return base::RunLoop::main().runUntil([&] { return settling->settled > before; }, 10) && !web->isLoading();
+    }
+    // The index of the control named `name` (of `kind`) on the page shown.
+    std::size_t controlNamed(const std::string& name, Kind kind) const {
+        auto controls = web->document()->controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].name == name && controls[i].kind == kind) return i;
+        }
+        ADD_FAILURE() << "no control " << name;
+        return 0;
+    }
+    bool type(const std::string& name, const std::string& text) {
+        auto view = web->formControlView(controlNamed(name, Kind::Text));
+        auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+        return field && ui::testing::tap(*field) && ui::testing::typeText(*field, text);
+    }
+    bool typeArea(const std::string& name, const std::string& text) {
+        auto area = std::dynamic_pointer_cast<ui::TextView>(web->formControlView(controlNamed(name, Kind::TextArea)));
+        return area && ui::testing::tap(*area) && ui::testing::typeText(*area, text);
+    }
+    bool tapControl(std::size_t index) {
+        auto view = web->formControlView(index);
+        if (!view) return false;
+        web->scrollView()->scrollRectToVisible(view->frame(), false);
+        return ui::testing::tap(*view);
+    }
+    bool submit() {
+        int before = settling->settled;
+        auto controls = web->document()->controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind == Kind::Submit) {
+                ui::Responder::resetFirstResponder();
+                return tapControl(i) && base::RunLoop::main().runUntil([&] { return settling->settled > before; }, 10);
+            }
+        }
+        return false;
+    }
+    bool pageShows(const std::string& text) const {
+        return web->document() && web->pageTitle().find(text) != std::string::npos;
+    }
+
+    std::unique_ptr<ChildProcess> sandbox;
+    std::string origin;
+    std::shared_ptr<ui::WebView> web;
+    std::shared_ptr<Settling> settling = std::make_shared<Settling>();
+    std::vector<std::string> asked;
+    std::string picture = jpegOf({300, 200}, gfx::Color::fromRGB(40, 110, 200));
+};
+
+// The sample seller publishes a painting with a picture from the album; it
+// shows at once in the catalogue and the search, with that picture.
+TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogue) {
+    ASSERT_FALSE(origin.empty());
+    const auto key = keyOf("linmo");
+    ASSERT_FALSE(key.empty());
+    ASSERT_TRUE(open("/wapofqiv/index.php?act=store_goods_add&op=add_step_two&class_id=1058&ptype=0&videourl=&key=" +
+                     key));
+    EXPECT_EQ(web->pageTitle(), "发布作品");
+    ASSERT_TRUE(type("goods_name", "雪后西湖"));
+    ASSERT_TRUE(type("goods_price", "2600.50"));
+    auto stock = std::dynamic_pointer_cast<ui::TextField>(web->formControlView(controlNamed("goods_storage", Kind::Text)));
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->text(), "1");
+    ASSERT_TRUE(typeArea("goods_jingle", "断桥残雪，湖山一色。"));
+    ASSERT_TRUE(tapControl(controlNamed("goods_image", Kind::File)));
+    EXPECT_EQ(asked, std::vector<std::string>{"image/*"});
+    ui::Responder::resetFirstResponder();
+    web->scrollView()->setContentOffset({0, 0});
+    ASSERT_TRUE(matchesSnapshot(*ui::render(*web), "sandbox_publish_filled"));
+
+    ASSERT_TRUE(submit());
+    EXPECT_EQ(settling->failed, 0);
+    EXPECT_EQ(web->pageTitle(), "发布成功");
+
+    auto list = apiCall("paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
+    std::string goodsId;
+    for (const auto& goods : list.value("datas", base::Value::array())) {
+        if (goods.value("goods_name", std::string()) == "雪后西湖") goodsId = goods.value("goods_id", std::string());
+    }
+    ASSERT_FALSE(goodsId.empty()) << list.dump();
+    auto found = apiCall("home_page", "search_goods_list", {{"key_words", "西湖"}, {"gc_id", "1"}, {"curpage", "1"}});
+    EXPECT_NE(found.dump().find("雪后西湖"), std::string::npos) << found.dump();
+    auto detail = apiCall("paintings", "paintings_info", {{"goods_id", goodsId}});
+    EXPECT_EQ(detail["datas"].value("goods_price", std::string()), "2600.50");
+    EXPECT_EQ(detail["datas"].value("goods_storage", std::string()), "1");
+    auto shown = fetchFromSandbox(origin + "/pictures/goods/" + goodsId + ".jpg");
+    ASSERT_TRUE(shown);
+    auto image = gfx::Image::fromData(*shown);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (gfx::Size{300, 200}));
+}
+
+// A buyer evaluates a received order on its page: the stars, the text and
+// the wish to stay anonymous show on the goods detail.
+TEST_F(SandboxWebPagesTest, AnEvaluationWrittenThroughItsPageAppearsOnTheGoodsDetail) {
+    ASSERT_FALSE(origin.empty());
+    const auto key = keyOf("linmo");
+    ASSERT_TRUE(open("/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8004&key=" + net::percentEncode(key)));
+    auto controls = web->document()->controls();
+    std::size_t fourStars = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == Kind::Radio && controls[i].value == "4") fourStars = i;
+    }
+    ASSERT_TRUE(tapControl(fourStars));
+    ASSERT_TRUE(typeArea("geval_content", "海港的晨光画得很透，装裱也好。"));
+    ASSERT_TRUE(tapControl(controlNamed("geval_isanonymous", Kind::Checkbox)));
+    ASSERT_TRUE(submit());
+    EXPECT_EQ(settling->failed, 0);
+    EXPECT_NE(web->request()->URL.find("op=add"), std::string::npos) << "the page after the form is asked for by GET";
+
+    auto detail = apiCall("paintings", "paintings_info", {{"goods_id", "20552"}});
+    base::Value written;
+    for (const auto& evaluation : detail["datas"].value("evaluations", base::Value::array())) {
+        if (evaluation.value("geval_content", std::string()) == "海港的晨光画得很透，装裱也好。") written = evaluation;
+    }
+    ASSERT_FALSE(written.is_null()) << detail.dump();
+    EXPECT_EQ(written.value("geval_scores", std::string()), "4");
+    EXPECT_EQ(written.value("is_praise", std::string()), "1");
+    EXPECT_EQ(written["evaler_info"].value("member_nick", std::string()), "匿名用户");
+
+    // The same page again says the order is evaluated, and a second form is not kept.
+    ASSERT_TRUE(open("/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8004&key=" + net::percentEncode(key)));
+    EXPECT_TRUE(web->document()->controls().empty());
+}
+
+// The pages' rules, through the sandbox's door in this process: who may open
+// which page, what a form must hold, and what a link can never do.
+class SandboxGoodsPagesTest : public SandboxInProcessTest {
+protected:
+    sandbox::Answer page(const std::string& method, const Fields& fields,
+                         std::vector<sandbox::Request::File> files = {}) {
+        sandbox::Request request;
+        request.method = method;
+        request.origin = "http://127.0.0.1:8600";
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        request.files = std::move(files);
+        return service->sitePage(request);
+    }
+    static Fields publish(const std::string& key, Fields more = {}) {
+        Fields fields{{"act", "store_goods_add"}, {"op", "save"}, {"ptype", "0"}, {"key", key}, {"gc_id", "1058"},
+                      {"goods_name", "雪后西湖"},  {"goods_price", "2600.50"}, {"goods_storage", "2"},
+                      {"goods_jingle", "断桥残雪"}};
+        for (auto& [name, value] : more) {
+            bool replaced = false;
+            for (auto& field : fields) {
+                if (field.first == name) field.second = value, replaced = true;
+            }
+            if (!replaced) fields.emplace_back(name, value);
+        }
+        return fields;
+    }
+    std::vector<sandbox::Request::File> pictureFile() const {
+        return {{"goods_image", "a.jpg", jpegOf({120, 90}, gfx::Color::fromRGB(200, 60, 60))}};
+    }
+};
+
+TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
+    const auto seller = signIn("linmo");
+    const auto other = signIn("qingshan");
+    const Fields editLinmo{{"act", "store_goods_online"}, {"op", "edit_goods"}, {"commonid", "100231"}, {"ptype", "0"}};
+    auto with = [](Fields fields, const std::string& key) {
+        fields.emplace_back("key", key);
+        return fields;
+    };
+    struct Case {
+        const char* what;
+        std::string method;
+        Fields fields;
+        bool picture;
+        int status;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"no key", "GET", {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"class_id", "1058"}, {"ptype", "0"}},
+         false, 403, "请登录"},
+        {"a key nobody was given", "POST", publish("guess"), true, 403, "请登录"},
+        {"another member's goods", "GET", with(editLinmo, other), false, 403, "无权编辑该作品"},
+        {"a change by another member", "POST",
+         with({{"act", "store_goods_online"}, {"op", "edit_save"}, {"commonid", "100231"}, {"goods_name", "x"}}, other),
+         false, 403, "无权编辑该作品"},
+        {"the seller's own goods", "GET", with(editLinmo, seller), false, 200, "江南春雨"},
+        {"publishing by a link", "GET", publish(seller), false, 405, "页面不存在"},
+        {"a kind that does not exist", "GET",
+         {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "7"}, {"key", seller}}, false, 400, "作品类型有误"},
+        {"a video without its upload", "GET",
+         {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "1"}, {"class_id", "2001"}, {"key", seller}},
+         false, 400, "请先上传视频"},
+        {"a video with its upload", "GET",
+         {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "1"}, {"class_id", "2001"},
+          {"videourl", "http://127.0.0.1:8600/video/v1.mp4"}, {"key", seller}},
+         false, 200, "视频已上传：http://127.0.0.1:8600/video/v1.mp4"},
+        {"no title", "POST", publish(seller, {{"goods_name", " "}}), true, 200, "请填写作品名称"},
+        {"a class of another kind", "POST", publish(seller, {{"gc_id", "2001"}}), true, 200, "请选择作品分类"},
+        {"a class with classes below it", "POST", publish(seller, {{"gc_id", "1052"}}), true, 200, "请选择作品分类"},
+        {"a price past the fen", "POST", publish(seller, {{"goods_price", "12.345"}}), true, 200, "请填写正确的价格"},
+        {"a price of nothing", "POST", publish(seller, {{"goods_price", "0"}}), true, 200, "请填写正确的价格"},
+        {"a stock that is no number", "POST", publish(seller, {{"goods_storage", "2件"}}), true, 200, "请填写正确的库存"},
+        {"no picture", "POST", publish(seller), false, 200, "请上传作品图片"},
+    };
+    for (const auto& c : cases) {
+        auto answer = page(c.method, c.fields, c.picture ? pictureFile() : std::vector<sandbox::Request::File>{});
+        EXPECT_EQ(answer.status, c.status) << c.what;
+        EXPECT_NE(answer.body.find(c.shows), std::string::npos) << c.what << ": " << answer.body;
+    }
+    EXPECT_EQ(call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}}).datas.dump().find("雪后西湖"),
+              std::string::npos)
+        << "nothing refused was published";
+
+    // A picture that is no picture is refused; a good form is published and leads to its own page.
+    auto broken = page("POST", publish(seller), {{"goods_image", "a.jpg", "not a picture"}});
+    EXPECT_NE(broken.body.find("图片无法识别"), std::string::npos);
+    auto published = page("POST", publish(seller), pictureFile());
+    EXPECT_EQ(published.status, 303);
+    EXPECT_NE(published.location.find("op=done"), std::string::npos);
+    auto list = call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
+    EXPECT_NE(list.datas.dump().find("雪后西湖"), std::string::npos);
+
+    // The seller changes the price on the editing page.
+    std::string commonId;
+    for (const auto& goods : state->list("goods")) {
+        if (goods.value("goods_name", std::string()) == "雪后西湖") commonId = goods.value("goods_commonid", std::string());
+    }
+    ASSERT_FALSE(commonId.empty());
+    auto saved = page("POST", {{"act", "store_goods_online"}, {"op", "edit_save"}, {"commonid", commonId},
+                               {"key", seller}, {"gc_id", "1058"}, {"goods_name", "雪后西湖"},
+                               {"goods_price", "3000"}, {"goods_storage", "1"}, {"goods_jingle", ""}});
+    EXPECT_EQ(saved.status, 303);
+    auto after = call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
+    EXPECT_NE(after.datas.dump().find("3000.00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kovi::testing
