@@ -7,6 +7,7 @@
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
+#include "app/chat/ChatListViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
@@ -139,6 +140,10 @@ void registerScreens() {
     };
 
     // --- Buying
+    screens.chat = [](const std::string& chatter, im::ImConversationType) {
+        return QivPlaceholderViewController::make("ChatViewController", chatter);
+    };
+    screens.conversationList = [] { return made<ChatListViewController>(); };
     screens.cart = [] { return QIVCartViewController::makeCartVC(); };
     screens.orderConfirmation = [](const OrderModelPtr& preview, const std::string& totalString, int ifcart) {
         auto screen = made<FirmOrderViewController>();

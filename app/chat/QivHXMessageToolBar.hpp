@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/chat/XHMessageTextView.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/View.hpp"

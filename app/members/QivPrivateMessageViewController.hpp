@@ -1,7 +1,10 @@
 #pragma once
 // The private messages, first screen of the "私信" tab (storyboard
-// "PrivateMessage", scene "PrivateMessage"). The conversation list inside it
-// comes with the chat's own work.
+// "PrivateMessage", scene "PrivateMessage"): it hosts the member's
+// conversation list in a container below the navigation bar and above the
+// tab bar.
+
+#include <memory>
 
 #include "platform/ui/ViewController.hpp"
 
@@ -9,4 +12,7 @@ class QivPrivateMessageViewController : public ui::ViewController {
 public:
     void init() override;
     void viewDidLoad() override;
+
+    std::shared_ptr<ui::View> view2;
+    std::shared_ptr<ui::ViewController> chatListVC;
 };

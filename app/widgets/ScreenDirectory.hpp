@@ -24,6 +24,7 @@
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/ui/Forward.hpp"
+#include "services/im/ImCodes.hpp"
 
 struct QivSocialAccount;
 namespace im {
@@ -71,6 +72,13 @@ struct ScreenDirectory {
     ScreenEntry<> personalSettings;
     // The call screen for a session, incoming or outgoing.
     ScreenEntry<std::shared_ptr<im::ImCallSession>, bool> call;
+
+    // --- Chat
+    // The chat with a chatter (a chat user name, a group or a chat room id) of
+    // that kind; the opener sets its title.
+    ScreenEntry<const std::string&, im::ImConversationType> chat;
+    // The member's one-to-one conversations, the content of the private-message tab.
+    ScreenEntry<> conversationList;
 
     // --- Buying
     ScreenEntry<> cart;

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/Canvas.hpp"
 #include "tools/artwork/Polygon.hpp"
@@ -163,6 +166,57 @@ void defaultHead(const fs::path& dir) {
     c.image()->writePNG(dir / "chatListCellHead@2x.png");
 }
 
+// A key of the panel of further message kinds: a rounded tile with its sign,
+// the tile darker while pressed.
+void moreKey(const fs::path& dir, const std::string& name, bool pressed,
+             const std::function<void(Canvas&, const Color&)>& sign) {
+    const gfx::Size s{50, 50};
+    Canvas c(s, kChatIconScale);
+    c.fillRoundedRect({{1, 1}, {48, 48}}, 10, pressed ? Color::fromRGB(214, 214, 214) : Color::white());
+    c.strokeRoundedRect({{1, 1}, {48, 48}}, 10, Color::fromRGB(200, 200, 200), 1);
+    sign(c, Color::fromRGB(120, 124, 130));
+    c.image()->writePNG(dir / ("chatBar_colorMore_" + name + (pressed ? "Selected" : "") + "@2x.png"));
+}
+
+void moreKeys(const fs::path& dir) {
+    const std::vector<std::pair<std::string, std::function<void(Canvas&, const Color&)>>> keys = {
+        {"photo",
+         [](Canvas& c, const Color& ink) {
+             c.strokeRoundedRect({{12, 15}, {26, 20}}, 2, ink, 2);
+             artwork::fillPolygon(c, {{14, 33}, {22, 23}, {27, 29}, {30, 26}, {36, 33}}, ink);
+             c.fillEllipse({{29, 18}, {4, 4}}, ink);
+         }},
+        {"location",
+         [](Canvas& c, const Color& ink) {
+             c.fillEllipse({{16, 11}, {18, 18}}, ink);
+             artwork::fillPolygon(c, {{17.5, 24}, {25, 39}, {32.5, 24}}, ink);
+             c.fillEllipse({{21.5, 16.5}, {7, 7}}, Color::white());
+         }},
+        {"camera",
+         [](Canvas& c, const Color& ink) {
+             c.fillRoundedRect({{11, 17}, {28, 19}}, 3, ink);
+             c.fillRect({{19, 13}, {12, 5}}, ink);
+             c.fillEllipse({{18.5, 19.5}, {13, 13}}, Color::white());
+             c.fillEllipse({{21.5, 22.5}, {7, 7}}, ink);
+         }},
+        {"audioCall",
+         [](Canvas& c, const Color& ink) {
+             c.fillRoundedRect({{14, 12}, {8, 10}}, 3, ink);
+             c.fillRoundedRect({{28, 28}, {10, 8}}, 3, ink);
+             c.strokeLine({17, 20}, {30, 33}, ink, 5);
+         }},
+        {"videoCall",
+         [](Canvas& c, const Color& ink) {
+             c.fillRoundedRect({{10, 17}, {20, 16}}, 3, ink);
+             artwork::fillPolygon(c, {{31, 25}, {40, 18}, {40, 32}}, ink);
+         }},
+    };
+    for (const auto& [name, sign] : keys) {
+        moreKey(dir, name, false, sign);
+        moreKey(dir, name, true, sign);
+    }
+}
+
 }  // namespace
 
 void drawChatIcons(const fs::path& dir) {
@@ -184,4 +238,5 @@ void drawChatIcons(const fs::path& dir) {
     pictureMissing(dir);
     locationPreview(dir);
     defaultHead(dir);
+    moreKeys(dir);
 }

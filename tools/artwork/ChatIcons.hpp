@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of the chat's voice recording and emoji keyboard: the twenty
-// level pictures of the recording overlay and the keyboard's delete key.
+// The pictures of the chat: the twenty level pictures of the recording
+// overlay, the emoji keyboard's delete key, the bubbles and their signs, the
+// default head and the keys of the panel of further message kinds.
 
 #include <filesystem>
 

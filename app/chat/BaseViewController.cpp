@@ -1,0 +1,6 @@
+#include "app/chat/BaseViewController.hpp"
+
+void BaseViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdges::None);
+}
