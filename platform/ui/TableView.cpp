@@ -15,8 +15,8 @@ namespace {
 
 // More rows than anyone scrolls through; a count above it is a fault.
 constexpr int kMaxRowsPerSection = 1'000'000;
-const gfx::Color kHeaderGray = gfx::Color::fromRGB(247 / 255.0, 247 / 255.0, 247 / 255.0);
-const gfx::Color kIndexBlue = gfx::Color::fromRGB(0, 122 / 255.0, 1);
+const gfx::Color kHeaderGray = gfx::Color::fromRGB(247, 247, 247);
+const gfx::Color kIndexBlue = gfx::Color::fromRGB(0, 122, 255);
 
 std::string where(const IndexPath& indexPath) { return "row " + indexPath.description(); }
 
@@ -86,7 +86,7 @@ void TableView::initWithFrame_style(const gfx::Rect& frame, TableViewStyle style
     if (style == TableViewStyle::Grouped) {
         sectionHeaderHeight_ = 28;
         sectionFooterHeight_ = 10;
-        setBackgroundColor(gfx::Color::fromRGB(239 / 255.0, 239 / 255.0, 244 / 255.0));
+        setBackgroundColor(gfx::Color::fromRGB(239, 239, 244));
     } else {
         setBackgroundColor(gfx::Color::white());
     }
@@ -527,7 +527,7 @@ std::shared_ptr<View> TableView::makeHeaderOrFooter(int section, bool header) {
     auto label = makeView<Label>();
     label->setText(*title);
     label->setFont(style_ == TableViewStyle::Plain ? gfx::Font::boldSystem(14) : gfx::Font::system(14));
-    if (style_ == TableViewStyle::Grouped) label->setTextColor(gfx::Color::fromRGB(0.43, 0.43, 0.45));
+    if (style_ == TableViewStyle::Grouped) label->setTextColor(gfx::Color::fromRGB(109, 109, 114));
     label->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     box->addSubview(label);
     box->setFrame({0, 0, bounds().width(), header ? sectionHeaderHeight_ : sectionFooterHeight_});

@@ -290,7 +290,7 @@ private:
     std::shared_ptr<View> tableFooterView_;
     std::shared_ptr<View> backgroundView_;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
-    gfx::Color separatorColor_ = gfx::Color::fromRGB(200 / 255.0, 199 / 255.0, 204 / 255.0);
+    gfx::Color separatorColor_ = gfx::Color::fromRGB(200, 199, 204);
     gfx::EdgeInsets separatorInset_{0, 15, 0, 0};
     gfx::EdgeInsets layoutMargins_{8, 8, 8, 8};
     std::vector<std::string> indexTitles_;

@@ -13,8 +13,8 @@ namespace {
 constexpr double kMargin = 15;
 constexpr double kEditingControlWidth = 38;
 const gfx::Color kSelectionGray = gfx::Color::fromWhite(217 / 255.0);
-const gfx::Color kDeleteRed = gfx::Color::fromRGB(1, 59 / 255.0, 48 / 255.0);
-const gfx::Color kCheckBlue = gfx::Color::fromRGB(0, 122 / 255.0, 1);
+const gfx::Color kDeleteRed = gfx::Color::fromRGB(255, 59, 48);
+const gfx::Color kCheckBlue = gfx::Color::fromRGB(0, 122, 255);
 
 }  // namespace
 
@@ -50,7 +50,7 @@ std::shared_ptr<Label> TableViewCell::detailTextLabel() {
         detailTextLabel_ = makeView<Label>();
         bool subtitle = style_ == TableViewCellStyle::Subtitle;
         detailTextLabel_->setFont(gfx::Font::system(subtitle ? 12 : 17));
-        if (!subtitle) detailTextLabel_->setTextColor(gfx::Color::fromRGB(142 / 255.0, 142 / 255.0, 147 / 255.0));
+        if (!subtitle) detailTextLabel_->setTextColor(gfx::Color::fromRGB(142, 142, 147));
         if (style_ == TableViewCellStyle::Value1) detailTextLabel_->setTextAlignment(gfx::TextAlignment::Right);
         contentView_->addSubview(detailTextLabel_);
         setNeedsLayout();
@@ -268,14 +268,14 @@ void TableViewCell::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
             canvas.fillEllipse(circle, kDeleteRed);
             canvas.fillRect({14, midY - 1, 12, 2}, gfx::Color::white());
         } else {
-            canvas.fillEllipse(circle, gfx::Color::fromRGB(76 / 255.0, 217 / 255.0, 100 / 255.0));
+            canvas.fillEllipse(circle, gfx::Color::fromRGB(76, 217, 100));
             canvas.fillRect({14, midY - 1, 12, 2}, gfx::Color::white());
             canvas.fillRect({19, midY - 6, 2, 12}, gfx::Color::white());
         }
     }
     if (editing_ || accessoryView_) return;
     double right = b.width() - kMargin;
-    const gfx::Color chevron = gfx::Color::fromRGB(199 / 255.0, 199 / 255.0, 204 / 255.0);
+    const gfx::Color chevron = gfx::Color::fromRGB(199, 199, 204);
     switch (accessoryType_) {
         case TableViewCellAccessoryType::DisclosureIndicator:
         case TableViewCellAccessoryType::DetailDisclosureButton:

@@ -109,7 +109,7 @@ private:
     TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::Delete;
     gfx::EdgeInsets separatorInset_{0, 15, 0, 0};
     gfx::EdgeInsets layoutMargins_{8, 8, 8, 8};
-    gfx::Color separatorColor_ = gfx::Color::fromRGB(200 / 255.0, 199 / 255.0, 204 / 255.0);
+    gfx::Color separatorColor_ = gfx::Color::fromRGB(200, 199, 204);
     bool showsSeparator_ = false;
     bool selected_ = false;
     bool highlighted_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "platform/base/Log.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/support/TestEnvironment.hpp"
@@ -376,3 +379,22 @@ TEST_F(TableViewTest, HeaderViewShiftsTheRowsAndFooterFollowsThem) {
 }
 
 }  // namespace
+
+// The header band and the separators are the platform's light greys: drawn
+// dark they made every list look ruled in ink.
+TEST_F(TableViewTest, HeadersAndSeparatorsDrawInLightGreys) {
+    rows->titles = {"A", "B"};
+    show({{"a", "b"}, {"c"}});
+    auto image = ui::render(*window);
+    ASSERT_TRUE(image);
+
+    int darkest = 255;
+    int separatorPixels = 0;
+    for (int y = 0; y < static_cast<int>(200 * image->scale()); ++y) {
+        gfx::Color c = image->pixelAt(static_cast<int>(250 * image->scale()), y);
+        darkest = std::min<int>(darkest, c.r8());
+        if (c.r8() < 240) ++separatorPixels;
+    }
+    EXPECT_GE(darkest, 190);
+    EXPECT_GT(separatorPixels, 0);
+}
