@@ -8,6 +8,12 @@
 #include "app/catalogue/QivVideoListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/chat/ChatListViewController.hpp"
+#include "app/chat/ChatSendHelper.hpp"
+#include "app/chat/IMChatTimeCell.hpp"
+#include "app/chat/MessageModelManager.hpp"
+#include "app/chat/NSDate+Category.hpp"
+#include "app/chat/QivHXMessageToolBar.hpp"
+#include "app/chat/QivMessageTableViewCell.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
@@ -20,6 +26,7 @@
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/live/QivMainVideoViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
@@ -40,6 +47,7 @@
 #include "app/shell/ShellHooks.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
+#include "app/widgets/LiveRoomParts.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Log.hpp"
@@ -52,6 +60,70 @@
 namespace kovi {
 
 namespace {
+
+// The live room's input bar hands its delegate's calls to the room chat.
+class LiveRoomBarDelegate : public QivHXMessageToolBarDelegate {
+public:
+    LiveRoomBarDelegate(base::Callback<void(double)> height, base::Callback<void(const std::string&)> send)
+        : height_(std::move(height)), send_(std::move(send)) {}
+    void didChangeFrameToHeight(double height) override { height_(height); }
+    void didSendText(const std::string& text) override { send_(text); }
+
+private:
+    base::Callback<void(double)> height_;
+    base::Callback<void(const std::string&)> send_;
+};
+
+std::shared_ptr<MessageModel> lineModel(const LiveRoomLine& line) {
+    auto model = MessageModelManager::modelWithMessage(line.message);
+    model->nickName = line.nickName;
+    return model;
+}
+
+// What the live room borrows of the chat and the art circle.
+void registerLiveRoomParts() {
+    auto& parts = LiveRoomParts::shared();
+    parts.makeLineCell = [](const std::string& identifier) -> std::shared_ptr<ui::TableViewCell> {
+        auto cell = std::make_shared<QivMessageTableViewCell>();
+        cell->initWithMessageModel(nullptr, identifier);
+        return cell;
+    };
+    parts.showLine = [](ui::TableViewCell& cell, const LiveRoomLine& line) {
+        if (auto* row = dynamic_cast<QivMessageTableViewCell*>(&cell); row && line.message) {
+            row->setMessageModel(lineModel(line));
+        }
+    };
+    parts.lineHeight = [](const LiveRoomLine& line) {
+        if (!line.message) return 0.0;
+        return QivMessageTableViewCell::tableView_heightForRowAtIndexPath_withObject(nullptr, {}, *lineModel(line));
+    };
+    parts.makeTimeCell = [](const std::string& identifier) -> std::shared_ptr<ui::TableViewCell> {
+        auto cell = std::make_shared<IMChatTimeCell>();
+        cell->initWithStyle(ui::TableViewCellStyle::Default, identifier);
+        return cell;
+    };
+    parts.showTime = [](ui::TableViewCell& cell, const std::string& text) { cell.textLabel()->setText(text); };
+    parts.timeText = [](std::int64_t milliseconds) {
+        return NSDateCategory::formattedTime(
+            NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(static_cast<double>(milliseconds)));
+    };
+    parts.makeInputBar = [](const gfx::Rect& frame, base::Callback<void(double)> height,
+                            base::Callback<void(const std::string&)> send) {
+        auto bar = ui::makeView<QivHXMessageToolBar>(frame);
+        auto delegate = std::make_shared<LiveRoomBarDelegate>(std::move(height), std::move(send));
+        bar->delegate = delegate;
+        std::weak_ptr<QivHXMessageToolBar> weak = bar;
+        return LiveRoomInputBar{bar, bar->inputTextView,
+                                [weak] {
+                                    if (auto b = weak.lock()) b->endEditing(true);
+                                },
+                                delegate};
+    };
+    parts.sendText = [](const std::string& text, const std::string& groupId) {
+        return ChatSendHelper::sendTextMessageWithString(text, groupId, im::ImMessageType::GroupChat, false,
+                                                         base::Value());
+    };
+}
 
 template <class Screen>
 std::shared_ptr<Screen> made() {
@@ -209,7 +281,14 @@ void registerScreens() {
     };
     screens.playHall = [] { return made<QivPlayHallViewController>(); };
     screens.startLiveShow = placeholder("PublishVideoPlayViewController", "视频直播");
-    screens.liveRoom = placeholder("QivMainVideoViewController", "直播间");
+    screens.liveRoom = [](const MemberModelPtr& host, const std::string& groupId) {
+        auto room = made<QivMainVideoViewController>();
+        room->isPush = QivMainVideoViewController::kViewer;
+        room->curM = host;
+        room->emGroup = im::ImGroup::groupWithId(groupId);
+        return room;
+    };
+    registerLiveRoomParts();
 
     auto& shell = ShellHooks::shared();
     shell.clearRequests = [] { ApplyViewController::shareController()->clear(); };

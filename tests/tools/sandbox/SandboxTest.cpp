@@ -853,6 +853,58 @@ TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox
     EXPECT_EQ(errorOf(enter(viewerKey, 15, traceId)), (base::Error{"该直播已结束", -1}));
 }
 
+TEST_F(SandboxLiveTest, AGiftMovesItsPriceFromTheGiversDorloToTheHostsAndNoMore) {
+    auto sandbox = startSandbox();
+    std::string hostKey = keyOf(kSampleLogin);  // 林墨, 12 received
+    std::string viewerKey = keyOf("zhouruoxi");  // 40 to spend
+    auto give = [&](const std::string& key, int host, int amount) {
+        return play<LiveShowModelPtr>([&](auto& o) {
+            MemberModel::givingGiftWithKey(key, host, amount, o.start(), o.success(), o.failure());
+        });
+    };
+    EXPECT_EQ(errorOf(give(viewerKey, 15, 25)).domain, "该主播当前没有直播");
+    auto started = startShow(hostKey, "工笔牡丹");
+    ASSERT_TRUE(started.result) << (started.error ? started.error->domain : "");
+
+    struct Case {
+        const char* what;
+        std::string key;
+        int host;
+        int amount;
+        std::string refusal;  // empty: given
+        int giverLeft;
+        int hostTotal;
+    };
+    const Case cases[] = {
+        {"a price no gift has", viewerKey, 15, 3, "没有这个礼物", 40, 12},
+        {"a negative amount", viewerKey, 15, -25, "没有这个礼物", 40, 12},
+        {"a host not on the air", viewerKey, 17, 25, "该主播当前没有直播", 40, 12},
+        {"the host to the own show", hostKey, 15, 5, "不能给自己送礼物", 40, 12},
+        {"a red packet", viewerKey, 15, 25, "", 15, 37},
+        {"more than is left", viewerKey, 15, 25, "Dorlo不足", 15, 37},
+        {"what is left covers a rose", viewerKey, 15, 5, "", 10, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto given = give(c.key, c.host, c.amount);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(given.result) << (given.error ? given.error->domain : "");
+            const auto& answer = **given.result;
+            ASSERT_TRUE(answer.member_info_give && answer.member_info_get);
+            EXPECT_EQ(answer.member_info_give->member_ava_dorlo, c.giverLeft);
+            EXPECT_EQ(answer.member_info_give->HX_userName, "kovi_16");
+            EXPECT_EQ(answer.member_info_give->member_nick, "周若溪");
+            EXPECT_EQ(answer.member_info_get->member_rec_dorlo, c.hostTotal);
+            EXPECT_EQ(answer.member_info_get->member_id, 15);
+        } else {
+            EXPECT_EQ(errorOf(given).domain, c.refusal);
+        }
+        auto host = enter(viewerKey, 15, (*started.result)->trace_id);
+        ASSERT_TRUE(host.result);
+        EXPECT_EQ((*host.result)->member_rec_dorlo, c.hostTotal) << "what viewers entering now see";
+    }
+}
+
 // The processes running with the sandbox's data folder in their command line
 // (a zombie's is empty: it runs no more).
 std::vector<pid_t> processesUnder(const std::filesystem::path& folder) {

@@ -26,6 +26,13 @@ constexpr long long kHallPageSize = 10;
 constexpr const char* kNoIngest = "直播服务暂不可用，请稍后再试";
 constexpr const char* kShowEnded = "该直播已结束";
 constexpr const char* kNotTheHost = "只有主播可以操作该直播";
+// The app's gift catalogue checks this exact text to offer a recharge.
+constexpr const char* kShortOfDorlo = "Dorlo不足";
+constexpr const char* kNoSuchGift = "没有这个礼物";
+constexpr const char* kNotLive = "该主播当前没有直播";
+constexpr const char* kOwnShow = "不能给自己送礼物";
+// The prices of the app's gifts: nothing else can be given.
+constexpr long long kGiftPrices[] = {1, 5, 25, 100, 400, 500};
 
 struct Show {
     std::string hostId;
@@ -200,6 +207,47 @@ Reply withOwnShow(LiveShows& live, Context& c, const std::function<Reply(Show&)>
     return act(*show);
 }
 
+long long dorloOf(const base::Value& member, const char* field) {
+    return number(member.value(field, base::Value(0)));
+}
+
+// A member as a gift's answer names them: who, and the dorlo they hold now.
+base::Value giftParty(const base::Value& member, bool withBalances) {
+    base::Value out = {{"member_id", text(member.value("member_id", base::Value("")))},
+                       {"member_nick", text(member.value("member_nick", base::Value("")))},
+                       {"member_avatar", text(member.value("member_avatar", base::Value("")))},
+                       {"HX_userName", text(member.value("HX_userName", base::Value("")))},
+                       {"member_rec_dorlo", std::to_string(dorloOf(member, "member_rec_dorlo"))}};
+    if (withBalances) {
+        out["member_ava_dorlo"] = std::to_string(dorloOf(member, "member_ava_dorlo"));
+        out["available_predeposit"] = text(member.value("available_predeposit", base::Value("0.00")));
+    }
+    return out;
+}
+
+// A viewer gives a running show's host a gift of the catalogue: its price in
+// dorlo leaves the giver's spendable dorlo and joins the host's received dorlo.
+Reply givingGift(LiveShows& live, Context& c) {
+    const auto& r = c.request();
+    const long long amount = r.intParam("dorlo_amount");
+    if (std::find(std::begin(kGiftPrices), std::end(kGiftPrices), amount) == std::end(kGiftPrices)) {
+        return Reply::refuse(kNoSuchGift);
+    }
+    const std::string hostId = r.param("member_id");
+    if (hostId == c.memberId()) return Reply::refuse(kOwnShow);
+    const bool onAir = std::any_of(live.shows.begin(), live.shows.end(), [&](const Show& s) { return s.hostId == hostId; });
+    auto* host = onAir ? c.state().find("members", "member_id", hostId) : nullptr;
+    if (!host) return Reply::refuse(kNotLive);
+    base::Value& giver = c.member();
+    const long long spendable = dorloOf(giver, "member_ava_dorlo");
+    if (spendable < amount) return Reply::refuse(kShortOfDorlo);
+    giver["member_ava_dorlo"] = std::to_string(spendable - amount);
+    (*host)["member_rec_dorlo"] = std::to_string(dorloOf(*host, "member_rec_dorlo") + amount);
+    c.changed();
+    return Reply::ok(base::Value{{"member_info_give", giftParty(giver, true)},
+                                 {"member_info_get", giftParty(*host, false)}});
+}
+
 }  // namespace
 
 void addLiveOperations(Registry& registry) {
@@ -207,6 +255,7 @@ void addLiveOperations(Registry& registry) {
     registry.add("liveshow", "startshow", Access::Member, [live](Context& c) { return startShow(*live, c); });
     registry.add("liveshow", "EnterRoom", Access::Member, [live](Context& c) { return enterRoom(*live, c); });
     registry.add("liveshow", "LiveHall", Access::Member, [live](Context& c) { return liveHall(*live, c); });
+    registry.add("liveshow", "GivingGift", Access::Member, [live](Context& c) { return givingGift(*live, c); });
     registry.add("liveshow", "LiveStick", Access::Member, [live](Context& c) {
         return withOwnShow(*live, c, [](Show&) { return Reply::ok("成功"); });
     });

@@ -1,0 +1,403 @@
+#include "app/live/QivMainVideoViewController.hpp"
+
+#include "app/QivCore/RequestHUD.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/live/QivGiftView.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/LiveRoomMessage.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+#include "services/im/ChatManager.hpp"
+#include "services/im/GroupManager.hpp"
+#include "services/im/ImClient.hpp"
+
+namespace {
+
+constexpr const char* kExitGroup = "ExitGroup";
+constexpr const char* kGiftViewHiden = "giftViewHiden";
+
+base::Value memberNames(const std::vector<std::string>& names) {
+    base::Value list = base::Value::array();
+    for (const auto& name : names) list.push_back(name);
+    return list;
+}
+
+}  // namespace
+
+QivMainVideoViewController::~QivMainVideoViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    // A viewer's room that goes leaves the group whatever happened before.
+    if (isPush == kViewer && curM && !curM->member_groupid.empty()) {
+        im::ImClient::shared().groupManager().leaveGroup(curM->member_groupid, [](const im::ImErrorOpt&) {});
+    }
+}
+
+std::string QivMainVideoViewController::groupId() const {
+    if (isPush == kHost) return liveM ? liveM->group_id : emGroup.groupId;
+    return curM ? curM->member_groupid : emGroup.groupId;
+}
+
+void QivMainVideoViewController::viewDidLoad() {
+    view()->setBackgroundColor(gfx::Color::orange());
+    qunMemberArr = base::Value::array();
+    auto self = weakSelf<QivMainVideoViewController>();
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto owner = sharedSelf<QivMainVideoViewController>();
+
+    auto& chat = im::ImClient::shared().chatManager();
+    chat.removeListener(this);
+    chat.addListener(weakSelf<im::ChatListener>());
+    isChatGroup = true;
+
+    if (isPush == kHost) {
+        pushStreamVc = std::make_shared<QivPushStreamViewController>();
+        pushStreamVc->init();
+        pushStreamVc->setLiveShowM(liveM);
+        pushStreamVc->bindPushStreamFailedWithBlock(
+            base::bind(self, &QivMainVideoViewController::exitStateChangeWithState));
+        addChildViewController(pushStreamVc);
+        view()->addSubview(pushStreamVc->view());
+    } else {
+        plPlayVc = std::make_shared<PLPlayerViewController>();
+        plPlayVc->initWithURL(curM ? curM->member_live_url : "");
+        plPlayVc->view()->setBackgroundColor(gfx::Color::clear());
+        plPlayVc->delelgate = weakSelf<PLPlayerViewControllerDelegate>();
+        addChildViewController(plPlayVc);
+        view()->addSubview(plPlayVc->view());
+        center.addObserver(owner, kExitGroup,
+                           base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.exitGroup(); }));
+        im::ImClient::shared().groupManager().fetchGroupInfo(
+            groupId(), true, [self](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+                if (error || !group) return;
+                base::RunLoop::main().post([self, group = *group] {
+                    if (auto s = self.lock()) s->seedMemberList(group);
+                });
+            });
+    }
+    center.addObserver(owner, kGiftViewHiden,
+                       base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.giftViewHiden(); }));
+
+    makeChat();
+
+    center.addObserver(owner, ui::KeyboardWillHideNotification,
+                       base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.keyboardWillHide(); }));
+    center.addObserver(owner, ui::KeyboardWillShowNotification,
+                       base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.keyboardWillShow(); }));
+
+    const gfx::Rect screen = ui::Screen::mainScreen().bounds();
+    headerView = QivMainVideoHeaderView::loadFromNib(screen.width());
+    headerView->setFrame({0, 20, screen.width(), kHeaderHeight});
+    headerView->bindMemberM_WithHXMessage_WithClickHeader(curM, memberNames(emGroup.members),
+                                                          base::bind(self, &QivMainVideoViewController::openHostPage));
+    headerView->countLabel->setText(std::to_string(emGroup.groupOccupantsCount));
+    view()->addSubview(headerView);
+
+    bottomView = QivMainVideoBottomView::loadFromNib(screen.width());
+    bottomView->setBackgroundColor(gfx::Color::clear());
+    bottomView->setFrame({0, screen.height() - kBottomHeight, screen.width(), kBottomHeight});
+    bottomView->setGiftOrCameraType(isPush == kHost ? QivMainVideoBottomView::kHostType
+                                                    : QivMainVideoBottomView::kViewerType);
+
+    sendRoomState(true);
+
+    bottomView->bindKeyBoardBlock_WithGiftOrCameraBolck_WithCloseBlock(
+        base::bind(self, &QivMainVideoViewController::clickKeyBoardBtn),
+        base::bind(self,
+                   [](QivMainVideoViewController& s) {
+                       if (s.isPush == kHost) {
+                           if (s.pushStreamVc) s.pushStreamVc->toggleCameraButtonPressed();
+                           return;
+                       }
+                       s.hxChatVc->showGiftView();
+                       s.bottomView->setHidden(true);
+                   }),
+        base::bind(self, [](QivMainVideoViewController& s) {
+            s.bottomView->closeBtn->setUserInteractionEnabled(false);
+            s.cancelBtnClick();
+        }));
+    view()->addSubview(bottomView);
+}
+
+void QivMainVideoViewController::makeChat() {
+    if (hxChatVc) return;
+    hxChatVc = std::make_shared<QivHXChatGroupViewController>();
+    hxChatVc->initWithChatter(groupId(), im::ImConversationType::GroupChat);
+    hxChatVc->delelgate = weakSelf<QivHXChatGroupViewControllerDelegate>();
+    hxChatVc->memberId = curM ? curM->member_id : 0;
+    if (curM) hxChatVc->setHostDorlo(curM->member_rec_dorlo);
+    addChildViewController(hxChatVc);
+    hxChatVc->view()->setFrame(view()->bounds());
+    view()->addSubview(hxChatVc->view());
+}
+
+void QivMainVideoViewController::sendRoomState(bool arrival) {
+    auto me = DataStore::getCurMember();
+    if (!me) return;
+    auto message = arrival ? LiveRoomMessage::sendArrival(groupId(), *me, isPush == kHost)
+                           : LiveRoomMessage::sendDeparture(groupId(), *me);
+    hxChatVc->addMessage(message);
+}
+
+void QivMainVideoViewController::seedMemberList(const im::ImGroup& group) {
+    if (group.occupants.empty()) return;
+    std::string names;
+    for (const auto& name : group.occupants) names += name + ",";
+    names.pop_back();
+    MemberModel::getHX_avatarWithHX_userName(
+        names, {},
+        base::bind(weakSelf<QivMainVideoViewController>(),
+                   [](QivMainVideoViewController& s, const std::vector<MemberModelPtr>& members) {
+                       for (const auto& m : members) {
+                           if (!m) continue;
+                           LiveRoomMessage::noteSender(
+                               s.qunMemberArr, LiveRoomMessage::Sender{m->HX_userName, m->member_nick,
+                                                                       m->member_avatar, m->member_id});
+                       }
+                       s.makeChat();
+                       // Senders the chat read meanwhile stay known.
+                       for (const auto& entry : s.qunMemberArr) {
+                           LiveRoomMessage::noteSender(
+                               s.hxChatVc->memberArray,
+                               LiveRoomMessage::Sender{entry.value("HX_userName", std::string()),
+                                                       entry.value("member_nick", std::string()),
+                                                       entry.value("member_avatar", std::string()), 0});
+                       }
+                   }),
+        {});
+}
+
+void QivMainVideoViewController::viewWillAppear(bool animated) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+    if (hxChatVc && hxChatVc->hxChatToolBar.view) hxChatVc->hxChatToolBar.view->setHidden(true);
+    if (toWallet_) {
+        // Back from the wallet: the balance the gift panel shows is read again.
+        toWallet_ = false;
+        MemberModel::member_infoWithkey(DataStore::curMemberKey(), {},
+                                        base::bind(weakSelf<QivMainVideoViewController>(),
+                                                   [](QivMainVideoViewController& s, const MemberModelPtr& me) {
+                                                       if (me && s.hxChatVc && s.hxChatVc->bottomGiftView) {
+                                                           s.hxChatVc->bottomGiftView->confCurDorloCountWithInt(
+                                                               me->member_ava_dorlo);
+                                                       }
+                                                   }),
+                                        {});
+    }
+}
+
+void QivMainVideoViewController::viewDidAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (hxChatVc && hxChatVc->hxChatToolBar.view) hxChatVc->hxChatToolBar.view->setHidden(true);
+    if (pushStreamVc) pushStreamVc->startPushStream();
+}
+
+// ---- counting ----
+
+void QivMainVideoViewController::updateQunMemberCountWithArr(const base::Value& members) {
+    auto self = weakSelf<QivMainVideoViewController>();
+    base::RunLoop::main().postAfter(
+        kRecountSeconds,
+        [self, members] {
+            auto s = self.lock();
+            if (!s) return;
+            im::ImClient::shared().groupManager().fetchGroupInfo(
+                s->groupId(), true,
+                [self, members](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+                    if (error || !group) return;
+                    base::RunLoop::main().post([self, members, group = *group] {
+                        auto s = self.lock();
+                        if (!s) return;
+                        s->qunMemberArr = base::Value::array();
+                        s->memberCount = group.groupOccupantsCount;
+                        for (const auto& name : group.occupants) {
+                            for (const auto& entry : members) {
+                                if (entry.is_object() && entry.value("HX_userName", std::string()) == name) {
+                                    s->qunMemberArr.push_back(entry);
+                                }
+                            }
+                        }
+                        if (s->headerView) s->headerView->setDataArr(s->qunMemberArr);
+                        s->updataMemberCountLabel();
+                    });
+                });
+        },
+        self);
+}
+
+void QivMainVideoViewController::updataMemberCountLabel() {
+    if (headerView) headerView->countLabel->setText(std::to_string(memberCount));
+}
+
+void QivMainVideoViewController::updateDorloCountWithStr(const std::string& text) {
+    dorloCount = text;
+    updataDorloLabel();
+}
+
+void QivMainVideoViewController::updataDorloLabel() {
+    if (headerView) headerView->updateDorloCountWithStr(dorloCount);
+}
+
+// ---- the bars ----
+
+void QivMainVideoViewController::clickKeyBoardBtn() {
+    bottomView->setHidden(true);
+    if (!hxChatVc->hxChatToolBar.view) return;
+    hxChatVc->hxChatToolBar.view->setHidden(false);
+    if (hxChatVc->hxChatToolBar.inputTextView) hxChatVc->hxChatToolBar.inputTextView->becomeFirstResponder();
+}
+
+void QivMainVideoViewController::giftViewHiden() {
+    if (bottomView) bottomView->setHidden(false);
+    if (hxChatVc && hxChatVc->hxChatToolBar.view) hxChatVc->hxChatToolBar.view->setHidden(true);
+}
+
+void QivMainVideoViewController::keyboardWillShow() {
+    if (headerView) headerView->setHidden(true);
+}
+
+void QivMainVideoViewController::keyboardWillHide() {
+    if (bottomView) bottomView->setHidden(false);
+    if (hxChatVc && hxChatVc->hxChatToolBar.view) hxChatVc->hxChatToolBar.view->setHidden(true);
+    if (headerView) headerView->setHidden(false);
+}
+
+void QivMainVideoViewController::rechargeBtnClick() {
+    auto wallet = ScreenDirectory::shared().wallet(1);
+    if (!wallet) return;
+    wallet->setHidesBottomBarWhenPushed(true);
+    toWallet_ = pushScreen(*this, wallet);
+}
+
+void QivMainVideoViewController::openHostPage(const MemberModelPtr& host) {
+    if (!host) return;
+    pushScreen(*this, ScreenDirectory::shared().memberMainPage(host->member_id));
+}
+
+// ---- closing ----
+
+void QivMainVideoViewController::enableClose() {
+    if (bottomView) bottomView->closeBtn->setUserInteractionEnabled(true);
+}
+
+void QivMainVideoViewController::cancelBtnClick() {
+    if (isPush != kHost) {
+        exitCurController();
+        return;
+    }
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("温馨提示", "您确定要关闭房间吗？", weakSelf<ui::AlertViewDelegate>(), std::string("取消"),
+                         {"关闭"});
+    alert->show();
+}
+
+void QivMainVideoViewController::alertView_clickedButtonAtIndex(ui::AlertView&, int index) {
+    if (index == 1) {
+        exitStateChangeWithState(0);
+        return;
+    }
+    enableClose();
+}
+
+void QivMainVideoViewController::exitStateChangeWithState(int state) {
+    if (state == QivPushStreamViewController::kNetworkLost) {
+        // The server may rely on the show running on: nothing is told, the group stays.
+        HUDHelper::hideAllHUDsForView(view(), false);
+        popToRootAndAnnounce();
+        return;
+    }
+    base::Value streamId;
+    auto parsed = base::Value::parse(liveM ? liveM->streamJson : std::string(), nullptr, false);
+    if (parsed.is_object()) {
+        if (auto id = parsed.find("id"); id != parsed.end()) streamId = *id;
+    } else {
+        enableClose();
+    }
+    auto self = weakSelf<QivMainVideoViewController>();
+    LiveShowModel::stopShowWithkey(
+        DataStore::curMemberKey(), liveM ? liveM->trace_id : 0, streamId, RequestHUD::spinner(self, "正在关闭..."),
+        base::bind(self,
+                   [](QivMainVideoViewController& s, const std::string&) {
+                       RequestHUD::hide(s);
+                       if (s.pushStreamVc) s.pushStreamVc->stopPushStream();
+                       s.dissolutionGroup();
+                   }),
+        base::bind(self, [](QivMainVideoViewController& s, const base::Error&) {
+            // The server's refusal does not keep the show open.
+            s.enableClose();
+            s.dissolutionGroup();
+        }));
+}
+
+void QivMainVideoViewController::dissolutionGroup() {
+    if (pushStreamVc) pushStreamVc->stopPushStream();
+    enableClose();
+    auto self = weakSelf<QivMainVideoViewController>();
+    im::ImClient::shared().groupManager().destroyGroup(groupId(), [self](const im::ImErrorOpt& error) {
+        base::RunLoop::main().post([self, error] {
+            auto s = self.lock();
+            if (!s) return;
+            HUDHelper::hideAllHUDsForView(s->view(), false);
+            if (error && s->jiesanCount < kMostDestroyRetries) {
+                s->dissolutionGroup();
+                ++s->jiesanCount;
+                return;
+            }
+            // Even a group that would not go leaves the show ended for the host:
+            // StopShow has been sent.
+            s->popToRootAndAnnounce();
+        });
+    });
+}
+
+void QivMainVideoViewController::popToRootAndAnnounce() {
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+    base::NotificationCenter::defaultCenter().post(kExitGroup);
+}
+
+void QivMainVideoViewController::exitCurController() {
+    sendRoomState(false);
+    base::RunLoop::main().postAfter(kLeaveSeconds, [this] { exitHXGroup(); }, weakSelf<QivMainVideoViewController>());
+}
+
+void QivMainVideoViewController::exitHXGroup() {
+    enableClose();
+    auto self = weakSelf<QivMainVideoViewController>();
+    const std::string group = groupId();
+    im::ImClient::shared().groupManager().leaveGroup(group, [self, group](const im::ImErrorOpt& error) {
+        base::RunLoop::main().post([self, group, error] {
+            auto s = self.lock();
+            if (!s) return;
+            HUDHelper::hideAllHUDsForView(s->view(), false);
+            if (!error) {
+                base::NotificationCenter::defaultCenter().post(kExitGroup);
+                return;
+            }
+            im::ImClient::shared().groupManager().leaveGroup(group, [](const im::ImErrorOpt&) {});
+            popScreen(*s);
+        });
+    });
+}
+
+void QivMainVideoViewController::exitGroup() {
+    for (const auto& child : {std::shared_ptr<ui::ViewController>(pushStreamVc), std::shared_ptr<ui::ViewController>(plPlayVc)}) {
+        if (!child) continue;
+        child->view()->removeFromSuperview();
+        child->removeFromParentViewController();
+    }
+    pushStreamVc.reset();
+    plPlayVc.reset();
+    for (const auto& bar : {std::shared_ptr<ui::View>(headerView), std::shared_ptr<ui::View>(bottomView)}) {
+        if (bar) bar->removeFromSuperview();
+    }
+    headerView.reset();
+    bottomView.reset();
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void QivMainVideoViewController::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason, const im::ImErrorOpt&) {
+    if (!isChatGroup || group.groupId != groupId()) return;
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}

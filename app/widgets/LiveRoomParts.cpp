@@ -1,0 +1,6 @@
+#include "app/widgets/LiveRoomParts.hpp"
+
+LiveRoomParts& LiveRoomParts::shared() {
+    static LiveRoomParts parts;
+    return parts;
+}

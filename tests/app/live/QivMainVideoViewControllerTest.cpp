@@ -1,0 +1,310 @@
+// The live room for its host and its viewers: what each sees and announces,
+// the header's recount, closing a show (the host's question, StopShow, the
+// group's destruction with its retries, the way back) and leaving one.
+
+#include "app/live/QivMainVideoViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/live/KLRewardMessageListView.hpp"
+#include "app/live/QivHXUserCollectionCell.hpp"
+#include "platform/net/Reachability.hpp"
+#include "tests/app/live/LiveRoomTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
+
+namespace kovi::testing {
+namespace {
+
+class QivMainVideoViewControllerTest : public LiveRoomTest {
+protected:
+    // A peer's announced message, as the peer's own room sends it.
+    static void announce(im::ImClient& from, const std::string& group, const MemberModel& who, const char* text,
+                         const char* state) {
+        auto& chat = from.chatManager();
+        auto m = chat.buildMessage(group, {im::ImMessageBody::makeText(text)}, im::ImMessageType::GroupChat, false,
+                                   LiveRoomMessage::roomStateExt(who, state));
+        chat.sendMessage(m);
+    }
+    static std::vector<std::string> heardWithState(const RoomEar& ear, const std::string& state) {
+        std::vector<std::string> out;
+        for (const auto& m : ear.heard) {
+            if (m->ext.is_object() && m->ext.value("fangjian_state", std::string()) == state) {
+                out.push_back(m->messageBodies.front().text);
+            }
+        }
+        return out;
+    }
+    int occupants(const std::string& group) const {
+        auto g = hub->group(group);
+        return g ? static_cast<int>(g->occupants.size()) : -1;
+    }
+    bool inGroup(const std::string& group, const std::string& user) const {
+        auto g = hub->group(group);
+        return g && std::find(g->occupants.begin(), g->occupants.end(), user) != g->occupants.end();
+    }
+};
+
+TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceTheirArrival) {
+    hostClient = client(*host);
+    group = createGroup(*hostClient);
+    struct Case {
+        const char* what;
+        bool asHost;
+        const char* arrival;
+        const char* giftOrCameraImage;
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"the host", true, "我开直播啦~", "camera_exchange", "live/room_host"},
+        {"a viewer", false, "我进入了房间", "zhibo_shang", "live/room_viewer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto me = c.asHost ? host : viewer;
+        auto mine = signIn(me);
+        if (!c.asHost) join(*mine, group);
+        auto peerClient = client(*peer);
+        join(*peerClient, group);
+        auto peerEar = listen(*peerClient);
+        auto room = c.asHost ? openHostRoom(show(group)) : openViewerRoom(host, group);
+        ASSERT_TRUE(waitFor([&] { return peerEar->heard.size() == 1 && lines(*room).size() == 1; }));
+
+        const auto& arrival = *peerEar->heard.front();
+        EXPECT_EQ(arrival.messageBodies.front().text, c.arrival);
+        EXPECT_EQ(arrival.ext, LiveRoomMessage::roomStateExt(*me, "222"));
+        EXPECT_EQ(arrival.ext.value("member_id", std::string()), std::to_string(me->member_id));
+        EXPECT_EQ(lines(*room), std::vector<std::string>{me->member_nick + ":" + c.arrival});
+
+        // Back to front: the video, the chat, the header, the bottom bar.
+        const auto& layers = room->view()->subviews();
+        auto at = [&](const std::shared_ptr<ui::View>& v) {
+            return std::find(layers.begin(), layers.end(), v) - layers.begin();
+        };
+        auto video = c.asHost ? room->pushStreamVc->view() : room->plPlayVc->view();
+        EXPECT_LT(at(video), at(room->hxChatVc->view()));
+        EXPECT_LT(at(room->hxChatVc->view()), at(room->headerView));
+        EXPECT_LT(at(room->headerView), at(room->bottomView));
+        EXPECT_EQ(room->bottomView->giftOrCameraBtn->imageForState(ui::ControlState::Normal),
+                  gfx::Image::named(c.giftOrCameraImage));
+        EXPECT_EQ(room->headerView->dorloLabel->text(), "12");
+        EXPECT_TRUE(room->hxChatVc->hxChatToolBar.view->isHidden());
+        EXPECT_TRUE(room->navigationController()->isNavigationBarHidden());
+
+        // The arrival's recount: the hub's occupants, a second later.
+        base::RunLoop::main().advance(1);
+        const int expected = occupants(group);
+        ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
+        // The pictures come from the server; the picture waits for them all.
+        ASSERT_TRUE(waitFor([&] {
+            if (!room->headerView->headerImgV->image()) return false;
+            room->headerView->collectionView->layoutIfNeeded();
+            for (const auto& cell : room->headerView->collectionView->visibleCells()) {
+                auto avatar = std::dynamic_pointer_cast<QivHXUserCollectionCell>(cell);
+                if (!avatar || !avatar->imageView->image()) return false;
+            }
+            return true;
+        }));
+        EXPECT_TRUE(screenMatchesSnapshot(c.snapshot));
+
+        window->setRootViewController(nullptr);
+        nav.reset();
+        ScreenSteps::settle();
+    }
+}
+
+TEST_F(QivMainVideoViewControllerTest, TheHeaderRecountsArrivalsAndDeparturesFromTheGroup) {
+    hostClient = client(*host);
+    group = createGroup(*hostClient);
+    auto mine = signIn(viewer);
+    join(*mine, group);
+    auto room = openViewerRoom(host, group);
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+
+    other = client(*peer);
+    join(*other, group);
+    announce(*other, group, *peer, "我进入了房间", "222");
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
+    EXPECT_EQ(lines(*room).back(), "周若溪:我进入了房间");
+    EXPECT_EQ(room->headerView->countLabel->text(), "2") << "the recount waits a second";
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "3"; }));
+    // The row shows the people the chat knows who are in the group, in the group's order.
+    std::vector<std::string> row;
+    for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
+    EXPECT_EQ(row, (std::vector<std::string>{"kovi_15", "kovi_16"}));
+    EXPECT_EQ(room->headerView->dataArr, room->qunMemberArr);
+
+    // A departure recounts like an arrival; the chat still knows the peer,
+    // the header no longer shows them.
+    announce(*other, group, *peer, "我要走了，拜拜~", "111");
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 3; }));
+    bool left = false;
+    other->groupManager().leaveGroup(group, [&](const im::ImErrorOpt&) { left = true; });
+    ASSERT_TRUE(waitFor([&] { return left; }));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    row.clear();
+    for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
+    EXPECT_EQ(row, std::vector<std::string>{"kovi_15"});
+    EXPECT_EQ(room->hxChatVc->memberArray.size(), 2u) << "emptying the room's list leaves the chat's";
+}
+
+TEST_F(QivMainVideoViewControllerTest, AViewerEnteringARoomAsksTheServerWhoIsInItAndKeepsWhomTheChatAlreadyKnows) {
+    hostClient = client(*host);
+    group = createGroup(*hostClient);
+    auto mine = signIn(viewer);
+    join(*mine, group);
+    server.on("goods", "gethxavatar",
+              base::Value{{"state", 1},
+                          {"datas", base::Value::array({{{"HX_userName", "kovi_31"}, {"member_nick", "阿青"},
+                                                         {"member_avatar", "a31"}}})}}
+                  .dump());
+    auto room = openViewerRoom(host, group);
+    ASSERT_TRUE(waitFor([&] { return !room->hxChatVc->memberArray.empty() && room->qunMemberArr.size() == 1; }));
+    EXPECT_EQ(server.lastRequestFor("gethxavatar")->queryValue("HX_userName"), "kovi_31,kovi_15");
+    EXPECT_EQ(LiveRoomMessage::nickFromList(room->hxChatVc->memberArray, "kovi_31"), "阿青");
+}
+
+TEST_F(QivMainVideoViewControllerTest, TheHostIsAskedBeforeClosingAndAClosedShowEndsEvenWhenTheServerRefuses) {
+    struct Case {
+        const char* what;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"the server stops the show", R"({"state":1,"datas":"直播已结束"})"},
+        {"the server refuses", R"({"state":0,"datas":"该直播已结束"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mine = signIn(host);
+        const std::string group = createGroup(*mine);
+        auto room = openHostRoom(show(group));
+        server.on("liveshow", "StopShow", Reply::of(c.reply).heldUntilReleased());
+        const int exitsBefore = exitGroups;
+
+        ASSERT_TRUE(ui::testing::tap(*room->bottomView->closeBtn));
+        auto asked = ui::testing::presentedAlert();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->title, "温馨提示");
+        EXPECT_EQ(asked->message, "您确定要关闭房间吗？");
+        EXPECT_EQ(asked->buttons, (std::vector<std::string>{"取消", "关闭"}));
+        EXPECT_FALSE(room->bottomView->closeBtn->isUserInteractionEnabled());
+        ASSERT_TRUE(ui::testing::tapAlertButton(0));
+        EXPECT_TRUE(room->bottomView->closeBtn->isUserInteractionEnabled()) << "取消 keeps the show going";
+        EXPECT_FALSE(server.lastRequestFor("StopShow"));
+
+        ASSERT_TRUE(ui::testing::tap(*room->bottomView->closeBtn));
+        ASSERT_TRUE(ui::testing::tapAlertButton(1));
+        ASSERT_TRUE(waitFor([&] { return server.lastRequestFor("StopShow").has_value(); }));
+        EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"正在关闭..."});
+        const auto stop = *server.lastRequestFor("StopShow");
+        EXPECT_EQ(stop.formValue("key"), "k31");
+        EXPECT_EQ(stop.formValue("trace_id"), "820");
+        EXPECT_EQ(stop.formValue("stream_id"), kStreamId);
+        EXPECT_TRUE(hub->group(group)) << "the group stays until the server answered";
+        server.releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+        EXPECT_FALSE(hub->group(group)) << "the show's group is destroyed";
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_EQ(exitGroups, exitsBefore + 1);
+        EXPECT_TRUE(ScreenSteps::huds().empty());
+        server.holdAgain();
+        server.clearRequests();
+    }
+}
+
+TEST_F(QivMainVideoViewControllerTest, AGroupThatWillNotGoIsTriedThreeTimesAndTheHostLeavesAllTheSame) {
+    server.on("liveshow", "StopShow", R"({"state":1,"datas":"直播已结束"})");
+    struct Case {
+        const char* what;
+        int failures;
+        int asked;
+        bool groupGone;
+    };
+    const Case cases[] = {
+        {"two failures, then it goes", 2, 3, true},
+        {"it never goes", 5, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto flaky = std::make_shared<FlakyTransport>(im::InProcessTransport::create(hub));
+        auto mine = signIn(host, flaky);
+        const std::string group = createGroup(*mine);
+        auto room = openHostRoom(show(group));
+        const int exitsBefore = exitGroups;
+        flaky->failNext("destroyGroup", c.failures);
+        room->exitStateChangeWithState(0);
+        ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+        EXPECT_EQ(flaky->asked("destroyGroup"), c.asked);
+        EXPECT_EQ(!hub->group(group), c.groupGone);
+        EXPECT_EQ(exitGroups, exitsBefore + 1);
+    }
+}
+
+TEST_F(QivMainVideoViewControllerTest, AHostWhoLosesTheNetworkLeavesWithoutTellingTheServer) {
+    net::Reachability::setScriptedFlags(net::ReachabilityFlags{true, false});
+    auto mine = signIn(host);
+    const std::string group = createGroup(*mine);
+    auto room = openHostRoom(show(group));
+    net::Reachability::setScriptedFlags(net::ReachabilityFlags{false, false});
+    base::RunLoop::main().advance(1);
+    ScreenSteps::settle();
+    EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"网络不可用，即将退出..."});
+    EXPECT_EQ(ui::testing::topViewController(), room);
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+    EXPECT_EQ(exitGroups, 1);
+    EXPECT_FALSE(server.lastRequestFor("StopShow"));
+    EXPECT_TRUE(hub->group(group)) << "the group is kept";
+}
+
+TEST_F(QivMainVideoViewControllerTest, AViewerWhoClosesSaysGoodbyeAndLeavesTheGroupASecondLater) {
+    auto room = viewerRoom();
+
+    ASSERT_TRUE(ui::testing::tap(*room->bottomView->closeBtn));
+    EXPECT_FALSE(ui::testing::presentedAlert()) << "a viewer is not asked";
+    ASSERT_TRUE(waitFor([&] { return ear->heard.size() == 2 && lines(*room).size() == 2; }));
+    EXPECT_EQ(heardWithState(*ear, "111"), std::vector<std::string>{"我要走了，拜拜~"});
+    EXPECT_EQ(lines(*room).back(), "林墨:我要走了，拜拜~");
+    EXPECT_TRUE(inGroup(group, "kovi_15")) << "still in the group before the second has passed";
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+    EXPECT_FALSE(inGroup(group, "kovi_15"));
+    EXPECT_EQ(exitGroups, 1);
+}
+
+TEST_F(QivMainVideoViewControllerTest, AViewerWhoseHostEndedTheShowIsTakenBackWithoutAGoodbye) {
+    auto room = viewerRoom();
+    // Another group going changes nothing.
+    const std::string elsewhere = createGroup(*hostClient);
+    join(im::ImClient::shared(), elsewhere);
+    hub->destroyGroup(elsewhere);
+    ScreenSteps::settle();
+    EXPECT_EQ(ui::testing::topViewController(), room);
+
+    hub->destroyGroup(group);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+    EXPECT_TRUE(heardWithState(*ear, "111").empty());
+}
+
+TEST_F(QivMainVideoViewControllerTest, APlayerThatGivesUpTakesTheViewerOutOfTheRoom) {
+    auto room = viewerRoom();
+    // Nothing arrives: the player's packet time-out ends playback.
+    base::RunLoop::main().advance(PLPlayerViewController::kPacketTimeout);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::presentedAlert().has_value(); }));
+    auto alert = *ui::testing::presentedAlert();
+    EXPECT_EQ(alert.title, "提示");
+    EXPECT_EQ(alert.message, "当前网络较差，请更换网络后再次尝试");
+    EXPECT_EQ(alert.buttons, std::vector<std::string>{"好的"});
+    ScreenSteps::settle();
+    EXPECT_EQ(ear->heard.size(), 1u) << "nothing happens before the answer";
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    ASSERT_TRUE(waitFor([&] { return ear->heard.size() == 2; }));
+    EXPECT_EQ(heardWithState(*ear, "111"), std::vector<std::string>{"我要走了，拜拜~"});
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+}
+
+}  // namespace
+}  // namespace kovi::testing
