@@ -194,6 +194,8 @@ void QivGoodsClassListController::createTopSelectedBarWithArr(const GoodsClassMo
     if (segmentedControl) segmentedControl->removeFromSuperview();
     segmentedControl = std::make_shared<ui::SegmentedControl>();
     segmentedControl->initWithItems(titleArr);
+    segmentedControl->setLook(ui::SegmentedControl::Look::Stripe);
+    segmentedControl->setFont(gfx::Font::system(14));
     segmentedControl->setFrame({70, classRowTop(), w - 70, kClassListRow});
     segmentedControl->setTintColor(kClassListTeal);
     segmentedControl->setBackgroundColor(gfx::Color::white());

@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr double kOrderListTabHeight = 38;
+// The other order lists' height: the tabs sit 6 points down and the caption
+// under its icon, so a 38-point strip cut the captions off under its line.
+constexpr double kOrderListTabHeight = 50;
 
 base::Value secondListTabs() {
     auto tab = [](const char* title, const char* image) {

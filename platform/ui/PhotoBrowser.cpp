@@ -29,10 +29,12 @@ std::vector<PhotoBrowser::Photo> PhotoBrowser::photosWithURLs(const std::vector<
 }
 
 std::shared_ptr<PhotoBrowser> PhotoBrowser::present(const std::shared_ptr<ViewController>& presenter,
-                                                    std::vector<Photo> photos, std::size_t startIndex) {
+                                                    std::vector<Photo> photos, std::size_t startIndex,
+                                                    base::Callback<void(std::size_t)> removed) {
     if (!presenter || photos.empty()) return nullptr;
     auto browser = std::make_shared<PhotoBrowser>();
     browser->init();
+    browser->removed_ = std::move(removed);
     browser->current_ = std::min(startIndex, photos.size() - 1);
     browser->photos_ = std::move(photos);
     browser->setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
@@ -53,12 +55,43 @@ void PhotoBrowser::viewDidLoad() {
     pager_->setShowsHorizontalScrollIndicator(false);
     pager_->setShowsVerticalScrollIndicator(false);
     pager_->setBackgroundColor(gfx::Color::black());
-    pager_->setContentSize({bounds.width() * static_cast<double>(photos_.size()), bounds.height()});
     pager_->setDelegate(weakSelf<ScrollViewDelegate>());
     root->addSubview(pager_);
+    buildPages();
 
     auto self = weakSelf<PhotoBrowser>();
+    pageLabel_ = makeView<Label>({0, 28, bounds.width(), 24});
+    pageLabel_->setTextColor(gfx::Color::white());
+    pageLabel_->setFont(gfx::Font::system(16));
+    pageLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    pageLabel_->setHidden(photos_.size() < 2);
+    root->addSubview(pageLabel_);
+
+    backButton_ = Button::buttonWithType(ButtonType::Custom);
+    backButton_->setFrame({0, 20, 60, kBrowserBarHeight - 20});
+    backButton_->setTitle("返回", ControlState::Normal);
+    backButton_->setTitleColor(gfx::Color::white(), ControlState::Normal);
+    backButton_->addAction(base::bind(self, &PhotoBrowser::close), ControlEvents::TouchUpInside);
+    root->addSubview(backButton_);
+
+    if (removed_) {
+        deleteButton_ = Button::buttonWithType(ButtonType::Custom);
+        deleteButton_->setFrame({bounds.width() - 60, 20, 60, kBrowserBarHeight - 20});
+        deleteButton_->setTitle("删除", ControlState::Normal);
+        deleteButton_->setTitleColor(gfx::Color::white(), ControlState::Normal);
+        deleteButton_->addAction(base::bind(self, &PhotoBrowser::removeCurrentPhoto), ControlEvents::TouchUpInside);
+        root->addSubview(deleteButton_);
+    }
+
+    showPage(current_);
+}
+
+void PhotoBrowser::buildPages() {
+    for (const auto& page : pages_) page->removeFromSuperview();
     pages_.clear();
+    const auto bounds = view()->bounds();
+    pager_->setContentSize({bounds.width() * static_cast<double>(photos_.size()), bounds.height()});
+    auto self = weakSelf<PhotoBrowser>();
     for (std::size_t i = 0; i < photos_.size(); ++i) {
         auto page = makeView<ImageView>(
             {bounds.width() * static_cast<double>(i), 0, bounds.width(), bounds.height()});
@@ -76,22 +109,20 @@ void PhotoBrowser::viewDidLoad() {
         pager_->addSubview(page);
         pages_.push_back(page);
     }
+}
 
-    pageLabel_ = makeView<Label>({0, 28, bounds.width(), 24});
-    pageLabel_->setTextColor(gfx::Color::white());
-    pageLabel_->setFont(gfx::Font::system(16));
-    pageLabel_->setTextAlignment(gfx::TextAlignment::Center);
+void PhotoBrowser::removeCurrentPhoto() {
+    if (current_ >= photos_.size()) return;
+    const std::size_t removed = current_;
+    photos_.erase(photos_.begin() + static_cast<std::ptrdiff_t>(removed));
+    if (removed_) removed_(removed);
+    if (photos_.empty()) {
+        close();
+        return;
+    }
+    buildPages();
     pageLabel_->setHidden(photos_.size() < 2);
-    root->addSubview(pageLabel_);
-
-    backButton_ = Button::buttonWithType(ButtonType::Custom);
-    backButton_->setFrame({0, 20, 60, kBrowserBarHeight - 20});
-    backButton_->setTitle("返回", ControlState::Normal);
-    backButton_->setTitleColor(gfx::Color::white(), ControlState::Normal);
-    backButton_->addAction(base::bind(self, &PhotoBrowser::close), ControlEvents::TouchUpInside);
-    root->addSubview(backButton_);
-
-    showPage(current_);
+    showPage(std::min(removed, photos_.size() - 1));
 }
 
 std::shared_ptr<ImageView> PhotoBrowser::imageViewAt(std::size_t index) const {

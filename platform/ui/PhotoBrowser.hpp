@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -36,8 +37,10 @@ class PhotoBrowser : public ViewController, public ScrollViewDelegate {
     // Presents the browser over `presenter` at page `startIndex` (kept within
     // the pictures). With no pictures, or no presenter, nothing opens and the
     // answer is null.
+    // With `removed`, the browser edits: see setRemoveHandler.
     static std::shared_ptr<PhotoBrowser> present(const std::shared_ptr<ViewController>& presenter,
-                                                 std::vector<Photo> photos, std::size_t startIndex = 0);
+                                                 std::vector<Photo> photos, std::size_t startIndex = 0,
+                                                 base::Callback<void(std::size_t)> removed = {});
 
     PhotoBrowser();
     ~PhotoBrowser() override;
@@ -48,6 +51,10 @@ class PhotoBrowser : public ViewController, public ScrollViewDelegate {
     std::size_t currentIndex() const { return current_; }
     // The page of picture `index`, or null.
     std::shared_ptr<ImageView> imageViewAt(std::size_t index) const;
+    // Editing: a "删除" button takes the picture shown out of the browser and
+    // tells `removed` its index; the browser closes once none is left.
+    const std::shared_ptr<Button>& deleteButton() const { return deleteButton_; }
+    void removeCurrentPhoto();
     const std::shared_ptr<ScrollView>& pager() const { return pager_; }
     // "2/5" over the pictures; hidden for a single picture.
     const std::shared_ptr<Label>& pageLabel() const { return pageLabel_; }
@@ -60,6 +67,7 @@ class PhotoBrowser : public ViewController, public ScrollViewDelegate {
     void scrollViewDidEndDragging(ScrollView& scrollView, bool decelerate) override;
 
   private:
+    void buildPages();
     void showPage(std::size_t index);
     void pageSettled();
 
@@ -69,6 +77,8 @@ class PhotoBrowser : public ViewController, public ScrollViewDelegate {
     std::vector<std::shared_ptr<ImageView>> pages_;
     std::shared_ptr<Label> pageLabel_;
     std::shared_ptr<Button> backButton_;
+    std::shared_ptr<Button> deleteButton_;
+    base::Callback<void(std::size_t)> removed_;
 };
 
 }  // namespace ui

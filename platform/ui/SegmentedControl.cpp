@@ -61,6 +61,11 @@ void SegmentedControl::setTintColor(const std::optional<gfx::Color>& color) {
     setNeedsDisplay();
 }
 
+void SegmentedControl::setLook(Look look) {
+    look_ = look;
+    setNeedsDisplay();
+}
+
 void SegmentedControl::setFont(const gfx::Font& font) {
     font_ = font;
     setNeedsDisplay();
@@ -94,7 +99,28 @@ void SegmentedControl::endTracking(const Touch& touch, bool inside) {
     sendActions(ControlEvents::ValueChanged);
 }
 
+void SegmentedControl::drawTitle(gfx::Canvas& canvas, int index, const gfx::Color& color) const {
+    const gfx::Rect r = segmentRect(index);
+    gfx::ParagraphStyle style;
+    style.alignment = gfx::TextAlignment::Center;
+    style.lineBreakMode = gfx::LineBreakMode::TruncateTail;
+    gfx::TextLayout layout(titles_[static_cast<std::size_t>(index)], font_, style);
+    layout.setMaxSize({r.width(), r.height()});
+    layout.setMaximumNumberOfLines(1);
+    canvas.drawText(layout, {r.minX(), r.minY() + (r.height() - layout.size().height) / 2}, color);
+}
+
 void SegmentedControl::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
+    if (look_ == Look::Stripe) {
+        for (int i = 0; i < numberOfSegments(); ++i) {
+            const bool on = i == selected_;
+            drawTitle(canvas, i, on ? tintColor_ : gfx::Color::black());
+            if (!on) continue;
+            const gfx::Rect r = segmentRect(i);
+            canvas.fillRect({r.minX(), r.maxY() - kStripeHeight, r.width(), kStripeHeight}, tintColor_);
+        }
+        return;
+    }
     gfx::Rect b = bounds();
     constexpr double kRadius = 4;
     {
@@ -105,14 +131,7 @@ void SegmentedControl::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
             bool on = i == selected_;
             if (on) canvas.fillRect(r, tintColor_);
             if (i > 0) canvas.strokeLine({r.minX(), r.minY()}, {r.minX(), r.maxY()}, tintColor_, 1);
-            gfx::ParagraphStyle style;
-            style.alignment = gfx::TextAlignment::Center;
-            style.lineBreakMode = gfx::LineBreakMode::TruncateTail;
-            gfx::TextLayout layout(titles_[static_cast<std::size_t>(i)], font_, style);
-            layout.setMaxSize({r.width(), r.height()});
-            layout.setMaximumNumberOfLines(1);
-            double y = r.minY() + (r.height() - layout.size().height) / 2;
-            canvas.drawText(layout, {r.minX(), y}, on ? gfx::Color::white() : tintColor_);
+            drawTitle(canvas, i, on ? gfx::Color::white() : tintColor_);
         }
     }
     canvas.strokeRoundedRect(b, kRadius, tintColor_, 1);

@@ -1,6 +1,9 @@
 #pragma once
 // A row of titled segments, one of them selected; a tap on another segment
-// selects it and sends ValueChanged.
+// selects it and sends ValueChanged. Bordered is the system's look (a tinted
+// outline, the selected segment filled); Stripe is the published tab-bar kind
+// the class rows use: plain titles, the selected one in the tint colour with a
+// stripe under its whole segment.
 
 #include <optional>
 #include <string>
@@ -14,6 +17,8 @@ namespace ui {
 class SegmentedControl : public Control {
 public:
     static constexpr int NoSegment = -1;
+    enum class Look { Bordered, Stripe };
+    static constexpr double kStripeHeight = 3;
 
     SegmentedControl();
     void initWithItems(const std::vector<std::string>& titles);
@@ -33,6 +38,8 @@ public:
     void setMomentary(bool momentary) { momentary_ = momentary; }
     const gfx::Color& tintColor() const { return tintColor_; }
     void setTintColor(const std::optional<gfx::Color>& color);
+    Look look() const { return look_; }
+    void setLook(Look look);
     const gfx::Font& font() const { return font_; }
     void setFont(const gfx::Font& font);
 
@@ -48,10 +55,12 @@ protected:
 
 private:
     gfx::Rect segmentRect(int index) const;
+    void drawTitle(gfx::Canvas& canvas, int index, const gfx::Color& color) const;
 
     std::vector<std::string> titles_;
     int selected_ = NoSegment;
     bool momentary_ = false;
+    Look look_ = Look::Bordered;
     gfx::Color tintColor_ = gfx::Color::fromRGB(0, 122, 255);
     gfx::Font font_;
 };

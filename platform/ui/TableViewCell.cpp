@@ -216,8 +216,12 @@ void TableViewCell::layoutSubviews() {
 void TableViewCell::layoutBuiltInViews(const gfx::Rect& content) {
     double x = kMargin;
     if (imageView_ && imageView_->image()) {
+        // A picture taller than the row shrinks to its height, keeping its proportions.
         gfx::Size size = imageView_->image()->size();
-        size.height = std::min(size.height, content.height());
+        if (size.height > content.height() && size.height > 0) {
+            size.width *= content.height() / size.height;
+            size.height = content.height();
+        }
         imageView_->setFrame({x, (content.height() - size.height) / 2, size.width, size.height});
         x += size.width + kMargin;
     }

@@ -410,6 +410,9 @@ void WebView::drawPage(gfx::Canvas& canvas, const gfx::Rect& visible) const {
 
 void WebView::tappedAt(gfx::Point pointInPage) {
     if (!document_) return;
+    // As in a browser, a tap on the page away from the fields ends their
+    // editing: the caret and keyboard go.
+    endEditing(true);
     double scale = pageScale();
     if (auto link = document_->linkAt({pointInPage.x / scale, pointInPage.y / scale})) activateLink(*link);
 }

@@ -55,6 +55,13 @@ void drawFeedIcons(const fs::path& dir) {
         artwork::fillPolygon(c, {{13, 35}, {14, 30}, {18, 34}}, white);
         c.strokeLine({24, 34}, {35, 34}, white, 2);
     });
+    // Stands in a photo list's row while its picture loads: a grey landscape.
+    feedIcon(dir, "wallpaper_placeholder", {60, 60}, [&](Canvas& c, gfx::Size s) {
+        c.fillRect({{0, 0}, s}, Color::fromRGB(232, 232, 232));
+        const Color ink = Color::fromRGB(196, 196, 196);
+        c.fillEllipse({{38, 12}, {10, 10}}, ink);
+        artwork::fillPolygon(c, {{6, 48}, {22, 26}, {34, 40}, {40, 33}, {54, 48}}, ink);
+    });
     // Centred over a live show's cover.
     feedIcon(dir, "zhibo_play", {44, 44}, [&](Canvas& c, gfx::Size s) {
         c.fillEllipse({{1, 1}, {s.width - 2, s.height - 2}}, Color::fromWhite(0, 0.45));

@@ -11,6 +11,7 @@
 
 #include "platform/base/Log.hpp"
 #include "platform/gfx/Image.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
@@ -398,3 +399,29 @@ TEST_F(TableViewTest, HeadersAndSeparatorsDrawInLightGreys) {
     EXPECT_GE(darkest, 190);
     EXPECT_GT(separatorPixels, 0);
 }
+
+namespace {
+
+// A default cell's picture keeps its proportions: one taller than the row
+// shrinks to the row's height, a small one keeps its size.
+TEST(TableViewCellTest, APictureTallerThanTheRowShrinksKeepingItsProportions) {
+    const struct {
+        gfx::Size picture;
+        gfx::Size shown;
+    } cases[] = {
+        {{200, 88}, {100, 44}},
+        {{88, 88}, {44, 44}},
+        {{30, 20}, {30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.width);
+        auto cell = std::make_shared<ui::TableViewCell>();
+        cell->initWithStyle(ui::TableViewCellStyle::Default, "");
+        cell->setFrame({0, 0, 320, 44});
+        cell->imageView()->setImage(gfx::Image::create(c.picture));
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->imageView()->frame().size, c.shown);
+    }
+}
+
+}  // namespace

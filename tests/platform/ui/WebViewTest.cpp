@@ -652,6 +652,19 @@ TEST_F(WebFormTest, FieldsKeepTheirTextThroughLayoutAndTheirLengthLimit) {
     EXPECT_EQ(price->text(), "1234");
 }
 
+// A tap on the page away from the fields ends their editing, as in a
+// browser: the text area's caret goes and what was typed stays.
+TEST_F(WebFormTest, ATapOnThePageAwayFromTheFieldsEndsEditing) {
+    ASSERT_TRUE(open("<body style='margin:0'><form><textarea name='d' rows='2'></textarea></form>"
+                     "<p style='margin-top:200px'>说明</p>"));
+    auto area = control<ui::TextView>(0);
+    ASSERT_TRUE(ui::testing::typeText(*area, "山水"));
+    ASSERT_TRUE(area->isFirstResponder());
+    ASSERT_TRUE(ui::testing::tap(*window, {160, 150}));
+    EXPECT_FALSE(area->isFirstResponder());
+    EXPECT_EQ(area->text(), "山水");
+}
+
 // What is typed into a page never reaches the log, even when sending it fails.
 TEST_F(WebFormTest, TypedValuesNeverReachTheLog) {
     std::vector<std::string> lines;

@@ -105,9 +105,22 @@ void FormControlElement::draw(litehtml::uint_ptr hdc, int x, int y, const liteht
     litehtml::html_tag::draw(hdc, x, y, clip);
 }
 
-namespace {
-
-}  // namespace
+// A picture keeps its proportions when the page sets one side; a control
+// does not: a field made full width stays one line high.
+int FormControlElement::render(int x, int y, int max_width, bool second_pass) {
+    const int rendered = litehtml::el_image::render(x, y, max_width, second_pass);
+    const bool widthSet = !get_css_width().is_predefined();
+    const bool heightSet = !get_css_height().is_predefined();
+    if (widthSet == heightSet) return rendered;
+    litehtml::size natural;
+    get_document()->container()->get_image_size(key_.c_str(), "", natural);
+    if (widthSet) {
+        m_pos.height = natural.height;
+        return rendered;
+    }
+    m_pos.width = natural.width;
+    return m_pos.width + content_margins_left() + content_margins_right();
+}
 
 PageContainer::PageContainer(std::string address, Resolver resolve, std::map<std::string, std::string> styleSheets)
     : address_(std::move(address)), resolve_(std::move(resolve)), styleSheets_(std::move(styleSheets)) {}

@@ -42,6 +42,7 @@ public:
     bool appendChild(const litehtml::element::ptr& el) override;
     void parse_attributes() override;
     void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override;
+    int render(int x, int y, int max_width, bool second_pass) override;
 
 private:
     std::string key_;

@@ -282,3 +282,29 @@ TEST_F(HtmlDocumentTest, ControlsTakeRoomAndTheirContentIsNotDrawnByThePage) {
     auto image = drawDocument(*document, {320, 568});
     EXPECT_TRUE(inkBounds(*image, gfx::Rect::null(), isText).isNull());
 }
+
+// A control the page sizes on one side keeps its own size on the other, where
+// a picture would keep its proportions.
+TEST_F(HtmlDocumentTest, AControlSizedOnOneSideKeepsItsOtherSide) {
+    auto natural = parse("<body style='margin:0'><input name='a' style='border:0;padding:0'>");
+    natural->layout(320, 568);
+    const gfx::Rect plain = natural->controls().at(0).frame;
+    const struct {
+        const char* style;
+        double width, height;
+    } cases[] = {
+        {"width:300px", 300, plain.height()},
+        {"width:100%", 320, plain.height()},
+        {"height:60px", plain.width(), 60},
+        {"width:100px;height:40px", 100, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto document = parse(std::string("<body style='margin:0'><input name='a' style='border:0;padding:0;") +
+                              c.style + "'>");
+        document->layout(320, 568);
+        const gfx::Rect frame = document->controls().at(0).frame;
+        EXPECT_EQ(frame.width(), c.width);
+        EXPECT_EQ(frame.height(), c.height);
+    }
+}

@@ -1,0 +1,153 @@
+#include "app/feed/PicutreMainViewController.hpp"
+
+#include "platform/gfx/Color.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
+#include "platform/ui/TableViewCell.hpp"
+
+namespace {
+
+constexpr double kListPadding = 20;
+
+}  // namespace
+
+void PicutreMainViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    params = {{"padding", "20"}, {"topPadding", "0"}};
+    auto self = weakSelf<PicutreMainViewController>();
+    auto choose = std::make_shared<ui::BarButtonItem>();
+    choose->initWithTitle("选择照片", ui::BarButtonItemStyle::Done,
+                          base::bind(self, &PicutreMainViewController::selectPhotos));
+    navigationItem()->setRightBarButtonItem(choose);
+    auto back = std::make_shared<ui::BarButtonItem>();
+    back->initWithTitle("返回发布页面", ui::BarButtonItemStyle::Done,
+                        base::bind(self, &PicutreMainViewController::returnPuslishInfoView));
+    navigationItem()->setLeftBarButtonItem(back);
+    tableView()->reloadData();
+}
+
+std::shared_ptr<ui::TableView> PicutreMainViewController::tableView() {
+    if (auto table = tableView_.lock()) return table;
+    const auto bounds = view()->bounds();
+    auto table = std::make_shared<ui::TableView>();
+    table->initWithFrame_style({kListPadding, 0, bounds.width() - 2 * kListPadding, bounds.height() - kListPadding},
+                               ui::TableViewStyle::Plain);
+    table->setBackgroundColor(gfx::Color::white());
+    table->setDataSource(weakSelf<ui::TableViewDataSource>());
+    table->setDelegate(weakSelf<ui::TableViewDelegate>());
+    view()->addSubview(table);
+    tableView_ = table;
+    return table;
+}
+
+std::shared_ptr<media::CameraController> PicutreMainViewController::prepareCamera(bool handOver) {
+    auto camera = std::make_shared<media::CameraController>();
+    camera->init();
+    camera->setPresenter(weakSelf<ui::ViewController>());
+    camera->setCompletion(base::bind(weakSelf<PicutreMainViewController>(),
+                                     [handOver](PicutreMainViewController& s, const std::vector<media::PickedPhoto>& picked) {
+                                         s.append(picked);
+                                         if (handOver) s.returnPuslishInfoView();
+                                     }));
+    cameraVc = camera;
+    return camera;
+}
+
+void PicutreMainViewController::selectPhotos() { presentViewController(prepareCamera(false), true); }
+
+void PicutreMainViewController::loadSelectFunc() {
+    auto camera = prepareCamera(true);
+    if (currentSelctFun == 1) {
+        camera->showPhotoLibrary();
+    } else if (currentSelctFun == 0) {
+        presentViewController(camera, true);
+    }
+}
+
+void PicutreMainViewController::append(const std::vector<media::PickedPhoto>& picked) {
+    for (const auto& photo : picked) {
+        if (photo.asset) {
+            assets.emplace_back(*photo.asset);
+        } else if (photo.image) {
+            assets.emplace_back(photo.image);
+        }
+    }
+    tableView()->reloadData();
+}
+
+void PicutreMainViewController::pickerViewControllerDoneAsstes(const std::vector<media::PickedPhoto>& picked) {
+    append(picked);
+}
+
+void PicutreMainViewController::returnPuslishInfoView() {
+    if (!dataImage) return;
+    ImageViews views;
+    for (const auto& item : assets) {
+        auto imageView = ui::makeView<ui::ImageView>();
+        if (const auto* asset = std::get_if<media::Asset>(&item)) {
+            imageView->setImage(asset->thumbnail());
+        } else if (const auto* image = std::get_if<std::shared_ptr<gfx::Image>>(&item)) {
+            imageView->setImage(*image);
+        }
+        views.push_back(std::move(imageView));
+    }
+    dataImage(views.empty() ? std::nullopt : std::optional<ImageViews>(std::move(views)));
+}
+
+void PicutreMainViewController::photoBrowser_removePhotoAtIndex(std::size_t index) {
+    if (index >= assets.size()) return;
+    assets.erase(assets.begin() + static_cast<std::ptrdiff_t>(index));
+    tableView()->reloadData();
+}
+
+int PicutreMainViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(assets.size());
+}
+
+std::shared_ptr<ui::TableViewCell> PicutreMainViewController::tableView_cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>();
+        cell->initWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier);
+    }
+    cell->setBackgroundColor(gfx::Color::clear());
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= assets.size()) return cell;
+    if (const auto* address = std::get_if<std::string>(&assets[row])) {
+        ui::setImageWithURL(cell->imageView(), *address, gfx::Image::named(kPlaceholder));
+    } else {
+        ui::cancelCurrentImageLoad(*cell->imageView());
+        cell->imageView()->setImage(shownImage(row));
+    }
+    return cell;
+}
+
+std::shared_ptr<gfx::Image> PicutreMainViewController::shownImage(std::size_t row) const {
+    if (row >= assets.size()) return nullptr;
+    if (const auto* asset = std::get_if<media::Asset>(&assets[row])) return asset->thumbnail();
+    if (const auto* image = std::get_if<std::shared_ptr<gfx::Image>>(&assets[row])) return *image;
+    return nullptr;
+}
+
+void PicutreMainViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tableView,
+                                                                  const ui::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    std::vector<ui::PhotoBrowser::Photo> photos;
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        if (const auto* asset = std::get_if<media::Asset>(&assets[i])) {
+            photos.push_back({{}, asset->fullScreenImage()});
+        } else if (const auto* address = std::get_if<std::string>(&assets[i])) {
+            photos.push_back({*address, nullptr});
+        } else {
+            photos.push_back({{}, shownImage(i)});
+        }
+    }
+    pickerBrowser = ui::PhotoBrowser::present(
+        sharedSelf<PicutreMainViewController>(), std::move(photos), static_cast<std::size_t>(indexPath.row),
+        base::bind(weakSelf<PicutreMainViewController>(), &PicutreMainViewController::photoBrowser_removePhotoAtIndex));
+}
