@@ -206,9 +206,16 @@ TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
         return play<GoodsModelPtr>(
             [&](auto& o) { GoodsModel::videos_infoWithgoods_id(30102, 15, o.start(), o.success(), o.failure()); });
     };
+    auto boughtList = [&] {
+        return play<GoodsModelList>(
+            [&](auto& o) { MemberModel::member_buy_videosWithkey(key, o.start(), o.success(), o.failure()); });
+    };
     auto before = detail();
     ASSERT_TRUE(before.result);
     EXPECT_EQ((*before.result)->is_buy, 0);
+    auto listedBefore = boughtList();
+    ASSERT_TRUE(listedBefore.result);
+    EXPECT_TRUE(listedBefore.result->empty());
     // 29.90: the video voucher takes 10 off, the balance pays the 19.90 left.
     auto bought = place(0, "30102|1", 0, 1, Money::fromFen(1990), kCheckoutSamplePayPassword, CartModel::voucherText(10), 1);
     ASSERT_TRUE(bought.result) << refusal(bought);
@@ -217,6 +224,10 @@ TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
     ASSERT_TRUE(after.result);
     EXPECT_EQ((*after.result)->is_buy, 1);
     EXPECT_TRUE((*before.result)->goods_realUrl.empty()) << "nothing to watch before it is bought";
+    auto listed = boughtList();
+    ASSERT_TRUE(listed.result);
+    ASSERT_EQ(listed.result->size(), 1u) << "the bought video is listed";
+    EXPECT_EQ(listed.result->front()->goods_id, 30102);
 
     // The bought video plays from the path its detail handed the member, and from no other.
     const std::string url = (*after.result)->goods_realUrl;

@@ -327,6 +327,16 @@ void addCheckoutOperations(Registry& registry) {
     registry.add("member_buy", "member_avavideovoucher_list", Access::Member, [](Context& c) {
         return checkoutVoucherList(c, [](const base::Value& v) { return checkoutUnused(v) && checkoutVideoVoucher(v); });
     });
+    // The videos the member has paid for, for the bought-videos list.
+    registry.add("member_index", "member_buy_videos", Access::Member, [](Context& c) {
+        base::Value list = base::Value::array();
+        for (const auto& id : boughtVideoIds(c.state(), c.memberId())) {
+            if (const auto* goods = c.state().find("goods", "goods_id", id)) {
+                list.push_back(goodsSummary(c.state(), *goods, c.request()));
+            }
+        }
+        return Reply::ok(std::move(list));
+    });
 }
 
 }  // namespace sandbox

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/sandbox/Registry.hpp"
 
@@ -11,6 +12,9 @@ namespace sandbox {
 
 // Whether the member has a paid order of the video (operations/VideoCheckout.cpp).
 bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId);
+// The ids of the videos the member has paid orders of, the latest bought
+// first, each once.
+std::vector<std::string> boughtVideoIds(State& state, const std::string& memberId);
 // The path of a bought video's clip for that member: it names the member and
 // the goods and carries a mark that only this sandbox run can make, so a path
 // is good for its member alone and cannot be made up.

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -18,17 +19,38 @@
 
 namespace sandbox {
 
-bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId) {
-    if (memberId.empty() || goodsId.empty()) return false;
+namespace {
+
+template <typename Visit>
+void forEachBoughtVideo(State& state, const std::string& memberId, Visit&& visit) {
+    if (memberId.empty()) return;
     for (const auto& order : state.list("orders")) {
         if (text(order.value("buyer_id", base::Value(""))) != memberId) continue;
         if (text(order.value("is_video", base::Value(""))) != "1") continue;
         if (text(order.value("order_state", base::Value(""))) != "20") continue;
         for (const auto& goods : order.value("extend_order_goods", base::Value::array())) {
-            if (text(goods.value("goods_id", base::Value(""))) == goodsId) return true;
+            if (visit(text(goods.value("goods_id", base::Value(""))))) return;
         }
     }
-    return false;
+}
+
+}  // namespace
+
+bool boughtVideo(State& state, const std::string& memberId, const std::string& goodsId) {
+    bool bought = false;
+    if (goodsId.empty()) return false;
+    forEachBoughtVideo(state, memberId, [&](const std::string& id) { return bought = id == goodsId; });
+    return bought;
+}
+
+std::vector<std::string> boughtVideoIds(State& state, const std::string& memberId) {
+    std::vector<std::string> ids;
+    forEachBoughtVideo(state, memberId, [&](const std::string& id) {
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        return false;
+    });
+    std::reverse(ids.begin(), ids.end());
+    return ids;
 }
 
 namespace {
