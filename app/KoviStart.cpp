@@ -9,12 +9,13 @@
 #include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/chat/ChatListViewController.hpp"
 #include "app/chat/ChatSendHelper.hpp"
+#include "app/chat/ChatViewController.hpp"
+#include "app/chat/IMCDDeviceManager.hpp"
 #include "app/chat/IMChatTimeCell.hpp"
 #include "app/chat/MessageModelManager.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/chat/QivHXMessageToolBar.hpp"
 #include "app/chat/QivMessageTableViewCell.hpp"
-#include "app/chat/IMCDDeviceManager.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
@@ -212,8 +213,10 @@ void registerScreens() {
     };
 
     // --- Buying
-    screens.chat = [](const std::string& chatter, im::ImConversationType) {
-        return QivPlaceholderViewController::make("ChatViewController", chatter);
+    screens.chat = [](const std::string& chatter, im::ImConversationType type) {
+        auto chat = std::make_shared<ChatViewController>();
+        chat->initWithChatter(chatter, type);
+        return chat;
     };
     screens.conversationList = [] { return made<ChatListViewController>(); };
     screens.cart = [] { return QIVCartViewController::makeCartVC(); };

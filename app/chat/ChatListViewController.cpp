@@ -4,6 +4,7 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/chat/ChatListCell.hpp"
+#include "app/chat/ChatRefreshDrop.hpp"
 #include "app/chat/ConvertToCommonEmoticonsHelper.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
@@ -64,15 +65,7 @@ void ChatListViewController::viewDidLoad() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->registerClass<ChatListCell>(kCellIdentifier);
 
-    slimeView = ui::makeView<ui::RefreshDropView>({0, 0, bounds.size.width, 32});
-    slimeView->setDelegate(weakSelf<ui::RefreshDropViewDelegate>());
-    slimeView->setUpInset(0);
-    slimeView->setSlimeMissWhenGoingBack(true);
-    slimeView->setBodyColor(gfx::Color::gray());
-    slimeView->setSkinColor(gfx::Color::gray());
-    slimeView->setShadowColor(gfx::Color::gray());
-    slimeView->setLineWidth(1);
-    slimeView->setShadowBlur(4);
+    slimeView = makeChatRefreshDrop(bounds.size.width, weakSelf<ui::RefreshDropViewDelegate>());
     slimeView->setBackgroundColor(gfx::Color::white());
 
     root->addSubview(searchBar);

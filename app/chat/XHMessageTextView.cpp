@@ -2,11 +2,29 @@
 
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/ui/Device.hpp"
 
 void XHMessageTextView::setPlaceHolder(const std::string& text) {
-    placeHolder_ = text;
+    if (text == placeHolder_) return;
+    const std::size_t line = maxCharactersPerLine();
+    if (base::text::length(text) > line) {
+        placeHolder_ = base::text::trim(base::text::substringTo(text, line - 8)) + "...";
+    } else {
+        placeHolder_ = text;
+    }
     setNeedsDisplay();
 }
+
+std::size_t XHMessageTextView::maxCharactersPerLine() {
+    return ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Phone ? 33 : 109;
+}
+
+std::size_t XHMessageTextView::numberOfLinesForMessage(const std::string& text) {
+    return base::text::length(text) / maxCharactersPerLine() + 1;
+}
+
+std::size_t XHMessageTextView::numberOfLinesOfText() const { return numberOfLinesForMessage(text()); }
 
 void XHMessageTextView::setPlaceHolderTextColor(const gfx::Color& color) {
     placeHolderTextColor_ = color;

@@ -53,6 +53,10 @@ void showHint(const ui::ViewController&, const std::string& hint) {
     HUDHelper::addHUDInView(ui::Window::keyWindow(), hint, 2.0);
 }
 
+void showHint(const ui::ViewController&, const std::string& hint, double yOffset) {
+    if (auto hud = HUDHelper::addHUDInView(ui::Window::keyWindow(), hint, 2.0)) hud->setYOffset(yOffset);
+}
+
 void hideHud(const ui::ViewController& controller) {
     if (auto hud = HUD(controller)) hud->hide(true);
 }

@@ -13,4 +13,6 @@ void setHUD(const ui::ViewController& controller, std::shared_ptr<ui::ProgressHU
 void showHudInView(const ui::ViewController& controller, const std::shared_ptr<ui::View>& view,
                    const std::string& hint);
 void showHint(const ui::ViewController& controller, const std::string& hint);
+// The same hint, moved down by `yOffset` points (up when negative).
+void showHint(const ui::ViewController& controller, const std::string& hint, double yOffset);
 void hideHud(const ui::ViewController& controller);

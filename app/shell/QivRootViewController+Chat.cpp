@@ -5,6 +5,7 @@
 #include "app/QivCore/QivFunction.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/model/MemberChatInfo.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/shell/ChatTexts.hpp"
 #include "app/shell/QivChatLogoff.hpp"
@@ -42,17 +43,6 @@ void showAlert(const std::string& title, const std::string& message) {
 bool lacksMemberInfo(const im::ImConversation& conversation) {
     auto ext = conversation.ext();
     return !ext.is_object() || !ext.contains(QivRootViewController::kMemberInfoKey);
-}
-
-// What a chat partner may learn of a member: never the session key or a password.
-base::Value publicMemberInfo(const MemberModelPtr& member) {
-    static constexpr const char* kPublicFields[] = {"member_id", "member_nick", "member_avatar", "HX_userName"};
-    base::Value all = QivFunction::getObjectData(member);
-    base::Value info = base::Value::object();
-    for (const char* field : kPublicFields) {
-        if (all.is_object() && all.contains(field)) info[field] = all[field];
-    }
-    return info;
 }
 
 std::string messageText(const im::ImMessage& message) {
@@ -133,7 +123,7 @@ void QivRootViewController::loadExtData(const std::vector<MemberModelPtr>& membe
             if (conversation->chatter() != member->HX_userName) continue;
             auto ext = conversation->ext();
             if (!ext.is_object()) ext = base::Value::object();
-            ext[kMemberInfoKey] = publicMemberInfo(member);
+            ext[kMemberInfoKey] = memberChatInfo(member);
             conversation->setExt(std::move(ext));
         }
     }

@@ -217,6 +217,87 @@ void moreKeys(const fs::path& dir) {
     }
 }
 
+// The keys of the input bar's row: a ring with a sign, darker while pressed
+// or chosen.
+void barKey(const fs::path& dir, const std::string& file, bool pressed,
+            const std::function<void(Canvas&, const Color&)>& sign) {
+    const gfx::Size s{36, 36};
+    Canvas c(s, kChatIconScale);
+    const Color ink = pressed ? Color::fromRGB(70, 150, 156) : Color::fromRGB(120, 124, 130);
+    c.strokeRoundedRect({{4, 4}, {28, 28}}, 14, ink, 1.6);
+    sign(c, ink);
+    c.image()->writePNG(dir / (file + "@2x.png"));
+}
+
+void barKeys(const fs::path& dir) {
+    auto microphone = [](Canvas& c, const Color& ink) {
+        c.fillRoundedRect({{15, 9}, {6, 12}}, 3, ink);
+        c.strokeRoundedRect({{12, 14}, {12, 10}}, 6, ink, 1.4);
+        c.fillRect({{17.3, 24}, {1.4, 4}}, ink);
+        c.fillRect({{14, 27}, {8, 1.4}}, ink);
+    };
+    auto keyboard = [](Canvas& c, const Color& ink) {
+        c.strokeRoundedRect({{9.5, 12.5}, {17, 11}}, 2, ink, 1.4);
+        for (int row = 0; row < 2; ++row) {
+            for (int key = 0; key < 4; ++key) c.fillRect({{12 + key * 3.4, 15 + row * 3.0}, {2, 1.6}}, ink);
+        }
+        c.fillRect({{14, 21}, {8, 1.4}}, ink);
+    };
+    auto face = [](Canvas& c, const Color& ink) {
+        c.fillEllipse({{13, 13}, {3, 3}}, ink);
+        c.fillEllipse({{20, 13}, {3, 3}}, ink);
+        // The smile: the lower part of a circle round the face's middle.
+        gfx::Point last{};
+        for (int i = 0; i <= 10; ++i) {
+            const double angle = std::numbers::pi * (0.2 + 0.6 * i / 10);
+            const gfx::Point p{18 + 6 * std::cos(angle), 17 + 6 * std::sin(angle)};
+            if (i > 0) c.strokeLine(last, p, ink, 1.4);
+            last = p;
+        }
+    };
+    auto plus = [](Canvas& c, const Color& ink) {
+        c.fillRect({{17.2, 11}, {1.6, 14}}, ink);
+        c.fillRect({{11, 17.2}, {14, 1.6}}, ink);
+    };
+    barKey(dir, "chatBar_record", false, microphone);
+    barKey(dir, "chatBar_keyboard", false, keyboard);
+    barKey(dir, "chatBar_face", false, face);
+    barKey(dir, "chatBar_faceSelected", true, face);
+    barKey(dir, "chatBar_more", false, plus);
+    barKey(dir, "chatBar_moreSelected", true, plus);
+}
+
+// The talk button's face, stretched by 10-point caps: white, grey while held.
+void talkButton(const fs::path& dir, const std::string& file, const Color& fill) {
+    const gfx::Size s{30, 30};
+    Canvas c(s, kChatIconScale);
+    c.fillRoundedRect({{0.5, 0.5}, {29, 29}}, 5, Color::fromRGB(190, 190, 190));
+    c.fillRoundedRect({{1.2, 1.2}, {27.6, 27.6}}, 4.5, fill);
+    c.image()->writePNG(dir / (file + "@2x.png"));
+}
+
+// The navigation bar's buttons of a chat: a bin that empties a one-to-one
+// chat, and two heads for the members of a group.
+void chatBarButtons(const fs::path& dir) {
+    const Color ink = Color::fromRGB(90, 90, 90);
+    {
+        Canvas c({22, 22}, kChatIconScale);
+        c.fillRect({{4, 4}, {14, 1.6}}, ink);
+        c.fillRect({{9, 2}, {4, 2}}, ink);
+        c.strokeRoundedRect({{5.5, 6.5}, {11, 13}}, 1.5, ink, 1.4);
+        for (double x : {9.0, 12.0}) c.fillRect({{x, 9}, {1.2, 8}}, ink);
+        c.image()->writePNG(dir / "delete@2x.png");
+    }
+    {
+        Canvas c({26, 22}, kChatIconScale);
+        c.fillEllipse({{4, 3}, {8, 8}}, ink);
+        c.fillRoundedRect({{1, 12}, {14, 8}}, 4, ink);
+        c.fillEllipse({{14, 5}, {7, 7}}, Color::fromRGB(140, 140, 140));
+        c.fillRoundedRect({{12, 13}, {12, 7}}, 3.5, Color::fromRGB(140, 140, 140));
+        c.image()->writePNG(dir / "group_detail@2x.png");
+    }
+}
+
 }  // namespace
 
 void drawChatIcons(const fs::path& dir) {
@@ -239,4 +320,8 @@ void drawChatIcons(const fs::path& dir) {
     locationPreview(dir);
     defaultHead(dir);
     moreKeys(dir);
+    barKeys(dir);
+    talkButton(dir, "chatBar_recordBg", Color::white());
+    talkButton(dir, "chatBar_recordSelectedBg", Color::fromRGB(214, 214, 214));
+    chatBarButtons(dir);
 }

@@ -10,6 +10,7 @@
 #include "platform/media/AssetPickerController.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/PhotoLibrary.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
