@@ -20,6 +20,7 @@
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/checkout/QivPublishShopCarViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
@@ -41,8 +42,12 @@
 #include "app/orders/QivPublishOrderViewController.hpp"
 #include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/seller/QivBuyAndSellViewController.hpp"
+#include "app/seller/QivNewPublishSelectClassViewController.hpp"
+#include "app/seller/QivNewPublishViewController.hpp"
+#include "app/seller/QivQianyanViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "platform/media/WebPageFiles.hpp"
+#include "app/shell/QivMineViewController.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/ShellHooks.hpp"
@@ -171,6 +176,11 @@ void registerScreens() {
     scene<QivNewHomePageController>("HomePage", "NewHomePage");
     scene<QivPlayHallViewController>("HomePage", "pHallVc");
     scene<QivBuyAndSellViewController>("QivBuyAndSellViewController", "BuyAndSell");
+    scene<QivNewPublishViewController>("PublishProductStoryboard", "NewPublishVc");
+    scene<QivNewPublishSelectClassViewController>("PublishProductStoryboard", "NewPublishSelectClassVc");
+    scene<QivQianyanViewController>("QianyanStoryboard", "320");
+    // The oldest seller centre's cart-like list.
+    scene<QivPublishShopCarViewController>("PublishShopCar", "PublishShopCar");
     scene<QivArtCirclesViewController>("ArtCircles", "ArtCircles");
     scene<PicBrowserOfAddImgViewController>(PicBrowserOfAddImgViewController::kStoryboard,
                                             PicBrowserOfAddImgViewController::kIdentifier);
@@ -260,6 +270,7 @@ void registerScreens() {
     screens.wallet = [](int selectRecharge) { return QivWithDrawAndExchargeViewController::makeWallet(selectRecharge); };
     screens.changePayPassword = [] { return made<QivChangePayPwdViewController>(); };
     screens.personalSettings = [] { return made<QivUserSettingsViewController>(); };
+    screens.minePage = [] { return made<QivMineViewController>(); };
 
     // --- Videos and live shows
     screens.videoList = [](int gc_id) {

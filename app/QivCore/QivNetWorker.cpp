@@ -114,7 +114,7 @@ void QivNetWorker::UpLoad(std::string_view url, const base::Value& parames,
     std::vector<net::FilePart> parts;
     if (files) {
         parts.reserve(files->datas().size());
-        for (const auto& part : files->datas()) parts.push_back({part.key, part.fileName, "", part.data});
+        for (const auto& part : files->datas()) parts.push_back({part.key, part.fileName, "", part.data, part.path});
     }
     base::logDebug("UPLOAD " + std::string(url) + " " + fieldsForLog(fields) + " with " +
                    std::to_string(parts.size()) + " file(s)");

@@ -7,6 +7,11 @@ void QivNetWorkerUpFiles::appendPartWithFileData(std::string data, std::string k
     datas_.push_back({std::move(data), std::move(key), std::move(fileName)});
 }
 
+void QivNetWorkerUpFiles::appendPartWithFileAtPath(std::filesystem::path path, std::string key,
+                                                   std::string fileName) {
+    datas_.push_back({{}, std::move(key), std::move(fileName), std::move(path)});
+}
+
 bool QivNetWorkerUpFiles::appendJPEGImage(const std::shared_ptr<gfx::Image>& image, std::string key,
                                           std::string fileName, double quality) {
     std::optional<std::string> jpeg = image ? image->jpegData(quality) : std::nullopt;

@@ -346,7 +346,8 @@ void GoodsModel::uploadVide(const std::string& key, const std::string& video, Qi
                             QivProgressBlock uploadProgressBlock, QivTextBlock successBlock,
                             QivFaileBlock faileBlock) {
     auto files = std::make_shared<QivNetWorkerUpFiles>();
-    files->appendPartWithFileData(videoBytes(video), "video", "vvv.MOV");
+    // Streamed from disk: a movie may be far larger than is wise to hold in memory.
+    files->appendPartWithFileAtPath(video, "video", "vvv.MOV");
     QivOperation::UpLoad(QivApi::act::member_onsell, QivApi::op::upload_videos, {{"key", key}}, files,
                          std::move(startBlock), std::move(uploadProgressBlock),
                          QivOperation::datasText(std::move(successBlock)), std::move(faileBlock));

@@ -196,7 +196,8 @@ class GoodsModel : public BaseModel {
                                           const SpecModelList& spec, const Images& imagesArray,
                                           QivStartBlock startBlock, QivProgressBlock uploadProgressBlock,
                                           QivTextBlock successBlock, QivFaileBlock faileBlock);
-    // Success gets the address of the uploaded video.
+    // Success gets the address of the uploaded video. The file is read as it is
+    // sent; one that cannot be opened goes as an empty part, for the server to refuse.
     static void uploadVide(const std::string& key, const std::string& video, QivStartBlock startBlock,
                            QivProgressBlock uploadProgressBlock, QivTextBlock successBlock,
                            QivFaileBlock faileBlock);

@@ -70,6 +70,8 @@ struct ScreenDirectory {
     ScreenEntry<> addFriends;
     // The signed-in member's personal settings.
     ScreenEntry<> personalSettings;
+    // The member's mine page, pushed over another screen (the buying way of "买卖").
+    ScreenEntry<> minePage;
     // The call screen for a session, incoming or outgoing.
     ScreenEntry<std::shared_ptr<im::ImCallSession>, bool> call;
 

@@ -7,7 +7,10 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -104,15 +107,26 @@ std::optional<HttpError> checkAddress(std::string_view url, bool& loopback) {
     return std::nullopt;
 }
 
-// Feeds one file's bytes to libcurl as it sends, without copying them.
+// Feeds one file's bytes to libcurl as it sends, without copying them: from
+// memory, or from a file on disk read as it goes.
 struct PartSource {
     const std::string* bytes = nullptr;
     std::size_t offset = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    std::size_t fileSize = 0;
+
+    std::size_t size() const { return file ? fileSize : bytes->size(); }
 
     static size_t read(char* buffer, size_t size, size_t count, void* arg) {
         auto* self = static_cast<PartSource*>(arg);
-        std::size_t n = std::min(size * count, self->bytes->size() - self->offset);
-        std::memcpy(buffer, self->bytes->data() + self->offset, n);
+        std::size_t n = std::min(size * count, self->size() - self->offset);
+        if (self->file) {
+            n = std::fread(buffer, 1, n, self->file.get());
+            // A file that shrank while it was sent cannot be completed.
+            if (n == 0 && self->offset < self->fileSize) return CURL_READFUNC_ABORT;
+        } else {
+            std::memcpy(buffer, self->bytes->data() + self->offset, n);
+        }
         self->offset += n;
         return n;
     }
@@ -120,7 +134,10 @@ struct PartSource {
     // libcurl rewinds when it must send the body again (a redirect).
     static int seek(void* arg, curl_off_t offset, int origin) {
         auto* self = static_cast<PartSource*>(arg);
-        if (origin != SEEK_SET || offset < 0 || static_cast<std::size_t>(offset) > self->bytes->size()) {
+        if (origin != SEEK_SET || offset < 0 || static_cast<std::size_t>(offset) > self->size()) {
+            return CURL_SEEKFUNC_FAIL;
+        }
+        if (self->file && std::fseek(self->file.get(), static_cast<long>(offset), SEEK_SET) != 0) {
             return CURL_SEEKFUNC_FAIL;
         }
         self->offset = static_cast<std::size_t>(offset);
@@ -314,8 +331,17 @@ struct HttpClient::Transfer {
             curl_mime_name(part, file.name.c_str());
             curl_mime_filename(part, file.fileName.c_str());
             curl_mime_type(part, file.contentType.c_str());
-            auto& source = sources.emplace_back(PartSource{&file.bytes, 0});
-            curl_mime_data_cb(part, static_cast<curl_off_t>(file.bytes.size()), PartSource::read, PartSource::seek,
+            auto& source = sources.emplace_back();
+            source.bytes = &file.bytes;
+            if (!file.path.empty()) {
+                static const std::string nothing;
+                source.bytes = &nothing;
+                std::error_code error;
+                const auto size = std::filesystem::file_size(file.path, error);
+                if (!error) source.file.reset(std::fopen(file.path.c_str(), "rb"));
+                if (source.file) source.fileSize = static_cast<std::size_t>(size);
+            }
+            curl_mime_data_cb(part, static_cast<curl_off_t>(source.size()), PartSource::read, PartSource::seek,
                               nullptr, &source);
         }
         curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());

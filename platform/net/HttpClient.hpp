@@ -5,6 +5,7 @@
 // progress is told on the network thread.
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,11 +76,15 @@ struct RequestOptions {
 };
 
 // One file of a multipart upload. An empty content type is sent as such.
+// With a path, the part is the file's content, read from disk as it is sent
+// (never whole into memory), and `bytes` is not used; a file that cannot be
+// opened when the request starts goes as an empty part.
 struct FilePart {
     std::string name;
     std::string fileName;
     std::string contentType;
     std::string bytes;
+    std::filesystem::path path = {};
 };
 
 class HttpClient {

@@ -25,6 +25,7 @@
 #include "tools/artwork/FeedIcons.hpp"
 #include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
+#include "tools/artwork/SellerIcons.hpp"
 
 namespace {
 
@@ -324,6 +325,7 @@ int main(int argc, char** argv) {
     drawOrderIcons(dir);
     drawFeedIcons(dir);
     drawLiveIcons(dir);
+    drawSellerIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -244,7 +244,7 @@ struct Server::Impl {
     // refused with 413 as soon as it goes past them, the rest never read.
     std::optional<Answer> readBody(const httplib::Request& req, const httplib::ContentReader& reader,
                                    sandbox::Request& request) {
-        const auto& limits = service.limits();
+        const auto limits = service.limits().forOperation(req.get_param_value("act"), req.get_param_value("op"));
         const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
         if (req.has_header("Content-Length")) {
             auto length = integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody));
@@ -361,6 +361,15 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
             return;
         }
         res.set_content(*clip, "video/mp4");
+    });
+    // A video a seller uploaded before publishing it.
+    http.Get(R"(/videos/uploaded/([0-9]+_[0-9a-f]+)\.mov)", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto video = impl->service.uploadedVideo(req.matches[1].str());
+        if (!video) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*video, "video/quicktime");
     });
     // The parcel tracking service the app asks for a waybill's page, that
     // page, and the web site's evaluation page of an order.

@@ -5,6 +5,7 @@
 #include "platform/base/Base64.hpp"
 #include "platform/base/Text.hpp"
 #include "tools/sandbox/operations/GoodsPages.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
@@ -48,17 +49,18 @@ std::string Service::refusalBody(const std::string& text) { return Reply::refuse
 
 std::optional<Answer> Service::refusedAtDoor(const Request& request) const {
     if (!textsAreUtf8(request)) return Answer{200, refusalBody(kNotUtf8)};
+    const Limits limits = limits_.forOperation(request.act, request.op);
     std::size_t total = 0;
     for (const auto& [name, value] : request.params) {
-        if (name.size() + value.size() > limits_.maxText) return Answer{413, refusalBody(kTooLarge)};
+        if (name.size() + value.size() > limits.maxText) return Answer{413, refusalBody(kTooLarge)};
         total += name.size() + value.size();
     }
-    if (request.files.size() > limits_.maxFiles) return Answer{413, refusalBody(kTooLarge)};
+    if (request.files.size() > limits.maxFiles) return Answer{413, refusalBody(kTooLarge)};
     for (const auto& file : request.files) {
-        if (file.bytes.size() > limits_.maxFile) return Answer{413, refusalBody(kTooLarge)};
+        if (file.bytes.size() > limits.maxFile) return Answer{413, refusalBody(kTooLarge)};
         total += file.bytes.size();
     }
-    if (total > limits_.maxBody) return Answer{413, refusalBody(kTooLarge)};
+    if (total > limits.maxBody) return Answer{413, refusalBody(kTooLarge)};
     return std::nullopt;
 }
 
@@ -199,6 +201,12 @@ std::optional<std::string> Service::videoClip(const std::string& memberId, const
     const auto& clip = sandbox::videoClip();
     if (clip.empty()) return std::nullopt;
     return clip;
+}
+
+std::optional<std::string> Service::uploadedVideo(const std::string& name) {
+    if (!isUploadedVideoName(name)) return std::nullopt;
+    std::lock_guard lock(stateMutex_);
+    return state_.readBlob(uploadedVideoBlob(name));
 }
 
 Answer Service::goodsPage(const Request& request) {

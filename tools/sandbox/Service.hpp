@@ -29,6 +29,19 @@ struct Limits {
     std::size_t maxText = 64u << 10;
     std::size_t maxFile = 4u << 20;
     std::size_t maxFiles = 4;
+    // A seller's video, uploaded before it is published, may be larger: the
+    // file and its request both.
+    std::size_t maxVideo = 100u << 20;
+
+    // The limits of a request for this act and op.
+    Limits forOperation(const std::string& act, const std::string& op) const {
+        Limits limits = *this;
+        if (act == "member_onsell" && op == "upload_videos") {
+            limits.maxFile = maxVideo;
+            limits.maxBody = maxVideo + maxBody;
+        }
+        return limits;
+    }
 };
 
 struct Answer {
@@ -50,6 +63,9 @@ public:
     // A picture's JPEG bytes; nothing for an address that names none.
     std::optional<std::string> picture(const std::string& path);
     // A bought video's clip, for a path the goods detail handed that member.
+    // A video a seller uploaded, by the name its address carries; nothing for
+    // a name the sandbox never gave.
+    std::optional<std::string> uploadedVideo(const std::string& name);
     std::optional<std::string> videoClip(const std::string& memberId, const std::string& goodsId,
                                          const std::string& mark);
     // The pages around orders (operations/OrderPages.hpp): the parcel tracking

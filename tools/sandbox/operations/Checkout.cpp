@@ -13,6 +13,7 @@
 
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 
 namespace sandbox {
 
@@ -66,6 +67,7 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         }
         auto* goods = c.state().find("goods", "goods_id", goodsId);
         if (!goods) return refuse("该商品不存在");
+        if (!isListed(*goods)) return refuse("该商品已下架");
         // Lines of the same goods count together: one painting is not sold twice in one order.
         const long long stock = number(goods->value("goods_storage", base::Value(0)));
         auto& asked = askedOf[goodsId];

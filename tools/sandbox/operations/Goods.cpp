@@ -6,6 +6,7 @@
 
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 
 namespace sandbox {
 
@@ -33,7 +34,7 @@ Reply listOf(Context& c, int kind) {
     std::string gcId = r.param("gc_id");
     std::vector<const base::Value*> found;
     for (const auto& goods : c.state().list("goods")) {
-        if (goodsKind(goods) != kind) continue;
+        if (goodsKind(goods) != kind || !isListed(goods)) continue;
         if (!gcId.empty() && gcId != "0" && !inClass(goods, gcId)) continue;
         found.push_back(&goods);
     }

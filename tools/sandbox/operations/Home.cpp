@@ -8,6 +8,7 @@
 
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 
 namespace sandbox {
 
@@ -43,7 +44,7 @@ base::Value homePicks(Context& c, const base::Value& ids) {
     base::Value list = base::Value::array();
     if (!ids.is_array()) return list;
     for (const auto& id : ids) {
-        if (auto* goods = c.state().find("goods", "goods_id", text(id))) {
+        if (auto* goods = c.state().find("goods", "goods_id", text(id)); goods && isListed(*goods)) {
             list.push_back(goodsSummary(c.state(), *goods, c.request()));
         }
     }
@@ -53,7 +54,7 @@ base::Value homePicks(Context& c, const base::Value& ids) {
 base::Value homeBestSelling(Context& c, int kind) {
     std::vector<const base::Value*> found;
     for (const auto& goods : c.state().list("goods")) {
-        if (goodsKind(goods) == kind) found.push_back(&goods);
+        if (goodsKind(goods) == kind && isListed(goods)) found.push_back(&goods);
     }
     std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) {
         return number(a->value("goods_salenum", base::Value(0))) > number(b->value("goods_salenum", base::Value(0)));

@@ -21,6 +21,7 @@ void addAllOperations(Registry& registry) {
     addRefundOperations(registry);
     addAddressOperations(registry);
     addFeedOperations(registry);
+    addOnSaleOperations(registry);
 }
 
 }  // namespace sandbox

@@ -24,6 +24,7 @@ void addOrderOperations(Registry& registry);
 void addRefundOperations(Registry& registry);
 void addAddressOperations(Registry& registry);
 void addFeedOperations(Registry& registry);
+void addOnSaleOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

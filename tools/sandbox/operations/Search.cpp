@@ -8,6 +8,7 @@
 
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 
 namespace sandbox {
 
@@ -109,7 +110,7 @@ Reply searchGoods(Context& c) {
     if (r.param("gc_id").empty() || r.param("gc_id") == "0") return searchExhibitions(c);
     std::vector<const base::Value*> found;
     for (const auto& goods : c.state().list("goods")) {
-        if (searchMatches(c.state(), goods, r)) found.push_back(&goods);
+        if (isListed(goods) && searchMatches(c.state(), goods, r)) found.push_back(&goods);
     }
     searchSort(found, r.intParam("sort_id"));
     return Reply::ok(searchPage(found, r, [&](const base::Value& goods) { return goodsSummary(c.state(), goods, r); }));

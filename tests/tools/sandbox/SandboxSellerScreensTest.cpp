@@ -1,0 +1,201 @@
+// The seller centre against the real sandbox, driven as a seller would: a
+// video is picked and uploaded, published through the web site's page, found
+// in the videos on sale, taken off the shelf and put back, and then bought by
+// another member.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/KoviStart.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/seller/QivFillInfoViewController.hpp"
+#include "app/seller/QivNewPublishSelectClassViewController.hpp"
+#include "app/seller/QivNewPublishViewController.hpp"
+#include "app/seller/QivOnSellVideoViewController.hpp"
+#include "app/seller/QivPostVieoViewController.hpp"
+#include "platform/base/Files.hpp"
+#include "platform/gfx/html/HtmlDocument.hpp"
+#include "platform/media/testing/TestMovie.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/WebView.hpp"
+#include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
+#include "services/im/transport/HubServer.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
+#include "tests/app/model/MemberTestFixture.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/tools/sandbox/SandboxLaunch.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using Kind = gfx::HtmlDocument::Control::Kind;
+
+class SandboxSellerScreensTest : public MemberTest {
+protected:
+    SandboxSellerScreensTest() {
+        hubServer.start();
+        window = ui::makeView<ui::Window>({0, 0, 320, 568});
+        window->makeKeyAndVisible();
+        kovi::registerScreens();
+    }
+
+    bool settledWith(const std::function<bool()>& shown) {
+        return ScreenSteps::waitFor([&] { return net::HttpClient::shared().waitUntilSettled(0.05) && shown(); });
+    }
+    MemberModelPtr signIn(const std::string& login) {
+        MemberOutcome<MemberModelPtr> outcome;
+        MemberModel::loginWithusername(login, "kovi2016", "ios", outcome.start(), outcome.success(), outcome.failure());
+        wait(outcome);
+        EXPECT_TRUE(outcome.result);
+        if (outcome.result) DataStore::setCurMember(*outcome.result);
+        return outcome.result ? *outcome.result : nullptr;
+    }
+    // Types into the page's text field named `name`.
+    static bool type(ui::WebView& web, const std::string& name, const std::string& text) {
+        auto controls = web.document()->controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].name != name || controls[i].kind != Kind::Text) continue;
+            auto field = std::dynamic_pointer_cast<ui::TextField>(web.formControlView(i));
+            if (!field) return false;
+            web.scrollView()->scrollRectToVisible(field->frame(), false);
+            field->setText("");
+            return ui::testing::tap(*field) && ui::testing::typeText(*field, text);
+        }
+        return false;
+    }
+    static bool submit(ui::WebView& web) {
+        auto controls = web.document()->controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != Kind::Submit) continue;
+            ui::Responder::resetFirstResponder();
+            auto view = web.formControlView(i);
+            web.scrollView()->scrollRectToVisible(view->frame(), false);
+            return ui::testing::tap(*view);
+        }
+        return false;
+    }
+    // The row of the goods named `name` in the list shown, or -1.
+    static int rowOf(const QivOnSellListViewController& list, const std::string& name) {
+        for (std::size_t i = 0; i < list.onSellArray.size(); ++i) {
+            if (list.onSellArray[i]->goods_name == name) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    void tab(QivOnSellListViewController& list, int index) {
+        ScreenSteps::tapOn(*list.scroll->buttons().at(static_cast<std::size_t>(index)));
+        ASSERT_TRUE(settledWith([&] { return !list.tableView->refreshHeader()->isRefreshing(); }));
+        ScreenSteps::letHudsGo();
+    }
+    void batch(QivOnSellListViewController& list, const std::string& name, std::shared_ptr<ui::Button> OnSellFooterBase::*button) {
+        const int row = rowOf(list, name);
+        ASSERT_GE(row, 0) << name;
+        auto cell = std::dynamic_pointer_cast<OnSellRowBase>(list.tableView->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        ScreenSteps::tapOn(*cell->checkBtn);
+        ScreenSteps::tapOn(*(list.footer().get()->*button));
+        ASSERT_TRUE(ui::testing::tapAlertButton(1));
+        ASSERT_TRUE(settledWith([&] { return !list.tableView->refreshHeader()->isRefreshing() && rowOf(list, name) < 0; }));
+        ScreenSteps::letHudsGo();
+    }
+    static void keep(const std::string& name) {
+        const auto dir = std::filesystem::path(KOVI_SANDBOX_PROGRAM).parent_path() / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(ui::testing::writeScreenPNG(dir / (name + ".png")));
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+    im::HubServer hubServer{hub};
+};
+
+TEST_F(SandboxSellerScreensTest, AVideoIsUploadedPublishedTakenOffAndPutBackAndThenBought) {
+    std::unique_ptr<ChildProcess> sandbox;
+    const auto origin = launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()});
+    ASSERT_FALSE(origin.empty());
+    ASSERT_TRUE(signIn("linmo"));
+
+    auto centre = std::dynamic_pointer_cast<QivNewPublishViewController>(
+        ui::Storyboard::named("PublishProductStoryboard").instantiate("NewPublishVc"));
+    ASSERT_TRUE(centre);
+    nav = ui::testing::pushOverFirstScreen(*window, centre);
+    ASSERT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "0"; }));
+
+    ScreenSteps::tapOn(*centre->publishVideoButton);
+    auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(settledWith([&] { return !choice->array.empty() && choice->qianyanVc->mainWebView()->document(); }));
+    ScreenSteps::letHudsGo();
+    keep("seller_1_terms");
+    ScreenSteps::tapOn(*choice->qianyanVc->agreeBtn);
+    ASSERT_TRUE(ui::testing::tapRow(*choice->tableView, {0, 0}));
+    ScreenSteps::settle();
+    auto upload = std::dynamic_pointer_cast<QivPostVieoViewController>(nav->topViewController());
+    ASSERT_TRUE(upload);
+
+    const auto movie = base::Files::tmp() / "lesson.MOV";
+    ASSERT_TRUE(media::testing::writeTestMovie(movie, 20, 10));
+    upload->uploadVideoAtPath(movie);
+    ASSERT_TRUE(settledWith([&] {
+        auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+        return page && page->mainWebView()->document() && !page->mainWebView()->isLoading();
+    }));
+    auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+    ASSERT_TRUE(page->videoUrl);
+    EXPECT_EQ(page->videoUrl->rfind(origin + "/videos/uploaded/", 0), 0u) << *page->videoUrl;
+    ScreenSteps::letHudsGo();
+    keep("seller_2_publishing_page");
+
+    auto web = page->mainWebView();
+    ASSERT_TRUE(type(*web, "goods_name", "山居四季"));
+    ASSERT_TRUE(type(*web, "goods_price", "9.90"));
+    ASSERT_TRUE(submit(*web));
+    ASSERT_TRUE(settledWith([&] {
+        return web->request() && web->request()->URL.find("op=done") != std::string::npos && !web->isLoading() &&
+               web->document();
+    }));
+    ScreenSteps::letHudsGo();
+    keep("seller_3_published");
+
+    auto list = ui::makeController<QivOnSellVideoViewController>();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(settledWith([&] { return !list->tableView->refreshHeader()->isRefreshing(); }));
+    ScreenSteps::letHudsGo();
+    tab(*list, 1);
+    ASSERT_GE(rowOf(*list, "山居四季"), 0);
+    keep("seller_4_on_sale");
+    batch(*list, "山居四季", &OnSellFooterBase::offShelvesBtn);
+    tab(*list, 2);
+    ASSERT_GE(rowOf(*list, "山居四季"), 0) << "off the shelf";
+    keep("seller_5_off_the_shelf");
+    batch(*list, "山居四季", &OnSellFooterBase::onShelvesBtn);
+    tab(*list, 1);
+    ASSERT_GE(rowOf(*list, "山居四季"), 0) << "back on sale";
+    const int goodsId = list->onSellArray[static_cast<std::size_t>(rowOf(*list, "山居四季"))]->goods_id;
+
+    // Another member buys it.
+    auto buyer = signIn("chenyizhou");
+    ASSERT_TRUE(buyer);
+    EXPECT_NE(buyer->member_is_vip, 1) << "the sample buyer is not verified";
+    std::optional<bool> bought;
+    CartModel::buy_step1WithKey(DataStore::curMemberKey(), 0, std::to_string(goodsId) + "|1", {},
+                                [&](const auto&) { bought = true; }, [&](const base::Error&) { bought = false; });
+    ASSERT_TRUE(runUntil([&] { return bought.has_value(); }));
+    EXPECT_TRUE(*bought);
+}
+
+}  // namespace
+}  // namespace kovi::testing
