@@ -24,10 +24,13 @@
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/feed/NoticeToUserViewController.hpp"
 #include "app/feed/PicBrowserOfAddImgViewController.hpp"
+#include "app/feed/PulishImageScview.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/live/QivMainVideoViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
@@ -80,6 +83,23 @@ private:
     base::Callback<void(const std::string&)> send_;
 };
 
+// The start form's grid tells its "+" tile here.
+class LiveRoomGridDelegate : public SZAddImagedelegate {
+public:
+    explicit LiveRoomGridDelegate(base::Callback<void()> addTapped) : addTapped_(std::move(addTapped)) {}
+    void isAddImageFunc() override { addTapped_(); }
+
+private:
+    base::Callback<void()> addTapped_;
+};
+
+// The remind picker that hands its choice to the start form.
+class LiveRoomRemindPicker : public NoticeToUserViewController, public NoticeToUserViewControllerDelegate {
+public:
+    base::Callback<void(const std::vector<SnsFriendModelPtr>&)> picked;
+    void selectedUserConfirm(const std::vector<SnsFriendModelPtr>& users) override { picked(users); }
+};
+
 std::shared_ptr<MessageModel> lineModel(const LiveRoomLine& line) {
     auto model = MessageModelManager::modelWithMessage(line.message);
     model->nickName = line.nickName;
@@ -124,6 +144,41 @@ void registerLiveRoomParts() {
                                     if (auto b = weak.lock()) b->endEditing(true);
                                 },
                                 delegate};
+    };
+    parts.makeImageGrid = [](const gfx::Rect& frame, base::Callback<void()> addTapped,
+                             std::weak_ptr<ui::ViewController> presenter) {
+        auto grid = ui::makeView<PulishImageScview>(frame);
+        grid->setTag(-9999);
+        grid->createAddItem();
+        auto delegate = std::make_shared<LiveRoomGridDelegate>(std::move(addTapped));
+        grid->setDelegate(delegate);
+        std::weak_ptr<PulishImageScview> weak = grid;
+        grid->startCreatePicBrowser([presenter, weak](const GridTilesPtr& tiles, long index) {
+            auto owner = presenter.lock();
+            auto shown = weak.lock();
+            if (owner && shown) PicBrowserOfAddImgViewController::presentFrom(*owner, tiles, index, shown);
+        });
+        return LiveRoomImageGrid{grid,
+                                 [weak] {
+                                     auto shown = weak.lock();
+                                     return shown ? shown->pickedImages()
+                                                  : std::vector<std::shared_ptr<gfx::Image>>{};
+                                 },
+                                 [weak](const std::vector<media::PickedPhoto>& picked) {
+                                     auto shown = weak.lock();
+                                     if (!shown) return;
+                                     for (const auto& item : picked) shown->assetsArray.push_back(item);
+                                     shown->AddSelectPhoneroSnap();
+                                 },
+                                 delegate};
+    };
+    parts.remindPicker = [](base::Callback<void(const std::vector<SnsFriendModelPtr>&)> picked)
+        -> std::shared_ptr<ui::ViewController> {
+        auto picker = std::make_shared<LiveRoomRemindPicker>();
+        picker->init();
+        picker->picked = std::move(picked);
+        picker->setDelegate(std::weak_ptr<NoticeToUserViewControllerDelegate>(picker));
+        return picker;
     };
     parts.sendText = [](const std::string& text, const std::string& groupId) {
         return ChatSendHelper::sendTextMessageWithString(text, groupId, im::ImMessageType::GroupChat, false,
@@ -294,7 +349,7 @@ void registerScreens() {
         return works;
     };
     screens.playHall = [] { return made<QivPlayHallViewController>(); };
-    screens.startLiveShow = placeholder("PublishVideoPlayViewController", "视频直播");
+    screens.startLiveShow = [] { return hidingBottomBar(made<PublishVideoPlayViewController>()); };
     screens.liveRoom = [](const MemberModelPtr& host, const std::string& groupId) {
         auto room = made<QivMainVideoViewController>();
         room->isPush = QivMainVideoViewController::kViewer;

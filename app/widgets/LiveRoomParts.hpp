@@ -13,6 +13,7 @@
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/gfx/Geometry.hpp"
+#include "platform/media/CameraController.hpp"
 #include "services/im/ImTypes.hpp"
 
 namespace gfx {
@@ -42,12 +43,13 @@ struct LiveRoomInputBar {
     std::shared_ptr<void> keep;
 };
 
-// The start form's image grid: its view, the pictures picked so far in the
-// grid's order (the "+" tile is no picture), and the way to add pictures.
+// The start form's image grid: its view, the pictures of its tiles in the
+// grid's order (the "+" tile is no picture), and the way to add what the
+// camera or the album gave.
 struct LiveRoomImageGrid {
     std::shared_ptr<ui::View> view;
     base::Callback<std::vector<std::shared_ptr<gfx::Image>>()> images;
-    base::Callback<void(const std::vector<std::shared_ptr<gfx::Image>>&)> addImages;
+    base::Callback<void(const std::vector<media::PickedPhoto>& picked)> addPicked;
     std::shared_ptr<void> keep;
 };
 

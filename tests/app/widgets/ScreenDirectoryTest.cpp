@@ -21,6 +21,7 @@
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
@@ -34,7 +35,6 @@
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
-#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "services/im/CallManager.hpp"
@@ -48,14 +48,6 @@ using Screen = std::shared_ptr<ui::ViewController>;
 template <class T>
 bool is(const Screen& screen) {
     return std::dynamic_pointer_cast<T>(screen) != nullptr;
-}
-
-// A placeholder standing for `name`, titled `title`.
-std::function<bool(const Screen&)> placeholderFor(std::string name, std::string title) {
-    return [name = std::move(name), title = std::move(title)](const Screen& screen) {
-        auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(screen);
-        return placeholder && placeholder->screenName() == name && placeholder->title() == title;
-    };
 }
 
 class ScreenDirectoryTest : public AppTest {
@@ -155,7 +147,8 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
          }},
         {"playHall", [&] { return screens.playHall(); },
          [](const Screen& s) { return std::dynamic_pointer_cast<QivPlayHallViewController>(s) != nullptr; }},
-        {"startLiveShow", [&] { return screens.startLiveShow(); }, placeholderFor("PublishVideoPlayViewController", "视频直播")},
+        {"startLiveShow", [&] { return screens.startLiveShow(); },
+         [](const Screen& s) { return is<PublishVideoPlayViewController>(s) && s->hidesBottomBarWhenPushed(); }},
     };
     for (const auto& c : cases) {
         auto screen = c.open();
