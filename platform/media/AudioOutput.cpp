@@ -71,7 +71,55 @@ private:
     std::jthread thread_;
 };
 
+class SilentStream : public AudioStream {
+public:
+    SilentStream(int sampleRate, int channels) : AudioStream(sampleRate, channels) {}
+    void write(std::span<const std::int16_t> interleaved) override { count(interleaved.size()); }
+};
+
+class AlsaStream : public AudioStream {
+public:
+    AlsaStream(snd_pcm_t* pcm, int sampleRate, int channels) : AudioStream(sampleRate, channels), pcm_(pcm) {}
+    ~AlsaStream() override { snd_pcm_drop(pcm_.get()); }
+
+    void write(std::span<const std::int16_t> interleaved) override {
+        count(interleaved.size());
+        const auto perFrame = static_cast<std::size_t>(channels());
+        std::size_t at = 0;
+        while (at < interleaved.size() && !broken_) {
+            auto written = snd_pcm_writei(pcm_.get(), interleaved.data() + at, (interleaved.size() - at) / perFrame);
+            if (written < 0) {
+                // A card that cannot recover goes quiet; the stream still counts.
+                if (snd_pcm_recover(pcm_.get(), int(written), 1) < 0) broken_ = true;
+                continue;
+            }
+            at += std::size_t(written) * perFrame;
+        }
+    }
+
+private:
+    std::unique_ptr<snd_pcm_t, PcmCloser> pcm_;
+    bool broken_ = false;
+};
+
 }  // namespace
+
+std::unique_ptr<AudioStream> AudioStream::open(int sampleRate, int channels) {
+    if (sampleRate <= 0 || channels < 1 || channels > 2) return std::make_unique<SilentStream>(44100, 1);
+    if (AudioOutput::mode() == AudioOutput::Mode::Automatic) {
+        static const bool quiet = (snd_lib_error_set_handler(quietAlsaErrors), true);
+        (void)quiet;
+        snd_pcm_t* raw = nullptr;
+        if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, 0) >= 0) {
+            std::unique_ptr<snd_pcm_t, PcmCloser> pcm(raw);
+            if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(channels),
+                                   unsigned(sampleRate), 1, 200000) >= 0) {
+                return std::make_unique<AlsaStream>(pcm.release(), sampleRate, channels);
+            }
+        }
+    }
+    return std::make_unique<SilentStream>(sampleRate, channels);
+}
 
 AudioOutput::Mode AudioOutput::mode() { return currentMode().load(); }
 void AudioOutput::setMode(Mode mode) { currentMode().store(mode); }

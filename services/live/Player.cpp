@@ -1,9 +1,14 @@
 #include "services/live/Player.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdio>
 
 #include "platform/base/Log.hpp"
+#include "platform/media/AudioOutput.hpp"
 #include "platform/media/detail/LibAv.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -20,6 +25,7 @@ struct Player::Reading {
     double timeout = 10;
     std::uint64_t run = 0;
     std::weak_ptr<Player> player;
+    std::shared_ptr<std::atomic<std::uint64_t>> audioFrames;
 
     std::atomic<bool> stopped{false};
     std::atomic<bool> packetPending{false};
@@ -204,24 +210,97 @@ av::Codec openDecoder(const AVStream& stream) {
     return decoder;
 }
 
+// One decoded frame of sound as 16-bit interleaved samples of its first
+// `channels` channels; empty for a sample format it does not know.
+std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels) {
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const int sourceChannels = frame.ch_layout.nb_channels;
+    const int count = frame.nb_samples;
+    if (sourceChannels < 1 || count <= 0) return {};
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    auto sample = [&](int channel, int i) -> double {
+        const int plane = planar ? channel : 0;
+        const int index = planar ? i : i * sourceChannels + channel;
+        const std::uint8_t* data = frame.extended_data[plane];
+        switch (av_get_packed_sample_fmt(format)) {
+            case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[index];
+            case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[index];
+            case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(data)[index] / 32768.0;
+            case AV_SAMPLE_FMT_S32: return reinterpret_cast<const std::int32_t*>(data)[index] / 2147483648.0;
+            default: return 0;
+        }
+    };
+    switch (av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_FLT:
+        case AV_SAMPLE_FMT_DBL:
+        case AV_SAMPLE_FMT_S16:
+        case AV_SAMPLE_FMT_S32: break;
+        default: return {};
+    }
+    std::vector<std::int16_t> out(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels));
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double value = std::clamp(sample(std::min(c, sourceChannels - 1), i), -1.0, 1.0);
+            out[static_cast<std::size_t>(i * channels + c)] = static_cast<std::int16_t>(std::lround(value * 32767));
+        }
+    }
+    return out;
+}
+
+// Where a recording's packet is due: its time stamp after the first one's,
+// on the main run loop's clock from the moment the first one came.
+class Pacer {
+public:
+    // False when the player stopped while waiting.
+    bool waitFor(Player::Reading& r, const AVPacket& packet, const AVStream& stream) {
+        const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (stamp == AV_NOPTS_VALUE) return true;
+        const double at = static_cast<double>(stamp) * av_q2d(stream.time_base);
+        auto& clock = base::RunLoop::main();
+        if (!start_) {
+            start_ = clock.now();
+            first_ = at;
+        }
+        const double due = *start_ + (at - first_);
+        for (double now = clock.now(); now < due && !r.stopped; now = clock.now()) {
+            // Short looks, so a clock moved by hand is followed at once.
+            if (!r.pause(std::min(0.01, due - now))) return false;
+        }
+        return !r.stopped;
+    }
+
+private:
+    std::optional<double> start_;
+    double first_ = 0;
+};
+
 // Reads and decodes until the stream ends, fails or the player stops.
-void playSource(Player::Reading& r, Source& source) {
+void playSource(Player::Reading& r, Source& source, bool paced) {
     AVFormatContext& input = *source.input;
     // A live FLV stream may announce its pictures only after its sound, so the
-    // picture stream is taken when its first packet comes.
+    // picture and the sound streams are taken when their first packets come.
     int video = -1;
+    int audio = -1;
     av::Codec decoder;
+    av::Codec audioDecoder;
+    std::unique_ptr<media::AudioStream> speaker;
+    Pacer pacer;
     av::Packet packet(av_packet_alloc());
     av::Frame frame(av_frame_alloc());
     if (!packet || !frame) return;
     // Pictures before the first key frame cannot be decoded whole.
     bool keyframeSeen = false;
     while (!r.stopped && av_read_frame(&input, packet.get()) >= 0) {
-        r.gotPacket();
         const AVStream& stream = *input.streams[packet->stream_index];
+        if (paced && !pacer.waitFor(r, *packet, stream)) break;
+        r.gotPacket();
         if (video < 0 && stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             video = packet->stream_index;
             decoder = openDecoder(stream);
+        }
+        if (audio < 0 && stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            audio = packet->stream_index;
+            audioDecoder = openDecoder(stream);
         }
         bool isVideo = decoder && packet->stream_index == video;
         if (isVideo && (keyframeSeen || (packet->flags & AV_PKT_FLAG_KEY))) {
@@ -237,6 +316,18 @@ void playSource(Player::Reading& r, Source& source) {
                     }
                     r.gotFrame(std::move(image));
                 }
+            }
+        }
+        if (audioDecoder && packet->stream_index == audio && avcodec_send_packet(audioDecoder.get(), packet.get()) >= 0) {
+            while (avcodec_receive_frame(audioDecoder.get(), frame.get()) == 0) {
+                const int channels = std::min(frame->ch_layout.nb_channels, 2);
+                if (!speaker || speaker->channels() != channels || speaker->sampleRate() != frame->sample_rate) {
+                    speaker = media::AudioStream::open(frame->sample_rate, channels);
+                }
+                auto samples = interleavedSamples(*frame, channels);
+                if (samples.empty()) continue;
+                speaker->write(samples);
+                *r.audioFrames += samples.size() / static_cast<std::size_t>(channels);
             }
         }
         av_packet_unref(packet.get());
@@ -261,7 +352,7 @@ void readLoop(const std::shared_ptr<Player::Reading>& r) {
             continue;
         }
         r->opened();
-        playSource(*r, *source);
+        playSource(*r, *source, finite);
         forgetMemory(*r);
         source.reset();
         if (r->stopped) return;
@@ -302,6 +393,7 @@ void Player::play() {
     reading_->timeout = options_.packetTimeout;
     reading_->run = ++run_;
     reading_->player = weak_from_this();
+    reading_->audioFrames = audioFrames_;
     setStatus(PlayerStatus::Preparing);
     armTimeout();
     reader_ = std::thread([r = reading_] { readLoop(r); });

@@ -1,10 +1,13 @@
 #pragma once
 // The viewer's player: plays an rtmp:// address (or a recording, or the
 // in-process ingest's memory:// address) through libavformat and libavcodec
-// on a thread of its own, shows the pictures in its view and reports its
-// status on main. Live streams that end or stall are waited for; when no
-// media packet arrives within the packet time-out (on the main run loop's
-// clock) it stops with an error. Main thread.
+// on a thread of its own, shows the pictures in its view, plays the sound
+// through the media layer's audio stream (silent with KOVI_AUDIO_OUTPUT=none)
+// and reports its status on main. A recording is played at the pace of its
+// time stamps on the main run loop's clock; a live stream as it comes. Live
+// streams that end or stall are waited for; when no media packet arrives
+// within the packet time-out (on the main run loop's clock) it stops with an
+// error. Main thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -61,6 +64,8 @@ public:
     std::shared_ptr<ui::ImageView> playerView();
     // The picture shown now; null before the first.
     const std::shared_ptr<gfx::Image>& currentFrame() const { return frame_; }
+    // Frames of sound handed to the audio output so far, over every play.
+    std::uint64_t audioFramesPlayed() const { return audioFrames_->load(); }
 
     void play();
     void stop();
@@ -97,6 +102,7 @@ private:
     std::uint64_t run_ = 0;
     std::shared_ptr<Reading> reading_;
     std::thread reader_;
+    std::shared_ptr<std::atomic<std::uint64_t>> audioFrames_ = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 }  // namespace live

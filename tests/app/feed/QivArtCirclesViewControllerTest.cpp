@@ -12,6 +12,7 @@
 #include "app/feed/QivCommentLineCellView.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
+#include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/AutoSizeLabel.hpp"
@@ -418,9 +419,7 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         ScreenSteps::settle();
     }
 
-    const std::pair<const char*, const char*> tiles[] = {
-        {"添加好友", "QivAddFriendsViewController"},
-        {"视频直播", "PublishVideoPlayViewController"}};
+    const std::pair<const char*, const char*> tiles[] = {{"添加好友", "QivAddFriendsViewController"}};
     for (const auto& [title, screen] : tiles) {
         feed->clickHeaderBtnWithTitle(title);
         ScreenSteps::settle();
@@ -430,6 +429,13 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         nav->popViewControllerAnimated(false);
         ScreenSteps::settle();
     }
+    feed->clickHeaderBtnWithTitle("视频直播");
+    ScreenSteps::settle();
+    auto startShow = std::dynamic_pointer_cast<PublishVideoPlayViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(startShow);
+    EXPECT_TRUE(startShow->hidesBottomBarWhenPushed());
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
     // Each opening of the publishing screen is a new one, without the tab bar.
     std::shared_ptr<ui::ViewController> firstPublish;
     for (int i = 0; i < 2; ++i) {

@@ -316,7 +316,12 @@ TEST_F(QivHXChatGroupViewControllerTest, TheHostsShowIsConfirmedTenSecondsAfterI
     group = createGroup(*mine);
     auto room = openHostRoom(show(group));
     auto push = room->pushStreamVc;
-    ASSERT_TRUE(waitFor([&] { return push->session() && push->session()->streamState() == live::StreamState::Connected; }, 30));
+    // Connected, and the start's outcome handed to the room's main queue.
+    ASSERT_TRUE(waitFor([&] {
+        return push->session() && push->session()->streamState() == live::StreamState::Connected &&
+               push->session()->isIdle();
+    }, 30));
+    ScreenSteps::settle();
     const auto& config = push->session()->videoConfiguration();
     EXPECT_EQ(config.framesPerSecond, 30);
     EXPECT_EQ(config.maxKeyframeInterval, 90);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/AudioOutput.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/services/live/LiveTestSupport.hpp"
@@ -109,7 +110,12 @@ TEST_F(PlayerTest, AddressesThatCannotBePlayedFailAtOnce) {
     }
 }
 
-TEST_F(PlayerTest, ARecordingPlaysToItsEnd) {
+TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
+    struct Quiet {
+        media::AudioOutput::Mode before = media::AudioOutput::mode();
+        Quiet() { media::AudioOutput::setMode(media::AudioOutput::Mode::Silent); }
+        ~Quiet() { media::AudioOutput::setMode(before); }
+    } quiet;
     auto file = env.home() / "show.flv";
     auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
     ASSERT_TRUE(start(*session));
@@ -119,7 +125,29 @@ TEST_F(PlayerTest, ARecordingPlaysToItsEnd) {
 
     auto player = makePlayer(file.string());
     player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, 30));
+    // Held clock, held recording: what is due at its start and nothing more.
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(player->status(), PlayerStatus::Playing);
+    EXPECT_LT(player->audioFramesPlayed(), 4410u);
+
+    // Each second of the clock plays a second of sound (44100 frames, in
+    // frames of 1024).
+    struct Step {
+        double seconds;
+        std::uint64_t least;
+        std::uint64_t most;
+    };
+    for (const auto& step : {Step{1.0, 43000, 46200}, Step{0.5, 65000, 67300}}) {
+        loop().advance(step.seconds);
+        EXPECT_TRUE(loop().runUntil([&] { return player->audioFramesPlayed() >= step.least; }, 10))
+            << player->audioFramesPlayed();
+        EXPECT_LE(player->audioFramesPlayed(), step.most);
+        EXPECT_EQ(player->status(), PlayerStatus::Playing);
+    }
+    loop().advance(0.6);
     ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Completed; }, 30));
+    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), 88200, 2100);
     EXPECT_TRUE(viewer->errors.empty());
     ASSERT_TRUE(player->currentFrame());
     kovi::testing::expectColourBars(*player->currentFrame());
