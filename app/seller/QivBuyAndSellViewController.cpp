@@ -31,8 +31,13 @@ std::shared_ptr<ui::Button> wayButton(const gfx::Rect& frame, const char* title,
 
 }  // namespace
 
-void QivBuyAndSellViewController::viewDidLoad() {
+// The tab shows its title before the page is first opened.
+void QivBuyAndSellViewController::init() {
+    ui::ViewController::init();
     setTitle("买卖");
+}
+
+void QivBuyAndSellViewController::viewDidLoad() {
     setEdgesForExtendedLayout(ui::RectEdges::None);
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());

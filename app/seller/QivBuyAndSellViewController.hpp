@@ -10,6 +10,7 @@
 
 class QivBuyAndSellViewController : public ui::ViewController {
 public:
+    void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -67,7 +67,10 @@ std::optional<std::vector<CheckoutLine>> checkoutLines(Context& c, std::string& 
         }
         auto* goods = c.state().find("goods", "goods_id", goodsId);
         if (!goods) return refuse("该商品不存在");
-        if (!isListed(*goods)) return refuse("该商品已下架");
+        // Sold out is told by the stock check below.
+        if (const auto tab = reviewTab(*goods); tab != ReviewTab::OnSale && tab != ReviewTab::Sold) {
+            return refuse("该商品已下架");
+        }
         // Lines of the same goods count together: one painting is not sold twice in one order.
         const long long stock = number(goods->value("goods_storage", base::Value(0)));
         auto& asked = askedOf[goodsId];
