@@ -151,10 +151,13 @@ TEST_F(ChatViewControllerTest, OpensOnTheNewestTwentyAndPullingDownPutsTheOlderP
     for (int i = 1; i <= 25; ++i) all.push_back("消息" + std::to_string(i));
     EXPECT_EQ(messageTexts(), all);
     EXPECT_EQ(chat->dataSource.size(), 50u);
-    // The last row of the older page is at the top; the rows that were shown follow below it.
-    auto top = chat->tableView->indexPathsForVisibleRows();
-    ASSERT_FALSE(top.empty());
-    EXPECT_EQ(top.front().row, 9);
+    // The last row of the older page comes to the top (once the table has
+    // been laid out again, which a loaded machine may take a few turns of the
+    // run loop to reach); the rows that were shown follow below it.
+    EXPECT_TRUE(waitForRows([&] {
+        auto top = chat->tableView->indexPathsForVisibleRows();
+        return !top.empty() && top.front().row == 9;
+    }));
 
     // A further pull finds nothing older.
     ASSERT_TRUE(ui::testing::pullDown(*chat->tableView));
