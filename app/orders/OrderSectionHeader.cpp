@@ -31,8 +31,10 @@ std::shared_ptr<ui::View> make(double width, const std::string& state, const std
     numberLabel->setTextColor(kHeaderNumber);
     numberLabel->setTextAlignment(gfx::TextAlignment::Right);
     numberLabel->setText(number);
-    // A long state may take the width the number leaves.
-    title->setFrame({15, 5, std::max(140.0, width - 30 - numberLabel->sizeThatFits({190, 30}).width), 30});
+    // A long state takes the width the number leaves, and ends (shortened
+    // with an ellipsis) before the number begins rather than running into it.
+    const double numberLeft = width - 10 - std::min(190.0, numberLabel->sizeThatFits({190, 30}).width);
+    title->setFrame({15, 5, std::max(0.0, numberLeft - 6 - 15), 30});
     header->addSubview(title);
     header->addSubview(numberLabel);
     return header;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/orders/OrderSectionHeader.hpp"
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivOrderRefundViewController.hpp"
@@ -116,6 +118,28 @@ TEST_F(BuyerOrderListTest, RefundTitlesTakeTheFirstRuleThatHolds) {
         auto refund = makeRecord<RefundReturnModel>(refundRecord(1, c.states));
         EXPECT_EQ(QivBuyerOrderMangeViewController::refundHeaderTitle(*refund), c.title)
             << c.states.seller_state << c.states.refund_type << c.states.refund_state << c.states.goods_state;
+    }
+}
+
+// The longest state ("卖家已拒绝,仲裁请...") is shortened before the order
+// number begins instead of running into it, on narrow and wide screens.
+TEST(OrderSectionHeaderTest, TheStateEndsBeforeTheOrderNumberBegins) {
+    for (const double width : {320.0, 375.0, 414.0}) {
+        for (const char* state : {"等待发货", "卖家已拒绝,仲裁请电话联系客服申述"}) {
+            auto header = order_header::make(width, state, "订单编号:8000000000008008");
+            auto title = ui::testing::findLabel(*header, state);
+            auto number = ui::testing::findLabel(*header, "订单编号:8000000000008008");
+            ASSERT_TRUE(title && number) << width << state;
+            const double numberLeft =
+                number->frame().maxX() - number->sizeThatFits({number->frame().width(), 30}).width;
+            const double textWidth = title->sizeThatFits({1000, 30}).width;
+            EXPECT_LE(title->frame().minX() + std::min(title->frame().width(), textWidth), numberLeft)
+                << width << " " << state;
+            // A short state still shows whole.
+            if (std::string(state) == "等待发货") {
+                EXPECT_GE(title->frame().width(), textWidth) << width;
+            }
+        }
     }
 }
 
