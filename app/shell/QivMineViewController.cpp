@@ -123,10 +123,6 @@ void QivMineViewController::refleshTableView() {
 
     dataArray = {{mineRow("修改登录密码", "1"), mineRow("修改支付密码", "1")},
                  {mineRow("反馈", "1"), mineRow("新消息提醒", "2"), mineRow("关于我们", "1")}};
-    // A seller's orders and refunds, until the seller centre opens them.
-    if (stored && stored->member_is_vip == 1) {
-        dataArray.push_back({mineRow("卖家订单管理", "1"), mineRow("退款管理", "1")});
-    }
     mTableView->reloadData();
 }
 
@@ -266,10 +262,6 @@ void QivMineViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, co
         push(ScreenDirectory::shared().changePassword());
     } else if (name == "修改支付密码") {
         push(ScreenDirectory::shared().changePayPassword());
-    } else if (name == "卖家订单管理") {
-        push(ScreenDirectory::shared().sellerOrders());
-    } else if (name == "退款管理") {
-        push(ScreenDirectory::shared().sellerRefunds());
     } else if (name == "反馈") {
         auto feedback = std::make_shared<QivFeedbackViewController>();
         feedback->init();

@@ -14,8 +14,6 @@
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
-#include "app/orders/QivPublishOrderViewController.hpp"
-#include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -85,28 +83,16 @@ TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheSt
     ASSERT_TRUE(screenMatchesSnapshot("mine_signed_in"));
 }
 
-TEST_F(MinePageTest, ASellersRowsOpenTheirOrdersAndRefundsAndNoOneElseHasThem) {
-    server.on("member_sell_order", "order_list", R"({"state":1,"datas":[]})");
-    server.on("member_sell_order", "member_refund_list", R"({"state":1,"datas":[]})");
+// The seller's orders and refunds open from the seller centre (买卖), so a
+// verified seller's mine page has the same rows as a buyer's.
+TEST_F(MinePageTest, AVerifiedSellerHasTheBuyersRows) {
     server.on("member_index", "member_info", memberInfoReply(0, 0, 0));
     storeMember();
     auto page = openMine();
     ASSERT_TRUE(page);
-    ASSERT_EQ(page->dataArray.size(), 3u) << "a verified seller has a section of their own";
-    ASSERT_TRUE(ui::testing::tapRow(*page->mTableView, {2, 0}));
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishOrderViewController>(top()));
-    backToMine();
-    ASSERT_TRUE(ui::testing::tapRow(*mine()->mTableView, {2, 1}));
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishRefundViewController>(top()));
-    backToMine();
-
-    auto buyer = base::Value::parse(kMineMember);
-    buyer["member_is_vip"] = "0";
-    DataStore::setCurMember(makeRecord<MemberModel>(buyer));
-    mine()->refleshTableView();
-    EXPECT_EQ(mine()->dataArray.size(), 2u);
+    ASSERT_EQ(page->dataArray.size(), 2u);
+    EXPECT_EQ(page->dataArray[0][0].value("name", std::string()), "修改登录密码");
+    EXPECT_EQ(page->dataArray[1][2].value("name", std::string()), "关于我们");
 }
 
 TEST_F(MinePageTest, AMemberWithoutNicknameShowsTheLoginName) {
