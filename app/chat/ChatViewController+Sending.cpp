@@ -217,6 +217,8 @@ void ChatViewController::didCancelRecordingVoiceAction(ui::View&) {
 }
 
 void ChatViewController::didFinishRecoingVoiceAction(ui::View&) {
+    // Without the microphone nothing started: there is no short recording to report.
+    if (!IMCDDeviceManager::sharedInstance().isRecording()) return;
     IMCDDeviceManager::sharedInstance().asyncStopRecordingWithCompletion(base::bind(
         weakSelf<ChatViewController>(),
         [](ChatViewController& screen, std::optional<std::string> path, int duration,

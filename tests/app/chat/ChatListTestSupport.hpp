@@ -3,7 +3,9 @@
 // marketplace and to a messaging hub inside the process, partners on their
 // own clients writing to "me" at the times the test sets, the fake
 // marketplace answering member lookups, and the private-message tab in a
-// navigation stack of a tab bar in a key window.
+// navigation stack of a tab bar in a key window. Over the loopback the
+// clients reach the hub as the app does, through its server on 127.0.0.1:
+// frames on one port and attachments over HTTP on another.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,9 @@
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
 #include "services/im/hub/ImHub.hpp"
+#include "services/im/transport/HubServer.hpp"
 #include "services/im/transport/InProcessTransport.hpp"
+#include "services/im/transport/TcpTransport.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
@@ -41,7 +45,13 @@ protected:
     // 2015-06-01 12:00 in Shanghai, the test environment's "now".
     static constexpr std::int64_t kNoonMs = 1433131200000;
 
-    ChatListTest() {
+    enum class HubLink { InProcess, Loopback };
+
+    explicit ChatListTest(HubLink link = HubLink::InProcess) {
+        if (link == HubLink::Loopback) {
+            hubServer = std::make_unique<im::HubServer>(hub);
+            EXPECT_TRUE(hubServer->start());
+        }
         kovi::registerScreens();
         DataStore::setCurMember(makeRecord<MemberModel>(
             {{"member_id", 15}, {"member_nick", "林墨"}, {"key", "k15"}, {"HX_userName", "me"}}));
@@ -67,7 +77,11 @@ protected:
         hub->createAccount(user, "pw-" + user);
         im::ImClient::Options options;
         options.dataDir = env.home() / "Library" / user;
-        options.transport = im::InProcessTransport::create(hub);
+        if (hubServer) {
+            options.transport = im::TcpTransport::create(hubServer->port());
+        } else {
+            options.transport = im::InProcessTransport::create(hub);
+        }
         auto ms = clockMs;
         options.clock = [ms] { return ms->load(); };
         auto c = std::make_shared<im::ImClient>(std::move(options));
@@ -155,6 +169,8 @@ protected:
     }
 
     std::shared_ptr<im::ImHub> hub = std::make_shared<im::ImHub>();
+    // Goes after the clients: declared before them.
+    std::unique_ptr<im::HubServer> hubServer;
     std::shared_ptr<std::atomic<std::int64_t>> clockMs = std::make_shared<std::atomic<std::int64_t>>(kNoonMs);
     std::shared_ptr<im::ImClient> me;
     std::map<std::string, std::shared_ptr<im::ImClient>> partners;

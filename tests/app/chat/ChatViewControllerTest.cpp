@@ -7,97 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "app/chat/IMChatViewCell.hpp"
-#include "app/chat/NSDate+Category.hpp"
 #include "app/model/RobotManager.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "services/im/ContactManager.hpp"
-#include "tests/app/chat/ChatListTestSupport.hpp"
+#include "tests/app/chat/ChatScreenTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
 
-constexpr std::int64_t kOneSecond = 1000;
-constexpr std::int64_t kOneMinute = 60 * kOneSecond;
-// An account name as the sandbox gives members: longer than ten characters.
-constexpr const char* kBob = "kovi_member_bob";
-
-class ChatViewControllerTest : public ChatListTest {
-protected:
-    ChatViewControllerTest() {
-        // The real screens, the chat among them.
-        kovi::registerScreens();
-        server.on("goods", "gethxavatar", R"({"state":1,"datas":[]})");
-    }
-    ~ChatViewControllerTest() override {
-        chat.reset();
-        settleChat();
-    }
-
-    std::shared_ptr<ChatViewController> open(const std::string& chatter,
-                                             im::ImConversationType type = im::ImConversationType::Chat) {
-        chat = std::make_shared<ChatViewController>();
-        chat->initWithChatter(chatter, type);
-        chat->setTitle(chatter);
-        ui::testing::pushOverFirstScreen(*window, chat);
-        settleChat();
-        return chat;
-    }
-    // Lets the screen's queue and the hub finish what they started.
-    void settleChat() {
-        for (int pass = 0; pass < 4; ++pass) {
-            waitForReplies();
-            base::RunLoop::main().runUntil([] { return false; }, 0.05);
-            ScreenSteps::settle();
-        }
-    }
-    bool waitForRows(const std::function<bool()>& done) {
-        return ScreenSteps::waitFor([&] {
-            settleChat();
-            return done();
-        });
-    }
-
-    // Rows as text: "[time]" for a time row, else the message's text, or
-    // its kind for other bodies.
-    std::vector<std::string> rowTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& row : chat->dataSource) {
-            if (auto* time = std::get_if<std::string>(&row)) {
-                texts.push_back("[" + *time + "]");
-            } else {
-                const auto& model = std::get<std::shared_ptr<MessageModel>>(row);
-                texts.push_back(model->type == 1 ? model->content : "kind " + std::to_string(model->type));
-            }
-        }
-        return texts;
-    }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& text : rowTexts()) {
-            if (text.front() != '[') texts.push_back(text);
-        }
-        return texts;
-    }
-    std::shared_ptr<MessageModel> lastModel() const {
-        for (auto it = chat->dataSource.rbegin(); it != chat->dataSource.rend(); ++it) {
-            if (auto* model = std::get_if<std::shared_ptr<MessageModel>>(&*it)) return *model;
-        }
-        return nullptr;
-    }
-    static std::string timeText(std::int64_t ms) {
-        return NSDateCategory::formattedTime(NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(double(ms)));
-    }
-    im::ImMessagePtr latestOf(im::ImClient& client, const std::string& chatter) {
-        auto conversation = client.chatManager().conversationForChatter(chatter, im::ImConversationType::Chat);
-        return conversation->latestMessage();
-    }
-
-    std::shared_ptr<ChatViewController> chat;
-};
+class ChatViewControllerTest : public ChatScreenTest {};
 
 TEST_F(ChatViewControllerTest, ATimeRowGoesBeforeAMessageMoreThanAMinuteFromTheLastTimeShown) {
     open(kBob);
