@@ -8,9 +8,7 @@
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Font.hpp"
-#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Layer.hpp"
-#include "platform/ui/Screen.hpp"
 
 namespace {
 
@@ -22,58 +20,6 @@ constexpr double kFieldGap = 6;
 std::shared_ptr<gfx::Image> barImage(const char* name) { return name ? gfx::Image::named(name) : nullptr; }
 
 }  // namespace
-
-DXMessageToolBar::~DXMessageToolBar() {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (inputTextView) inputTextView->setDelegate({});
-}
-
-void DXMessageToolBar::initWithFrame(const gfx::Rect& frame) {
-    gfx::Rect f = frame;
-    f.size.height = std::max(f.size.height, kDefaultHeight);
-    ui::View::initWithFrame(f);
-    maxTextInputViewHeight_ = kLargestFieldHeight;
-    activityButtomView = nullptr;
-
-    backgroundImageView = ui::makeView<ui::ImageView>(bounds());
-    backgroundImageView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    backgroundImageView->setBackgroundColor(gfx::Color::clear());
-    addSubview(backgroundImageView);
-    if (auto image = gfx::Image::named("messageToolbarBg")) setBackgroundImage(image->stretchable(0, 10));
-
-    toolbarView = ui::makeView<ui::View>({0, 0, f.size.width, kDefaultHeight});
-    toolbarView->setBackgroundColor(gfx::Color::clear());
-    toolbarBackgroundImageView = ui::makeView<ui::ImageView>(toolbarView->bounds());
-    toolbarBackgroundImageView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
-                                                    ui::Autoresizing::FlexibleHeight);
-    toolbarBackgroundImageView->setBackgroundColor(gfx::Color::clear());
-    toolbarView->addSubview(toolbarBackgroundImageView);
-    addSubview(toolbarView);
-
-    base::NotificationCenter::defaultCenter().addObserver(
-        sharedSelf<DXMessageToolBar>(), ui::KeyboardWillChangeFrameNotification,
-        base::bind(weakSelf<DXMessageToolBar>(), &DXMessageToolBar::keyboardWillChangeFrame));
-}
-
-void DXMessageToolBar::setFrame(const gfx::Rect& frame) {
-    gfx::Rect f = frame;
-    f.size.height = std::max(f.size.height, kDefaultHeight);
-    ui::View::setFrame(f);
-}
-
-void DXMessageToolBar::setMaxTextInputViewHeight(double height) {
-    maxTextInputViewHeight_ = std::min(height, kLargestFieldHeight);
-}
-
-void DXMessageToolBar::setBackgroundImage(const std::shared_ptr<gfx::Image>& image) {
-    backgroundImage = image;
-    backgroundImageView->setImage(image);
-}
-
-void DXMessageToolBar::setToolbarBackgroundImage(const std::shared_ptr<gfx::Image>& image) {
-    toolbarBackgroundImage = image;
-    toolbarBackgroundImageView->setImage(image);
-}
 
 std::shared_ptr<ui::Button> DXMessageToolBar::makeBarButton(const gfx::Rect& frame, int tag, const char* normal,
                                                             const char* highlighted, ui::AutoresizingMask resizing) {
@@ -109,20 +55,7 @@ void DXMessageToolBar::willMoveToSuperview(const std::shared_ptr<ui::View>& supe
         // Left of the field the toggle; right of it the more button and 20,
         // the emoji button and 12.
         const double fieldWidth = width - styleChangeButton->frame().maxX() - (kButtonSize + 20) - (kButtonSize + 12);
-        inputTextView = ui::makeView<XHMessageTextView>({fieldX, kButtonTop, fieldWidth, kSmallestFieldHeight});
-        inputTextView->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
-        inputTextView->setScrollEnabled(true);
-        inputTextView->setReturnKeyType(ui::ReturnKeyType::Send);
-        inputTextView->setEnablesReturnKeyAutomatically(true);
-        inputTextView->setPlaceHolder(base::localizedOr("message.toolBar.inputPlaceHolder", ""));
-        inputTextView->setDelegate(weakSelf<ui::TextViewDelegate>());
-        inputTextView->setBackgroundColor(gfx::Color::clear());
-        inputTextView->layer()->setBorderColor(gfx::Color::fromWhite(0.8, 1));
-        inputTextView->layer()->setBorderWidth(0.65);
-        inputTextView->layer()->setCornerRadius(6);
-        // The field starts 36 high whatever one line measures, so the row
-        // starts from that height and comes back to it when emptied.
-        previousTextViewContentHeight_ = std::max(getTextViewContentH(*inputTextView), kSmallestFieldHeight);
+        inputTextView = makeInputTextView({fieldX, kButtonTop, fieldWidth, kSmallestFieldHeight});
 
         recordButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
         recordButton->setFrame(inputTextView->frame());
@@ -167,14 +100,6 @@ void DXMessageToolBar::willMoveToSuperview(const std::shared_ptr<ui::View>& supe
     toolbarView->addSubview(faceButton);
     toolbarView->addSubview(inputTextView);
     toolbarView->addSubview(recordButton);
-}
-
-double DXMessageToolBar::getTextViewContentH(const ui::TextView& textView) const {
-    return std::ceil(textView.sizeThatFits(textView.frame().size).height);
-}
-
-void DXMessageToolBar::tellHeight(double height) {
-    if (auto d = currentDelegate()) d->didChangeFrameToHeight(height);
 }
 
 // --- Modes
@@ -241,83 +166,10 @@ void DXMessageToolBar::buttonAction(ui::Button& button) {
     }
 }
 
-// --- Heights
-
-void DXMessageToolBar::willShowBottomView(const std::shared_ptr<ui::View>& bottomView) {
-    if (activityButtomView && bottomView == activityButtomView) return;
-    if (bottomView) {
-        willShowBottomHeight(bottomView->frame().height());
-        gfx::Rect f = bottomView->frame();
-        f.origin.y = toolbarView->frame().maxY();
-        bottomView->setFrame(f);
-        addSubview(bottomView);
-    } else {
-        willShowBottomHeight(0);
-    }
-    if (activityButtomView) activityButtomView->removeFromSuperview();
-    activityButtomView = bottomView;
-}
-
-void DXMessageToolBar::willShowBottomHeight(double bottomHeight) {
-    if (bottomHeight == 0 && frame().height() == toolbarView->frame().height()) return;
-    const double toHeight = toolbarView->frame().height() + bottomHeight;
-    gfx::Rect f = frame();
-    f.origin.y = f.maxY() - toHeight;
-    f.size.height = toHeight;
-    setFrame(f);
-    tellHeight(toHeight);
-}
-
-void DXMessageToolBar::willShowKeyboardFromFrame_toFrame(const gfx::Rect& beginFrame, const gfx::Rect& endFrame) {
-    const double screenHeight = ui::Screen::mainScreen().bounds().height();
-    if (beginFrame.origin.y == screenHeight) {
-        willShowBottomHeight(endFrame.height());
-        if (activityButtomView) {
-            activityButtomView->removeFromSuperview();
-            activityButtomView = nullptr;
-        }
-    } else if (endFrame.origin.y == screenHeight) {
-        // The keyboard's fall may be told after a panel took its place: the
-        // panel keeps its room.
-        willShowBottomHeight(activityButtomView ? activityButtomView->frame().height() : 0);
-    } else {
-        willShowBottomHeight(endFrame.height());
-    }
-}
-
-void DXMessageToolBar::keyboardWillChangeFrame(const base::Notification& notification) {
-    auto info = ui::KeyboardInfo::fromNotification(notification);
-    if (!info) return;
-    auto self = sharedSelf<DXMessageToolBar>();
-    ui::View::animate(info->animationDuration, 0,
-                      ui::AnimationOption::BeginFromCurrentState | info->animationOptions(),
-                      [self, begin = info->frameBegin, end = info->frameEnd] {
-                          self->willShowKeyboardFromFrame_toFrame(begin, end);
-                      },
-                      {});
-}
-
-void DXMessageToolBar::willShowInputTextViewToHeight(double toHeight) {
-    toHeight = std::clamp(toHeight, kSmallestFieldHeight, std::max(kSmallestFieldHeight, maxTextInputViewHeight_));
-    if (toHeight == previousTextViewContentHeight_) return;
-    const double change = toHeight - previousTextViewContentHeight_;
-    gfx::Rect f = frame();
-    f.origin.y -= change;
-    f.size.height += change;
-    setFrame(f);
-    gfx::Rect row = toolbarView->frame();
-    row.size.height += change;
-    toolbarView->setFrame(row);
-    previousTextViewContentHeight_ = toHeight;
-    tellHeight(frame().height());
-}
-
 bool DXMessageToolBar::endEditing(bool force) {
-    const bool ended = ui::View::endEditing(force);
     faceButton->setSelected(false);
     moreButton->setSelected(false);
-    willShowBottomView(nullptr);
-    return ended;
+    return MessageToolBarBase::endEditing(force);
 }
 
 void DXMessageToolBar::cancelTouchRecord() {
@@ -330,37 +182,11 @@ void DXMessageToolBar::cancelTouchRecord() {
 // --- Text
 
 bool DXMessageToolBar::textViewShouldBeginEditing(ui::TextView& textView) {
-    if (auto d = currentDelegate()) d->inputTextViewWillBeginEditing(static_cast<XHMessageTextView&>(textView));
+    MessageToolBarBase::textViewShouldBeginEditing(textView);
     faceButton->setSelected(false);
     styleChangeButton->setSelected(false);
     moreButton->setSelected(false);
     return true;
-}
-
-void DXMessageToolBar::textViewDidBeginEditing(ui::TextView& textView) {
-    textView.becomeFirstResponder();
-    if (auto d = currentDelegate()) d->inputTextViewDidBeginEditing(static_cast<XHMessageTextView&>(textView));
-}
-
-void DXMessageToolBar::textViewDidEndEditing(ui::TextView& textView) { textView.resignFirstResponder(); }
-
-void DXMessageToolBar::sendWholeText() {
-    auto d = currentDelegate();
-    if (!d) return;
-    d->didSendText(inputTextView->text());
-    inputTextView->setText("");
-    willShowInputTextViewToHeight(getTextViewContentH(*inputTextView));
-}
-
-bool DXMessageToolBar::textView_shouldChangeTextInRange(ui::TextView&, base::text::Range, const std::string& text) {
-    if (text != "\n") return true;
-    // The Send key is off while the field is empty; spaces alone still go.
-    if (!inputTextView->text().empty()) sendWholeText();
-    return false;
-}
-
-void DXMessageToolBar::textViewDidChange(ui::TextView& textView) {
-    willShowInputTextViewToHeight(getTextViewContentH(textView));
 }
 
 void DXMessageToolBar::selectedFacialView(const std::optional<std::string>& text, bool isDelete) {

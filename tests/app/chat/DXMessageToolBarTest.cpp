@@ -12,13 +12,11 @@
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/Driver.hpp"
-#include "tests/support/TestEnvironment.hpp"
+#include "tests/app/chat/ToolBarTestSupport.hpp"
 
 namespace {
 
-struct Listener : DXMessageToolBarDelegate {
-    void didChangeFrameToHeight(double height) override { heights.push_back(height); }
-    void didSendText(const std::string& text) override { sent.push_back(text); }
+struct Listener : kovi::testing::BarListener<DXMessageToolBarDelegate> {
     void didStyleChangeToRecord(bool record) override { events.push_back(record ? "record" : "keyboard"); }
     void didStartRecordingVoiceAction(ui::View&) override { events.push_back("start"); }
     void didCancelRecordingVoiceAction(ui::View& view) override {
@@ -33,28 +31,14 @@ struct Listener : DXMessageToolBarDelegate {
         auto* record = dynamic_cast<DXRecordView*>(&view);
         return record && record->isTimerRunning();
     }
-    std::vector<double> heights;
-    std::vector<std::string> sent;
     std::vector<std::string> events;
 };
 
-class DXMessageToolBarTest : public kovi::testing::AppTest {
+class DXMessageToolBarTest : public kovi::testing::ToolBarTest<DXMessageToolBar, Listener> {
 protected:
-    DXMessageToolBarTest() {
+    DXMessageToolBarTest() : ToolBarTest(30) {
         // The keyboard follows the first responder from its first use on.
         (void)ui::Keyboard::shared();
-        window = ui::makeView<ui::Window>({0, 0, 320, 568});
-        window->makeKeyAndVisible();
-        bar = ui::makeView<DXMessageToolBar>({0, 568 - 46, 320, 30});
-        bar->delegate = listener;
-        window->addSubview(bar);
-        window->layoutAndDisplayIfNeeded();
-    }
-
-    void keyboard(const gfx::Rect& from, const gfx::Rect& to) {
-        ui::KeyboardInfo info{from, to, 0.25, 7};
-        base::NotificationCenter::defaultCenter().post(ui::KeyboardWillChangeFrameNotification, info.toUserInfo());
-        base::RunLoop::main().runUntilIdle();
     }
     void tap(const std::shared_ptr<ui::Button>& button) {
         ASSERT_TRUE(ui::testing::tap(*button));
@@ -67,10 +51,6 @@ protected:
         if (bar->moreButton->isSelected()) return "more";
         return "text";
     }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<DXMessageToolBar> bar;
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 };
 
 TEST_F(DXMessageToolBarTest, TheRowIsFortySixHighWithItsButtonsAroundTheField) {

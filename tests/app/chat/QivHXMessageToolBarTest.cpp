@@ -11,39 +11,16 @@
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/Driver.hpp"
-#include "tests/support/TestEnvironment.hpp"
+#include "tests/app/chat/ToolBarTestSupport.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
 
-struct Listener : QivHXMessageToolBarDelegate {
-    void didChangeFrameToHeight(double height) override { heights.push_back(height); }
-    void didSendText(const std::string& text) override { sent.push_back(text); }
-    std::vector<double> heights;
-    std::vector<std::string> sent;
-};
+using Listener = kovi::testing::BarListener<QivHXMessageToolBarDelegate>;
 
-class QivHXMessageToolBarTest : public kovi::testing::AppTest {
+class QivHXMessageToolBarTest : public kovi::testing::ToolBarTest<QivHXMessageToolBar, Listener> {
 protected:
-    QivHXMessageToolBarTest() {
-        window = ui::makeView<ui::Window>({0, 0, 320, 568});
-        window->makeKeyAndVisible();
-        bar = ui::makeView<QivHXMessageToolBar>({0, 568 - 46, 320, 20});
-        bar->delegate = listener;
-        window->addSubview(bar);
-        window->layoutAndDisplayIfNeeded();
-    }
-
-    // The keyboard moving between two frames, as the system tells it.
-    void keyboard(const gfx::Rect& from, const gfx::Rect& to) {
-        ui::KeyboardInfo info{from, to, 0.25, 7};
-        base::NotificationCenter::defaultCenter().post(ui::KeyboardWillChangeFrameNotification, info.toUserInfo());
-        base::RunLoop::main().runUntilIdle();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<QivHXMessageToolBar> bar;
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+    QivHXMessageToolBarTest() : ToolBarTest(20) {}
 };
 
 TEST_F(QivHXMessageToolBarTest, ItIsNeverLowerThanItsInputRowAndItsFieldNeverTallerThanNinety) {
