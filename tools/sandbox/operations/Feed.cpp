@@ -16,7 +16,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr std::size_t kFeedPageSize = 10;
 constexpr std::size_t kCommentPageSize = 10;
 // Comments a post carries in the feed; the comments page has them all.
 constexpr std::size_t kPreviewComments = 5;
@@ -146,6 +145,12 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
     return out;
 }
 
+void newestFirst(std::vector<const base::Value*>& posts) {
+    std::stable_sort(posts.begin(), posts.end(), [](const base::Value* a, const base::Value* b) {
+        return number(a->value("trace_addtime", base::Value(0))) > number(b->value("trace_addtime", base::Value(0)));
+    });
+}
+
 // The post the request names, when the session's member may see it.
 base::Value* visiblePost(Context& c) {
     auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
@@ -159,12 +164,10 @@ Reply feed(Context& c) {
     for (const auto& post : c.state().list("traces")) {
         if (circle.count(field(post, "trace_memberid"))) posts.push_back(&post);
     }
-    std::stable_sort(posts.begin(), posts.end(), [](const base::Value* a, const base::Value* b) {
-        return number(a->value("trace_addtime", base::Value(0))) > number(b->value("trace_addtime", base::Value(0)));
-    });
+    newestFirst(posts);
     const auto page = static_cast<std::size_t>(c.request().page());
     base::Value list = base::Value::array();
-    for (std::size_t i = (page - 1) * kFeedPageSize; i < posts.size() && list.size() < kFeedPageSize; ++i) {
+    for (std::size_t i = (page - 1) * kPostPageSize; i < posts.size() && list.size() < kPostPageSize; ++i) {
         list.push_back(shownTrace(c.state(), *posts[i], c.request()));
     }
     return Reply::ok(std::move(list));
@@ -328,6 +331,19 @@ Reply replay(Context& c) {
 }
 
 }  // namespace
+
+base::Value shownPost(State& state, const base::Value& kept, const Request& request) {
+    return shownTrace(state, kept, request);
+}
+
+std::vector<const base::Value*> postsOf(State& state, const std::string& memberId) {
+    std::vector<const base::Value*> posts;
+    for (const auto& post : state.list("traces")) {
+        if (field(post, "trace_memberid") == memberId) posts.push_back(&post);
+    }
+    newestFirst(posts);
+    return posts;
+}
 
 void addFeedOperations(Registry& registry) {
     registry.add("member_index", "member_friends_trace", Access::Member, feed);

@@ -22,6 +22,7 @@ void addAllOperations(Registry& registry) {
     addAddressOperations(registry);
     addFeedOperations(registry);
     addOnSaleOperations(registry);
+    addMemberPageOperations(registry);
 }
 
 }  // namespace sandbox

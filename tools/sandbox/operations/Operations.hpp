@@ -25,6 +25,7 @@ void addRefundOperations(Registry& registry);
 void addAddressOperations(Registry& registry);
 void addFeedOperations(Registry& registry);
 void addOnSaleOperations(Registry& registry);
+void addMemberPageOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 

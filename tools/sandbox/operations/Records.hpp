@@ -3,6 +3,7 @@
 // header a domain; this one brings them all.
 
 #include "tools/sandbox/operations/AccountRecords.hpp"
+#include "tools/sandbox/operations/FeedRecords.hpp"
 #include "tools/sandbox/operations/GoodsRecords.hpp"
 #include "tools/sandbox/operations/MemberRecords.hpp"
 #include "tools/sandbox/operations/OrderRecords.hpp"

@@ -1,0 +1,21 @@
+#pragma once
+// Art-circle posts as replies carry them (operations/Feed.cpp), for the
+// member pages that list one member's posts.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/base/Value.hpp"
+#include "tools/sandbox/Registry.hpp"
+
+namespace sandbox {
+
+// A kept post with its author, pictures, first comments and live show.
+base::Value shownPost(State& state, const base::Value& kept, const Request& request);
+// The posts of `memberId`, newest first.
+std::vector<const base::Value*> postsOf(State& state, const std::string& memberId);
+// Posts of a list page.
+inline constexpr std::size_t kPostPageSize = 10;
+
+}  // namespace sandbox
