@@ -5,8 +5,10 @@
 #include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
+#include "app/catalogue/ZsAddViewController.hpp"
 #include "app/chat/ChatListViewController.hpp"
 #include "app/chat/ChatSendHelper.hpp"
 #include "app/chat/ChatViewController.hpp"
@@ -28,6 +30,7 @@
 #include "app/feed/PicBrowserOfAddImgViewController.hpp"
 #include "app/feed/PulishImageScview.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
+#include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
@@ -39,8 +42,10 @@
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
+#include "app/members/QivUserMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/orders/QivPublishOrderViewController.hpp"
 #include "app/orders/QivPublishRefundViewController.hpp"
@@ -249,10 +254,17 @@ void registerScreens() {
     auto& screens = ScreenDirectory::shared();
     // --- Members and accounts
     screens.memberMainPage = [](int memberId) {
-        auto page = std::make_shared<QivMainViewController>();
+        auto page = std::make_shared<QivUserMainViewController>();
         page->initWithMemberId(memberId);
         return page;
     };
+    screens.ownMainPage = [] {
+        auto page = std::make_shared<QivMainViewController>();
+        page->initWithMemberId(DataStore::curMemberId());
+        return page;
+    };
+    screens.messagesHub = placeholder("QivMessageViewController", "消息");
+    screens.followList = placeholder("QivFollowViewController", "关注");
     screens.registration = [](const QivSocialAccount& account, ScreenDirectory::SignedIn signedIn) {
         auto screen = made<QivRegisterViewController>();
         screen->socialAccount() = account;
@@ -285,6 +297,13 @@ void registerScreens() {
     };
     screens.conversationList = [] { return made<ChatListViewController>(); };
     screens.cart = [] { return QIVCartViewController::makeCartVC(); };
+    screens.goodsDetail = [](const GoodsModelPtr& goods, int categoryType) {
+        auto detail = made<QivPaintDetailViewController>();
+        detail->goods = goods;
+        detail->categoryType = categoryType;
+        detail->setHidesBottomBarWhenPushed(true);
+        return detail;
+    };
     screens.orderConfirmation = [](const OrderModelPtr& preview, const std::string& totalString, int ifcart) {
         auto screen = made<FirmOrderViewController>();
         screen->bindDataWithMom(preview);
@@ -347,6 +366,17 @@ void registerScreens() {
         auto works = made<QivZsVideosListViewController>();
         works->member_id = memberId;
         return works;
+    };
+    screens.memberExhibitions = [](int memberId) {
+        auto exhibitions = made<ZsAddViewController>();
+        exhibitions->intoHome = 1;
+        exhibitions->member_id = memberId;
+        return exhibitions;
+    };
+    screens.postComments = [](const SnsTracelogModelPtr& post) {
+        auto comments = std::make_shared<QivDynamicCommentViewController>();
+        comments->initWithModel(post);
+        return comments;
     };
     screens.playHall = [] { return made<QivPlayHallViewController>(); };
     screens.startLiveShow = [] { return hidingBottomBar(made<PublishVideoPlayViewController>()); };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/feed/FeedPostLinks.hpp"
+#include "app/widgets/FeedPostLinks.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"

@@ -1,6 +1,6 @@
 #include "app/feed/DynamicCommentInfo.hpp"
 
-#include "app/feed/QivCommentCellBottomViewController.hpp"
+#include "app/widgets/QivCommentCellBottomViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"

@@ -1,6 +1,6 @@
 #include "app/feed/DynamicView.hpp"
 
-#include "app/feed/FeedPostLinks.hpp"
+#include "app/widgets/FeedPostLinks.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"

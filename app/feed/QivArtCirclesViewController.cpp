@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/feed/FeedCommentBar.hpp"
+#include "app/widgets/FeedCommentBar.hpp"
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
@@ -17,17 +17,15 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
-#include "platform/base/RunLoop.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/media/Camera.hpp"
-#include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationBar.hpp"
@@ -37,21 +35,6 @@
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
-#include "services/im/GroupManager.hpp"
-#include "services/im/ImClient.hpp"
-#include "services/share/ShareService.hpp"
-#include "services/share/SharePlatforms.hpp"
-
-namespace {
-
-// Comments of a post kept ahead of the one just written, until the post is read again.
-constexpr std::size_t kKeptBeforeNewComment = 2;
-
-std::string firstText(const std::vector<base::Value>& values) {
-    return !values.empty() && values.front().is_string() ? values.front().get<std::string>() : std::string();
-}
-
-}  // namespace
 
 QivArtCirclesViewController::~QivArtCirclesViewController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -349,16 +332,11 @@ void QivArtCirclesViewController::userCommentClicked(const SnsCommentModelPtr& c
 }
 
 void QivArtCirclesViewController::keyboardWillShow(const base::Notification& note) {
-    markView_->setHidden(false);
-    view()->bringSubviewToFront(markView_);
-    const auto info = ui::KeyboardInfo::fromNotification(note);
-    FeedCommentBar::place(*containerView_, info ? info->frameEnd.height() : ui::Keyboard::kHeight,
-                          view()->bounds().height());
+    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
 }
 
 void QivArtCirclesViewController::keyboardWillHide(const base::Notification&) {
-    markView_->setHidden(true);
-    FeedCommentBar::place(*containerView_, 0, view()->bounds().height());
+    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
 }
 
 void QivArtCirclesViewController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
@@ -393,17 +371,7 @@ void QivArtCirclesViewController::resignTextView() {
 // read again from the server.
 void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text) {
     if (!operateModel_) return;
-    auto comments = operateModel_->trace_comments;
-    if (comments.size() > kKeptBeforeNewComment) comments.resize(kKeptBeforeNewComment);
-    auto comment = std::make_shared<SnsCommentModel>();
-    comment->init();
-    auto member = DataStore::getCurMember();
-    comment->trace_comments_member_info = member;
-    comment->comment_membername = member ? member->member_nick : std::string();
-    comment->comment_memberid = member ? member->member_id : 0;
-    comment->comment_content = text;
-    comments.push_back(comment);
-    operateModel_->trace_comments = comments;
+    PostActions::addLocalComment(*operateModel_, text);
     mTableView_->reloadData();
 }
 
@@ -452,33 +420,7 @@ void QivArtCirclesViewController::forwardTraceWithModel(const SnsTracelogModelPt
 }
 
 void QivArtCirclesViewController::shareTraceWithModel(const SnsTracelogModelPtr& post) {
-    if (!post) return;
-    const std::string imageUrl = post->trace_images.empty() ? post->live_pic : firstText(post->trace_images);
-    base::Callback<void(const std::shared_ptr<gfx::Image>&)> openSheet = base::bind(
-        weakSelf<QivArtCirclesViewController>(),
-        [post](QivArtCirclesViewController& s, const std::shared_ptr<gfx::Image>& image) {
-            auto& service = share::ShareService::shared();
-            for (const char* platform : {share::platform::kQQ, share::platform::kQzone,
-                                         share::platform::kWechatSession, share::platform::kWechatTimeline}) {
-                service.platformContent().setUrl(platform, post->share_url);
-                service.platformContent().setTitle(platform, post->trace_content);
-                service.platformContent().setImage(platform, image);
-            }
-            service.presentShareSheet(
-                s.sharedSelf<QivArtCirclesViewController>(), service.configuration().appKey,
-                post->trace_content + " >>" + post->share_url, image,
-                {share::platform::kSina, share::platform::kTencentWeibo, share::platform::kWechatSession,
-                 share::platform::kWechatTimeline, share::platform::kQQ, share::platform::kQzone,
-                 share::platform::kEmail, share::platform::kSms});
-        });
-    if (imageUrl.empty()) {
-        openSheet(nullptr);
-        return;
-    }
-    // A picture that cannot be had shares without one.
-    ui::ImageDownloader::shared().loadImage(
-        imageUrl, [openSheet](const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>&,
-                              ui::ImageCacheType, const std::string&) { openSheet(image); });
+    if (post) PostActions::sharePost(sharedSelf<QivArtCirclesViewController>(), *post);
 }
 
 void QivArtCirclesViewController::liveClicked(const SnsTracelogModelPtr& post) {
@@ -513,33 +455,12 @@ void QivArtCirclesViewController::liveClicked(const SnsTracelogModelPtr& post) {
 }
 
 void QivArtCirclesViewController::joinGroupWithMemberM(const MemberModelPtr& host) {
-    if (!host) return;
-    std::weak_ptr<QivArtCirclesViewController> weak = weakSelf<QivArtCirclesViewController>();
-    im::ImClient::shared().groupManager().joinPublicGroup(
-        host->member_groupid, [weak, host](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
-            base::RunLoop::main().post([weak, host, group, error] {
-                auto s = weak.lock();
-                if (!s) return;
-                HUDHelper::hideAllHUDsForView(s->view(), false);
-                if (error || !group) {
-                    HUDHelper::addHUDInView(s->view(), "进入房间失败", 1.5);
-                    return;
-                }
-                s->mainVideoVc_ = ScreenDirectory::shared().liveRoom(host, group->groupId);
-                if (!s->mainVideoVc_) return;
-                s->mainVideoVc_->setHidesBottomBarWhenPushed(true);
-                pushScreen(*s, s->mainVideoVc_);
-            });
-        });
+    PostActions::joinLiveRoom(sharedSelf<QivArtCirclesViewController>(), host, "进入房间失败",
+                              base::bind(weakSelf<QivArtCirclesViewController>(),
+                                         [](QivArtCirclesViewController& s,
+                                            const std::shared_ptr<ui::ViewController>& room) { s.mainVideoVc_ = room; }));
 }
 
 void QivArtCirclesViewController::playBackVideoWithStr(const std::string& address) {
-    auto player = std::make_shared<media::MoviePlayerViewController>();
-    player->init();
-    player->initWithContentURL(address);
-    player->moviePlayer()->setMovieSourceType(media::MovieSourceType::File);
-    player->moviePlayer()->setShouldAutoplay(true);
-    player->moviePlayer()->prepareToPlay();
-    player->moviePlayer()->play();
-    media::presentMoviePlayerViewControllerAnimated(*this, player);
+    PostActions::playRecording(*this, address);
 }

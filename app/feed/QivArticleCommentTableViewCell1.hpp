@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/feed/QivCommentCellBottomViewController.hpp"
+#include "app/widgets/QivCommentCellBottomViewController.hpp"
 #include "platform/ui/TableViewCell.hpp"
 
 class LinerLayoutVIew;

@@ -2,7 +2,7 @@
 
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/feed/DynamicCommentInfo.hpp"
-#include "app/feed/FeedCommentBar.hpp"
+#include "app/widgets/FeedCommentBar.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
@@ -169,17 +169,11 @@ void QivDynamicCommentViewController::growingTextView_willChangeHeight(ui::Growi
 }
 
 void QivDynamicCommentViewController::keyboardWillShow(const base::Notification& note) {
-    markView_->setHidden(false);
-    view()->bringSubviewToFront(markView_);
-    FeedCommentBar::showInWindow(containerView_);
-    const auto info = ui::KeyboardInfo::fromNotification(note);
-    FeedCommentBar::place(*containerView_, info ? info->frameEnd.height() : ui::Keyboard::kHeight,
-                          view()->bounds().height());
+    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
 }
 
 void QivDynamicCommentViewController::keyboardWillHide(const base::Notification&) {
-    markView_->setHidden(true);
-    FeedCommentBar::place(*containerView_, 0, view()->bounds().height());
+    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
 }
 
 void QivDynamicCommentViewController::markViewClicked() { closeKeyBoard(); }

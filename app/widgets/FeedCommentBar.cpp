@@ -1,8 +1,9 @@
-#include "app/feed/FeedCommentBar.hpp"
+#include "app/widgets/FeedCommentBar.hpp"
 
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Window.hpp"
@@ -64,6 +65,20 @@ void grow(ui::View& bar, const ui::GrowingTextView& textView, double height) {
     frame.origin.y -= grown;
     frame.size.height += grown;
     bar.setFrame(frame);
+}
+
+void keyboardWillShow(const std::shared_ptr<ui::View>& bar, ui::View& screenView, const std::shared_ptr<ui::View>& cover,
+                      const base::Notification& note) {
+    cover->setHidden(false);
+    screenView.bringSubviewToFront(cover);
+    showInWindow(bar);
+    const auto info = ui::KeyboardInfo::fromNotification(note);
+    place(*bar, info ? info->frameEnd.height() : ui::Keyboard::kHeight, screenView.bounds().height());
+}
+
+void keyboardWillHide(ui::View& bar, const ui::View& screenView, ui::View& cover) {
+    cover.setHidden(true);
+    place(bar, 0, screenView.bounds().height());
 }
 
 }  // namespace FeedCommentBar

@@ -8,6 +8,10 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 
+namespace base {
+class Notification;
+}
+
 namespace FeedCommentBar {
 
 inline constexpr double kHeight = 40;
@@ -27,5 +31,11 @@ void showInWindow(const std::shared_ptr<ui::View>& bar);
 void place(ui::View& bar, double keyboardHeight, double fallback);
 // The text view takes `height`: the bar grows upward by as much.
 void grow(ui::View& bar, const ui::GrowingTextView& textView, double height);
+// The keyboard rises over `screenView`: the cover that closes it goes to the
+// front, the bar stands on the keyboard.
+void keyboardWillShow(const std::shared_ptr<ui::View>& bar, ui::View& screenView, const std::shared_ptr<ui::View>& cover,
+                      const base::Notification& note);
+// The keyboard goes: the cover hides and the bar goes out of sight.
+void keyboardWillHide(ui::View& bar, const ui::View& screenView, ui::View& cover);
 
 }  // namespace FeedCommentBar

@@ -1,7 +1,6 @@
-#include "app/feed/FeedPostLinks.hpp"
+#include "app/widgets/FeedPostLinks.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
-#include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -33,12 +32,7 @@ void openLinkedGoods(const std::shared_ptr<ui::ViewController>& owner, const Sns
         QivFunction::showMessage("缺少goods_id_1");
         return;
     }
-    auto detail = std::make_shared<QivPaintDetailViewController>();
-    detail->init();
-    detail->goods = post.goods_info;
-    detail->categoryType = post.goods_info->gc_id_1 - 1;
-    detail->setHidesBottomBarWhenPushed(true);
-    if (owner) pushScreen(*owner, detail);
+    if (owner) pushScreen(*owner, ScreenDirectory::shared().goodsDetail(post.goods_info, post.goods_info->gc_id_1 - 1));
 }
 
 }  // namespace FeedPostLinks

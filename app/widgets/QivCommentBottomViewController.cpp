@@ -1,8 +1,8 @@
-#include "app/feed/QivCommentBottomViewController.hpp"
+#include "app/widgets/QivCommentBottomViewController.hpp"
 
 #include <algorithm>
 
-#include "app/feed/QivCommentLineCellView.hpp"
+#include "app/widgets/QivCommentLineCellView.hpp"
 #include "app/widgets/LayoutParticipants.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "platform/gfx/Font.hpp"

@@ -1,9 +1,9 @@
-#include "app/feed/QivCommentCellBottomViewController.hpp"
+#include "app/widgets/QivCommentCellBottomViewController.hpp"
 
 #include <algorithm>
 
-#include "app/feed/FeedPostLinks.hpp"
-#include "app/feed/QivCommentBottomViewController.hpp"
+#include "app/widgets/FeedPostLinks.hpp"
+#include "app/widgets/QivCommentBottomViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"

@@ -1,4 +1,4 @@
-#include "app/feed/QivCommentLineCellView.hpp"
+#include "app/widgets/QivCommentLineCellView.hpp"
 
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"

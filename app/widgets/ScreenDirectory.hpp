@@ -59,6 +59,13 @@ struct ScreenDirectory {
     // --- Members and accounts
     // A member's main page, for a member number (the signed-in member's is tab 2).
     ScreenEntry<int> memberMainPage;
+    // The signed-in member's own main page, the first screen of the "个人主页" tab.
+    ScreenEntry<> ownMainPage;
+    // The messages hub of the signed-in member's new comments, replies and followers.
+    ScreenEntry<> messagesHub;
+    // The members a member follows (type 1) or that member's followers (type 2),
+    // for a member number.
+    ScreenEntry<int, int> followList;
     // The registration, carrying the platform account it was given (empty for
     // a plain registration); the forgotten password; the linking of a platform
     // account that belongs to no member.
@@ -84,6 +91,9 @@ struct ScreenDirectory {
 
     // --- Buying
     ScreenEntry<> cart;
+    // The detail of a goods of a kind (0 painting, 1 video, 2 original), hiding
+    // the tab bar when pushed.
+    ScreenEntry<const GoodsModelPtr&, int> goodsDetail;
     // The order confirmation for the preview of the first buying step, the
     // cart-line text it sends back on submit, and 0 (buying at once) or 1 (cart).
     ScreenEntry<const OrderModelPtr&, const std::string&, int> orderConfirmation;
@@ -121,6 +131,10 @@ struct ScreenDirectory {
     ScreenEntry<int> boughtVideos;
     // A member's published videos, for a member number.
     ScreenEntry<int> memberVideoWorks;
+    // A member's exhibitions, for a member number, as a member page opens them.
+    ScreenEntry<int> memberExhibitions;
+    // Every comment of a post.
+    ScreenEntry<const SnsTracelogModelPtr&> postComments;
     ScreenEntry<> playHall;
     // The form that starts the member's own live show.
     ScreenEntry<> startLiveShow;

@@ -8,8 +8,8 @@
 
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
-#include "app/feed/QivCommentBottomViewController.hpp"
-#include "app/feed/QivCommentLineCellView.hpp"
+#include "app/widgets/QivCommentBottomViewController.hpp"
+#include "app/widgets/QivCommentLineCellView.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
@@ -400,6 +400,9 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
     signInAs(15);
     auto feed = openFeed(page({post(1, 6, 16)}));
     EXPECT_EQ(feed->headerView()->headerCollectView()->numberOfItemsInSection(0), 4);
+    // The member's page reads the member and their posts.
+    server.on("friends_home_page", "friends_home", okReply({{"member_id", "10023"}, {"member_nick", "扫到的人"}}));
+    server.on("friends_home_page", "friends_traces", page({}));
 
     struct Case {
         std::string scanned;
@@ -415,7 +418,11 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         ScreenSteps::settle();
         auto top = ui::testing::topViewController();
         EXPECT_EQ(top != feed, c.opens);
-        if (top != feed) nav->popViewControllerAnimated(false);
+        if (top != feed) {
+            ASSERT_TRUE(waitForReplies());
+            EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), c.scanned);
+            nav->popViewControllerAnimated(false);
+        }
         ScreenSteps::settle();
     }
 

@@ -164,10 +164,13 @@ TEST_F(QivDynamicCommentViewControllerTest, TheBarLeavesTheWindowWithItsPageAndA
         return found;
     };
     EXPECT_EQ(bars(), 1u);
+    server.on("friends_home_page", "friends_home", okReply({{"member_id", "16"}, {"member_nick", "周若溪"}}));
+    server.on("friends_home_page", "friends_traces", okReply(base::Value::array()));
     auto member = ScreenDirectory::shared().memberMainPage(16);
     nav->pushViewController(member, false);
     ScreenSteps::settle();
     EXPECT_EQ(bars(), 0u) << "the page below keeps no bar over another screen";
+    ASSERT_TRUE(waitForReplies());
     nav->popViewControllerAnimated(false);
     ScreenSteps::settle();
     EXPECT_EQ(bars(), 1u);

@@ -13,14 +13,17 @@
 #include "app/KoviStart.hpp"
 #include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
+#include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
+#include "app/catalogue/ZsAddViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
@@ -29,9 +32,12 @@
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
+#include "app/members/QivUserMainViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/model/SnsTracelogModel.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
@@ -62,6 +68,13 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
     auto preview = std::make_shared<OrderModel>();
     auto goods = std::make_shared<GoodsModel>();
     goods->goods_id = 7;
+    auto post = makeRecord<SnsTracelogModel>({{"trace_id", 3}, {"trace_memberid", 16}});
+    auto placeholderFor = [](const char* name) {
+        return [name](const Screen& s) {
+            auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(s);
+            return placeholder && placeholder->screenName() == name;
+        };
+    };
     struct Case {
         const char* entry;
         std::function<Screen()> open;
@@ -69,7 +82,25 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
     };
     const Case cases[] = {
         {"memberMainPage", [&] { return screens.memberMainPage(15); },
-         [](const Screen& s) { return is<QivMainViewController>(s) && dynamic_cast<QivMainViewController&>(*s).memberId() == 15; }},
+         [](const Screen& s) {
+             auto page = std::dynamic_pointer_cast<QivUserMainViewController>(s);
+             return page && page->memberId() == 15;
+         }},
+        {"ownMainPage", [&] { return screens.ownMainPage(); }, is<QivMainViewController>},
+        {"messagesHub", [&] { return screens.messagesHub(); }, placeholderFor("QivMessageViewController")},
+        {"followList", [&] { return screens.followList(1, 16); }, placeholderFor("QivFollowViewController")},
+        {"goodsDetail", [&] { return screens.goodsDetail(goods, 2); },
+         [&](const Screen& s) {
+             auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(s);
+             return detail && detail->goods == goods && detail->categoryType == 2 && detail->hidesBottomBarWhenPushed();
+         }},
+        {"memberExhibitions", [&] { return screens.memberExhibitions(16); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<ZsAddViewController>(s);
+             return screen && screen->member_id == 16 && screen->intoHome == 1;
+         }},
+        {"postComments", [&] { return screens.postComments(post); },
+         [&](const Screen& s) { return is<QivDynamicCommentViewController>(s); }},
         {"registration", [&] { return screens.registration(account, {}); },
          [](const Screen& s) {
              auto screen = std::dynamic_pointer_cast<QivRegisterViewController>(s);

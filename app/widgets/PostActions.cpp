@@ -1,0 +1,111 @@
+#include "app/widgets/PostActions.hpp"
+
+#include "app/foundation/HUDHelper.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/SnsCommentModel.hpp"
+#include "app/model/SnsTracelogModel.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/media/MoviePlayerController.hpp"
+#include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "services/im/GroupManager.hpp"
+#include "services/im/ImClient.hpp"
+#include "services/share/ShareService.hpp"
+#include "services/share/SharePlatforms.hpp"
+
+namespace PostActions {
+
+void share(const std::shared_ptr<ui::ViewController>& presenter, const std::string& text, const std::string& imageUrl,
+           const std::string& url, const std::string& title) {
+    if (!presenter) return;
+    // Every setting of the service is made here, on the main thread, once the
+    // picture has come: nothing writes them from another thread.
+    base::Callback<void(const std::shared_ptr<gfx::Image>&)> openSheet = base::bind(
+        std::weak_ptr<ui::ViewController>(presenter),
+        [text, url, title](ui::ViewController& owner, const std::shared_ptr<gfx::Image>& image) {
+            auto& service = share::ShareService::shared();
+            for (const char* platform : {share::platform::kQQ, share::platform::kQzone,
+                                         share::platform::kWechatSession, share::platform::kWechatTimeline}) {
+                service.platformContent().setUrl(platform, url);
+                service.platformContent().setTitle(platform, title);
+                service.platformContent().setImage(platform, image);
+            }
+            service.presentShareSheet(owner.sharedSelf<ui::ViewController>(), service.configuration().appKey, text,
+                                      image,
+                                      {share::platform::kSina, share::platform::kTencentWeibo,
+                                       share::platform::kWechatSession, share::platform::kWechatTimeline,
+                                       share::platform::kQQ, share::platform::kQzone, share::platform::kEmail,
+                                       share::platform::kSms});
+        });
+    if (imageUrl.empty()) {
+        openSheet(nullptr);
+        return;
+    }
+    // The downloader fetches and decodes off the main thread and answers on it;
+    // a picture that cannot be had shares without one.
+    ui::ImageDownloader::shared().loadImage(
+        imageUrl, [openSheet](const std::shared_ptr<gfx::Image>& image, const std::optional<base::Error>&,
+                              ui::ImageCacheType, const std::string&) { openSheet(image); });
+}
+
+void sharePost(const std::shared_ptr<ui::ViewController>& presenter, const SnsTracelogModel& post) {
+    const auto& first = post.trace_images.empty() ? base::Value() : post.trace_images.front();
+    const std::string imageUrl = post.trace_images.empty() ? post.live_pic
+                                 : first.is_string()       ? first.get<std::string>()
+                                                           : std::string();
+    share(presenter, post.trace_content + " >>" + post.share_url, imageUrl, post.share_url, post.trace_content);
+}
+
+void addLocalComment(SnsTracelogModel& post, const std::string& text) {
+    auto comments = post.trace_comments;
+    if (comments.size() > kKeptBeforeNewComment) comments.resize(kKeptBeforeNewComment);
+    auto comment = std::make_shared<SnsCommentModel>();
+    comment->init();
+    auto member = DataStore::getCurMember();
+    comment->trace_comments_member_info = member;
+    comment->comment_membername = member ? member->member_nick : std::string();
+    comment->comment_memberid = member ? member->member_id : 0;
+    comment->comment_content = text;
+    comments.push_back(comment);
+    post.trace_comments = comments;
+}
+
+void joinLiveRoom(const std::shared_ptr<ui::ViewController>& owner, const MemberModelPtr& host,
+                  const std::string& failureText,
+                  base::Callback<void(const std::shared_ptr<ui::ViewController>& room)> opened) {
+    if (!owner || !host) return;
+    std::weak_ptr<ui::ViewController> weak = owner;
+    im::ImClient::shared().groupManager().joinPublicGroup(
+        host->member_groupid,
+        [weak, host, failureText, opened](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+            base::RunLoop::main().post([weak, host, failureText, opened, group, error] {
+                auto screen = weak.lock();
+                if (!screen) return;
+                HUDHelper::hideAllHUDsForView(screen->view(), false);
+                if (error || !group) {
+                    HUDHelper::addHUDInView(screen->view(), failureText, 1.5);
+                    return;
+                }
+                auto room = ScreenDirectory::shared().liveRoom(host, group->groupId);
+                if (!room) return;
+                room->setHidesBottomBarWhenPushed(true);
+                opened(room);
+                pushScreen(*screen, room);
+            });
+        });
+}
+
+void playRecording(ui::ViewController& presenter, const std::string& address) {
+    auto player = std::make_shared<media::MoviePlayerViewController>();
+    player->init();
+    player->initWithContentURL(address);
+    player->moviePlayer()->setMovieSourceType(media::MovieSourceType::File);
+    player->moviePlayer()->setShouldAutoplay(true);
+    player->moviePlayer()->prepareToPlay();
+    player->moviePlayer()->play();
+    media::presentMoviePlayerViewControllerAnimated(presenter, player);
+}
+
+}  // namespace PostActions

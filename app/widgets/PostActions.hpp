@@ -1,0 +1,48 @@
+#pragma once
+// What the art circle and the member pages do alike with a post: share it or
+// a member's page to the social platforms, show a new comment under the post
+// before the server is read again, join a live show's chat group and open the
+// room, and play an ended show's recording.
+
+#include <memory>
+#include <string>
+
+#include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
+
+namespace ui {
+class ViewController;
+}
+
+namespace PostActions {
+
+// Comments of a post kept ahead of the one just written, until the post is read again.
+inline constexpr std::size_t kKeptBeforeNewComment = 2;
+
+// The share sheet over `presenter` with `text`, the picture at `imageUrl`
+// (fetched off the main thread; none when it cannot be had) and, for QQ,
+// Qzone and the two WeChat platforms, the link `url` titled `title`. The
+// platforms: Sina, Tencent Weibo, WeChat session and moments, QQ, Qzone,
+// e-mail and SMS.
+void share(const std::shared_ptr<ui::ViewController>& presenter, const std::string& text, const std::string& imageUrl,
+           const std::string& url, const std::string& title);
+// A post's share: its text and public page, its first picture or else its
+// live cover.
+void sharePost(const std::shared_ptr<ui::ViewController>& presenter, const SnsTracelogModel& post);
+
+// The post keeps its first comments and gets the signed-in member's `text`
+// under them.
+void addLocalComment(SnsTracelogModel& post, const std::string& text);
+
+// Joins the live room's chat group of `host` (as entering handed it back)
+// and pushes the room over `owner`, hiding the tab bar; a refused join shows
+// `failureText` for 1.5 s. The room is handed to `opened` before the push.
+void joinLiveRoom(const std::shared_ptr<ui::ViewController>& owner, const MemberModelPtr& host,
+                  const std::string& failureText,
+                  base::Callback<void(const std::shared_ptr<ui::ViewController>& room)> opened = {});
+
+// Plays a show's recording full screen over `presenter`; the player goes away
+// by itself when the recording ends.
+void playRecording(ui::ViewController& presenter, const std::string& address);
+
+}  // namespace PostActions

@@ -1,0 +1,35 @@
+#pragma once
+// A post without its author, as a member's own pages list their dynamics: the
+// post's body alone (text, pictures or live cover, time and the buttons, its
+// comment lines). Its height is the body's, which the pages measure with a
+// cell of their own.
+
+#include <memory>
+
+#include "app/widgets/QivCommentCellBottomViewController.hpp"
+#include "platform/ui/TableViewCell.hpp"
+
+class LinerLayoutVIew;
+
+class QivArticleCommentTableViewCell2 : public ui::TableViewCell {
+public:
+    using Body = QivCommentCellBottomViewController;
+    static constexpr const char* kReuseIdentifier = "DynamicViewCell";
+    static constexpr int kBodyMargin = 10;
+
+    void initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
+
+    void bindSnsTraceModel(const SnsTracelogModelPtr& post, Body::PostCommentBlock commentBlock,
+                           Body::PostBlock delBlock, Body::CommentBlock replayBlock, Body::PostBlock moreBlock,
+                           Body::PostBlock shareBlock, Body::PostBlock forwardBlock, Body::PostBlock liveBlock);
+    // The cell's height: the body's, in points.
+    double calculatHeight();
+
+    const SnsTracelogModelPtr& model() const { return model_; }
+    const std::shared_ptr<Body>& bottomVC() const { return bottomVC_; }
+
+private:
+    SnsTracelogModelPtr model_;
+    std::shared_ptr<Body> bottomVC_;
+    std::shared_ptr<LinerLayoutVIew> mainLinerView_;
+};
