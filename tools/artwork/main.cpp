@@ -24,6 +24,7 @@
 #include "tools/artwork/OrderIcons.hpp"
 #include "tools/artwork/FeedIcons.hpp"
 #include "tools/artwork/LiveIcons.hpp"
+#include "tools/artwork/MemberIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 #include "tools/artwork/SellerIcons.hpp"
 
@@ -324,6 +325,7 @@ int main(int argc, char** argv) {
     drawChatIcons(dir);
     drawOrderIcons(dir);
     drawFeedIcons(dir);
+    drawMemberIcons(dir);
     drawLiveIcons(dir);
     drawSellerIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
