@@ -2,6 +2,7 @@
 
 #include "app/QivCore/QivApi.hpp"
 #include "app/model/ActivityModel.hpp"
+#include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
@@ -154,8 +155,11 @@ void SnsFriendModel::member_vip_certificateWithkey(
 void SnsFriendModel::friends_homeWithmember_id(int member_id, int mine_id, QivStartBlock startBlock,
                                                QivRecordBlock<MemberModel> successBlock,
                                                QivFaileBlock faileBlock) {
-    Q::GET(act::friends_home_page, op::friends_home,
-           {{"member_id", paramInt(member_id)}, {"mine_id", paramInt(mine_id)}}, std::move(startBlock),
+    base::Value paras = {{"member_id", paramInt(member_id)}, {"mine_id", paramInt(mine_id)}};
+    // The server knows the viewer by the session, not by mine_id, when it
+    // tells whether the viewer follows the member.
+    if (DataStore::isLogin()) paras["key"] = DataStore::curMemberKey();
+    Q::GET(act::friends_home_page, op::friends_home, paras, std::move(startBlock),
            Q::recordOf<MemberModel>(std::move(successBlock)), std::move(faileBlock));
 }
 

@@ -186,6 +186,9 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
     server.on("paintings", "paintings_list", Reply::fixture("app/sandbox/paintings_list.json"));
     server.on("art_clothes", "art_clothes_list", Reply::fixture("app/sandbox/art_clothes_list.json"));
     server.on("videos", "videos_list", Reply::fixture("app/sandbox/videos_list.json"));
+    // An artist's page reads the artist and their posts.
+    server.on("friends_home_page", "friends_home", Reply::of(R"({"state":1,"datas":{"member_id":"16","member_nick":"周若溪"}})"));
+    server.on("friends_home_page", "friends_traces", Reply::of(R"({"state":1,"datas":[]})"));
     openHome();
     ASSERT_TRUE(homeLoaded());
     ASSERT_TRUE(picturesArrived());
@@ -233,9 +236,11 @@ TEST_F(QivNewHomePageControllerTest, EveryTapReachesItsScreenWithTheTabBarHidden
          }},
         {"the VR tile", [&] { return page.vrExhibitionView.lock(); }, homeOpened<QivNewVrViewController>},
         {"an artist", [&] { return page.artistListView->contentScrollView()->viewWithTag(QivArtistListView::kArtistButtonTag + 1); },
-         [](ui::ViewController& s) {
+         [&](ui::ViewController& s) {
              auto* main = dynamic_cast<QivUserMainViewController*>(&s);
-             return main && main->memberId() == 16;
+             if (!main || !waitForReplies()) return false;
+             const auto asked = server.lastRequestFor("friends_home");
+             return main->memberId() == 16 && asked && asked->queryValue("member_id") == "16";
          }},
         {"the paintings tile", [&] { return page.paintingView.lock(); },
          [](ui::ViewController& s) {

@@ -494,11 +494,19 @@ TEST_F(QivPaintDetailTest, SignedInTheCartButtonOpensACartScreenAndTheAvatarTheS
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<QIVCartViewController>(ui::testing::topViewController()));
     nav->popToViewController(detail, false);
+    // The seller is the member signed in: their own page, read by the session.
+    serveDetail("friends_home_page", "friends_home", {{"member_id", "15"}, {"member_nick", "墨林"}});
+    server.on("member_index", "member_traces", okReply(base::Value::array()));
     detail->intoUser();
     base::RunLoop::main().runUntilIdle();
     auto page = std::dynamic_pointer_cast<QivUserMainViewController>(ui::testing::topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->memberId(), 15);
+    ASSERT_TRUE(waitForReplies());
+    ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("member_traces").has_value(); }));
+    EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), "15");
+    EXPECT_EQ(server.lastRequestFor("member_traces")->formValue("key"), "k1");
+    ASSERT_TRUE(waitForReplies());
 }
 
 TEST_F(QivPaintDetailTest, PraiseShowsTheRecordsCountPlusOneAndForwardingCountsEachTime) {

@@ -1,0 +1,505 @@
+#include "app/members/MemberPageController.hpp"
+
+#include "app/QivCore/QivFunction.hpp"
+#include "app/QivCore/RequestHUD.hpp"
+#include "app/chat/ChatViewController.hpp"
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/UIAlertView+Block.hpp"
+#include "app/foundation/UIView+Additions.hpp"
+#include "app/members/DynamicTitleView.hpp"
+#include "app/members/UserInfoView.hpp"
+#include "app/members/UserResumeView.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/LiveShowModel.hpp"
+#include "app/model/SnsCommentModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
+#include "app/widgets/CusButton.hpp"
+#include "app/widgets/FeedCommentBar.hpp"
+#include "app/widgets/PostActions.hpp"
+#include "app/widgets/QivArticleCommentTableViewCell2.hpp"
+#include "app/widgets/QivPlaceholderViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/RefreshFooter.hpp"
+#include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Window.hpp"
+
+MemberPageController::~MemberPageController() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (containerView_) containerView_->removeFromSuperview();
+}
+
+void MemberPageController::initWithMemberId(int memberId) {
+    ui::ViewController::init();
+    member_id_ = memberId;
+}
+
+bool MemberPageController::ownById() const { return member_id_ == DataStore::curMemberId(); }
+
+void MemberPageController::viewDidLoad() {
+    const auto bounds = view()->bounds();
+    view()->setBackgroundColor(gfx::Color::white());
+    auto self = weakSelf<MemberPageController>();
+    headView_ = ui::makeView<ui::View>();
+
+    mTableView_ = ui::makeView<ui::TableView>({0, 0, bounds.width(), bounds.height()});
+    mTableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    mTableView_->setTableFooterView(ui::makeView<ui::View>());
+    mTableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
+    mTableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
+    mTableView_->setBackgroundColor(gfx::Color::clear());
+    mTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+    mTableView_->setSeparatorInset({});
+    mTableView_->setHidden(true);
+    mTableView_->registerClass<QivArticleCommentTableViewCell2>(QivArticleCommentTableViewCell2::kReuseIdentifier);
+    view()->addSubview(mTableView_);
+    mTableView_->setRefreshHeader(
+        ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, &MemberPageController::loadingDynamicOneData)));
+    mTableView_->setRefreshFooter(
+        ui::RefreshFooter::footerWithRefreshingBlock(base::bind(self, &MemberPageController::loadingDynamicMoreData)));
+
+    paging_.setUp(
+        self, PagedListRules{},
+        base::bind(self,
+                   [](MemberPageController& s, int page, QivListBlock<SnsTracelogModel> done, QivFaileBlock failed) {
+                       s.pageUnderSpinner_ = s.dynamicsUnderSpinner();
+                       QivStartBlock start;
+                       if (s.pageUnderSpinner_) start = RequestHUD::spinner(s.weakSelf<MemberPageController>(), kLoadingText);
+                       if (s.model_->member_id == DataStore::curMemberId()) {
+                           SnsFriendModel::member_tracesWithkey(DataStore::curMemberKey(), page, DataStore::curMemberId(),
+                                                                std::move(start), std::move(done), std::move(failed));
+                       } else {
+                           SnsFriendModel::friends_tracesWithmember_id(s.model_->member_id, page, std::move(start),
+                                                                       std::move(done), std::move(failed));
+                       }
+                   }),
+        base::bind(self, &MemberPageController::dynamicsArrived), base::bind(self, &MemberPageController::dynamicsFailed));
+
+    addCommentView();
+    markView_ = ui::makeView<MarkView>({0, 0, bounds.width(), bounds.height()});
+    markView_->setDelegate(weakSelf<MarkViewDelegate>());
+    markView_->setHidden(true);
+    view()->addSubview(markView_);
+}
+
+void MemberPageController::viewDidAppear(bool) { observeKeyboard(); }
+
+// Only the keyboard goes unheard while the page is covered; what a page
+// observes besides stays for its whole life.
+void MemberPageController::viewWillDisappear(bool) { stopObservingKeyboard(); }
+
+void MemberPageController::stopObservingKeyboard() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this, ui::KeyboardWillShowNotification);
+    center.removeObserver(this, ui::KeyboardWillHideNotification);
+}
+
+void MemberPageController::observeKeyboard() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto self = weakSelf<MemberPageController>();
+    auto shared = sharedSelf<MemberPageController>();
+    stopObservingKeyboard();
+    center.addObserver(shared, ui::KeyboardWillShowNotification, base::bind(self, &MemberPageController::keyboardWillShow));
+    center.addObserver(shared, ui::KeyboardWillHideNotification, base::bind(self, &MemberPageController::keyboardWillHide));
+}
+
+// --- The member
+
+void MemberPageController::loadingMemberData() {
+    auto self = weakSelf<MemberPageController>();
+    QivStartBlock start;
+    QivRecordBlock<MemberModel> success = base::bind(self, &MemberPageController::refleshView);
+    QivFaileBlock failure;
+    if (loadsMemberAloud()) {
+        start = RequestHUD::spinner(self, kLoadingText);
+        success = RequestHUD::hidingSpinner(self, &MemberPageController::refleshView);
+        failure = RequestHUD::failureText(self);
+    }
+    SnsFriendModel::friends_homeWithmember_id(member_id_, DataStore::curMemberId(), std::move(start),
+                                              std::move(success), std::move(failure));
+}
+
+void MemberPageController::refleshView(const MemberModelPtr& member) {
+    if (!member) return;
+    removeAllSubviews(*headView_);
+    model_ = member;
+    headView_->setUserInteractionEnabled(true);
+    navigationItem()->setRightBarButtonItem(rightButton());
+    showTitle(*member);
+    buildHeader(member);
+    loadingDynamicOneData();
+}
+
+void MemberPageController::buildHeader(const MemberModelPtr& member) {
+    const double width = view()->bounds().width();
+    auto self = weakSelf<MemberPageController>();
+
+    userInfoView_ = ui::makeView<UserInfoView>({0, 0, width, 120});
+    userInfoView_->setUserInteractionEnabled(true);
+    userInfoView_->refleshView(member);
+    userInfoView_->setBackgroundColor(gfx::Color::white());
+    userInfoView_->bgBt->addAction(base::bind(self, &MemberPageController::userInfoClicked),
+                                   ui::ControlEvents::TouchUpInside);
+    userInfoView_->myFaverateBt->setTag(UserInfoView::kFollowTag);
+    userInfoView_->myFaverateBt->addAction(base::bind(self, &MemberPageController::myFollowClicked),
+                                           ui::ControlEvents::TouchUpInside);
+    userInfoView_->faverateMeBt->setTag(UserInfoView::kFollowTag + 1);
+    userInfoView_->faverateMeBt->addAction(base::bind(self, &MemberPageController::followMeClicked),
+                                           ui::ControlEvents::TouchUpInside);
+    wireHeader(*userInfoView_);
+    headView_->addSubview(userInfoView_);
+
+    auto resume = ui::makeView<UserResumeView>({0, userInfoView_->frame().maxY(), width, 120});
+    resume->refleshView(member);
+    headView_->addSubview(resume);
+
+    double bottom = resume->frame().maxY();
+    if (UserWorksView::hasWorks(*member)) {
+        auto works = std::make_shared<UserWorksView>();
+        works->initWithFrame_memberModel({0, bottom, width, 1}, member,
+                                         base::bind(self, &MemberPageController::worksHeightChanged));
+        userWorksView_ = works;
+        works->setDelegate(weakSelf<UserWorksViewDelegate>());
+        headView_->addSubview(works);
+        bottom = works->frame().maxY();
+    }
+    dynamicTitleView_ = std::make_shared<DynamicTitleView>();
+    dynamicTitleView_->initWithFrame_memberModel({0, bottom, width, 40}, member);
+    headView_->addSubview(dynamicTitleView_);
+    headView_->setFrame({0, 0, width, dynamicTitleView_->frame().maxY() + 10});
+    mTableView_->setTableHeaderView(headView_);
+}
+
+// A cover came: the heading follows the works and the table reads the
+// header's new height. The heading keeps its 10-point gap below, as the
+// first build lays it out, so the first row never covers it.
+void MemberPageController::worksHeightChanged(float) {
+    if (!userWorksView_ || userWorksView_->superview() != headView_ || !dynamicTitleView_) return;
+    const double worksBottom = userWorksView_->frame().maxY();
+    QivFunction::setOriginYOfView(dynamicTitleView_, worksBottom);
+    headView_->setFrame({0, 0, view()->bounds().width(), dynamicTitleView_->frame().maxY() + 10});
+    mTableView_->setTableHeaderView(headView_);
+}
+
+// --- Header actions
+
+void MemberPageController::open(const std::shared_ptr<ui::ViewController>& screen) { pushScreen(*this, screen); }
+
+void MemberPageController::userInfoClicked() {
+    if (ownById()) open(ScreenDirectory::shared().personalSettings());
+}
+
+void MemberPageController::qrcodeViewClicked(ui::Button& sender) {
+    if (sender.tag() == UserInfoView::kFollowTag) return;
+    open(QivPlaceholderViewController::make("QivQrCodeViewController", "我的二维码"));
+}
+
+void MemberPageController::myFollowClicked() {
+    if (model_) open(ScreenDirectory::shared().followList(1, model_->member_id));
+}
+
+void MemberPageController::followMeClicked() {
+    if (model_) open(ScreenDirectory::shared().followList(2, model_->member_id));
+}
+
+void MemberPageController::seriesViewClicked(const std::string& series) {
+    auto& screens = ScreenDirectory::shared();
+    std::shared_ptr<ui::ViewController> screen;
+    if (series == "影像系列") {
+        screen = screens.memberVideoWorks(member_id_);
+    } else if (series == "原创系列") {
+        screen = QivPlaceholderViewController::make("QivZsClothiesCollectionViewController", "原创系列");
+    } else if (series == "展览系列") {
+        screen = screens.memberExhibitions(member_id_);
+    } else if (series == "绘画系列") {
+        screen = QivPlaceholderViewController::make("QivZsPaintListViewController", "绘画系列");
+    }
+    if (screen) open(screen);
+}
+
+void MemberPageController::editClicked() { open(ScreenDirectory::shared().messagesHub()); }
+
+void MemberPageController::shareBtnClick() {
+    if (!model_) return;
+    PostActions::share(sharedSelf<MemberPageController>(), "赶紧进入我的主页看看吧! >>" + model_->share_url,
+                       model_->member_avatar, model_->share_url, model_->member_nick + "的Kovi主页");
+}
+
+void MemberPageController::moreDynamicClicked() {
+    if (model_) open(QivPlaceholderViewController::make("QivUserDynamicViewController", "动态"));
+}
+
+void MemberPageController::userDynamicBtClicked(CusButton& button) {
+    const auto* member = std::any_cast<MemberModelPtr>(&button.data());
+    if (member && *member) open(QivPlaceholderViewController::make("QivUserDynamicViewController", "动态"));
+}
+
+std::shared_ptr<ui::Button> MemberPageController::barButton(const std::string& image, gfx::Rect frame,
+                                                            base::Callback<void()> action) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setFrame(frame);
+    button->setImage(gfx::Image::named(image), ui::ControlState::Normal);
+    button->setBackgroundColor(gfx::Color::clear());
+    button->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
+    button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
+    return button;
+}
+
+// The one-to-one chat with the member by their chat name: nobody to talk to
+// and oneself are refused, as every road into a chat refuses them.
+void MemberPageController::openChat(int clickCount) {
+    if (!model_) {
+        if (auto window = ui::Application::sharedApplication().keyWindow()) {
+            HUDHelper::addHUDInView(window, "没有卖家相关信息", 1.5);
+        }
+        return;
+    }
+    const auto me = DataStore::getCurMember();
+    if (me && me->HX_userName == model_->HX_userName) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("提示", "不能和自己聊天", {}, "确定");
+        alert->show();
+        return;
+    }
+    auto chat = std::make_shared<ChatViewController>();
+    chat->initWithChatter(model_->HX_userName, false);
+    chat->clickCount = clickCount;
+    chat->setTitle(model_->member_nick);
+    open(chat);
+}
+
+// --- Dynamics
+
+void MemberPageController::loadingDynamicOneData() {
+    if (!model_ || !asksDynamicsOf(*model_)) {
+        loadingFinish();
+        return;
+    }
+    paging_.reload();
+}
+
+void MemberPageController::loadingDynamicMoreData() {
+    if (!model_ || !asksDynamicsOf(*model_)) {
+        loadingFinish();
+        return;
+    }
+    paging_.loadNextPage();
+}
+
+void MemberPageController::loadingFinish() {
+    mTableView_->refreshHeader()->endRefreshing();
+    mTableView_->refreshFooter()->endRefreshing();
+}
+
+void MemberPageController::dynamicsArrived(int, bool) {
+    if (pageUnderSpinner_) RequestHUD::hide(*this);
+    mTableView_->setHidden(false);
+    mTableView_->reloadData();
+    loadingFinish();
+    dynamicsChanged();
+}
+
+void MemberPageController::dynamicsFailed(const base::Error&) { loadingFinish(); }
+
+int MemberPageController::tableView_numberOfRowsInSection(ui::TableView&, int) {
+    calculateHeights();
+    return static_cast<int>(dataArray_.size());
+}
+
+void MemberPageController::calculateHeights() {
+    if (dataArray_.empty()) return;
+    if (!measuringCell_) {
+        measuringCell_ = std::make_shared<QivArticleCommentTableViewCell2>();
+        measuringCell_->initWithStyle(ui::TableViewCellStyle::Default, QivArticleCommentTableViewCell2::kReuseIdentifier);
+    }
+    for (const auto& post : dataArray_) {
+        measuringCell_->bindSnsTraceModel(post, {}, {}, {}, {}, {}, {}, {});
+        post->TabelCellHeight = static_cast<float>(keptHeight(measuringCell_->calculatHeight()));
+    }
+}
+
+std::optional<double> MemberPageController::tableView_heightForRowAtIndexPath(ui::TableView&,
+                                                                               const ui::IndexPath& indexPath) {
+    return dataArray_[static_cast<std::size_t>(indexPath.row)]->TabelCellHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> MemberPageController::tableView_cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                          const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCell<QivArticleCommentTableViewCell2>(
+        QivArticleCommentTableViewCell2::kReuseIdentifier, indexPath);
+    bindCell(*cell, dataArray_[static_cast<std::size_t>(indexPath.row)]);
+    cell->calculatHeight();
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+void MemberPageController::bindCell(QivArticleCommentTableViewCell2& cell, const SnsTracelogModelPtr& post) {
+    auto self = weakSelf<MemberPageController>();
+    using Page = MemberPageController;
+    cell.bindSnsTraceModel(
+        post,
+        base::bind(self, [](Page& s, const SnsTracelogModelPtr& p, const SnsCommentModelPtr&) {
+            s.userCommentClicked(nullptr, p);
+        }),
+        base::bind(self, &Page::dynamicDelete),
+        base::bind(self, [post](Page& s, const SnsCommentModelPtr& comment) { s.userCommentClicked(comment, post); }),
+        base::bind(self, &Page::moreCommentBtClicked), base::bind(self, &Page::shareTraceWithModel),
+        base::bind(self, &Page::forwardTraceWithModel), base::bind(self, &Page::liveClicked));
+}
+
+void MemberPageController::tableView_willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    cell.setSeparatorInset({});
+    cell.setLayoutMargins({});
+}
+
+// --- Comment input
+
+void MemberPageController::addCommentView() {
+    auto parts = FeedCommentBar::make(view()->bounds().width(), weakSelf<ui::GrowingTextViewDelegate>(),
+                                      base::bind(weakSelf<MemberPageController>(), &MemberPageController::resignTextView));
+    containerView_ = parts.container;
+    textView_ = parts.textView;
+    textView_->setPlaceholder(kCommentPlaceholder);
+    FeedCommentBar::showInWindow(containerView_);
+}
+
+void MemberPageController::keyboardWillShow(const base::Notification& note) {
+    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
+}
+
+void MemberPageController::keyboardWillHide(const base::Notification&) {
+    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
+}
+
+void MemberPageController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
+    FeedCommentBar::grow(*containerView_, view, height);
+}
+
+void MemberPageController::markViewClicked() { closeKeyBoard(); }
+
+void MemberPageController::closeKeyBoard() { textView_->resignFirstResponder(); }
+
+// A comment on the post itself answers nobody: the bar keeps its own
+// placeholder rather than naming a member.
+void MemberPageController::userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) {
+    snsCommentModel_ = comment;
+    operateModel_ = post;
+    if (comment) {
+        const auto& author = comment->trace_comments_member_info;
+        std::string name = author ? author->member_nick : std::string();
+        if (name.empty() && author) name = author->member_name;
+        textView_->setPlaceholder("@" + name);
+    } else {
+        textView_->setPlaceholder(kCommentPlaceholder);
+    }
+    textView_->becomeFirstResponder();
+}
+
+void MemberPageController::resignTextView() {
+    textView_->resignFirstResponder();
+    const std::string text = base::text::trim(textView_->text());
+    if (text.empty()) {
+        HUDHelper::addHUDInView(view(), kNoCommentText, emptyCommentSeconds());
+        return;
+    }
+    if (!operateModel_) return;
+    auto self = weakSelf<MemberPageController>();
+    SnsCommentModel::trace_comment_addWithmember_id(
+        DataStore::curMemberId(), operateModel_->trace_id, snsCommentModel_ ? snsCommentModel_->comment_id : 0, text,
+        RequestHUD::spinner(self, "评论中..."),
+        RequestHUD::hidingSpinner(self,
+                                  [text](MemberPageController& s, const std::string&) {
+                                      s.handleCommenViewReflesh(text);
+                                      s.textView_->setText("");
+                                  }),
+        RequestHUD::failureText(self));
+}
+
+void MemberPageController::handleCommenViewReflesh(const std::string& text) {
+    if (!operateModel_) return;
+    PostActions::addLocalComment(*operateModel_, text);
+    mTableView_->reloadData();
+}
+
+// --- Post actions
+
+void MemberPageController::moreCommentBtClicked(const SnsTracelogModelPtr& post) {
+    if (post) open(ScreenDirectory::shared().postComments(post));
+}
+
+void MemberPageController::dynamicDelete(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("hello", "确认删除此动态？", {}, "取消", {"确定"});
+    showAlertViewWithCompleteBlock(*alert, base::bind(weakSelf<MemberPageController>(), [post](MemberPageController& s,
+                                                                                              int index) {
+        if (index != 1) return;
+        auto weak = s.weakSelf<MemberPageController>();
+        SnsFriendModel::member_traces_delWithkey(DataStore::curMemberKey(), post->trace_id,
+                                                 RequestHUD::spinner(weak, "操作中。。。"),
+                                                 RequestHUD::hidingSpinner(weak,
+                                                                           [post](MemberPageController& page,
+                                                                                  const std::string&) {
+                                                                               std::erase(page.dataArray_, post);
+                                                                               page.mTableView_->reloadData();
+                                                                               page.dynamicsChanged();
+                                                                           }),
+                                                 RequestHUD::failureText(weak));
+    }));
+}
+
+void MemberPageController::forwardTraceWithModel(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    auto self = weakSelf<MemberPageController>();
+    SnsFriendModel::member_trace_forwardWithkey(
+        DataStore::curMemberKey(), post->trace_id,
+        base::bind(self, [](MemberPageController& s) { HUDHelper::addHUDInView(s.view(), "正在转发"); }),
+        base::bind(self, [](MemberPageController& s, const std::string&) { RequestHUD::showFailure(s, "转发成功"); }),
+        RequestHUD::failureText(self));
+}
+
+void MemberPageController::shareTraceWithModel(const SnsTracelogModelPtr& post) {
+    if (post) PostActions::sharePost(sharedSelf<MemberPageController>(), *post);
+}
+
+void MemberPageController::liveClicked(const SnsTracelogModelPtr& post) {
+    if (!post) return;
+    operateModel_ = post;
+    auto self = weakSelf<MemberPageController>();
+    if (post->is_live == 2) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("温馨提示", "您观看的直播已经结束，是否进行回放", {}, "取消", {"回放"});
+        showAlertViewWithCompleteBlock(*alert, base::bind(self, &MemberPageController::replayClicked));
+        return;
+    }
+    if (post->is_live != 1) return;
+    const bool forwarded = post->trace_from == 9;
+    LiveShowModel::enterRoomWithkey(
+        DataStore::curMemberKey(), forwarded ? post->trace_originalmemberid : post->trace_memberid,
+        forwarded ? post->trace_originalid : post->trace_id, RequestHUD::spinner(self, "正在进入..."),
+        RequestHUD::hidingSpinner(self, &MemberPageController::joinGroupWithMemberM), RequestHUD::failureText(self));
+}
+
+void MemberPageController::joinGroupWithMemberM(const MemberModelPtr& host) {
+    PostActions::joinLiveRoom(sharedSelf<MemberPageController>(), host, "进入房间失败，请重试",
+                              base::bind(weakSelf<MemberPageController>(),
+                                         [](MemberPageController& s, const std::shared_ptr<ui::ViewController>& room) {
+                                             s.mainVideoVc_ = room;
+                                         }));
+}
+
+void MemberPageController::replayClicked(int buttonIndex) {
+    if (buttonIndex != 1 || !operateModel_) return;
+    if (operateModel_->live_url.empty()) {
+        HUDHelper::addHUDInView(view(), "后台录制失败了,呜呜呜...", 2.0);
+        return;
+    }
+    PostActions::playRecording(*this, operateModel_->live_url);
+}
