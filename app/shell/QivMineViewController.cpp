@@ -9,7 +9,6 @@
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/shell/QivMessageReminder.hpp"
 #include "app/shell/QivMineTableViewCell.hpp"
-#include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
@@ -198,20 +197,7 @@ void QivMineViewController::balanceBtClicked() { push(ScreenDirectory::shared().
 
 void QivMineViewController::enterMain() {
     auto page = ScreenDirectory::shared().memberMainPage(DataStore::curMemberId());
-    if (!page) return;
-    // Until the member pages lead there themselves, the own page offers the personal settings.
-    if (!page->navigationItem()->rightBarButtonItem()) {
-        auto settings = std::make_shared<ui::BarButtonItem>();
-        std::weak_ptr<ui::ViewController> weakPage = page;
-        settings->initWithTitle("个人设置", ui::BarButtonItemStyle::Plain,
-                                base::bind(weakPage, [](ui::ViewController& shown) {
-                                    auto screen = std::make_shared<QivUserSettingsViewController>();
-                                    screen->init();
-                                    if (auto nav = shown.navigationController()) nav->pushViewController(screen, true);
-                                }));
-        page->navigationItem()->setRightBarButtonItem(settings);
-    }
-    push(page);
+    if (page) push(page);
 }
 
 int QivMineViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {

@@ -1,7 +1,7 @@
 #include "app/shell/QivRootViewController.hpp"
 
 #include "app/model/DataStore.hpp"
-#include "app/shell/QivMineViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -93,9 +93,7 @@ void QivRootViewController::makeFirstScreens() {
         if (*tab.storyboard) {
             screen = ui::Storyboard::named(tab.storyboard).instantiate(tab.identifier);
         } else {
-            auto mine = std::make_shared<QivMineViewController>();
-            mine->init();
-            screen = mine;
+            screen = ScreenDirectory::shared().ownMainPage();
         }
         firstScreens_.push_back(orBlank(std::move(screen), tab));
     }

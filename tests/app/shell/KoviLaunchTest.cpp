@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/QivMineViewController.hpp"
+#include "app/members/QivMainViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivGuidePage.hpp"
 #include "app/shell/QivLoginViewController.hpp"
@@ -81,8 +81,8 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     skipGuide();
     ASSERT_EQ(tabs->viewControllers().size(), 5u);
     const std::vector<std::string> titles = {"首页", "买卖", "个人主页", "朋友圈", "私信"};
-    // The third tab's first screen is the mine page, titled "我的" in its bar.
-    const std::vector<std::string> screenTitles = {"首页", "买卖", "我的", "朋友圈", "私信"};
+    // The third tab's first screen is the member's own main page.
+    const std::vector<std::string> screenTitles = {"首页", "买卖", "个人主页", "朋友圈", "私信"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(tabs->tabBar()->titleAt(i), titles[i]);
         EXPECT_TRUE(tabs->tabBar()->imageAt(i)) << titles[i];
@@ -94,7 +94,7 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     auto firstScreen = [&](int i) {
         return std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[i])->viewControllers().front();
     };
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivMineViewController>(firstScreen(2)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivMainViewController>(firstScreen(2)));
     EXPECT_EQ(tabs->vc5, firstScreen(4));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->badgeAt(4)) << "no badge without unread messages";

@@ -1,6 +1,7 @@
 #pragma once
-// The app launched with a member stored (or none), on the mine tab; helpers
-// to find what a person sees there.
+// The app launched with a member stored (or none), the mine page pushed on
+// the "个人主页" tab as the buying way of "买卖" pushes it; helpers to find
+// what a person sees there.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivMineViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -45,12 +47,21 @@ protected:
 
     static void storeMember() { DataStore::setCurMember(makeRecord<MemberModel>(base::Value::parse(kMineMember))); }
 
-    // Launches, passes the guide and shows the mine tab.
+    // Launches, passes the guide and shows the mine page over the own page's tab.
     std::shared_ptr<QivMineViewController> openMine() {
         tabs = launch();
         skipGuide();
         EXPECT_TRUE(ui::testing::tapTab(2));
-        return mine();
+        return pushMine();
+    }
+    std::shared_ptr<QivMineViewController> pushMine() {
+        auto nav = ui::testing::visibleNavigationController();
+        auto page = std::dynamic_pointer_cast<QivMineViewController>(ScreenDirectory::shared().minePage());
+        EXPECT_TRUE(nav && page);
+        if (!nav || !page) return nullptr;
+        nav->pushViewController(page, false);
+        base::RunLoop::main().runUntilIdle();
+        return page;
     }
     // A visitor's tap on the tab meets the login gate; the page is there behind it all the same.
     std::shared_ptr<QivMineViewController> openSignedOut() {
@@ -63,7 +74,7 @@ protected:
         server.clearRequests();
         tabs->setSelectedIndex(2);
         base::RunLoop::main().runUntilIdle();
-        return mine();
+        return pushMine();
     }
     void dismissLogin() {
         if (tabs && tabs->presentedViewController()) {
@@ -72,8 +83,10 @@ protected:
         }
     }
     static std::shared_ptr<QivMineViewController> mine() {
-        auto stack = ui::testing::visibleStack();
-        return stack.empty() ? nullptr : std::dynamic_pointer_cast<QivMineViewController>(stack.front());
+        for (const auto& screen : ui::testing::visibleStack()) {
+            if (auto page = std::dynamic_pointer_cast<QivMineViewController>(screen)) return page;
+        }
+        return nullptr;
     }
     // `screen` pushed over the mine page of the stored member; member_info answers `memberInfo`.
     template <class Screen>
@@ -99,7 +112,7 @@ protected:
         // A screen's request still out would answer over the mine page.
         EXPECT_TRUE(waitForReplies());
         auto nav = ui::testing::visibleNavigationController();
-        if (nav) nav->popToRootViewControllerAnimated(false);
+        if (auto page = mine(); nav && page) nav->popToViewController(page, false);
         base::RunLoop::main().runUntilIdle();
     }
 

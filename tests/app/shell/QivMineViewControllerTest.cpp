@@ -13,6 +13,8 @@
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
+#include "app/members/QivUserMainViewController.hpp"
+#include "app/members/UserInfoView.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
@@ -200,7 +202,7 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
         EXPECT_EQ(mineOpened(), door.signedIn);
         backToMine();
     }
-    // The balance strip opens the wallet, the avatar the member's own page with the way to the settings.
+    // The balance strip opens the wallet, the avatar the member's own page, whose header leads to the settings.
     // The rows further down scrolled the table: back to its top, where the strip is.
     auto table = mine()->mTableView;
     table->setContentOffset({0, -table->contentInset().top});
@@ -209,7 +211,14 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     backToMine();
     mine()->enterMain();
     base::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    auto own = std::dynamic_pointer_cast<QivUserMainViewController>(top());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->memberId(), 15);
+    ASSERT_TRUE(waitForReplies());
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(own->userInfoView());
+    ASSERT_TRUE(ui::testing::tap(*own->userInfoView()->bgBt)) << "the own page's header leads to the settings";
+    base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top()));
 }
 

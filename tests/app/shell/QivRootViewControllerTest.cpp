@@ -7,6 +7,7 @@
 #include "app/shell/QivMessageReminder.hpp"
 #include "app/shell/QivMineTableViewCell.hpp"
 #include "app/shell/QivMineViewController.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "app/shell/QivRootViewController.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/media/SystemSound.hpp"
@@ -148,10 +149,11 @@ TEST_F(RootMessagingTest, TheNewMessageSwitchSilencesSoundVibrationAndNotificati
     auto& app = ui::Application::sharedApplication();
     ASSERT_TRUE(ui::testing::tapTab(2));
     base::RunLoop::main().runUntilIdle();
-    auto stack = ui::testing::visibleStack();
-    ASSERT_FALSE(stack.empty());
-    auto mine = std::dynamic_pointer_cast<QivMineViewController>(stack.front());
+    // The mine page, as the buying way of "买卖" pushes it.
+    auto mine = std::dynamic_pointer_cast<QivMineViewController>(ScreenDirectory::shared().minePage());
     ASSERT_TRUE(mine);
+    ui::testing::visibleNavigationController()->pushViewController(mine, false);
+    base::RunLoop::main().runUntilIdle();
     // The page reloads its rows when the member's record arrives: the switch
     // is looked up again each time, on the row shown now, out from under the tab bar.
     ASSERT_TRUE(waitForReplies());

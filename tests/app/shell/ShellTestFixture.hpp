@@ -34,6 +34,12 @@ protected:
         server.on("member_cart", "cart_list", R"({"state":1,"datas":[]})");
         // The art-circle tab asks for the feed once a member is signed in.
         server.on("member_index", "member_friends_trace", R"({"state":1,"datas":[]})");
+        // The "个人主页" tab shows the member's own page: their home record,
+        // their posts and the news counters.
+        server.on("friends_home_page", "friends_home", R"({"state":1,"datas":{"member_id":"15","member_nick":"林墨"}})");
+        server.on("member_index", "member_traces", R"({"state":1,"datas":[]})");
+        server.on("member_index", "member_new_messages",
+                  R"({"state":1,"datas":{"new_comments_num":"0","new_attentions_num":"0","new_responds_num":"0"}})");
     }
     ~ShellTest() override {
         others_.clear();
