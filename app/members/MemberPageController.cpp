@@ -137,6 +137,19 @@ void MemberPageController::refleshView(const MemberModelPtr& member) {
     loadingDynamicOneData();
 }
 
+void MemberPageController::clearMember() {
+    paging_.reset();
+    model_ = nullptr;
+    removeAllSubviews(*headView_);
+    userInfoView_ = nullptr;
+    userWorksView_ = nullptr;
+    dynamicTitleView_ = nullptr;
+    dataArray_.clear();
+    navigationItem()->setRightBarButtonItem(nullptr);
+    mTableView_->reloadData();
+    mTableView_->setHidden(true);
+}
+
 void MemberPageController::buildHeader(const MemberModelPtr& member) {
     const double width = view()->bounds().width();
     auto self = weakSelf<MemberPageController>();

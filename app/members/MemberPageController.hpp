@@ -131,6 +131,8 @@ protected:
     virtual double emptyCommentSeconds() const = 0;
     // Pushes a screen the page opens.
     virtual void open(const std::shared_ptr<ui::ViewController>& screen);
+    // Nobody to show: the head, the posts and the bar item go.
+    void clearMember();
     // The one-to-one chat with the page's member, its `clickCount` set.
     void openChat(int clickCount);
     // A button of the bar item with `image` and `action`.

@@ -39,6 +39,9 @@ void QivMainViewController::viewWillAppear(bool) {
 
 void QivMainViewController::viewDidAppear(bool animated) {
     MemberPageController::viewDidAppear(animated);
+    // Yesterday's badge goes until this appearance's counters come, unless
+    // they came first.
+    if (newsFresh_) return;
     newsCount_ = 0;
     showNews();
 }
@@ -46,7 +49,9 @@ void QivMainViewController::viewDidAppear(bool animated) {
 // Whoever is signed in now, quietly: the page keeps what it shows on a failure.
 void QivMainViewController::loadingMemberData() {
     member_id_ = DataStore::curMemberId();
-    // A visitor has no page of their own to ask for.
+    // A visitor has no page of their own, and sees nothing of the member before.
+    const bool someoneElse = model_ && model_->member_id != member_id_;
+    if ((!DataStore::isLogin() || someoneElse) && isViewLoaded()) clearMember();
     if (!DataStore::isLogin()) return;
     MemberPageController::loadingMemberData();
 }
@@ -102,7 +107,7 @@ std::shared_ptr<ui::BarButtonItem> QivMainViewController::rightButton() {
         tipsLabel = ui::makeView<ui::Label>({size.width - 5, -5, 12, 12});
         tipsLabel->setFont(gfx::Font::system(8));
         tipsLabel->setTextAlignment(gfx::TextAlignment::Center);
-        tipsLabel->setBackgroundColor(gfx::Color::fromRGB(94 / 255.0, 185 / 255.0, 192 / 255.0));
+        tipsLabel->setBackgroundColor(gfx::Color::fromRGB(94, 185, 192));
         tipsLabel->layer()->setCornerRadius(6);
         tipsLabel->setClipsToBounds(true);
         rightBtn->addSubview(tipsLabel);
@@ -129,6 +134,7 @@ void QivMainViewController::showNews() {
 }
 
 void QivMainViewController::loadNewsCount() {
+    newsFresh_ = false;
     if (!DataStore::isLogin()) return;
     SnsFriendModel::member_new_messagesWithkey(
         DataStore::curMemberKey(), {},
@@ -136,6 +142,7 @@ void QivMainViewController::loadNewsCount() {
                    [](QivMainViewController& page, const std::shared_ptr<SnsFriendModel>& news) {
                        if (!news) return;
                        page.newsCount_ = news->new_comments_num + news->new_attentions_num + news->new_responds_num;
+                       page.newsFresh_ = true;
                        page.showNews();
                    }),
         {});

@@ -52,4 +52,6 @@ private:
     // The news of the last answer since the page appeared: a bar rebuilt after
     // the answer keeps its badge.
     int newsCount_ = 0;
+    // The counters asked on this appearance have come.
+    bool newsFresh_ = false;
 };

@@ -26,7 +26,7 @@ void SeriesView::initWithFrame_imageName(const gfx::Rect& frame, const std::stri
         coverView->setImage(placeholder);
     }
     markView = ui::makeView<ui::View>({0, frame.height() - kBandHeight, frame.width(), kBandHeight});
-    markView->setBackgroundColor(gfx::Color::fromRGB(0.83, 0.84, 0.84));
+    markView->setBackgroundColor(gfx::Color(0.83, 0.84, 0.84));
     markView->setAlpha(0.4);
     markView->setUserInteractionEnabled(false);
     addSubview(markView);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr gfx::Color kUserInfoTeal = gfx::Color::fromRGB(94 / 255.0, 185 / 255.0, 192 / 255.0);
+constexpr gfx::Color kUserInfoTeal = gfx::Color::fromRGB(94, 185, 192);
 constexpr gfx::Color kUserInfoGrey = gfx::Color::fromWhite(0.57);
 constexpr gfx::Color kUserInfoCounterGrey = gfx::Color::fromWhite(0.568889);
 // The QR symbol in the corner of the own page, in pixels.

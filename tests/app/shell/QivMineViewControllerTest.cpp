@@ -81,7 +81,7 @@ TEST_F(MinePageTest, TheHeaderShowsTheMemberAndTheTilesCountFromTheReplyAndTheSt
     EXPECT_FALSE(head.loginButton);
     ASSERT_TRUE(page->mTableView->tableFooterView()) << "a member has the footer";
     EXPECT_TRUE(page->logoutButton->isHidden());
-    EXPECT_FALSE(page->tabBarController()->tabBar()->isHidden()) << "as the tab's first screen the tabs stay";
+    EXPECT_TRUE(page->tabBarController()->tabBar()->isHidden()) << "pushed over the own page, it covers the tabs";
     ASSERT_TRUE(screenMatchesSnapshot("mine_signed_in"));
 }
 

@@ -327,6 +327,8 @@ TEST_F(UserSettingsTest, AfterASignOutTheNextMemberMeetsNoScreenOfTheOneBefore) 
         "member_nick":"阿木","HX_userName":"kovi_16","HX_userPwd":"hx-secret-16"}})");
     server.on("member_index", "member_info", R"({"state":1,"datas":{"member_id":"16","member_name":"amu",
         "member_nick":"阿木","key":"k16"}})");
+    // The own page of the "个人主页" tab reads the member now signed in.
+    server.on("friends_home_page", "friends_home", R"({"state":1,"datas":{"member_id":"16","member_nick":"阿木"}})");
     ASSERT_TRUE(ui::testing::tapTab(3));
     base::RunLoop::main().runUntilIdle();
     auto login = std::dynamic_pointer_cast<QivLoginViewController>(ui::testing::topViewController());
