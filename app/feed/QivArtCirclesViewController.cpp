@@ -1,14 +1,11 @@
 #include "app/feed/QivArtCirclesViewController.hpp"
 
-#include <charconv>
-
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/widgets/FeedCommentBar.hpp"
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
-#include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/foundation/UIAlertView+Block.hpp"
@@ -18,6 +15,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/PostActions.hpp"
+#include "app/widgets/MemberQrCode.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
@@ -284,17 +282,10 @@ void QivArtCirclesViewController::scan() {
     presentViewController(reader, true);
 }
 
-// Only a whole number that fits a member number opens a member's page.
 void QivArtCirclesViewController::readerController_didReadSymbols(media::QRReaderController& reader,
                                                                   const std::vector<media::Symbol>& symbols,
                                                                   const std::shared_ptr<gfx::Image>&) {
-    const std::string text = symbols.empty() ? std::string() : symbols.front().data;
-    reader.dismissViewControllerAnimated(true);
-    if (!DVUtils::isPureInt(text)) return;
-    int memberId = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), memberId);
-    if (error != std::errc() || end != text.data() + text.size()) return;
-    pushScreen(*this, ScreenDirectory::shared().memberMainPage(memberId));
+    MemberQrCode::openScannedMember(*this, reader, symbols);
 }
 
 void QivArtCirclesViewController::moreCommentBtClicked(const SnsTracelogModelPtr& post) {

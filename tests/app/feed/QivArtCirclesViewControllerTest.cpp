@@ -408,8 +408,8 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         std::string scanned;
         bool opens;
     };
-    const Case cases[] = {{"10023", true}, {"10023a", false}, {"http://kovi.example/10023", false},
-                          {"99999999999999", false}, {"", false}};
+    const Case cases[] = {{"10023", true}, {" 10023\n", true}, {"10023a", false},
+                          {"http://kovi.example/10023", false}, {"99999999999999", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scanned);
         auto reader = std::make_shared<media::QRReaderController>();
