@@ -1,12 +1,19 @@
-// The member's QR card as a person sees it: the header laid out from the
-// member, and the symbol that scans back to the signed-in member.
+// The member's QR card and the profile text page as a person sees them: the
+// card's header laid out from the member, the symbol that scans back to the
+// signed-in member, and a text page whose "确定" changes nothing.
 
 #include "app/members/QivQrCodeViewController.hpp"
 
 #include <gtest/gtest.h>
 
+#include "app/members/QivUserProfileViewController.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/media/QRCode.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/TextView.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/feed/FeedTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -78,6 +85,35 @@ TEST_F(QivQrCodeViewControllerTest, BackLeavesTheCard) {
     card->backButtonClicked();
     ScreenSteps::settle();
     EXPECT_NE(nav->topViewController(), card);
+}
+
+TEST_F(QivQrCodeViewControllerTest, TheProfilePageTakesTextAndItsConfirmChangesNothing) {
+    signInAs(16);
+    auto page = std::make_shared<QivUserProfileViewController>();
+    page->init();
+    pushOverFirst(page);
+    ScreenSteps::settle();
+    EXPECT_EQ(page->title(), "");
+    EXPECT_EQ(page->textView->frame(), (gfx::Rect{19, 23, 282, 69}));
+    EXPECT_EQ(page->textView->text(), "") << "nothing is loaded into the field";
+
+    ASSERT_TRUE(ui::testing::tap(*page->textView));
+    ASSERT_TRUE(ui::testing::typeText(*page->textView, "山水二十年"));
+    EXPECT_TRUE(screenMatchesSnapshot("members/profile_text"));
+    auto confirm = std::dynamic_pointer_cast<ui::Button>(page->navigationItem()->rightBarButtonItem()->customView());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->frame().size, (gfx::Size{42, 44}));
+    EXPECT_EQ(confirm->titleForState(ui::ControlState::Normal), "确定");
+    server.clearRequests();
+    ASSERT_TRUE(ui::testing::tap(*confirm));
+    ScreenSteps::settle();
+    EXPECT_EQ(nav->topViewController(), page) << "the page stays open";
+    EXPECT_EQ(page->textView->text(), "山水二十年");
+    EXPECT_EQ(server.requestCount(), 0u) << "nothing is sent";
+
+    page->backButtonClicked();
+    ScreenSteps::settle();
+    EXPECT_NE(nav->topViewController(), page);
 }
 
 }  // namespace
