@@ -7,6 +7,8 @@
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
+#include "app/catalogue/QivZsClothiesCollectionViewController.hpp"
+#include "app/catalogue/QivZsPaintListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/catalogue/ZsAddViewController.hpp"
 #include "app/chat/ChatListViewController.hpp"
@@ -386,6 +388,17 @@ void registerScreens() {
         room->curM = host;
         room->emGroup = im::ImGroup::groupWithId(groupId);
         return room;
+    };
+    // --- A member's works
+    screens.memberPaintingWorks = [](int memberId) {
+        auto works = made<QivZsPaintListViewController>();
+        works->setMember_id(memberId);
+        return works;
+    };
+    screens.memberOriginalWorks = [](int memberId) {
+        auto works = made<QivZsClothiesCollectionViewController>();
+        works->setMember_id(memberId);
+        return works;
     };
     registerLiveRoomParts();
 

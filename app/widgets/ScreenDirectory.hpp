@@ -142,6 +142,12 @@ struct ScreenDirectory {
     // back and the chat group of the room that was joined.
     ScreenEntry<const MemberModelPtr&, const std::string&> liveRoom;
 
+    // --- A member's works, as the member pages open them
+    // The member's paintings and originals grids, for the member's number
+    // (the videos are memberVideoWorks).
+    ScreenEntry<int> memberPaintingWorks;
+    ScreenEntry<int> memberOriginalWorks;
+
     static ScreenDirectory& shared();
 };
 

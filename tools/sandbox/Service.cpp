@@ -65,7 +65,8 @@ std::optional<Answer> Service::refusedAtDoor(const Request& request) const {
 }
 
 std::string Service::cacheKey(const Request& request) const {
-    std::string key = request.origin + '\n' + request.method;
+    // The operation itself, whether or not the parameters also name it.
+    std::string key = request.origin + '\n' + request.method + '\n' + request.act + '\n' + request.op;
     for (const auto& [name, value] : request.params) {
         key += '\n';
         key += name;

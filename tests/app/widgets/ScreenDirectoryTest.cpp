@@ -15,6 +15,8 @@
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivVideoListViewController.hpp"
+#include "app/catalogue/QivZsClothiesCollectionViewController.hpp"
+#include "app/catalogue/QivZsPaintListViewController.hpp"
 #include "app/catalogue/QivZsVideosListViewController.hpp"
 #include "app/catalogue/ZsAddViewController.hpp"
 #include "app/checkout/FirmOrderViewController.hpp"
@@ -174,6 +176,16 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
         {"memberVideoWorks", [&] { return screens.memberVideoWorks(57); },
          [](const Screen& s) {
              auto screen = std::dynamic_pointer_cast<QivZsVideosListViewController>(s);
+             return screen && screen->member_id == 57;
+         }},
+        {"memberPaintingWorks", [&] { return screens.memberPaintingWorks(57); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivZsPaintListViewController>(s);
+             return screen && screen->member_id == 57;
+         }},
+        {"memberOriginalWorks", [&] { return screens.memberOriginalWorks(57); },
+         [](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivZsClothiesCollectionViewController>(s);
              return screen && screen->member_id == 57;
          }},
         {"playHall", [&] { return screens.playHall(); },

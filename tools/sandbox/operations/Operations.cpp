@@ -23,6 +23,7 @@ void addAllOperations(Registry& registry) {
     addFeedOperations(registry);
     addOnSaleOperations(registry);
     addMemberPageOperations(registry);
+    addMemberSeriesOperations(registry);
 }
 
 }  // namespace sandbox

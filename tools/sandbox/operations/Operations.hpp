@@ -26,6 +26,7 @@ void addAddressOperations(Registry& registry);
 void addFeedOperations(Registry& registry);
 void addOnSaleOperations(Registry& registry);
 void addMemberPageOperations(Registry& registry);
+void addMemberSeriesOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 
