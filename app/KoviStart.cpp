@@ -33,6 +33,7 @@
 #include "app/feed/PulishImageScview.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/feed/QivUserDynamicViewController.hpp"
 #include "app/foundation/AdditionsObserver.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
@@ -389,7 +390,7 @@ void registerScreens() {
         room->emGroup = im::ImGroup::groupWithId(groupId);
         return room;
     };
-    // --- A member's works
+    // --- A member's works and dynamics
     screens.memberPaintingWorks = [](int memberId) {
         auto works = made<QivZsPaintListViewController>();
         works->setMember_id(memberId);
@@ -399,6 +400,11 @@ void registerScreens() {
         auto works = made<QivZsClothiesCollectionViewController>();
         works->setMember_id(memberId);
         return works;
+    };
+    screens.memberDynamics = [](const MemberModelPtr& member) {
+        auto dynamics = std::make_shared<QivUserDynamicViewController>();
+        dynamics->initWithMemberModel(member);
+        return dynamics;
     };
     registerLiveRoomParts();
 

@@ -142,11 +142,14 @@ struct ScreenDirectory {
     // back and the chat group of the room that was joined.
     ScreenEntry<const MemberModelPtr&, const std::string&> liveRoom;
 
-    // --- A member's works, as the member pages open them
+    // --- A member's works and dynamics, as the member pages open them
     // The member's paintings and originals grids, for the member's number
     // (the videos are memberVideoWorks).
     ScreenEntry<int> memberPaintingWorks;
     ScreenEntry<int> memberOriginalWorks;
+    // The member's dynamics on a screen of their own, for the member's record
+    // (the signed-in member's own list lets them delete their posts).
+    ScreenEntry<const MemberModelPtr&> memberDynamics;
 
     static ScreenDirectory& shared();
 };

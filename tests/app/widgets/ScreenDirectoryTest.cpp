@@ -26,6 +26,7 @@
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
+#include "app/feed/QivUserDynamicViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/live/QivMyVideoViewController.hpp"
 #include "app/live/QivPlayHallViewController.hpp"
@@ -37,6 +38,7 @@
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "app/model/MemberModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
@@ -77,6 +79,8 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
             return placeholder && placeholder->screenName() == name;
         };
     };
+    auto member = std::make_shared<MemberModel>();
+    member->member_id = 57;
     struct Case {
         const char* entry;
         std::function<Screen()> open;
@@ -187,6 +191,11 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
          [](const Screen& s) {
              auto screen = std::dynamic_pointer_cast<QivZsClothiesCollectionViewController>(s);
              return screen && screen->member_id == 57;
+         }},
+        {"memberDynamics", [&] { return screens.memberDynamics(member); },
+         [&](const Screen& s) {
+             auto screen = std::dynamic_pointer_cast<QivUserDynamicViewController>(s);
+             return screen && screen->memberModel == member;
          }},
         {"playHall", [&] { return screens.playHall(); },
          [](const Screen& s) { return std::dynamic_pointer_cast<QivPlayHallViewController>(s) != nullptr; }},
