@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sandbox/operations/FeedRecords.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
@@ -99,6 +100,8 @@ base::Value pictures(const base::Value& kept, const char* name, const Request& r
     return out;
 }
 
+}  // namespace
+
 base::Value shownTrace(State& state, const base::Value& kept, const Request& request) {
     const std::string traceId = field(kept, "trace_id");
     const std::string authorId = field(kept, "trace_memberid");
@@ -144,6 +147,8 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
     }
     return out;
 }
+
+namespace {
 
 void newestFirst(std::vector<const base::Value*>& posts) {
     std::stable_sort(posts.begin(), posts.end(), [](const base::Value* a, const base::Value* b) {
@@ -331,10 +336,6 @@ Reply replay(Context& c) {
 }
 
 }  // namespace
-
-base::Value shownPost(State& state, const base::Value& kept, const Request& request) {
-    return shownTrace(state, kept, request);
-}
 
 std::vector<const base::Value*> postsOf(State& state, const std::string& memberId) {
     std::vector<const base::Value*> posts;

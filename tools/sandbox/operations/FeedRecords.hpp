@@ -1,6 +1,7 @@
 #pragma once
 // Art-circle posts as replies carry them (operations/Feed.cpp), for the
-// member pages that list one member's posts.
+// operations that show posts beside something else: the member pages that
+// list one member's posts, the news of comments and replies.
 
 #include <cstddef>
 #include <string>
@@ -8,11 +9,12 @@
 
 #include "platform/base/Value.hpp"
 #include "tools/sandbox/Registry.hpp"
+#include "tools/sandbox/State.hpp"
 
 namespace sandbox {
 
-// A kept post with its author, pictures, first comments and live show.
-base::Value shownPost(State& state, const base::Value& kept, const Request& request);
+// A kept post with its author, pictures, goods, first comments and live show.
+base::Value shownTrace(State& state, const base::Value& kept, const Request& request);
 // The posts of `memberId`, newest first.
 std::vector<const base::Value*> postsOf(State& state, const std::string& memberId);
 // Posts of a list page.

@@ -88,7 +88,7 @@ base::Value memberPostList(Context& c, const std::string& memberId) {
     const auto page = static_cast<std::size_t>(c.request().page());
     base::Value list = base::Value::array();
     for (std::size_t i = (page - 1) * kPostPageSize; i < posts.size() && list.size() < kPostPageSize; ++i) {
-        list.push_back(shownPost(c.state(), *posts[i], c.request()));
+        list.push_back(shownTrace(c.state(), *posts[i], c.request()));
     }
     return list;
 }

@@ -24,6 +24,7 @@ void addAllOperations(Registry& registry) {
     addOnSaleOperations(registry);
     addMemberPageOperations(registry);
     addMemberSeriesOperations(registry);
+    addNewsOperations(registry);
 }
 
 }  // namespace sandbox

@@ -27,6 +27,7 @@ void addFeedOperations(Registry& registry);
 void addOnSaleOperations(Registry& registry);
 void addMemberPageOperations(Registry& registry);
 void addMemberSeriesOperations(Registry& registry);
+void addNewsOperations(Registry& registry);
 
 void addAllOperations(Registry& registry);
 
