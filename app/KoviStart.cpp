@@ -42,6 +42,7 @@
 #include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivVideoBrowserViewController.hpp"
 #include "app/members/AuthorizeViewController.hpp"
+#include "app/members/QivAddFriendsViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
@@ -213,8 +214,9 @@ std::shared_ptr<Screen> hidingBottomBar(std::shared_ptr<Screen> screen) {
 }
 
 // A destination whose screen is not built yet: whatever the entry is handed,
-// it opens a placeholder carrying the class name and title.
-auto placeholder(std::string screenName, std::string title) {
+// it opens a placeholder carrying the class name and title. Kept while no
+// entry waits for its screen, for the next one that does.
+[[maybe_unused]] auto placeholder(std::string screenName, std::string title) {
     return [screenName = std::move(screenName), title = std::move(title)](const auto&...) {
         return QivPlaceholderViewController::make(screenName, title);
     };
@@ -285,7 +287,7 @@ void registerScreens() {
         return screen;
     };
     screens.changePassword = [] { return made<QivChangePwdViewController>(); };
-    screens.addFriends = placeholder("QivAddFriendsViewController", "添加好友");
+    screens.addFriends = [] { return made<QivAddFriendsViewController>(); };
     screens.call = [](std::shared_ptr<im::ImCallSession> session, bool incoming) {
         auto screen = std::make_shared<CallViewController>();
         screen->initWithSession(std::move(session), incoming);

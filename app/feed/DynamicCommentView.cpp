@@ -1,6 +1,6 @@
 #include "app/feed/DynamicCommentView.hpp"
 
-#include "app/feed/CommentItemLable.hpp"
+#include "app/widgets/CommentItemLable.hpp"
 #include "app/feed/ShowMoreCommentBt.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/CusButton.hpp"

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "app/feed/SelectUserCell.hpp"
-#include "app/feed/UserSearchTableView.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/CusSearchView.hpp"
+#include "app/widgets/MemberIndexGroups.hpp"
 #include "app/widgets/QivConfirmBarButton.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "app/widgets/UserSearchTableView.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -19,24 +20,12 @@
 
 namespace {
 
-constexpr double kPickerListTop = 106;
 constexpr const char* kSelectUserCellIdentifier = "SelectUserCellIdentifier";
-
-// The first character of a text, whole (a multi-byte one included).
-std::string firstCharacter(const std::string& text) {
-    if (text.empty()) return {};
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.substr(0, std::min(length, text.size()));
-}
 
 }  // namespace
 
 std::string NoticeToUserViewController::sectionKeyOf(const std::string& nick) {
-    const std::string first = firstCharacter(DVUtils::transformToPinyin(nick));
-    if (first.empty() || DVUtils::isPureInt(first)) return "#";
-    if (first.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(first[0]))));
-    return first;
+    return MemberIndexGroups::sectionKeyOf(nick);
 }
 
 NoticeToUserViewController::JoinedChoice NoticeToUserViewController::joinedChoice(
@@ -67,20 +56,10 @@ void NoticeToUserViewController::viewDidLoad() {
 
     const double width = view()->frame().width();
     const double height = view()->frame().height();
-    auto bar = ui::makeView<ui::View>({0, 64, width, 42});
-    searchView = ui::makeView<CusSearchView>({12, 6, width - 29, 30});
-    searchView->layer()->setBorderColor(gfx::Color::fromWhite(0.79));
-    searchView->layer()->setBorderWidth(0.5);
-    searchView->layer()->setCornerRadius(8);
-    searchView->setPlaceholder("搜索好友");
-    searchView->setFont(DVUtils::getFontWithPX(20));
-    searchView->setReturnKeyType(ui::ReturnKeyType::Search);
-    searchView->setDelegate(weakSelf<ui::TextFieldDelegate>());
-    bar->addSubview(searchView);
-    view()->addSubview(bar);
+    searchView = MemberIndexGroups::addSearchBar(*view(), weakSelf<ui::TextFieldDelegate>());
 
     mTableView = ui::makeView<ui::TableView>();
-    mTableView->initWithFrame_style({0, kPickerListTop, width, height - kPickerListTop}, ui::TableViewStyle::Plain);
+    mTableView->initWithFrame_style({0, MemberIndexGroups::kListTop, width, height - MemberIndexGroups::kListTop}, ui::TableViewStyle::Plain);
     mTableView->setBackgroundColor(gfx::Color::clear());
     mTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     mTableView->registerClass<SelectUserCell>(kSelectUserCellIdentifier);
@@ -111,13 +90,7 @@ void NoticeToUserViewController::loadingData() {
 void NoticeToUserViewController::didLoad(const std::vector<SnsFriendModelPtr>& users) {
     HUDHelper::hideHUDForView(view(), false);
     if (!users.empty()) mTableView->setHidden(false);
-    dataDict.clear();
-    for (const auto& user : users) {
-        if (user) dataDict[sectionKeyOf(user->member_nick)].push_back(user);
-    }
-    listGroupname.clear();
-    for (const auto& [key, list] : dataDict) listGroupname.push_back(key);
-    std::sort(listGroupname.begin(), listGroupname.end());
+    MemberIndexGroups::file(users, dataDict, listGroupname);
     mTableView->reloadData();
     loadingFinish();
 }
@@ -133,17 +106,11 @@ void NoticeToUserViewController::loadingFinish() {
 }
 
 int NoticeToUserViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {
-    if (section < 0 || section >= static_cast<int>(listGroupname.size())) return 0;
-    return static_cast<int>(dataDict[listGroupname[static_cast<std::size_t>(section)]].size());
+    return MemberIndexGroups::rowsIn(dataDict, listGroupname, section);
 }
 
 SnsFriendModelPtr NoticeToUserViewController::userAt(const ui::IndexPath& indexPath) const {
-    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(listGroupname.size())) return nullptr;
-    const auto found = dataDict.find(listGroupname[static_cast<std::size_t>(indexPath.section)]);
-    if (found == dataDict.end() || indexPath.row < 0 || indexPath.row >= static_cast<int>(found->second.size())) {
-        return nullptr;
-    }
-    return found->second[static_cast<std::size_t>(indexPath.row)];
+    return MemberIndexGroups::recordAt(dataDict, listGroupname, indexPath);
 }
 
 std::shared_ptr<ui::TableViewCell> NoticeToUserViewController::tableView_cellForRowAtIndexPath(
@@ -165,14 +132,8 @@ std::optional<std::string> NoticeToUserViewController::tableView_titleForHeaderI
 
 std::shared_ptr<ui::View> NoticeToUserViewController::tableView_viewForHeaderInSection(ui::TableView& tableView,
                                                                                     int section) {
-    auto header = ui::makeView<ui::View>({0, 0, tableView.frame().width(), 22});
-    header->setBackgroundColor(gfx::Color::fromWhite(0.95));
-    auto title = ui::makeView<ui::Label>({15, 0, tableView.frame().width() - 30, 22});
-    title->setText(tableView_titleForHeaderInSection(tableView, section).value_or(""));
-    title->setFont(DVUtils::getFontWithPX(24));
-    title->setTextColor(gfx::Color::fromWhite(0.4));
-    header->addSubview(title);
-    return header;
+    return MemberIndexGroups::makeSectionHeader(tableView.frame().width(),
+                                                tableView_titleForHeaderInSection(tableView, section).value_or(""));
 }
 
 void NoticeToUserViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tableView,
@@ -230,16 +191,7 @@ void NoticeToUserViewController::searchLocal(const std::string& text) {
     }
     mTableView->setHidden(true);
     mSearchTableView->setHidden(false);
-    std::vector<std::any> found;
-    for (const auto& [key, users] : dataDict) {
-        for (const auto& user : users) {
-            if (user->member_nick.find(text) != std::string::npos ||
-                DVUtils::transformToPinyin(user->member_nick).find(text) != std::string::npos) {
-                found.emplace_back(user);
-            }
-        }
-    }
-    mSearchTableView->setDataArray(std::move(found));
+    mSearchTableView->setDataArray(MemberIndexGroups::search(dataDict, text));
     mSearchTableView->reloadData();
 }
 

@@ -1,10 +1,16 @@
 #include "app/members/QivPrivateMessageViewController.hpp"
 
+#include "app/chat/ChatViewController.hpp"
+#include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 #include "platform/ui/View.hpp"
 
 void QivPrivateMessageViewController::init() {
@@ -31,4 +37,47 @@ void QivPrivateMessageViewController::viewDidLoad() {
     list->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     view2->addSubview(list);
     chatListVC->didMoveToParentViewController(sharedController());
+}
+
+namespace {
+
+// The chat screen for `member`, or null after telling why there is none.
+std::shared_ptr<ChatViewController> chatWith(const MemberModelPtr& member) {
+    // A member without a chat account cannot be written to either.
+    if (!member || member->HX_userName.empty()) {
+        HUDHelper::addHUDInView(ui::Application::sharedApplication().keyWindow(), "没有卖家相关信息", 1.5);
+        return nullptr;
+    }
+    const auto me = DataStore::getCurMember();
+    if (me && me->HX_userName == member->HX_userName) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("提示", "不能和自己聊天", {}, "确定");
+        alert->show();
+        return nullptr;
+    }
+    auto chat = std::make_shared<ChatViewController>();
+    chat->initWithChatter(member->HX_userName, false);
+    return chat;
+}
+
+void showChat(const std::shared_ptr<ChatViewController>& chat, const MemberModelPtr& member,
+              const std::shared_ptr<ui::NavigationController>& navigationController) {
+    chat->setTitle(member->member_nick);
+    if (navigationController) navigationController->pushViewController(chat, true);
+}
+
+}  // namespace
+
+void QivPrivateMessageViewController::jump2ChatPageWithTargetMember(
+    const MemberModelPtr& member, const std::shared_ptr<ui::NavigationController>& navigationController) {
+    if (auto chat = chatWith(member)) showChat(chat, member, navigationController);
+}
+
+void QivPrivateMessageViewController::jump2ChatPageWithTargetMember(
+    const MemberModelPtr& member, std::int32_t clickCount,
+    const std::shared_ptr<ui::NavigationController>& navigationController) {
+    auto chat = chatWith(member);
+    if (!chat) return;
+    chat->clickCount = clickCount;
+    showChat(chat, member, navigationController);
 }

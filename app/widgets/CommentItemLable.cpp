@@ -1,4 +1,4 @@
-#include "app/feed/CommentItemLable.hpp"
+#include "app/widgets/CommentItemLable.hpp"
 
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/MemberModel.hpp"

@@ -31,8 +31,8 @@ std::optional<MemberRow> memberRowOf(const std::any& record) {
     }
     if (const auto* follow = std::any_cast<SnsFriendModelPtr>(&record); follow && *follow) {
         const auto& f = **follow;
-        return MemberRow{f.member_avatar, f.member_nick, f.member_sex, f.member_cityname, f.member_career,
-                         f.is_friend != 0};
+        // A relation of a follow list: its button is never the way to follow.
+        return MemberRow{f.member_avatar, f.member_nick, f.member_sex, f.member_cityname, f.member_career, false};
     }
     return std::nullopt;
 }
@@ -50,16 +50,13 @@ void MemberCell::initWithStyle(ui::TableViewCellStyle style, const std::string& 
     sexView = ui::makeView<ui::ImageView>();
     cityLable = ui::makeView<ui::Label>();
     positionLable = ui::makeView<ui::Label>();
+    for (const auto& label : {nameLable, cityLable, positionLable}) label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     for (const auto& label : {cityLable, positionLable}) {
         label->setFont(DVUtils::getFontWithPX(20));
         label->setTextColor(gfx::Color::fromWhite(0.57));
     }
     addBt = ui::makeView<CusButton>();
-    addBt->setTitle("关注", ui::ControlState::Normal);
-    addBt->setTitle("已关注", ui::ControlState::Selected);
     addBt->titleLabel()->setFont(DVUtils::getFontWithPX(20));
-    addBt->setTitleColor(gfx::Color{0.36, 0.74, 0.78, 1}, ui::ControlState::Normal);
-    addBt->setTitleColor(gfx::Color::fromWhite(0.57), ui::ControlState::Selected);
     for (const std::shared_ptr<ui::View>& part :
          std::vector<std::shared_ptr<ui::View>>{headView, nameLable, sexView, cityLable, positionLable, addBt}) {
         contentView()->addSubview(part);
@@ -69,9 +66,9 @@ void MemberCell::initWithStyle(ui::TableViewCellStyle style, const std::string& 
 void MemberCell::refleshData(const std::any& record, double cellwidth, double cellheight, int) {
     addBt->setData(record);
     const auto row = memberRowOf(record).value_or(MemberRow{});
-    headView->setFrame({10, (cellheight - 43) / 2, 43, 43});
+    headView->setFrame({12, (cellheight - 43) / 2, 43, 43});
     ui::setImageWithURL(headView, row.avatar, gfx::Image::named("default_head.png"));
-    const double textX = 63;
+    const double textX = 65;
     const double nameWidth = gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width;
     nameLable->setFrame({textX, 9, nameWidth, 20});
     nameLable->setText(row.name);
@@ -83,8 +80,16 @@ void MemberCell::refleshData(const std::any& record, double cellwidth, double ce
     const double cityWidth = gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width;
     cityLable->setFrame({textX, 34, cityWidth, 17});
     cityLable->setText(row.city);
-    positionLable->setFrame({textX + cityWidth + 6, 34, std::max(0.0, cellwidth - 70 - textX - cityWidth - 6), 17});
+    addBt->setFrame({cellwidth - 50 - 25, (cellheight - 23) / 2, 50, 23});
+    showFollowed(*addBt, row.followed);
+    // The space left of the button, also while the button is hidden.
+    const double positionX = textX + cityWidth + 6;
+    positionLable->setFrame({positionX, 34, std::max(0.0, addBt->frame().minX() - positionX - 3), 17});
     positionLable->setText(row.career);
-    addBt->setFrame({cellwidth - 70, (cellheight - 30) / 2, 60, 30});
-    addBt->setSelected(row.followed);
+}
+
+void MemberCell::showFollowed(ui::Button& button, bool followed) {
+    button.setTitle(followed ? "已关注" : "关注", ui::ControlState::Normal);
+    button.setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
+    button.setBackgroundColor(followed ? gfx::Color{0.74, 0.75, 0.75, 1} : gfx::Color{0.34, 0.73, 0.78, 1});
 }

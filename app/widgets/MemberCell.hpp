@@ -10,6 +10,7 @@
 
 class CusButton;
 namespace ui {
+class Button;
 class ImageView;
 class Label;
 }  // namespace ui
@@ -19,6 +20,8 @@ public:
     void initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
     // A MemberModelPtr or a SnsFriendModelPtr; anything else gives an empty row.
     void refleshData(const std::any& record, double cellwidth, double cellheight, int type);
+    // The follow button: "已关注" on grey once followed, else "关注" on blue.
+    static void showFollowed(ui::Button& button, bool followed);
 
     std::shared_ptr<ui::ImageView> headView;
     std::shared_ptr<ui::Label> nameLable;

@@ -1,4 +1,4 @@
-#include "app/feed/UserSearchTableView.hpp"
+#include "app/widgets/UserSearchTableView.hpp"
 
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/MemberCell.hpp"

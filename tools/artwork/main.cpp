@@ -23,6 +23,7 @@
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/OrderIcons.hpp"
 #include "tools/artwork/FeedIcons.hpp"
+#include "tools/artwork/FollowIcons.hpp"
 #include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/MemberIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
     drawOrderIcons(dir);
     drawFeedIcons(dir);
     drawMemberIcons(dir);
+    drawFollowIcons(dir);
     drawLiveIcons(dir);
     drawSellerIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/feed/CommentItemLable.hpp"
+#include "app/widgets/CommentItemLable.hpp"
 #include "app/feed/DynamicCommentView.hpp"
 #include "app/feed/DynamicViewCell.hpp"
 #include "app/feed/ShowMoreCommentBt.hpp"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/feed/SelectUserCell.hpp"
-#include "app/feed/UserSearchTableView.hpp"
+#include "app/widgets/UserSearchTableView.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/CusSearchView.hpp"

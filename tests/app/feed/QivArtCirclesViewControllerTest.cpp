@@ -13,11 +13,11 @@
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
+#include "app/members/QivAddFriendsViewController.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/AutoSizeLabel.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
-#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/Button.hpp"
@@ -426,16 +426,15 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         ScreenSteps::settle();
     }
 
-    const std::pair<const char*, const char*> tiles[] = {{"添加好友", "QivAddFriendsViewController"}};
-    for (const auto& [title, screen] : tiles) {
-        feed->clickHeaderBtnWithTitle(title);
-        ScreenSteps::settle();
-        auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
-        ASSERT_TRUE(placeholder) << title;
-        EXPECT_EQ(placeholder->screenName(), screen);
-        nav->popViewControllerAnimated(false);
-        ScreenSteps::settle();
-    }
+    server.on("member_index", "member_list", okReply(base::Value::array()));
+    feed->clickHeaderBtnWithTitle("添加好友");
+    ScreenSteps::settle();
+    auto addFriends = std::dynamic_pointer_cast<QivAddFriendsViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(addFriends);
+    EXPECT_TRUE(addFriends->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(ScreenSteps::waitFor([] { return ui::testing::hudTexts().empty(); }));
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
     feed->clickHeaderBtnWithTitle("视频直播");
     ScreenSteps::settle();
     auto startShow = std::dynamic_pointer_cast<PublishVideoPlayViewController>(ui::testing::topViewController());
