@@ -4,12 +4,13 @@
 
 #include "app/QivCore/BaseModel.hpp"
 #include "app/chat/ChatListCell.hpp"
-#include "app/chat/ChatRefreshDrop.hpp"
 #include "app/chat/ConvertToCommonEmoticonsHelper.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/RobotManager.hpp"
+#include "app/widgets/ChatRefreshDrop.hpp"
+#include "app/widgets/ListSearch.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -225,8 +226,7 @@ void ChatListViewController::buildSearchController() {
 }
 
 void ChatListViewController::searchBarTextDidBeginEditing(ui::SearchBar& bar) {
-    bar.setShowsCancelButton(true, true);
-    if (searchController) searchController->setActive(true, true);
+    listSearchBegan(bar, searchController.get());
 }
 
 void ChatListViewController::searchBar_textDidChange(ui::SearchBar&, const std::string& searchText) {
@@ -264,19 +264,13 @@ void ChatListViewController::searchBar_textDidChange(ui::SearchBar&, const std::
 }
 
 void ChatListViewController::searchResultsArrived(const std::shared_ptr<const RealtimeSearchUtil::Source>& results) {
-    if (!results || !searchController) return;
-    searchController->resultsSource.assign(results->begin(), results->end());
-    searchController->searchResultsTableView()->reloadData();
+    listSearchResultsArrived(searchController.get(), results);
 }
 
 void ChatListViewController::searchBarSearchButtonClicked(ui::SearchBar& bar) { bar.endEditing(true); }
 
 void ChatListViewController::searchBarCancelButtonClicked(ui::SearchBar& bar) {
-    bar.setText("");
-    RealtimeSearchUtil::currentUtil().realtimeSearchStop();
-    bar.endEditing(true);
-    bar.setShowsCancelButton(false, true);
-    if (searchController) searchController->setActive(false, true);
+    listSearchCancelled(bar, searchController.get());
 }
 
 std::shared_ptr<ui::TableViewCell> ChatListViewController::searchResultCell(ui::TableView& table,

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/chat/BaseViewController.hpp"
-#include "app/chat/IMSearchBar.hpp"
-#include "app/chat/IMSearchDisplayController.hpp"
-#include "app/chat/RealtimeSearchUtil.hpp"
 #include "app/model/ModelForward.hpp"
+#include "app/widgets/BaseViewController.hpp"
+#include "app/widgets/IMSearchBar.hpp"
+#include "app/widgets/IMSearchDisplayController.hpp"
+#include "app/widgets/RealtimeSearchUtil.hpp"
 #include "platform/ui/RefreshDropView.hpp"
 #include "platform/ui/SearchBar.hpp"
 #include "platform/ui/TableView.hpp"

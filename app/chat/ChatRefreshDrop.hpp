@@ -1,9 +1,5 @@
 #pragma once
-// The grey stretching drop the chat lists pull with: over the top of a
-// table, missing when the pull goes back unbroken.
+// The chat's pull drop now lives with the widgets, where the contact lists
+// reach it too; the chat screens keep including it from here.
 
-#include <memory>
-
-#include "platform/ui/RefreshDropView.hpp"
-
-std::shared_ptr<ui::RefreshDropView> makeChatRefreshDrop(double width, std::weak_ptr<ui::RefreshDropViewDelegate> delegate);
+#include "app/widgets/ChatRefreshDrop.hpp"

@@ -2,7 +2,7 @@
 // screen while the bar holds text, and the rows it answers with and without
 // the owner's callbacks.
 
-#include "app/chat/IMSearchDisplayController.hpp"
+#include "app/widgets/IMSearchDisplayController.hpp"
 
 #include <gtest/gtest.h>
 

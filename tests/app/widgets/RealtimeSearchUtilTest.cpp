@@ -1,4 +1,4 @@
-#include "app/chat/RealtimeSearchUtil.hpp"
+#include "app/widgets/RealtimeSearchUtil.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/chat/IMSearchBar.hpp"
+#include "app/widgets/IMSearchBar.hpp"
 
 void IMSearchBar::initWithFrame(const gfx::Rect& frame) {
     ui::SearchBar::initWithFrame(frame);

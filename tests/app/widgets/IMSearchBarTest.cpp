@@ -1,4 +1,4 @@
-#include "app/chat/IMSearchBar.hpp"
+#include "app/widgets/IMSearchBar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chat/RealtimeSearchUtil.hpp"
+#include "app/widgets/RealtimeSearchUtil.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "app/chat/BaseViewController.hpp"
+#include "app/widgets/BaseViewController.hpp"
 
 void BaseViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();

@@ -1,4 +1,4 @@
-#include "app/chat/ChatRefreshDrop.hpp"
+#include "app/widgets/ChatRefreshDrop.hpp"
 
 std::shared_ptr<ui::RefreshDropView> makeChatRefreshDrop(double width,
                                                          std::weak_ptr<ui::RefreshDropViewDelegate> delegate) {

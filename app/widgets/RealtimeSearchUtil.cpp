@@ -1,4 +1,4 @@
-#include "app/chat/RealtimeSearchUtil.hpp"
+#include "app/widgets/RealtimeSearchUtil.hpp"
 
 #include "platform/base/TextCase.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/chat/IMSearchDisplayController.hpp"
+#include "app/widgets/IMSearchDisplayController.hpp"
 
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/gfx/Color.hpp"

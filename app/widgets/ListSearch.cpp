@@ -1,0 +1,21 @@
+#include "app/widgets/ListSearch.hpp"
+
+void listSearchBegan(ui::SearchBar& bar, IMSearchDisplayController* display) {
+    bar.setShowsCancelButton(true, true);
+    if (display) display->setActive(true, true);
+}
+
+void listSearchResultsArrived(IMSearchDisplayController* display,
+                              const std::shared_ptr<const RealtimeSearchUtil::Source>& results) {
+    if (!results || !display) return;
+    display->resultsSource.assign(results->begin(), results->end());
+    display->searchResultsTableView()->reloadData();
+}
+
+void listSearchCancelled(ui::SearchBar& bar, IMSearchDisplayController* display) {
+    bar.setText("");
+    RealtimeSearchUtil::currentUtil().realtimeSearchStop();
+    bar.endEditing(true);
+    bar.setShowsCancelButton(false, true);
+    if (display) display->setActive(false, true);
+}
