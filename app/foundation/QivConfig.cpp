@@ -19,6 +19,7 @@ constexpr std::string_view kKnownNames[] = {
     "alipay_partner",    "alipay_seller",   "logistics_key",
     "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
     "im_demo_app_key",   "im_demo_im_server", "im_demo_rest_server", "im_chat_domain", "im_group_domain",
+    "chat_login_screen",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
