@@ -1,5 +1,6 @@
 #include "app/contacts/ApplyViewController.hpp"
 
+#include "app/contacts/ContactsCommon.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/TestResets.hpp"
@@ -9,11 +10,6 @@
 #include "platform/ui/TableView.hpp"
 
 namespace {
-
-std::string chatUser() {
-    auto info = im::ImClient::shared().chatManager().loginInfo();
-    return info && info->is_object() ? info->value("username", std::string()) : std::string();
-}
 
 // Where a chat user's requests are kept between runs.
 std::string storeKey(const std::string& user) { return "ApplyRequests_" + user; }
@@ -56,7 +52,7 @@ void ApplyViewController::clear() {
 
 void ApplyViewController::loadDataSourceFromLocalDB() {
     dataSource.clear();
-    std::string user = chatUser();
+    std::string user = signedInChatUser();
     if (!user.empty()) {
         auto stored = base::UserDefaults::standard().arrayForKey(storeKey(user));
         if (stored) dataSource.assign(stored->begin(), stored->end());
@@ -68,7 +64,7 @@ void ApplyViewController::addNewApply(base::Value request) {
     if (!request.is_object()) return;
     std::erase_if(dataSource, [&](const base::Value& kept) { return sameRequest(kept, request); });
     dataSource.push_back(std::move(request));
-    if (std::string user = chatUser(); !user.empty()) {
+    if (std::string user = signedInChatUser(); !user.empty()) {
         base::UserDefaults::standard().setObject(base::Value(dataSource), storeKey(user));
     }
     if (isViewLoaded()) tableView()->reloadData();

@@ -95,6 +95,14 @@ std::vector<std::string> ContactManager::blockedList() const {
     return store ? store->contacts().blocked() : std::vector<std::string>{};
 }
 
+std::optional<std::vector<std::string>> ContactManager::fetchBlockedList(ImErrorOpt& error) {
+    auto reply = core_->call(Value{{"op", "blocked"}});
+    error = errorOf(reply);
+    if (error) return std::nullopt;
+    storeBlocked(reply.value().value("list", Value::array()));
+    return blockedList();
+}
+
 ImErrorOpt ContactManager::unblockBuddy(const std::string& username) {
     auto reply = core_->call(Value{{"op", "unblock"}, {"name", username}});
     if (auto error = errorOf(reply)) return error;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Blocks both directions.
     void blockBuddy(const std::string& username, std::function<void(const ImErrorOpt&)> done);
     std::vector<std::string> blockedList() const;
+    // Asks the server for the blacklist and keeps it; on an error the list
+    // kept before stays and none is returned.
+    std::optional<std::vector<std::string>> fetchBlockedList(ImErrorOpt& error);
     ImErrorOpt unblockBuddy(const std::string& username);
 
     // As last fetched; may be empty.

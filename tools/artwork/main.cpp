@@ -20,6 +20,7 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
+#include "tools/artwork/ContactIcons.hpp"
 #include "tools/artwork/DetailIcons.hpp"
 #include "tools/artwork/OrderIcons.hpp"
 #include "tools/artwork/FeedIcons.hpp"
@@ -324,6 +325,7 @@ int main(int argc, char** argv) {
     drawDetailIcons(dir);
     drawCatalogueIcons(dir);
     drawChatIcons(dir);
+    drawContactIcons(dir);
     drawOrderIcons(dir);
     drawFeedIcons(dir);
     drawMemberIcons(dir);

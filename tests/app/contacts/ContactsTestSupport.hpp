@@ -1,0 +1,49 @@
+#pragma once
+// The contact screens under test: "me" signed in to a messaging hub inside
+// the process, partners on their own clients becoming buddies, and the
+// screen in a navigation stack of the key window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/testing/ControllerTesting.hpp"
+#include "services/im/ContactManager.hpp"
+#include "tests/app/chat/ChatListTestSupport.hpp"
+
+namespace kovi::testing {
+
+class ContactsTest : public ChatListTest {
+protected:
+    // `name` asks "me" to become a buddy and "me" accepts.
+    void befriend(const std::string& name) {
+        std::optional<std::string> heard;
+        auto& other = partner(name);
+        ASSERT_FALSE(other.contactManager().sendFriendRequest("me", "hi"));
+        ASSERT_FALSE(me->contactManager().acceptFriendRequest(name));
+        ASSERT_TRUE(runUntil([&] { return isBuddy(name); })) << name;
+    }
+    bool isBuddy(const std::string& name) const {
+        for (const auto& b : me->contactManager().buddyList()) {
+            if (b.username == name) return true;
+        }
+        return false;
+    }
+    // Texts of the rows of a table, section by section.
+    static std::vector<std::vector<std::string>> rowTexts(ui::TableView& table) {
+        table.layoutIfNeeded();
+        std::vector<std::vector<std::string>> sections;
+        for (int s = 0; s < table.numberOfSections(); ++s) {
+            std::vector<std::string> rows;
+            for (int r = 0; r < table.numberOfRowsInSection(s); ++r) {
+                auto cell = table.dataSource()->tableView_cellForRowAtIndexPath(table, ui::IndexPath::indexPathForRow(r, s));
+                rows.push_back(cell ? cell->textLabel()->text() : "?");
+            }
+            sections.push_back(rows);
+        }
+        return sections;
+    }
+};
+
+}  // namespace kovi::testing
