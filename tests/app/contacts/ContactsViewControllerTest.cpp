@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/contacts/AddFriendCell.hpp"
 #include "app/contacts/AddFriendViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/BlackListViewController.hpp"
+#include "app/contacts/ContactView.hpp"
 #include "app/contacts/RobotListViewController.hpp"
 #include "app/model/RobotManager.hpp"
 #include "platform/gfx/Font.hpp"
@@ -292,6 +294,43 @@ TEST_F(ContactsViewControllerTest, TheRobotListShowsTheServersRobotsOpensTheirCh
     robots->reloadDataSource();
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return robots->dataSource.size() == 2; }));
     hub->restoreConnection("me");
+}
+
+}  // namespace
+}  // namespace kovi::testing
+
+namespace kovi::testing {
+namespace {
+
+class ContactTilesTest : public AppTest {};
+
+TEST_F(ContactTilesTest, TheDeleteButtonShowsInEditingAndReportsTheTileOnlyWhenAsked) {
+    auto tile = ui::makeView<ContactView>({0, 0, 60, 60});
+    tile->index = 4;
+    auto button = tile->deleteButton();
+    EXPECT_EQ(button->frame(), gfx::Rect(35, 3, 30, 30));
+    EXPECT_TRUE(button->isHidden());
+    tile->deleteAction();  // nobody asked: nothing happens
+    tile->setEditing(true);
+    EXPECT_FALSE(button->isHidden());
+    button->setHidden(true);
+    tile->setEditing(true);  // the same value again changes nothing
+    EXPECT_TRUE(button->isHidden());
+    tile->setEditing(false);
+    EXPECT_TRUE(button->isHidden());
+    std::vector<int> deleted;
+    tile->deleteContact = [&](int index) { deleted.push_back(index); };
+    tile->deleteAction();
+    EXPECT_EQ(deleted, std::vector<int>{4});
+}
+
+TEST_F(ContactTilesTest, TheAddBadgeSitsAtTheRowsRightEndCentredVertically) {
+    auto cell = std::make_shared<AddFriendCell>();
+    cell->initWithStyle(ui::TableViewCellStyle::Default, "AddFriendCell");
+    cell->setFrame({0, 0, 320, 50});
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->addLabel->text(), "添加");
+    EXPECT_EQ(cell->addLabel->frame(), gfx::Rect(260, 10, 50, 30));
 }
 
 }  // namespace
