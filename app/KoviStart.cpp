@@ -63,6 +63,7 @@
 #include "app/shell/QivRootViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/ShellHooks.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "app/wallet/QivChangePayPwdViewController.hpp"
 #include "app/wallet/QivWithDrawAndExchargeViewController.hpp"
 #include "app/widgets/LiveRoomParts.hpp"
@@ -416,9 +417,16 @@ void registerScreens() {
     shell.addNewApply = [](base::Value request) {
         ApplyViewController::shareController()->addNewApply(std::move(request));
     };
-    shell.canVideo = [] { return CallViewController::canVideo(); };
     shell.playNewMessageSound = [] { IMCDDeviceManager::sharedInstance().playNewMessageSound(); };
     shell.playVibration = [] { IMCDDeviceManager::sharedInstance().playVibration(); };
+    auto& chat = ChatHooks::shared();
+    chat.groupDetail = placeholder("ChatGroupDetailViewController", "群组详情");
+    chat.chatroomDetail = placeholder("ChatroomDetailViewController", "聊天室详情");
+    chat.contacts = placeholder("ContactsViewController", "通讯录");
+    chat.settings = placeholder("SettingsViewController", "设置");
+    chat.canVideo = [] { return CallViewController::canVideo(); };
+    chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };
+    chat.clearRequests = [] { ApplyViewController::shareController()->clear(); };
 }
 
 bool launchApplication() {

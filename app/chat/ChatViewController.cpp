@@ -45,6 +45,7 @@ ChatViewController::~ChatViewController() {
     if (device.delegate().get() == static_cast<IMCDDeviceManagerDelegate*>(this)) device.setDelegate({});
     base::NotificationCenter::defaultCenter().removeObserver(this);
     im::ImClient::shared().chatManager().removeListener(this);
+    leaveRoomsAndCalls();
     if (imagePicker) imagePicker->dismissViewControllerAnimated(true);
 }
 
@@ -113,10 +114,12 @@ void ChatViewController::viewDidLoad() {
     if (isChatGroup()) {
         right->setFrame({0, 0, 60, 44});
         right->setImage(gfx::Image::named("group_detail"), ui::ControlState::Normal);
+        right->addAction(base::bind(self, &ChatViewController::showRoomContact), ui::ControlEvents::TouchUpInside);
     } else {
         right->setFrame({0, 0, 44, 44});
         right->setImage(gfx::Image::named("delete"), ui::ControlState::Normal);
-        right->addAction(base::bind(self, &ChatViewController::removeAllMessages), ui::ControlEvents::TouchUpInside);
+        right->addAction(base::bind(self, [](ChatViewController& screen) { screen.removeAllMessages(); }),
+                         ui::ControlEvents::TouchUpInside);
     }
     auto rightItem = std::make_shared<ui::BarButtonItem>();
     rightItem->initWithCustomView(right);
@@ -155,6 +158,7 @@ void ChatViewController::viewDidLoad() {
     root->addGestureRecognizer(tap);
 
     loadMoreMessagesFrom(base::Date::now().milliseconds() + 1, kPageSize, false);
+    observeRoomsAndCalls();
 }
 
 void ChatViewController::registerBecomeActive() {

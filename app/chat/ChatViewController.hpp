@@ -28,6 +28,7 @@
 #include "app/chat/MessageReadManager.hpp"
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Date.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "platform/media/ImagePickerController.hpp"
 #include "platform/ui/RefreshDropView.hpp"
@@ -53,7 +54,8 @@ class ChatViewController : public ui::ViewController,
                            public LocationViewDelegate,
                            public IMCDDeviceManagerDelegate,
                            public media::ImagePickerControllerDelegate,
-                           public im::ChatListener {
+                           public im::ChatListener,
+                           public im::CallListener {
 public:
     // A row: a time text, or a message.
     using Row = std::variant<std::string, std::shared_ptr<MessageModel>>;
@@ -95,6 +97,28 @@ public:
     void registerBecomeActive();
     // The delete button of a one-to-one chat: asks, then empties the conversation.
     void removeAllMessages();
+
+    // --- Rooms, groups and calls
+    bool isKicked() const { return isKicked_; }
+    void joinChatroom(const std::string& roomId);
+    void saveChatroom(const im::ImChatroom& room);
+    // The right button of a group or room: its members and details.
+    void showRoomContact();
+    // "RemoveAllMessages" for this group or room: emptied without asking.
+    void removeAllMessages(const base::Notification& notification);
+    void exitGroup();
+    void handleCallNotification(const base::Notification& notification);
+    void insertCallMessage(const base::Notification& notification);
+    void moreViewAudioCallAction(DXChatBarMoreView&) override;
+    void moreViewVideoCallAction(DXChatBarMoreView&) override;
+    void onChatroomOccupantJoined(const im::ImChatroom& room, const std::string& username) override;
+    void onChatroomOccupantLeft(const im::ImChatroom& room, const std::string& username) override;
+    void onRemovedFromChatroom(const im::ImChatroom& room, im::ImChatroomLeaveReason reason) override;
+    void onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason reason, const im::ImErrorOpt& error) override;
+    void onGroupInfoUpdated(const im::ImGroup& group, const im::ImErrorOpt& error) override;
+    // im::CallListener
+    void onCallSessionStatusChanged(const std::shared_ptr<im::ImCallSession>& session, im::ImCallEndReason reason,
+                                    const im::ImErrorOpt& error) override;
 
     // --- The message list
     std::vector<im::ImMessagePtr> messages;
@@ -196,6 +220,10 @@ private:
     void sendPickedMovie(const std::string& path);
     void recordingFinished(const std::optional<std::string>& path, int duration,
                            const std::optional<base::Error>& error);
+    // Rooms, groups and calls: set up with the view, undone at the screen's end.
+    void observeRoomsAndCalls();
+    void leaveRoomsAndCalls();
+    void postCallOut(int type);
 
     std::string chatter_;
     im::ImConversationType conversationType_ = im::ImConversationType::Chat;
@@ -204,6 +232,7 @@ private:
     bool isScrollToBottom_ = true;
     std::atomic<bool> isInvisible_ = false;
     bool isPlayingAudio_ = false;
+    bool isKicked_ = false;
     std::atomic<std::int64_t> chatTagDateMs_ = 0;
     std::shared_ptr<base::WorkQueue> messageQueue_;
 };

@@ -80,7 +80,6 @@ private:
     void giveTabBarItems();
     void setBadge(int unread);
     void loggedInElsewhere();
-    void presentCallScreen(const std::shared_ptr<im::ImCallSession>& session, bool incoming);
 
     int selectIndex_ = 0;
     std::vector<std::shared_ptr<ui::ViewController>> firstScreens_;

@@ -1,7 +1,7 @@
 #pragma once
 // What the shell asks of folders beside it that is not a screen (screens are
-// in ScreenDirectory): the shared list of pending friend requests, the camera
-// check of a video call, the new-message sound and vibration. The app's
+// in ScreenDirectory): the shared list of pending friend requests and the
+// new-message sound and vibration. The app's
 // start-up (app/KoviStart.cpp) fills these in; one left empty does nothing.
 
 #include "platform/base/Callback.hpp"
@@ -12,8 +12,6 @@ struct ShellHooks {
     base::Callback<void()> clearRequests;
     base::Callback<void()> loadRequestsFromLocalDB;
     base::Callback<void(base::Value request)> addNewApply;
-    // Whether a video call may start (the check may show its own alert).
-    base::Callback<bool()> canVideo;
     // The new-message sound and the vibration.
     base::Callback<void()> playNewMessageSound;
     base::Callback<void()> playVibration;

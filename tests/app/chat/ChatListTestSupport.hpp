@@ -29,6 +29,7 @@
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "services/im/ChatManager.hpp"
+#include "services/im/GroupManager.hpp"
 #include "services/im/ImClient.hpp"
 #include "services/im/hub/ImHub.hpp"
 #include "services/im/transport/HubServer.hpp"
@@ -113,6 +114,23 @@ protected:
     }
     void write(const std::string& from, const std::string& text, std::int64_t stampMs) {
         write(from, im::ImMessageBody::makeText(text), stampMs);
+    }
+    // A public group `owner` made, named `subject`, that "me" joined; "" when the hub refused.
+    std::string groupWithMe(const std::string& owner, const std::string& subject = "画友会") {
+        std::optional<im::ImGroup> made;
+        partner(owner).groupManager().createGroup(subject, "", {}, "", {im::ImGroupStyle::PublicOpenJoin, 200},
+                                                  [&](const std::optional<im::ImGroup>& g, const im::ImErrorOpt&) {
+                                                      made = g;
+                                                  });
+        EXPECT_TRUE(runUntil([&] { return made.has_value(); }));
+        if (!made) return {};
+        bool joined = false;
+        me->groupManager().joinPublicGroup(made->groupId, [&](const auto&, const im::ImErrorOpt& e) {
+            EXPECT_FALSE(e);
+            joined = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return joined; }));
+        return made->groupId;
     }
     // Keeps the partner's marketplace record with the conversation, as the
     // chat screen and the root tab controller do.
