@@ -298,9 +298,57 @@ void chatBarButtons(const fs::path& dir) {
     }
 }
 
+// The chat tab controller's bar: a dark bar under white titles, and each
+// tab's picture in a light grey and, selected, in the titles' blue.
+void chatTabBar(const fs::path& dir) {
+    {
+        Canvas c({50, 49}, kChatIconScale);
+        c.fillRect({{0, 0}, {50, 49}}, Color::fromRGB(38, 42, 50));
+        c.fillRect({{0, 0}, {50, 0.5}}, Color::fromRGB(20, 22, 26));
+        c.image()->writePNG(dir / "tabbarBackground@2x.png");
+    }
+    const std::pair<const char*, Color> looks[] = {{"", Color::fromRGB(190, 194, 202)},
+                                                   {"HL", Color::fromRGB(0, 172, 255)}};
+    for (const auto& [suffix, ink] : looks) {
+        const std::string tail = std::string(suffix) + "@2x.png";
+        {
+            Canvas c({26, 26}, kChatIconScale);
+            c.strokeRoundedRect({{2, 3}, {22, 15}}, 5, ink, 1.8);
+            artwork::fillPolygon(c, {{7, 17}, {12, 17}, {6, 23}}, ink);
+            for (double x : {8.0, 12.4, 16.8}) c.fillEllipse({{x, 9.4}, {2.2, 2.2}}, ink);
+            c.image()->writePNG(dir / ("tabbar_chats" + tail));
+        }
+        {
+            Canvas c({26, 26}, kChatIconScale);
+            c.strokeRoundedRect({{8.5, 2.5}, {9, 10}}, 4.5, ink, 1.8);
+            c.strokeRoundedRect({{3.5, 15}, {19, 9}}, 4.5, ink, 1.8);
+            c.image()->writePNG(dir / ("tabbar_contacts" + tail));
+        }
+        {
+            Canvas c({26, 26}, kChatIconScale);
+            for (int tooth = 0; tooth < 8; ++tooth) {
+                const double a = tooth * std::numbers::pi / 4;
+                c.strokeLine({13 + 7 * std::cos(a), 13 + 7 * std::sin(a)},
+                             {13 + 11 * std::cos(a), 13 + 11 * std::sin(a)}, ink, 3);
+            }
+            c.strokeRoundedRect({{5.5, 5.5}, {15, 15}}, 7.5, ink, 1.8);
+            c.strokeRoundedRect({{10, 10}, {6, 6}}, 3, ink, 1.6);
+            c.image()->writePNG(dir / ("tabbar_setting" + tail));
+        }
+    }
+    {
+        const Color ink = Color::fromRGB(90, 90, 90);
+        Canvas c({22, 22}, kChatIconScale);
+        c.fillRect({{10.2, 3}, {1.6, 16}}, ink);
+        c.fillRect({{3, 10.2}, {16, 1.6}}, ink);
+        c.image()->writePNG(dir / "add@2x.png");
+    }
+}
+
 }  // namespace
 
 void drawChatIcons(const fs::path& dir) {
+    chatTabBar(dir);
     for (int number = 1; number <= 20; ++number) levelPicture(dir, number);
     faceDelete(dir);
     bubble(dir, "chat_sender_bg", true);
