@@ -215,11 +215,18 @@ void ChatViewController::downloadMessageAttachments(const im::ImMessagePtr& mess
     auto missing = [](im::ImDownloadState state) {
         return state == im::ImDownloadState::Failed || state == im::ImDownloadState::NotStarted;
     };
-    auto& chat = im::ImClient::shared().chatManager();
     if ((body.kind == im::ImBodyKind::Image || body.kind == im::ImBodyKind::Video) &&
         missing(body.thumbnail.downloadState)) {
-        auto weak = weakSelf<ChatViewController>();
-        chat.fetchMessageThumbnail(message, [weak, message](const im::ImMessagePtr&, const im::ImErrorOpt& error) {
+        fetchThumbnailOfMessage(message);
+    } else if (body.kind == im::ImBodyKind::Voice && missing(body.attachment.downloadState)) {
+        im::ImClient::shared().chatManager().fetchMessage(message, {});
+    }
+}
+
+void ChatViewController::fetchThumbnailOfMessage(const im::ImMessagePtr& message) {
+    auto weak = weakSelf<ChatViewController>();
+    im::ImClient::shared().chatManager().fetchMessageThumbnail(
+        message, [weak, message](const im::ImMessagePtr&, const im::ImErrorOpt& error) {
             auto screen = weak.lock();
             if (!screen) return;
             if (error) {
@@ -228,9 +235,6 @@ void ChatViewController::downloadMessageAttachments(const im::ImMessagePtr& mess
                 screen->reloadTableViewDataWithMessage(message);
             }
         });
-    } else if (body.kind == im::ImBodyKind::Voice && missing(body.attachment.downloadState)) {
-        chat.fetchMessage(message, {});
-    }
 }
 
 void ChatViewController::scrollViewToBottom(bool animated) {
@@ -391,6 +395,10 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::tableView_cellForRowAtInd
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
     cell->setMessageModel(model);
+    cell->bindEnterUserMainWithBlock(base::bind(weakSelf<ChatViewController>(),
+                                                [chatUser = model->username](ChatViewController& screen) {
+                                                    screen.enterUserMainOf(chatUser);
+                                                }));
     return cell;
 }
 

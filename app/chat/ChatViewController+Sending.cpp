@@ -252,14 +252,6 @@ void ChatViewController::onRemovedFromServer() { onLoginFromOtherDevice(); }
 
 // --- Resending
 
-void ChatViewController::routerEventWithName(const std::string& name, const base::Value& userInfo) {
-    if (name == kResendButtonTapEventName) {
-        auto id = userInfo.find(kShouldResendCell);
-        if (id != userInfo.end() && id->is_string()) resendMessageWithId(id->get<std::string>());
-    }
-    // Bubble taps are this screen's to answer; nothing goes further up.
-}
-
 void ChatViewController::resendMessageWithId(const std::string& messageId) {
     auto row = rowOfMessage(messageId);
     if (!row) return;

@@ -156,6 +156,7 @@ void ChatViewController::viewDidLoad() {
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->addAction(base::bind(self, [](ChatViewController& screen) { screen.keyBoardHidden(); }));
     root->addGestureRecognizer(tap);
+    addBubbleGestures();
 
     loadMoreMessagesFrom(base::Date::now().milliseconds() + 1, kPageSize, false);
     observeRoomsAndCalls();
@@ -230,14 +231,4 @@ void ChatViewController::clearConversation() {
     dataSource.clear();
     chatTagDateMs_ = 0;
     tableView->reloadData();
-}
-
-void ChatViewController::proximitySensorChanged(bool isCloseToUser) {
-    auto& device = IMCDDeviceManager::sharedInstance();
-    if (isCloseToUser) {
-        (void)media::AudioSession::sharedInstance().setCategory(media::AudioSessionCategory::PlayAndRecord);
-    } else {
-        (void)media::AudioSession::sharedInstance().setCategory(media::AudioSessionCategory::Playback);
-        if (!isPlayingAudio_) device.disableProximitySensor();
-    }
 }

@@ -137,6 +137,8 @@ public:
     void reloadData();
     void reloadTableViewDataWithMessage(const im::ImMessagePtr& message);
     void downloadMessageAttachments(const im::ImMessagePtr& message);
+    // The row refreshes once the thumbnail is there; a failure shows its hint.
+    void fetchThumbnailOfMessage(const im::ImMessagePtr& message);
     void scrollViewToBottom(bool animated);
     bool shouldAckMessage(const im::ImMessage& message, bool read) const;
     bool shouldMarkMessageAsRead() const;
@@ -200,8 +202,30 @@ public:
     void onLoginFromOtherDevice() override;
     void onRemovedFromServer() override;
 
-    // Bubble and cell events: the resend button; the rest pass on.
+    // Bubble and cell events: taps on bubbles, robot menu items, the resend
+    // button; nothing goes further up.
     void routerEventWithName(const std::string& name, const base::Value& userInfo) override;
+
+    // --- Touching messages
+    void chatTextCellUrlPressed(const std::string& url);
+    void chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatVideoCellPressed(const std::shared_ptr<MessageModel>& model);
+    void playVideoWithVideoPath(const std::string& path);
+    // The sender's main page, or back to it when this chat was opened from it.
+    void enterUserMainOf(const std::string& chatUser);
+    void handleLongPress(ui::GestureRecognizer& recognizer);
+    void showMenuViewController(const std::shared_ptr<ui::View>& bubble, const ui::IndexPath& indexPath,
+                                std::int64_t messageType);
+    void copyMenuAction();
+    void deleteMenuAction();
+    void inputTextViewWillBeginEditing(XHMessageTextView& textView) override;
+    // Stops the voice that plays; the device manager no longer tells this screen.
+    void stopAudioPlayingWithChangeCategory(bool change);
+    bool isPlayingAudio() const { return isPlayingAudio_; }
+    // The row whose menu is open.
+    std::optional<ui::IndexPath> longPressIndexPath;
 
 private:
     void memberArrived(const std::vector<MemberModelPtr>& members);
@@ -224,6 +248,9 @@ private:
     void observeRoomsAndCalls();
     void leaveRoomsAndCalls();
     void postCallOut(int type);
+    void addBubbleGestures();
+    std::shared_ptr<MessageModel> modelOfEvent(const base::Value& userInfo) const;
+    void showImageOfMessage(const im::ImMessagePtr& message, const std::string& localPath);
 
     std::string chatter_;
     im::ImConversationType conversationType_ = im::ImConversationType::Chat;

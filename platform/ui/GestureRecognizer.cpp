@@ -97,6 +97,9 @@ void GestureRecognizer::setState(State state) {
     state_ = state;
     if (state == State::Possible || state == State::Failed) return;
     auto self = shared_from_this();  // an action may drop the last reference
+    if (state == State::Began) {
+        if (auto window = window_.lock()) window->gestureRecognizerBegan(*this, {});
+    }
     if (state == State::Began || state == State::Ended) {
         bool first = !claimed_;
         claimed_ = true;

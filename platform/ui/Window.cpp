@@ -116,6 +116,18 @@ void Window::gestureRecognizerClaimedTouch(GestureRecognizer&, Passkey<GestureRe
     cancelViewTouch(makeTouch(TouchPhase::Cancelled, lastLocation_));
 }
 
+void Window::gestureRecognizerBegan(GestureRecognizer& began, Passkey<GestureRecognizer>) {
+    if (!tracking_) return;
+    std::vector<std::shared_ptr<GestureRecognizer>> waiting;
+    std::erase_if(recognizers_, [&](const std::shared_ptr<GestureRecognizer>& recognizer) {
+        if (recognizer.get() == &began || recognizer->state() != GestureRecognizerState::Possible) return false;
+        waiting.push_back(recognizer);
+        return true;
+    });
+    const Touch touch = makeTouch(TouchPhase::Cancelled, lastLocation_);
+    for (auto& recognizer : waiting) recognizer->touchCancelled(touch, {});
+}
+
 void Window::cancelViewTouch(const Touch& touch) {
     viewTouchCancelled_ = true;
     if (auto hit = touchedView_.lock()) hit->touchesCancelled(touch);

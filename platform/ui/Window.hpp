@@ -34,6 +34,10 @@ public:
 
     // A recognizer that recognised takes the touch from the view.
     void gestureRecognizerClaimedTouch(GestureRecognizer& recognizer, Passkey<GestureRecognizer>);
+    // A continuous gesture (a long press, a drag) that begins takes the touch
+    // from the recognizers still waiting on it: they fail, as on the phone, so
+    // a held finger that opened a menu is no tap as well.
+    void gestureRecognizerBegan(GestureRecognizer& recognizer, Passkey<GestureRecognizer>);
 
 private:
     Touch makeTouch(TouchPhase phase, gfx::Point location) const;

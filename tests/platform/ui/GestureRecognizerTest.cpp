@@ -114,6 +114,28 @@ TEST_F(GestureRecognizerTest, ALongPressTakesTheTouchFromAButton) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(GestureRecognizerTest, ALongPressThatBeginsMakesATapBelowItFailButAQuickTapStillTaps) {
+    // A bubble with its tap inside a table with its long press.
+    auto table = addView({0, 0, 320, 300});
+    auto bubble = ui::makeView({20, 20, 200, 60});
+    table->addSubview(bubble);
+    int taps = 0, presses = 0;
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addAction([&](ui::GestureRecognizer&) { ++taps; });
+    bubble->addGestureRecognizer(tap);
+    auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+    press->addAction([&](ui::GestureRecognizer& g) { presses += g.state() == State::Began; });
+    table->addGestureRecognizer(press);
+
+    ui::testing::longPress(*bubble, 0.6);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(tap->state(), State::Possible) << "ready for the next touch";
+    ui::testing::tap(*bubble);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(GestureRecognizerTest, ButtonsKeepTheirTapsUnderATapRecognizerAbove) {
     // The keyboard's tap-to-dismiss sits on the whole screen.
     auto screen = addView({0, 0, 320, 568});
