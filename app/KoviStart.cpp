@@ -45,7 +45,9 @@
 #include "app/members/QivAddFriendsViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
+#include "app/members/QivFollowViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
+#include "app/members/QivMessageViewController.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
@@ -269,8 +271,13 @@ void registerScreens() {
         page->initWithMemberId(DataStore::curMemberId());
         return page;
     };
-    screens.messagesHub = placeholder("QivMessageViewController", "消息");
-    screens.followList = placeholder("QivFollowViewController", "关注");
+    screens.messagesHub = [] { return made<QivMessageViewController>(); };
+    screens.followList = [](int type, int memberId) {
+        auto list = std::make_shared<QivFollowViewController>();
+        list->initWithType(type);
+        list->memberId = memberId;
+        return list;
+    };
     screens.registration = [](const QivSocialAccount& account, ScreenDirectory::SignedIn signedIn) {
         auto screen = made<QivRegisterViewController>();
         screen->socialAccount() = account;

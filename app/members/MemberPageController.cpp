@@ -2,12 +2,13 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/chat/ChatViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/UIAlertView+Block.hpp"
 #include "app/foundation/UIView+Additions.hpp"
 #include "app/members/DynamicTitleView.hpp"
+#include "app/members/QivPrivateMessageViewController.hpp"
+#include "app/members/QivQrCodeViewController.hpp"
 #include "app/members/UserInfoView.hpp"
 #include "app/members/UserResumeView.hpp"
 #include "app/model/DataStore.hpp"
@@ -18,7 +19,6 @@
 #include "app/widgets/FeedCommentBar.hpp"
 #include "app/widgets/PostActions.hpp"
 #include "app/widgets/QivArticleCommentTableViewCell2.hpp"
-#include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
@@ -211,7 +211,10 @@ void MemberPageController::userInfoClicked() {
 
 void MemberPageController::qrcodeViewClicked(ui::Button& sender) {
     if (sender.tag() == UserInfoView::kFollowTag) return;
-    open(QivPlaceholderViewController::make("QivQrCodeViewController", "我的二维码"));
+    if (!model_) return;
+    auto card = std::make_shared<QivQrCodeViewController>();
+    card->initWithMemberModel(model_);
+    open(card);
 }
 
 void MemberPageController::myFollowClicked() {
@@ -228,11 +231,11 @@ void MemberPageController::seriesViewClicked(const std::string& series) {
     if (series == "影像系列") {
         screen = screens.memberVideoWorks(member_id_);
     } else if (series == "原创系列") {
-        screen = QivPlaceholderViewController::make("QivZsClothiesCollectionViewController", "原创系列");
+        screen = screens.memberOriginalWorks(member_id_);
     } else if (series == "展览系列") {
         screen = screens.memberExhibitions(member_id_);
     } else if (series == "绘画系列") {
-        screen = QivPlaceholderViewController::make("QivZsPaintListViewController", "绘画系列");
+        screen = screens.memberPaintingWorks(member_id_);
     }
     if (screen) open(screen);
 }
@@ -246,12 +249,12 @@ void MemberPageController::shareBtnClick() {
 }
 
 void MemberPageController::moreDynamicClicked() {
-    if (model_) open(QivPlaceholderViewController::make("QivUserDynamicViewController", "动态"));
+    if (model_) open(ScreenDirectory::shared().memberDynamics(model_));
 }
 
 void MemberPageController::userDynamicBtClicked(CusButton& button) {
     const auto* member = std::any_cast<MemberModelPtr>(&button.data());
-    if (member && *member) open(QivPlaceholderViewController::make("QivUserDynamicViewController", "动态"));
+    if (member && *member) open(ScreenDirectory::shared().memberDynamics(*member));
 }
 
 std::shared_ptr<ui::Button> MemberPageController::barButton(const std::string& image, gfx::Rect frame,
@@ -265,27 +268,10 @@ std::shared_ptr<ui::Button> MemberPageController::barButton(const std::string& i
     return button;
 }
 
-// The one-to-one chat with the member by their chat name: nobody to talk to
-// and oneself are refused, as every road into a chat refuses them.
+// The one-to-one chat with the member, through the one road into a chat with
+// a member (it refuses nobody, a member without a chat account and oneself).
 void MemberPageController::openChat(int clickCount) {
-    if (!model_) {
-        if (auto window = ui::Application::sharedApplication().keyWindow()) {
-            HUDHelper::addHUDInView(window, "没有卖家相关信息", 1.5);
-        }
-        return;
-    }
-    const auto me = DataStore::getCurMember();
-    if (me && me->HX_userName == model_->HX_userName) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("提示", "不能和自己聊天", {}, "确定");
-        alert->show();
-        return;
-    }
-    auto chat = std::make_shared<ChatViewController>();
-    chat->initWithChatter(model_->HX_userName, false);
-    chat->clickCount = clickCount;
-    chat->setTitle(model_->member_nick);
-    open(chat);
+    QivPrivateMessageViewController::jump2ChatPageWithTargetMember(model_, clickCount, navigationController());
 }
 
 // --- Dynamics

@@ -9,6 +9,7 @@
 #include "platform/base/UserDefaults.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/GroupManager.hpp"
 #include "services/im/ImClient.hpp"

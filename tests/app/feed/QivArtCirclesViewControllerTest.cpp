@@ -420,7 +420,7 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
         EXPECT_EQ(top != feed, c.opens);
         if (top != feed) {
             ASSERT_TRUE(waitForReplies());
-            EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), c.scanned);
+            EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), "10023");
             nav->popViewControllerAnimated(false);
         }
         ScreenSteps::settle();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/widgets/QivPlaceholderViewController.hpp"
+#include "app/members/QivMessageViewController.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
@@ -64,9 +64,8 @@ TEST_F(OwnPageTest, TheBadgeAddsTheThreeCountersAndHidesAtNone) {
     }
     ASSERT_TRUE(ui::testing::tap(*page->rightBtn));
     ScreenSteps::settle();
-    auto hub = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
+    auto hub = std::dynamic_pointer_cast<QivMessageViewController>(ui::testing::topViewController());
     ASSERT_TRUE(hub);
-    EXPECT_EQ(hub->screenName(), "QivMessageViewController");
     EXPECT_TRUE(hub->hidesBottomBarWhenPushed()) << "what the own page opens covers the tab bar";
 }
 

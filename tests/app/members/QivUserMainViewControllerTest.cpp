@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/chat/ChatViewController.hpp"
+#include "app/foundation/IconButton.hpp"
+#include "app/members/QivMessageViewController.hpp"
+#include "app/members/QivQrCodeViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/members/DynamicTitleView.hpp"
 #include "app/members/UserResumeView.hpp"
@@ -86,12 +89,12 @@ TEST_F(UserMainPageTest, OnesOwnPageLeadsToTheHubTheCardAndTheSettings) {
     EXPECT_TRUE(header.chatWithMeBt->frame().isEmpty());
 
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
-    EXPECT_EQ(placeholderName(), "QivMessageViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivMessageViewController>(ui::testing::topViewController()));
     nav->popViewControllerAnimated(false);
     ScreenSteps::settle();
     ASSERT_TRUE(settled(*page));
     ASSERT_TRUE(ui::testing::tap(*page->userInfoView()->qrcodeView));
-    EXPECT_EQ(placeholderName(), "QivQrCodeViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<QivQrCodeViewController>(ui::testing::topViewController()));
     nav->popViewControllerAnimated(false);
     ScreenSteps::settle();
     ASSERT_TRUE(settled(*page));
@@ -219,6 +222,14 @@ TEST_F(UserMainPageTest, CountersAndSeriesOpenTheScreensOfTheMemberShown) {
         opened.push_back("exhibitions " + std::to_string(memberId));
         return QivPlaceholderViewController::make("ZsAddViewController", "展览系列");
     };
+    screens.memberOriginalWorks = [&](int memberId) {
+        opened.push_back("originals " + std::to_string(memberId));
+        return QivPlaceholderViewController::make("QivZsClothiesCollectionViewController", "原创系列");
+    };
+    screens.memberPaintingWorks = [&](int memberId) {
+        opened.push_back("paintings " + std::to_string(memberId));
+        return QivPlaceholderViewController::make("QivZsPaintListViewController", "绘画系列");
+    };
     serve(home(16, "周若溪"));
     auto page = openPage(16);
     auto back = [&] {
@@ -250,7 +261,7 @@ TEST_F(UserMainPageTest, CountersAndSeriesOpenTheScreensOfTheMemberShown) {
         EXPECT_EQ(placeholderName(), c.screen);
         back();
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"videos 16", "exhibitions 16"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"videos 16", "originals 16", "exhibitions 16", "paintings 16"}));
 }
 
 TEST_F(UserMainPageTest, WorksOnlyWithACoverAndEveryReturnRebuildsTheHeaderOnce) {
@@ -268,6 +279,8 @@ TEST_F(UserMainPageTest, WorksOnlyWithACoverAndEveryReturnRebuildsTheHeaderOnce)
 
     member["video"] = {{"goods_id", "30102"}, {"goods_image", ""}};
     serve(member);
+    // Any screen will do for leaving and coming back: the originals' grid.
+    server.on("friends_home_page", "friends_clothes", okReply(base::Value::array()));
     server.clearRequests();
     page->seriesViewClicked("原创系列");
     ScreenSteps::settle();

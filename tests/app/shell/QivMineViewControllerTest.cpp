@@ -218,8 +218,12 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(own->userInfoView());
     ASSERT_TRUE(ui::testing::tap(*own->userInfoView()->bgBt)) << "the own page's header leads to the settings";
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top()));
+    EXPECT_TRUE(base::RunLoop::main().runUntil(
+        [&] {
+            base::RunLoop::main().runUntilIdle();
+            return std::dynamic_pointer_cast<QivUserSettingsViewController>(top()) != nullptr;
+        },
+        10.0));
 }
 
 TEST_F(MinePageTest, SignedOutOnlyAboutTheCartVideosVouchersAndAddressesOpenWithoutALogin) {

@@ -34,7 +34,9 @@
 #include "app/members/AuthorizeViewController.hpp"
 #include "app/members/QivChangePwdViewController.hpp"
 #include "app/members/QivForgetpwdViewController.hpp"
+#include "app/members/QivFollowViewController.hpp"
 #include "app/members/QivMainViewController.hpp"
+#include "app/members/QivMessageViewController.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/members/QivRegisterViewController.hpp"
 #include "app/model/GoodsModel.hpp"
@@ -73,12 +75,6 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
     auto goods = std::make_shared<GoodsModel>();
     goods->goods_id = 7;
     auto post = makeRecord<SnsTracelogModel>({{"trace_id", 3}, {"trace_memberid", 16}});
-    auto placeholderFor = [](const char* name) {
-        return [name](const Screen& s) {
-            auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(s);
-            return placeholder && placeholder->screenName() == name;
-        };
-    };
     auto member = std::make_shared<MemberModel>();
     member->member_id = 57;
     struct Case {
@@ -93,8 +89,12 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
              return page && page->memberId() == 15;
          }},
         {"ownMainPage", [&] { return screens.ownMainPage(); }, is<QivMainViewController>},
-        {"messagesHub", [&] { return screens.messagesHub(); }, placeholderFor("QivMessageViewController")},
-        {"followList", [&] { return screens.followList(1, 16); }, placeholderFor("QivFollowViewController")},
+        {"messagesHub", [&] { return screens.messagesHub(); }, is<QivMessageViewController>},
+        {"followList", [&] { return screens.followList(1, 16); },
+         [](const Screen& s) {
+             auto list = std::dynamic_pointer_cast<QivFollowViewController>(s);
+             return list && list->memberId == 16;
+         }},
         {"goodsDetail", [&] { return screens.goodsDetail(goods, 2); },
          [&](const Screen& s) {
              auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(s);

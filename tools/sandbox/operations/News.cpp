@@ -23,7 +23,7 @@ constexpr std::size_t kSearchLimit = 30;
 // Bytes of key words: some forty Chinese characters.
 constexpr std::size_t kKeyWordsBytes = 120;
 
-constexpr const char* kNoSuchMember = "该会员不存在";
+constexpr const char* kNewsNoSuchMember = "该会员不存在";
 
 std::string newsField(const base::Value& record, const char* name) {
     return text(record.value(name, base::Value("")));
@@ -71,7 +71,7 @@ std::string namedMember(Context& c, const char* parameter) {
 
 Reply followList(Context& c, const char* listedSide, const char* shownSide) {
     const std::string memberId = namedMember(c, "member_id");
-    if (memberId.empty()) return Reply::refuse(kNoSuchMember);
+    if (memberId.empty()) return Reply::refuse(kNewsNoSuchMember);
     numberFollows(c);
     base::Value list = base::Value::array();
     for (const auto& follow : c.state().list("follows")) {
@@ -84,7 +84,7 @@ Reply followList(Context& c, const char* listedSide, const char* shownSide) {
 
 Reply followMember(Context& c) {
     const std::string to = namedMember(c, "friend_tomid");
-    if (to.empty()) return Reply::refuse(kNoSuchMember);
+    if (to.empty()) return Reply::refuse(kNewsNoSuchMember);
     if (to == c.memberId()) return Reply::refuse("不能关注自己");
     if (isFollowing(c.state(), c.memberId(), to)) return Reply::refuse("您已关注过该会员");
     // Following a new follower back answers them: they leave the news.
@@ -102,7 +102,7 @@ Reply followMember(Context& c) {
 
 Reply unfollowMember(Context& c) {
     const std::string to = namedMember(c, "friend_tomid");
-    if (to.empty()) return Reply::refuse(kNoSuchMember);
+    if (to.empty()) return Reply::refuse(kNewsNoSuchMember);
     auto& all = c.state().list("follows");
     const auto kept = std::remove_if(all.begin(), all.end(), [&](const base::Value& f) {
         return newsField(f, "from") == c.memberId() && newsField(f, "to") == to;
