@@ -6,6 +6,7 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/TapGestureRecognizer.hpp"
 #include "platform/ui/detail/Graphemes.hpp"
 
 namespace ui {
@@ -180,6 +181,18 @@ void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     canvas.clipToRect(bounds());
     if (!text_.empty()) canvas.drawText(layout(), box.origin, textColor_);
     if (editing_) canvas.fillRect(caretRect(), kCaretColor);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+// A single tap on an editable text view puts the caret there, as a tap on a
+// text field does: a tap-to-dismiss further up must not swallow it.
+bool TextView::gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const {
+    auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    if (editable_ && tap && tap->numberOfTapsRequired() == 1 && recognizer.view().get() != this) return false;
+    return ScrollView::gestureRecognizerShouldBegin(recognizer);
 }
 
 }  // namespace ui

@@ -72,6 +72,7 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
 
     bool canBecomeFirstResponder() const override;
+    bool gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     bool hasText() const override { return !text_.empty(); }

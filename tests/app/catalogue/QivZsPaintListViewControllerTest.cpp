@@ -68,34 +68,38 @@ protected:
     }
 };
 
-TEST_F(QivZsPaintListViewControllerTest, EachGridAsksForItsKindAndOpensATileAsThatKind) {
-    for (const auto& kind : kGridKinds) {
-        SCOPED_TRACE(kind.op);
-        server.clearRequests();
-        server.on("friends_home_page", kind.op, Reply::of(okList(goodsPage(1, 3))).heldUntilReleased());
-        auto grid = openGrid(kind, 57);
-        ASSERT_TRUE(server.waitForRequests(1));
-        base::RunLoop::main().runUntilIdle();
-        EXPECT_TRUE(spinning(*grid)) << "a spinner while the page is out";
-        EXPECT_TRUE(ui::testing::hudTexts().empty()) << "the spinner carries no text";
-        server.releaseHeld();
-        ASSERT_TRUE(waitForReplies());
-        EXPECT_FALSE(spinning(*grid));
-        EXPECT_EQ(grid->title(), kind.title);
-        EXPECT_EQ(asked(kind.op), (std::vector<std::string>{"57/1/1"}));
-        EXPECT_EQ(grid->collectionView->numberOfItemsInSection(0), 3);
-        EXPECT_EQ(grid->view()->backgroundColor(), gfx::Color::fromRGB(242, 242, 242));
+// Each kind in a fresh stack: a detail left open by another kind would
+// still be answering while the next grid loads.
+class QivZsPaintListKindTest : public QivZsPaintListViewControllerTest,
+                               public ::testing::WithParamInterface<GridKind> {};
 
-        grid->collectionView_didSelectItemAtIndexPath(*grid->collectionView, ui::IndexPath::indexPathForItem(2, 0));
-        base::RunLoop::main().runUntilIdle();
-        auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(nav->topViewController());
-        ASSERT_TRUE(detail);
-        EXPECT_EQ(detail->categoryType, kind.categoryType);
-        EXPECT_EQ(detail->goods, grid->goodsListArr[2]) << "exactly the tapped record";
-        EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
-        ASSERT_TRUE(waitForReplies());
-    }
+TEST_P(QivZsPaintListKindTest, AsksForItsKindAndOpensATileAsThatKind) {
+    const GridKind& kind = GetParam();
+    server.on("friends_home_page", kind.op, Reply::of(okList(goodsPage(1, 3))).heldUntilReleased());
+    auto grid = openGrid(kind, 57);
+    ASSERT_TRUE(server.waitForRequests(1));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(spinning(*grid)) << "a spinner while the page is out";
+    EXPECT_TRUE(ui::testing::hudTexts().empty()) << "the spinner carries no text";
+    server.releaseHeld();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_FALSE(spinning(*grid));
+    EXPECT_EQ(grid->title(), kind.title);
+    EXPECT_EQ(asked(kind.op), (std::vector<std::string>{"57/1/1"}));
+    EXPECT_EQ(grid->collectionView->numberOfItemsInSection(0), 3);
+    EXPECT_EQ(grid->view()->backgroundColor(), gfx::Color::fromRGB(242, 242, 242));
+
+    grid->collectionView_didSelectItemAtIndexPath(*grid->collectionView, ui::IndexPath::indexPathForItem(2, 0));
+    base::RunLoop::main().runUntilIdle();
+    auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->categoryType, kind.categoryType);
+    EXPECT_EQ(detail->goods, grid->goodsListArr[2]) << "exactly the tapped record";
+    EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(waitForReplies());
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, QivZsPaintListKindTest, ::testing::ValuesIn(kGridKinds));
 
 TEST_F(QivZsPaintListViewControllerTest, TileHeightsFollowThePictureAtTheColumnWidth) {
     // A 320-point screen: columns of (320 - 20) / 2 = 150 points, 50 for the texts.

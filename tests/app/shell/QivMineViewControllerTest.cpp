@@ -217,13 +217,17 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     ASSERT_TRUE(waitForReplies());
     base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(own->userInfoView());
-    ASSERT_TRUE(ui::testing::tap(*own->userInfoView()->bgBt)) << "the own page's header leads to the settings";
+    // The page builds its header again when the member's record comes back,
+    // so the tap goes to the header on show at the time.
     EXPECT_TRUE(base::RunLoop::main().runUntil(
         [&] {
             base::RunLoop::main().runUntilIdle();
-            return std::dynamic_pointer_cast<QivUserSettingsViewController>(top()) != nullptr;
+            if (std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) return true;
+            if (top() == own && own->userInfoView()) ui::testing::tap(*own->userInfoView()->bgBt);
+            return false;
         },
-        10.0));
+        10.0))
+        << "the own page's header leads to the settings";
 }
 
 TEST_F(MinePageTest, SignedOutOnlyAboutTheCartVideosVouchersAndAddressesOpenWithoutALogin) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/LongPressGestureRecognizer.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
@@ -152,6 +153,26 @@ TEST_F(GestureRecognizerTest, ButtonsKeepTheirTapsUnderATapRecognizerAbove) {
     EXPECT_EQ(screenTaps, 0);
     ui::testing::tap(*window, {200, 300});
     EXPECT_EQ(screenTaps, 1);
+}
+
+TEST_F(GestureRecognizerTest, AnEditableTextViewTakesItsTapUnderATapRecognizerAbove) {
+    // The chat's input field under the screen's tap-to-dismiss.
+    auto screen = addView({0, 0, 320, 568});
+    auto field = ui::makeView<ui::TextView>({10, 500, 200, 36});
+    screen->addSubview(field);
+    int screenTaps = 0;
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addAction([&](ui::GestureRecognizer&) { ++screenTaps; });
+    screen->addGestureRecognizer(tap);
+    ui::testing::tap(*field);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(screenTaps, 0);
+
+    field->resignFirstResponder();
+    field->setEditable(false);
+    ui::testing::tap(*field);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(screenTaps, 1) << "a read-only text leaves the tap to the screen";
 }
 
 TEST_F(GestureRecognizerTest, TapsReachTheTopmostInteractiveViewAndSkipHiddenOnes) {
