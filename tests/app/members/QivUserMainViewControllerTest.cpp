@@ -439,8 +439,9 @@ TEST_F(UserMainPageTest, TheLiveButtonEntersTheRightShowOrOffersTheRecording) {
     auto recorded = post(10, 6, 16);
     recorded["is_live"] = "2";
     recorded["live_url"] = server.baseUrl() + "/v/show.mp4";
-    // The player may start reading the recording before the test ends: it finds none.
-    server.onPath("/v/show.mp4", Reply::of("", 404));
+    // The recording stays out while the player shows (it would otherwise
+    // race the test: unscripted, or ending playback and closing the player).
+    server.onPath("/v/show.mp4", Reply::of("", 404).heldUntilReleased());
     serve(home(16, "周若溪"), {forwarded, own, noRecording, recorded, post(11, 6, 16)});
     auto page = openPage(16);
     server.on("liveshow", "EnterRoom", R"({"state":0,"datas":"该直播已结束"})");
@@ -484,6 +485,7 @@ TEST_F(UserMainPageTest, TheLiveButtonEntersTheRightShowOrOffersTheRecording) {
 
     server.clearRequests();
     page->dismissViewControllerAnimated(false);
+    server.releaseHeld();
     ScreenSteps::settle();
     page->liveClicked(page->dataArray()[4]);
     ScreenSteps::settle();
