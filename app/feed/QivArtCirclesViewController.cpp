@@ -268,18 +268,7 @@ void QivArtCirclesViewController::clickHeaderBtnWithTitle(const std::string& tit
 }
 
 void QivArtCirclesViewController::scan() {
-    const auto status = media::CaptureDevice::authorizationStatusForMediaType(media::MediaType::Video);
-    if (status == media::AuthorizationStatus::Restricted || status == media::AuthorizationStatus::Denied) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("未获得授权使用摄像头", "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开", {}, "知道了");
-        alert->show();
-        return;
-    }
-    auto reader = std::make_shared<media::QRReaderController>();
-    reader->init();
-    reader->setReaderDelegate(weakSelf<media::QRReaderDelegate>());
-    reader->scanner().setSymbologyEnabled(media::SymbolType::I25, false);
-    presentViewController(reader, true);
+    MemberQrCode::presentScanner(*this, weakSelf<media::QRReaderDelegate>());
 }
 
 void QivArtCirclesViewController::readerController_didReadSymbols(media::QRReaderController& reader,

@@ -10,6 +10,7 @@
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/CusSearchView.hpp"
 #include "app/widgets/MemberCell.hpp"
+#include "app/widgets/MemberQrCode.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
@@ -191,18 +192,7 @@ void QivAddFriendsViewController::textFieldDidEndEditing(ui::TextField& field) {
 
 void QivAddFriendsViewController::scanClicked() {
     closeKeyBoard();
-    const auto status = media::CaptureDevice::authorizationStatusForMediaType(media::MediaType::Video);
-    if (status == media::AuthorizationStatus::Restricted || status == media::AuthorizationStatus::Denied) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("未获得授权使用摄像头", "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开", {}, "知道了");
-        alert->show();
-        return;
-    }
-    auto reader = std::make_shared<media::QRReaderController>();
-    reader->init();
-    reader->setReaderDelegate(weakSelf<media::QRReaderDelegate>());
-    reader->scanner().setSymbologyEnabled(media::SymbolType::I25, false);
-    presentViewController(reader, true);
+    MemberQrCode::presentScanner(*this, weakSelf<media::QRReaderDelegate>());
 }
 
 // Only a whole number that fits a member number opens a member's page.

@@ -25,6 +25,7 @@
 
 namespace media {
 class QRReaderController;
+class QRReaderDelegate;
 }
 namespace ui {
 class ViewController;
@@ -45,6 +46,9 @@ public:
     // The scanner's result handled: the reader goes away, then, when the first
     // symbol names a member, that member's main page is pushed onto the stack
     // `from` is on. Answers whether a page opened.
+    // The QR scanner presented over `from`, its symbols going to `delegate`;
+    // a camera the member refused gets the alert saying where to allow it.
+    static void presentScanner(ui::ViewController& from, std::weak_ptr<media::QRReaderDelegate> delegate);
     static bool openScannedMember(const ui::ViewController& from, media::QRReaderController& reader,
                                   const std::vector<media::Symbol>& symbols);
 };
