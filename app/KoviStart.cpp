@@ -266,6 +266,12 @@ void registerScreens() {
         page->initWithMemberId(memberId);
         return page;
     };
+    screens.memberMainPageReturning = [](int memberId) {
+        auto page = std::make_shared<QivUserMainViewController>();
+        page->initWithMemberId(memberId);
+        page->clickCount = QivUserMainViewController::kFromChat;
+        return page;
+    };
     screens.ownMainPage = [] {
         auto page = std::make_shared<QivMainViewController>();
         page->initWithMemberId(DataStore::curMemberId());

@@ -250,7 +250,7 @@ void ChatViewController::enterUserMainOf(const std::string& chatUser) {
                            return;
                        }
                        if (members.empty() || !members.front()) return;
-                       auto page = ScreenDirectory::shared().memberMainPage(members.front()->member_id);
+                       auto page = ScreenDirectory::shared().memberMainPageReturning(members.front()->member_id);
                        if (!page) return;
                        page->setHidesBottomBarWhenPushed(true);
                        pushScreen(screen, page);

@@ -273,7 +273,7 @@ void QivMainVideoViewController::rechargeBtnClick() {
 
 void QivMainVideoViewController::openHostPage(const MemberModelPtr& host) {
     if (!host) return;
-    pushScreen(*this, ScreenDirectory::shared().memberMainPage(host->member_id));
+    pushScreen(*this, ScreenDirectory::shared().memberMainPageReturning(host->member_id));
 }
 
 // ---- closing ----

@@ -59,6 +59,9 @@ struct ScreenDirectory {
     // --- Members and accounts
     // A member's main page, for a member number (the signed-in member's is tab 2).
     ScreenEntry<int> memberMainPage;
+    // The same page opened from a chat or a live room: its chat button goes back
+    // to the screen below instead of opening the chat again on top of it.
+    ScreenEntry<int> memberMainPageReturning;
     // The signed-in member's own main page, the first screen of the "个人主页" tab.
     ScreenEntry<> ownMainPage;
     // The messages hub of the signed-in member's new comments, replies and followers.

@@ -286,7 +286,7 @@ TEST_F(ChatBubblesTest, BubblesOpenWhatTheyHoldAndARobotItemIsSentBack) {
 
 TEST_F(ChatBubblesTest, AnAvatarOpensTheSendersPageOrGoesBackToThePageTheChatCameFrom) {
     std::vector<int> opened;
-    ScreenDirectory::shared().memberMainPage = [&](int memberId) {
+    ScreenDirectory::shared().memberMainPageReturning = [&](int memberId) {
         opened.push_back(memberId);
         auto page = std::make_shared<ui::ViewController>();
         page->init();

@@ -86,7 +86,12 @@ TEST_F(ScreenDirectoryTest, EveryDestinationLeadsToItsScreenOrAPlaceholderNaming
         {"memberMainPage", [&] { return screens.memberMainPage(15); },
          [](const Screen& s) {
              auto page = std::dynamic_pointer_cast<QivUserMainViewController>(s);
-             return page && page->memberId() == 15;
+             return page && page->memberId() == 15 && page->clickCount == 0;
+         }},
+        {"memberMainPageReturning", [&] { return screens.memberMainPageReturning(15); },
+         [](const Screen& s) {
+             auto page = std::dynamic_pointer_cast<QivUserMainViewController>(s);
+             return page && page->memberId() == 15 && page->clickCount == QivUserMainViewController::kFromChat;
          }},
         {"ownMainPage", [&] { return screens.ownMainPage(); }, is<QivMainViewController>},
         {"messagesHub", [&] { return screens.messagesHub(); }, is<QivMessageViewController>},
