@@ -36,7 +36,6 @@
 
 QivArtCirclesViewController::~QivArtCirclesViewController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (containerView_) containerView_->removeFromSuperview();
 }
 
 void QivArtCirclesViewController::init() {
@@ -81,15 +80,16 @@ void QivArtCirclesViewController::viewDidLoad() {
         login();
     }
 
-    addCommentView();
+    // A comment shows under its post at once; the server is read again on the next pull.
+    input_ = FeedCommentInput::make(sharedSelf<QivArtCirclesViewController>(), {"请输入评论内容", "评论中。。。"},
+                                    base::bind(self, [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& post,
+                                                        const std::string& text) {
+                                        PostActions::addLocalComment(*post, text);
+                                        s.mTableView_->reloadData();
+                                    }));
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
         base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.loadingOnePage(); }));
-
-    markView_ = ui::makeView<MarkView>({0, 0, bounds.width(), bounds.height()});
-    markView_->setDelegate(weakSelf<MarkViewDelegate>());
-    markView_->setHidden(true);
-    view()->addSubview(markView_);
 }
 
 std::vector<base::Value> QivArtCirclesViewController::createTableHeaderView() {
@@ -116,7 +116,7 @@ void QivArtCirclesViewController::viewWillAppear(bool) {
 }
 
 void QivArtCirclesViewController::viewDidAppear(bool) {
-    observeKeyboard();
+    input_->listen();
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
 }
@@ -125,18 +125,7 @@ void QivArtCirclesViewController::viewDidAppear(bool) {
 // keyboard does until the feed shows again.
 void QivArtCirclesViewController::viewWillDisappear(bool) {
     base::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
-void QivArtCirclesViewController::observeKeyboard() {
-    auto& center = base::NotificationCenter::defaultCenter();
-    auto self = weakSelf<QivArtCirclesViewController>();
-    auto shared = sharedSelf<QivArtCirclesViewController>();
-    center.removeObserver(this, ui::KeyboardWillShowNotification);
-    center.removeObserver(this, ui::KeyboardWillHideNotification);
-    center.addObserver(shared, ui::KeyboardWillShowNotification,
-                       base::bind(self, &QivArtCirclesViewController::keyboardWillShow));
-    center.addObserver(shared, ui::KeyboardWillHideNotification,
-                       base::bind(self, &QivArtCirclesViewController::keyboardWillHide));
+    input_->stopListening();
 }
 
 // --- Paging
@@ -287,73 +276,14 @@ void QivArtCirclesViewController::moreCommentBtClicked(const SnsTracelogModelPtr
 
 // --- Comment input
 
-void QivArtCirclesViewController::addCommentView() {
-    auto parts = FeedCommentBar::make(
-        view()->bounds().width(), weakSelf<ui::GrowingTextViewDelegate>(),
-        base::bind(weakSelf<QivArtCirclesViewController>(), &QivArtCirclesViewController::resignTextView));
-    containerView_ = parts.container;
-    textView_ = parts.textView;
-    FeedCommentBar::showInWindow(containerView_);
-}
-
 void QivArtCirclesViewController::userCommentClicked(const SnsCommentModelPtr& comment,
                                                      const SnsTracelogModelPtr& post) {
-    snsCommentModel_ = comment;
-    operateModel_ = post;
-    if (comment) {
-        const auto& author = comment->trace_comments_member_info;
-        std::string name = author ? author->member_nick : std::string();
-        if (name.empty() && author) name = author->member_name;
-        textView_->setPlaceholder("@" + name);
-    } else {
-        textView_->setPlaceholder("请输入评论内容");
-    }
-    textView_->becomeFirstResponder();
+    input_->answer(comment, post);
 }
 
-void QivArtCirclesViewController::keyboardWillShow(const base::Notification& note) {
-    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
-}
+void QivArtCirclesViewController::closeKeyBoard() { input_->close(); }
 
-void QivArtCirclesViewController::keyboardWillHide(const base::Notification&) {
-    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
-}
-
-void QivArtCirclesViewController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
-    FeedCommentBar::grow(*containerView_, view, height);
-}
-
-void QivArtCirclesViewController::closeKeyBoard() { textView_->resignFirstResponder(); }
-
-void QivArtCirclesViewController::markViewClicked() { closeKeyBoard(); }
-
-void QivArtCirclesViewController::resignTextView() {
-    textView_->resignFirstResponder();
-    const std::string text = base::text::trim(textView_->text());
-    if (text.empty()) {
-        HUDHelper::addHUDInView(view(), "请输入评论内容", 1.0);
-        return;
-    }
-    if (!operateModel_) return;
-    auto self = weakSelf<QivArtCirclesViewController>();
-    SnsCommentModel::trace_comment_addWithmember_id(
-        DataStore::curMemberId(), operateModel_->trace_id, snsCommentModel_ ? snsCommentModel_->comment_id : 0, text,
-        RequestHUD::spinner(self, "评论中。。。"),
-        RequestHUD::hidingSpinner(self,
-                                  [text](QivArtCirclesViewController& s, const std::string&) {
-                                      s.handleCommenViewReflesh(text);
-                                      s.textView_->setText("");
-                                  }),
-        RequestHUD::failureText(self));
-}
-
-// The post shows its first comments and the new one under them until it is
-// read again from the server.
-void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text) {
-    if (!operateModel_) return;
-    PostActions::addLocalComment(*operateModel_, text);
-    mTableView_->reloadData();
-}
+void QivArtCirclesViewController::resignTextView() { input_->send(); }
 
 // --- Actions on a post
 

@@ -13,7 +13,7 @@
 #include "app/QivCore/PagedList.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
-#include "app/widgets/MarkView.hpp"
+#include "app/widgets/FeedCommentInput.hpp"
 #include "platform/media/QRReaderController.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/TableView.hpp"
@@ -28,9 +28,7 @@ class Notification;
 class QivArtCirclesViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public MarkViewDelegate,
                                     public QivLoginViewControllerDelegate,
-                                    public ui::GrowingTextViewDelegate,
                                     public media::QRReaderDelegate {
 public:
     static constexpr const char* kReloadNotification = "refleshArtCirclesListView";
@@ -70,9 +68,6 @@ public:
     void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post);
     void resignTextView();
     void closeKeyBoard();
-    void markViewClicked() override;
-    void growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) override;
-    void handleCommenViewReflesh(const std::string& text);
 
     // Actions on a post.
     void dynamicDelete(const SnsTracelogModelPtr& post);
@@ -88,11 +83,12 @@ public:
     int curpage() const { return paging_.page(); }
     const std::shared_ptr<ui::TableView>& mTableView() const { return mTableView_; }
     const std::shared_ptr<QivArtCircleHeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<MarkView>& markView() const { return markView_; }
-    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
+    const std::shared_ptr<FeedCommentInput>& commentInput() const { return input_; }
+    const std::shared_ptr<MarkView>& markView() const { return input_->cover(); }
+    const std::shared_ptr<ui::View>& containerView() const { return input_->container(); }
+    const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
     const SnsTracelogModelPtr& operateModel() const { return operateModel_; }
-    const SnsCommentModelPtr& snsCommentModel() const { return snsCommentModel_; }
+    const SnsCommentModelPtr& snsCommentModel() const { return input_->comment(); }
     // The header's items, as they are bound.
     static std::vector<base::Value> createTableHeaderView();
 
@@ -101,10 +97,6 @@ private:
     void didArrive(int page, bool replaced);
     void didFail(const base::Error& error);
     void loadingFinish();
-    void addCommentView();
-    void observeKeyboard();
-    void keyboardWillShow(const base::Notification& note);
-    void keyboardWillHide(const base::Notification& note);
     void bindCell(QivArticleCommentTableViewCell1& cell, const SnsTracelogModelPtr& post);
     void scan();
 
@@ -115,11 +107,9 @@ private:
     std::shared_ptr<ui::TableView> mTableView_;
     std::shared_ptr<QivArtCircleHeaderView> headerView_;
     std::shared_ptr<QivArticleCommentTableViewCell1> measuringCell_;
-    std::shared_ptr<MarkView> markView_;
-    std::shared_ptr<ui::View> containerView_;
-    std::shared_ptr<ui::GrowingTextView> textView_;
+    std::shared_ptr<FeedCommentInput> input_;
+    // The post a forward or a recording is about.
     SnsTracelogModelPtr operateModel_;
-    SnsCommentModelPtr snsCommentModel_;
     std::shared_ptr<ui::ViewController> realeseVC_;
     std::shared_ptr<ui::ViewController> mainVideoVc_;
 };

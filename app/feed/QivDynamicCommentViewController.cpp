@@ -30,7 +30,6 @@ void QivDynamicCommentViewController::initWithModel(const SnsTracelogModelPtr& p
 
 QivDynamicCommentViewController::~QivDynamicCommentViewController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (containerView_) containerView_->removeFromSuperview();
 }
 
 void QivDynamicCommentViewController::viewDidLoad() {
@@ -41,7 +40,6 @@ void QivDynamicCommentViewController::viewDidLoad() {
     auto self = weakSelf<QivDynamicCommentViewController>();
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivDynamicCommentViewController::backButtonClicked)));
-    observeKeyboard();
 
     contentView_ = ui::makeView<ui::ScrollView>({0, 0, width, bounds.height()});
     contentView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
@@ -68,35 +66,21 @@ void QivDynamicCommentViewController::viewDidLoad() {
     contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
         base::bind(self, &QivDynamicCommentViewController::loadingDataMore)));
     loadingDataOnePage();
-    addCommentView();
-    markView_ = ui::makeView<MarkView>({0, 0, width, bounds.height()});
-    markView_->setDelegate(weakSelf<MarkViewDelegate>());
-    markView_->setHidden(true);
-    view()->addSubview(markView_);
+    // Nobody replies to their own comment; a comment sent reads the comments again.
+    input_ = FeedCommentInput::make(sharedSelf<QivDynamicCommentViewController>(),
+                                    {"请输入评论内容", "评论中。。。", 1.0, true},
+                                    base::bind(self, [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr&,
+                                                        const std::string&) { s.loadingDataOnePage(); }));
+    input_->listen();
 }
 
 // The bar lives in the window while the page shows and leaves with it, so a
 // page on the stack below keeps no bar of its own over another screen.
-void QivDynamicCommentViewController::viewDidAppear(bool) {
-    observeKeyboard();
-    FeedCommentBar::showInWindow(containerView_);
-}
+void QivDynamicCommentViewController::viewDidAppear(bool) { input_->listen(); }
 
 void QivDynamicCommentViewController::viewDidDisappear(bool) {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (textView_) textView_->resignFirstResponder();
-    if (containerView_) containerView_->removeFromSuperview();
-}
-
-void QivDynamicCommentViewController::observeKeyboard() {
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
-    auto self = weakSelf<QivDynamicCommentViewController>();
-    auto shared = sharedSelf<QivDynamicCommentViewController>();
-    center.addObserver(shared, ui::KeyboardWillShowNotification,
-                       base::bind(self, &QivDynamicCommentViewController::keyboardWillShow));
-    center.addObserver(shared, ui::KeyboardWillHideNotification,
-                       base::bind(self, &QivDynamicCommentViewController::keyboardWillHide));
+    input_->stopListening();
+    input_->hide();
 }
 
 void QivDynamicCommentViewController::loadingDataOnePage() { paging_.reload(); }
@@ -155,66 +139,17 @@ void QivDynamicCommentViewController::refleshCommentListView(bool replaced) {
     contentView_->setContentSize({width, comment_y_});
 }
 
-void QivDynamicCommentViewController::addCommentView() {
-    auto parts = FeedCommentBar::make(
-        view()->bounds().width(), weakSelf<ui::GrowingTextViewDelegate>(),
-        base::bind(weakSelf<QivDynamicCommentViewController>(), &QivDynamicCommentViewController::resignTextView));
-    containerView_ = parts.container;
-    textView_ = parts.textView;
-    FeedCommentBar::showInWindow(containerView_);
-}
-
-void QivDynamicCommentViewController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
-    FeedCommentBar::grow(*containerView_, view, height);
-}
-
-void QivDynamicCommentViewController::keyboardWillShow(const base::Notification& note) {
-    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
-}
-
-void QivDynamicCommentViewController::keyboardWillHide(const base::Notification&) {
-    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
-}
-
-void QivDynamicCommentViewController::markViewClicked() { closeKeyBoard(); }
-
 void QivDynamicCommentViewController::closeKeyBoard() { view()->endEditing(true); }
 
-void QivDynamicCommentViewController::commentBtClicked() {
-    snsCommentModel_ = nullptr;
-    textView_->setPlaceholder("请输入评论内容");
-    textView_->becomeFirstResponder();
-}
+void QivDynamicCommentViewController::commentBtClicked() { input_->answer(nullptr, tracelogModel_); }
 
 void QivDynamicCommentViewController::userCommentClicked(const SnsCommentModelPtr& comment) {
-    if (!comment) return;
-    snsCommentModel_ = comment;
-    textView_->setPlaceholder("@" + DynamicCommentItemView::shownName(comment->trace_comments_member_info));
-    textView_->becomeFirstResponder();
+    if (comment) input_->answer(comment, tracelogModel_);
 }
 
 void QivDynamicCommentViewController::resignTextView() {
     view()->endEditing(true);
-    textView_->resignFirstResponder();
-    const std::string text = base::text::trim(textView_->text());
-    if (text.empty()) {
-        HUDHelper::addHUDInView(view(), "请输入评论内容", 1.0);
-        return;
-    }
-    if (snsCommentModel_ && snsCommentModel_->comment_memberid == DataStore::curMemberId()) {
-        HUDHelper::addHUDInView(view(), "不能对自己的评论进行回复", 1.0);
-        return;
-    }
-    auto self = weakSelf<QivDynamicCommentViewController>();
-    SnsCommentModel::trace_comment_addWithmember_id(
-        DataStore::curMemberId(), tracelogModel_ ? tracelogModel_->trace_id : 0,
-        snsCommentModel_ ? snsCommentModel_->comment_id : 0, text, RequestHUD::spinner(self, "评论中。。。"),
-        RequestHUD::hidingSpinner(self,
-                                  [](QivDynamicCommentViewController& s, const std::string&) {
-                                      s.loadingDataOnePage();
-                                      s.textView_->setText("");
-                                  }),
-        RequestHUD::failureText(self));
+    input_->send();
 }
 
 void QivDynamicCommentViewController::headViewClicked() {

@@ -13,8 +13,7 @@
 #include "app/QivCore/PagedList.hpp"
 #include "app/feed/DynamicCommentItemView.hpp"
 #include "app/model/SnsCommentModel.hpp"
-#include "app/widgets/MarkView.hpp"
-#include "platform/ui/GrowingTextView.hpp"
+#include "app/widgets/FeedCommentInput.hpp"
 #include "platform/ui/ViewController.hpp"
 
 class DynamicCommentInfo;
@@ -26,9 +25,7 @@ class ScrollView;
 }
 
 class QivDynamicCommentViewController : public ui::ViewController,
-                                        public DynamicCommentItemViewDelegate,
-                                        public MarkViewDelegate,
-                                        public ui::GrowingTextViewDelegate {
+                                        public DynamicCommentItemViewDelegate {
 public:
     void initWithModel(const SnsTracelogModelPtr& post);
     ~QivDynamicCommentViewController() override;
@@ -41,9 +38,7 @@ public:
     void commentBtClicked();
     void headViewClicked();
     void userCommentClicked(const SnsCommentModelPtr& comment) override;
-    void markViewClicked() override;
     void closeKeyBoard();
-    void growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) override;
     void resignTextView();
     void backButtonClicked();
 
@@ -54,18 +49,15 @@ public:
     const std::vector<std::shared_ptr<DynamicCommentItemView>>& lines() const { return lines_; }
     const std::shared_ptr<ui::View>& commentsView() const { return commentsView_; }
     const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
-    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
-    const SnsCommentModelPtr& snsCommentModel() const { return snsCommentModel_; }
+    const std::shared_ptr<FeedCommentInput>& commentInput() const { return input_; }
+    const std::shared_ptr<ui::View>& containerView() const { return input_->container(); }
+    const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
+    const SnsCommentModelPtr& snsCommentModel() const { return input_->comment(); }
 
 private:
-    void observeKeyboard();
-    void keyboardWillShow(const base::Notification& note);
-    void keyboardWillHide(const base::Notification& note);
     void setUpPaging();
     void refleshCommentListView(bool replaced);
     void refleshFinish(int page);
-    void addCommentView();
 
     SnsTracelogModelPtr tracelogModel_;
     std::vector<SnsCommentModelPtr> comments_;
@@ -76,8 +68,5 @@ private:
     std::shared_ptr<DynamicCommentInfo> header_;
     std::shared_ptr<ui::View> commentsView_;
     std::vector<std::shared_ptr<DynamicCommentItemView>> lines_;
-    std::shared_ptr<MarkView> markView_;
-    std::shared_ptr<ui::View> containerView_;
-    std::shared_ptr<ui::GrowingTextView> textView_;
-    SnsCommentModelPtr snsCommentModel_;
+    std::shared_ptr<FeedCommentInput> input_;
 };

@@ -33,7 +33,6 @@
 
 MemberPageController::~MemberPageController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (containerView_) containerView_->removeFromSuperview();
 }
 
 void MemberPageController::initWithMemberId(int memberId) {
@@ -82,33 +81,21 @@ void MemberPageController::viewDidLoad() {
                    }),
         base::bind(self, &MemberPageController::dynamicsArrived), base::bind(self, &MemberPageController::dynamicsFailed));
 
-    addCommentView();
-    markView_ = ui::makeView<MarkView>({0, 0, bounds.width(), bounds.height()});
-    markView_->setDelegate(weakSelf<MarkViewDelegate>());
-    markView_->setHidden(true);
-    view()->addSubview(markView_);
+    // A comment shows under its post at once; the server is read again on the next pull.
+    input_ = FeedCommentInput::make(sharedSelf<MemberPageController>(),
+                                    {kCommentPlaceholder, "评论中...", emptyCommentSeconds()},
+                                    base::bind(self, [](MemberPageController& s, const SnsTracelogModelPtr& post,
+                                                        const std::string& text) {
+                                        PostActions::addLocalComment(*post, text);
+                                        s.mTableView_->reloadData();
+                                    }));
 }
 
-void MemberPageController::viewDidAppear(bool) { observeKeyboard(); }
+void MemberPageController::viewDidAppear(bool) { input_->listen(); }
 
 // Only the keyboard goes unheard while the page is covered; what a page
 // observes besides stays for its whole life.
-void MemberPageController::viewWillDisappear(bool) { stopObservingKeyboard(); }
-
-void MemberPageController::stopObservingKeyboard() {
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.removeObserver(this, ui::KeyboardWillShowNotification);
-    center.removeObserver(this, ui::KeyboardWillHideNotification);
-}
-
-void MemberPageController::observeKeyboard() {
-    auto& center = base::NotificationCenter::defaultCenter();
-    auto self = weakSelf<MemberPageController>();
-    auto shared = sharedSelf<MemberPageController>();
-    stopObservingKeyboard();
-    center.addObserver(shared, ui::KeyboardWillShowNotification, base::bind(self, &MemberPageController::keyboardWillShow));
-    center.addObserver(shared, ui::KeyboardWillHideNotification, base::bind(self, &MemberPageController::keyboardWillHide));
-}
+void MemberPageController::viewWillDisappear(bool) { input_->stopListening(); }
 
 // --- The member
 
@@ -360,72 +347,13 @@ void MemberPageController::tableView_willDisplayCell(ui::TableView&, ui::TableVi
 
 // --- Comment input
 
-void MemberPageController::addCommentView() {
-    auto parts = FeedCommentBar::make(view()->bounds().width(), weakSelf<ui::GrowingTextViewDelegate>(),
-                                      base::bind(weakSelf<MemberPageController>(), &MemberPageController::resignTextView));
-    containerView_ = parts.container;
-    textView_ = parts.textView;
-    textView_->setPlaceholder(kCommentPlaceholder);
-    FeedCommentBar::showInWindow(containerView_);
-}
+void MemberPageController::closeKeyBoard() { input_->close(); }
 
-void MemberPageController::keyboardWillShow(const base::Notification& note) {
-    FeedCommentBar::keyboardWillShow(containerView_, *view(), markView_, note);
-}
-
-void MemberPageController::keyboardWillHide(const base::Notification&) {
-    FeedCommentBar::keyboardWillHide(*containerView_, *view(), *markView_);
-}
-
-void MemberPageController::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {
-    FeedCommentBar::grow(*containerView_, view, height);
-}
-
-void MemberPageController::markViewClicked() { closeKeyBoard(); }
-
-void MemberPageController::closeKeyBoard() { textView_->resignFirstResponder(); }
-
-// A comment on the post itself answers nobody: the bar keeps its own
-// placeholder rather than naming a member.
 void MemberPageController::userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) {
-    snsCommentModel_ = comment;
-    operateModel_ = post;
-    if (comment) {
-        const auto& author = comment->trace_comments_member_info;
-        std::string name = author ? author->member_nick : std::string();
-        if (name.empty() && author) name = author->member_name;
-        textView_->setPlaceholder("@" + name);
-    } else {
-        textView_->setPlaceholder(kCommentPlaceholder);
-    }
-    textView_->becomeFirstResponder();
+    input_->answer(comment, post);
 }
 
-void MemberPageController::resignTextView() {
-    textView_->resignFirstResponder();
-    const std::string text = base::text::trim(textView_->text());
-    if (text.empty()) {
-        HUDHelper::addHUDInView(view(), kNoCommentText, emptyCommentSeconds());
-        return;
-    }
-    if (!operateModel_) return;
-    auto self = weakSelf<MemberPageController>();
-    SnsCommentModel::trace_comment_addWithmember_id(
-        DataStore::curMemberId(), operateModel_->trace_id, snsCommentModel_ ? snsCommentModel_->comment_id : 0, text,
-        RequestHUD::spinner(self, "评论中..."),
-        RequestHUD::hidingSpinner(self,
-                                  [text](MemberPageController& s, const std::string&) {
-                                      s.handleCommenViewReflesh(text);
-                                      s.textView_->setText("");
-                                  }),
-        RequestHUD::failureText(self));
-}
-
-void MemberPageController::handleCommenViewReflesh(const std::string& text) {
-    if (!operateModel_) return;
-    PostActions::addLocalComment(*operateModel_, text);
-    mTableView_->reloadData();
-}
+void MemberPageController::resignTextView() { input_->send(); }
 
 // --- Post actions
 

@@ -15,7 +15,7 @@
 #include "app/members/UserWorksView.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
-#include "app/widgets/MarkView.hpp"
+#include "app/widgets/FeedCommentInput.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -35,12 +35,9 @@ class Button;
 class MemberPageController : public ui::ViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
-                             public MarkViewDelegate,
-                             public ui::GrowingTextViewDelegate,
                              public UserWorksViewDelegate {
 public:
     static constexpr const char* kLoadingText = "加载中。。。";
-    static constexpr const char* kNoCommentText = "请输入评论内容";
     // What the comment bar shows until a comment is answered.
     static constexpr const char* kCommentPlaceholder = "请输入您的评论!";
 
@@ -81,10 +78,7 @@ public:
     // Comments and replies.
     void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post);
     void resignTextView();
-    void handleCommenViewReflesh(const std::string& text);
     void closeKeyBoard();
-    void markViewClicked() override;
-    void growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) override;
 
     // Post actions.
     void moreCommentBtClicked(const SnsTracelogModelPtr& post);
@@ -105,10 +99,10 @@ public:
     const std::shared_ptr<UserWorksView>& userWorksView() const { return userWorksView_; }
     const std::shared_ptr<DynamicTitleView>& dynamicTitleView() const { return dynamicTitleView_; }
     const std::shared_ptr<ui::TableView>& mTableView() const { return mTableView_; }
-    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
-    const std::shared_ptr<MarkView>& markView() const { return markView_; }
-    const SnsCommentModelPtr& snsCommentModel() const { return snsCommentModel_; }
+    const std::shared_ptr<FeedCommentInput>& commentInput() const { return input_; }
+    const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
+    const std::shared_ptr<MarkView>& markView() const { return input_->cover(); }
+    const SnsCommentModelPtr& snsCommentModel() const { return input_->comment(); }
     const SnsTracelogModelPtr& operateModel() const { return operateModel_; }
 
 protected:
@@ -144,11 +138,6 @@ protected:
 private:
     void buildHeader(const MemberModelPtr& member);
     void worksHeightChanged(float height);
-    void addCommentView();
-    void observeKeyboard();
-    void stopObservingKeyboard();
-    void keyboardWillShow(const base::Notification& note);
-    void keyboardWillHide(const base::Notification& note);
     void bindCell(QivArticleCommentTableViewCell2& cell, const SnsTracelogModelPtr& post);
     void dynamicsArrived(int page, bool replaced);
     void dynamicsFailed(const base::Error& error);
@@ -162,10 +151,8 @@ private:
     std::shared_ptr<DynamicTitleView> dynamicTitleView_;
     std::shared_ptr<ui::TableView> mTableView_;
     std::shared_ptr<QivArticleCommentTableViewCell2> measuringCell_;
-    std::shared_ptr<MarkView> markView_;
-    std::shared_ptr<ui::View> containerView_;
-    std::shared_ptr<ui::GrowingTextView> textView_;
-    SnsCommentModelPtr snsCommentModel_;
+    std::shared_ptr<FeedCommentInput> input_;
+    // The post a forward or a recording is about.
     SnsTracelogModelPtr operateModel_;
     std::shared_ptr<ui::ViewController> mainVideoVc_;
 };

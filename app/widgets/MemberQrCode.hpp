@@ -43,12 +43,12 @@ public:
     // with nothing but blanks and line ends around it, within a member number's
     // range. Nothing for any other text.
     static std::optional<int> memberIdFromScan(std::string_view text);
-    // The scanner's result handled: the reader goes away, then, when the first
-    // symbol names a member, that member's main page is pushed onto the stack
-    // `from` is on. Answers whether a page opened.
     // The QR scanner presented over `from`, its symbols going to `delegate`;
     // a camera the member refused gets the alert saying where to allow it.
     static void presentScanner(ui::ViewController& from, std::weak_ptr<media::QRReaderDelegate> delegate);
+    // The scanner's result handled: the reader goes away, then, when the first
+    // symbol names a member, that member's main page is pushed onto the stack
+    // `from` is on. Answers whether a page opened.
     static bool openScannedMember(const ui::ViewController& from, media::QRReaderController& reader,
                                   const std::vector<media::Symbol>& symbols);
 };

@@ -234,10 +234,10 @@ TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShow
     // The post's own button, then a line.
     ScreenSteps::tapOn(*cell->bottomVC()->commentBtn());
     EXPECT_EQ(feed->textView()->placeholder(), "请输入评论内容");
-    EXPECT_EQ(feed->operateModel(), feed->dataArray()[0]);
+    EXPECT_EQ(feed->commentInput()->post(), feed->dataArray()[0]);
     EXPECT_FALSE(feed->snsCommentModel());
     EXPECT_FALSE(feed->markView()->isHidden()) << "the cover closes the keyboard";
-    feed->markViewClicked();
+    feed->markView()->viewClicked();
     ScreenSteps::settle();
     EXPECT_TRUE(feed->markView()->isHidden());
     ScreenSteps::tapOn(*cell->bottomVC()->commentBottonVC()->lines()[1]);
@@ -292,7 +292,7 @@ TEST_F(QivArtCirclesViewControllerTest, TheBarFollowsTheKeyboardInTheWindow) {
     ScreenSteps::settle();
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillShowNotification);
     EXPECT_DOUBLE_EQ(bar->frame().maxY(), window->bounds().height() - ui::Keyboard::kHeight);
-    feed->markViewClicked();
+    feed->markView()->viewClicked();
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
     EXPECT_DOUBLE_EQ(bar->frame().origin.y, window->bounds().height());
     EXPECT_TRUE(feed->markView()->isHidden());

@@ -346,7 +346,7 @@ TEST_F(UserMainPageTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
 
     // The cover over the page closes the keyboard before the next tap reaches the row.
     auto keyboardDown = [&] {
-        page->markViewClicked();
+        page->markView()->viewClicked();
         ScreenSteps::settle();
     };
     ScreenSteps::tapOn(*row->bottomVC()->commentBottonVC()->lines()[1]);
