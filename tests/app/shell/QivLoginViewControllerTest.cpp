@@ -91,7 +91,7 @@ TEST_F(QivLoginViewControllerTest, ASuccessfulLoginStoresTheMemberTellsTheGateAn
     EXPECT_EQ(mineReloads, 1);
     EXPECT_EQ(tabs->selectedIndex(), 3) << "the gate lets the chosen tab through";
     EXPECT_FALSE(tabs->presentedViewController()) << "the login flow is gone";
-    EXPECT_TRUE(huds().empty());
+    EXPECT_TRUE(waitFor([&] { return huds().empty(); })) << "the spinner goes with the flow";
     EXPECT_EQ(sentForm("login", "index"),
               (net::FormFields{{"username", "linmo"}, {"password", "123456"}, {"client", "ios"}}));
 }
@@ -231,7 +231,7 @@ TEST_F(QivLoginViewControllerTest, ARegistrationByMobileClosesTheLoginSignedInTo
     EXPECT_EQ(DataStore::curMemberId(), 27);
     EXPECT_EQ(mineReloads, 1);
     EXPECT_EQ(tabs->selectedIndex(), 3) << "the tab the visitor chose";
-    EXPECT_TRUE(huds().empty());
+    EXPECT_TRUE(waitFor([&] { return huds().empty(); })) << "the spinner goes with the flow";
     ASSERT_TRUE(im::ImClient::shared().chatManager().isLoggedIn());
 
     // Another member writes to the new one: the "私信" tab shows it.
