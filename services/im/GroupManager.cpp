@@ -249,9 +249,14 @@ void GroupManager::fetchGroupBans(const std::string& groupId, NamesDone done) {
 }
 
 void GroupManager::changeGroupSubject(const std::string& subject, const std::string& groupId) {
+    changeGroupSubject(subject, groupId, nullptr);
+}
+
+void GroupManager::changeGroupSubject(const std::string& subject, const std::string& groupId, GroupDone done) {
     groupCall(Value{{"op", "changeSubject"}, {"id", groupId}, {"subject", subject}},
-              [this](const std::optional<ImGroup>& group, const ImErrorOpt&) {
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
                   if (group) cache(*group);
+                  if (done) done(group, error);
               });
 }
 

@@ -58,6 +58,8 @@ public:
     // Stores the list in the cached group record too.
     void fetchGroupBans(const std::string& groupId, NamesDone done);
     void changeGroupSubject(const std::string& subject, const std::string& groupId);
+    // The same, telling the outcome: the renamed group, or why not.
+    void changeGroupSubject(const std::string& subject, const std::string& groupId, GroupDone done);
     void blockGroup(const std::string& groupId, GroupDone done);
     void unblockGroup(const std::string& groupId, GroupDone done);
     void ignoreGroupPushNotification(const std::string& groupId, bool ignore, NamesDone done);

@@ -224,7 +224,12 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
     }
     if (r.op == "changeSubject") {
         if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner renames");
-        info.groupSubject = wire::str(r.body, "subject");
+        auto subject = wire::str(r.body, "subject");
+        // A group keeps a name its members can see.
+        if (subject.find_first_not_of(" \t\r\n") == std::string::npos) {
+            return fail(ImErrorCode::InvalidArgument, "empty subject");
+        }
+        info.groupSubject = subject;
         for (const auto& user : info.occupants) {
             deliver(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}}, false);
         }

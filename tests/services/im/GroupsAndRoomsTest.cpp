@@ -147,6 +147,40 @@ TEST_P(GroupsAndRoomsTest, ApplicationsAndOccupantsAddedFromABackgroundThread) {
     EXPECT_EQ(result.group->occupants.front(), "owner");
 }
 
+TEST_P(GroupsAndRoomsTest, ARenameTellsItsOutcomeAndABlankSubjectIsRefused) {
+    auto& host = online(GetParam(), "host");
+    auto& member = online(GetParam(), "member");
+    auto group = create(host, ImGroupStyle::PrivateOnlyOwnerInvite, 10, {"member"});
+    ASSERT_TRUE(group);
+    struct Case {
+        Device* who;
+        std::string subject;
+        bool accepted;
+    };
+    const Case cases[] = {{&host, "", false},         {&host, " \t\n", false}, {&member, "改名", false},
+                          {&host, "  新名字 ", true}, {&host, "画会", true}};
+    std::string held = "直播间";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        std::optional<ImGroup> renamed;
+        im::ImErrorOpt error;
+        bool done = false;
+        c.who->client->groupManager().changeGroupSubject(c.subject, group->groupId, [&](const auto& g, const auto& e) {
+            renamed = g;
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(!error, c.accepted);
+        if (c.accepted) {
+            held = c.subject;
+            ASSERT_TRUE(renamed);
+            EXPECT_EQ(renamed->groupSubject, held);
+        }
+        EXPECT_EQ(hub->group(group->groupId)->groupSubject, held);
+    }
+}
+
 TEST_P(GroupsAndRoomsTest, ChatRoomsAnswer1041ForASecondJoinAndReportKicks) {
     hub->createChatroom(im::ImChatroom{"room-1", "闲聊", "随便聊", "admin", 100, 0});
     auto& user = online(GetParam(), "user");
