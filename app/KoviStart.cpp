@@ -28,6 +28,7 @@
 #include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
+#include "app/contacts/ChatGroupDetailViewController.hpp"
 #include "app/feed/NoticeToUserViewController.hpp"
 #include "app/feed/PicBrowserOfAddImgViewController.hpp"
 #include "app/feed/PulishImageScview.hpp"
@@ -433,7 +434,11 @@ void registerScreens() {
     shell.playNewMessageSound = [] { IMCDDeviceManager::sharedInstance().playNewMessageSound(); };
     shell.playVibration = [] { IMCDDeviceManager::sharedInstance().playVibration(); };
     auto& chat = ChatHooks::shared();
-    chat.groupDetail = placeholder("ChatGroupDetailViewController", "群组详情");
+    chat.groupDetail = [](const std::string& groupId) -> std::shared_ptr<ui::ViewController> {
+        auto detail = std::make_shared<ChatGroupDetailViewController>();
+        detail->initWithGroupId(groupId);
+        return detail;
+    };
     chat.chatroomDetail = placeholder("ChatroomDetailViewController", "聊天室详情");
     chat.contacts = placeholder("ContactsViewController", "通讯录");
     chat.settings = placeholder("SettingsViewController", "设置");

@@ -7,6 +7,7 @@
 #include "app/contacts/ChineseToPinyin.hpp"
 #include "app/contacts/RobotListViewController.hpp"
 #include "app/contacts/ContactsCommon.hpp"
+#include "app/contacts/GroupListViewController.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/widgets/ChatRefreshDrop.hpp"
 #include "app/widgets/ListSearch.hpp"
@@ -135,7 +136,7 @@ void ContactsViewController::reloadApplyView() {
 
 void ContactsViewController::reloadGroupView() {
     reloadApplyView();
-    // The group list lands with the group screens; until then there is none to refresh.
+    if (auto groups = std::dynamic_pointer_cast<GroupListViewController>(groupController)) groups->reloadDataSource();
 }
 
 void ContactsViewController::addFriendAction() {
@@ -226,10 +227,13 @@ void ContactsViewController::tableView_didSelectRowAtIndexPath(ui::TableView& ta
         switch (indexPath.row) {
             case 0: nav->pushViewController(ApplyViewController::shareController(), true); break;
             case 1:
-                // Kept between visits, as the group screens will keep their state.
-                if (!groupController) {
-                    groupController = QivPlaceholderViewController::make("GroupListViewController",
-                                                                          contactsText("title.group"));
+                // Kept between visits; each later visit shows the groups as the client holds them.
+                if (auto groups = std::dynamic_pointer_cast<GroupListViewController>(groupController)) {
+                    groups->reloadDataSource();
+                } else {
+                    auto made = std::make_shared<GroupListViewController>();
+                    made->initWithStyle(ui::TableViewStyle::Plain);
+                    groupController = made;
                 }
                 nav->pushViewController(groupController, true);
                 break;

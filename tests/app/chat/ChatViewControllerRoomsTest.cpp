@@ -9,6 +9,7 @@
 #include "app/chat/ChatViewController.hpp"
 #include "app/chat/DXChatBarMoreView.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
+#include "platform/base/TypeName.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -168,9 +169,12 @@ TEST_F(ChatRoomsTest, TheMembersButtonOpensTheGroupOrRoomDetails) {
         ScreenSteps::letHudsGo();
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
         settle();
-        auto shown = std::dynamic_pointer_cast<QivPlaceholderViewController>(ui::testing::topViewController());
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->screenName(), screenName);
+        // A screen that has landed is named by its class, one still to come by its placeholder.
+        auto top = ui::testing::topViewController();
+        ASSERT_TRUE(top);
+        auto shown = std::dynamic_pointer_cast<QivPlaceholderViewController>(top);
+        const ui::ViewController& screen = *top;
+        EXPECT_EQ(shown ? shown->screenName() : base::typeName(typeid(screen)), screenName);
     }
 }
 

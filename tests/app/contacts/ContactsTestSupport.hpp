@@ -16,6 +16,7 @@ namespace kovi::testing {
 
 class ContactsTest : public ChatListTest {
 protected:
+    explicit ContactsTest(HubLink link = HubLink::InProcess) : ChatListTest(link) {}
     // `name` asks "me" to become a buddy and "me" accepts.
     void befriend(const std::string& name) {
         std::optional<std::string> heard;
