@@ -11,6 +11,7 @@
 #include "app/chat/ChatViewController.hpp"
 #include "app/contacts/ChatGroupDetailViewController.hpp"
 #include "app/contacts/ContactSelectionViewController.hpp"
+#include "app/contacts/ContactsViewController.hpp"
 #include "app/contacts/CreateGroupViewController.hpp"
 #include "app/contacts/GroupBansViewController.hpp"
 #include "app/contacts/GroupListViewController.hpp"
@@ -19,6 +20,8 @@
 #include "app/contacts/PublicGroupDetailViewController.hpp"
 #include "app/contacts/PublicGroupListViewController.hpp"
 #include "platform/base/Format.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
@@ -435,6 +438,37 @@ TEST_F(GroupsOverLoopbackTest, AGroupIsMadeRenamedBannedReleasedAndDissolvedOnEv
     EXPECT_EQ(bansChanged, 1);
     EXPECT_EQ(ui::testing::topViewController(), detail);
 
+    // The owner's settings: the push row alone, each toggle saved at once.
+    ASSERT_TRUE(ui::testing::tapRow(*detail->tableView(), ui::IndexPath::indexPathForRow(3, 0)));
+    calm();
+    auto settings = std::dynamic_pointer_cast<GroupSettingViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->navigationItem()->rightBarButtonItem());
+    EXPECT_EQ(settings->tableView()->numberOfRowsInSection(0), 1);
+    ScreenSteps::tapOn(*settings->pushSwitch);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{"设置成功"}; }));
+    EXPECT_EQ(me->groupManager().ignoredGroupIds(), (std::vector<std::string>{group.groupId}));
+    calm();
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+    calm();
+
+    // Clearing asks first and tells the chat below, which stays.
+    std::vector<std::string> cleared;
+    auto listener = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(listener, "RemoveAllMessages",
+                                                          [&](const base::Notification& n) {
+                                                              cleared.push_back(n.objectValue().get<std::string>());
+                                                          });
+    for (int button : {0, 1}) {
+        ScreenSteps::tapOn(*detail->clearButton());
+        EXPECT_EQ(alertTexts(), (std::vector<std::string>{"提示", "确定删除全部消息？"}));
+        ASSERT_TRUE(ui::testing::tapAlertButton(button));
+        ScreenSteps::settle();
+    }
+    EXPECT_EQ(cleared, (std::vector<std::string>{group.groupId}));
+    EXPECT_EQ(ui::testing::topViewController(), detail);
+    calm();
+
     // Dissolving closes the detail and the chat below it; the others lose the group.
     ScreenSteps::tapOn(*detail->dissolveButton());
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return !onTop(detail) && !onTop(chat); }));
@@ -502,6 +536,26 @@ TEST_F(GroupsOverLoopbackTest, AMemberLeavesAndAddsUsersWhereMembersMayInvite) {
         auto held = hub->group(group.groupId);
         return held && std::find(held->occupants.begin(), held->occupants.end(), "me") == held->occupants.end();
     }));
+}
+
+TEST_F(GroupScreensTest, TheContactsGroupRowKeepsOneGroupListAndShowsTheClientsGroupsOnEachVisit) {
+    auto contacts = std::make_shared<ContactsViewController>();
+    contacts->init();
+    show(contacts);
+    std::shared_ptr<ui::ViewController> first;
+    for (const char* subject : {"油画社", "水彩社"}) {
+        SCOPED_TRACE(subject);
+        makeGroup(*me, subject, im::ImGroupStyle::PrivateOnlyOwnerInvite);
+        ASSERT_TRUE(ui::testing::tapRow(*contacts->tableView, ui::IndexPath::indexPathForRow(1, 0)));
+        calm();
+        auto groups = std::dynamic_pointer_cast<GroupListViewController>(ui::testing::topViewController());
+        ASSERT_TRUE(groups);
+        if (!first) first = groups;
+        EXPECT_EQ(groups, first);
+        EXPECT_EQ(rowTexts(*groups->tableView()).at(1).back(), subject);
+        ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+        calm();
+    }
 }
 
 // --- Public groups
