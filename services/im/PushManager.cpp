@@ -7,11 +7,23 @@ namespace im {
 
 using base::Value;
 
+namespace {
+
+// Before the service's answer: plain notices, no nickname, no quiet hours.
+ImPushOptions unknownOptions() {
+    ImPushOptions options;
+    options.noDisturbingStartH = -1;
+    options.noDisturbingEndH = -1;
+    return options;
+}
+
+}  // namespace
+
 ImPushOptions PushManager::pushOptions() const {
     auto store = core_->openStore();
-    if (!store) return {};
+    if (!store) return unknownOptions();
     auto value = store->settings().get("push");
-    return value ? wire::pushOptionsFromJson(*value) : ImPushOptions{};
+    return value ? wire::pushOptionsFromJson(*value) : unknownOptions();
 }
 
 void PushManager::keep(const Value& options) {
@@ -20,10 +32,12 @@ void PushManager::keep(const Value& options) {
 
 void PushManager::updatePushOptions(const ImPushOptions& options,
                                     std::function<void(const ImPushOptions&, const ImErrorOpt&)> done) {
+    // Shown at once; options the service refuses give way to the ones before.
+    const Value before = wire::toJson(pushOptions());
     keep(wire::toJson(options));
     core_->callAsync(Value{{"op", "setPushOptions"}, {"options", wire::toJson(options)}},
-                     [this, done](const Value& reply, const ImErrorOpt& error) {
-                         if (!error) keep(reply.value("options", Value::object()));
+                     [this, done, before](const Value& reply, const ImErrorOpt& error) {
+                         keep(error ? before : reply.value("options", Value::object()));
                          if (done) done(pushOptions(), error);
                      });
 }

@@ -17,8 +17,11 @@ ImHub::Reply ImHub::handlePush(Request& r) {
     }
     if (r.op == "setPushOptions") {
         auto options = wire::pushOptionsFromJson(r.body.value("options", Value::object()));
-        if (options.noDisturbingStartH < 0 || options.noDisturbingStartH > 23 || options.noDisturbingEndH < 0 ||
-            options.noDisturbingEndH > 24) {
+        // Hours count only while no-disturb is on; off goes with -1 and -1.
+        const bool quiet = options.noDisturbStatus != ImPushNoDisturbStatus::Off;
+        const int lowest = quiet ? 0 : -1;
+        if (options.noDisturbingStartH < lowest || options.noDisturbingStartH > 23 ||
+            options.noDisturbingEndH < lowest || options.noDisturbingEndH > 24) {
             return fail(ImErrorCode::InvalidArgument, "hours out of range");
         }
         me.push = options;

@@ -20,7 +20,7 @@ struct ImHub::Account {
     std::vector<std::string> buddyOrder;
     std::set<std::string> requestsFrom;  // friend requests awaiting this user's answer
     std::vector<std::string> blocked;
-    ImPushOptions push;
+    ImPushOptions push{ImPushDisplayStyle::SimpleBanner, {}, ImPushNoDisturbStatus::Off, -1, -1};
     std::set<std::string> ignoredGroups;
     std::set<std::string> blockedGroups;
     std::deque<base::Value> offline;

@@ -94,6 +94,8 @@ public:
     bool isOnline(const std::string& user) const;
     std::size_t offlineCount(const std::string& user) const;
     std::optional<ImGroup> group(const std::string& id) const;
+    // The push options the hub keeps for the account; none for an unknown one.
+    std::optional<ImPushOptions> pushOptions(const std::string& user) const;
 
 private:
     struct Account;

@@ -88,6 +88,37 @@ TEST_P(ContactsAndCallsTest, PushOptionsShapeTheNoticesOfOfflineDevices) {
     EXPECT_EQ(hub->pushOutbox()[0].alert, "小艾:在吗");
 }
 
+TEST_P(ContactsAndCallsTest, NoDisturbHoursAreCheckedOnlyWhileNoDisturbIsOnAndARefusalKeepsTheOptionsBefore) {
+    auto& bob = online(GetParam(), "bob");
+    using Status = im::ImPushNoDisturbStatus;
+    struct Case {
+        Status status;
+        int start;
+        int end;
+        bool taken;
+    };
+    const Case cases[] = {
+        {Status::Custom, 22, 7, true},  {Status::Off, -1, -1, true},  {Status::AllDay, 0, 24, true},
+        {Status::Custom, -1, 7, false}, {Status::AllDay, 0, 25, false}, {Status::Custom, 24, 7, false},
+        {Status::Off, -2, -1, false},
+    };
+    auto kept = bob.client->pushManager().pushOptions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.status) << " " << c.start << "-" << c.end);
+        auto options = kept;
+        options.noDisturbStatus = c.status;
+        options.noDisturbingStartH = c.start;
+        options.noDisturbingEndH = c.end;
+        std::optional<im::ImErrorOpt> answer;
+        bob.client->pushManager().updatePushOptions(options, [&](const auto&, const im::ImErrorOpt& e) { answer = e; });
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(!*answer, c.taken);
+        if (c.taken) kept = options;
+        EXPECT_EQ(bob.client->pushManager().pushOptions(), kept);
+        EXPECT_EQ(hub->pushOptions("bob"), kept);
+    }
+}
+
 TEST_P(ContactsAndCallsTest, ACallRingsConnectsAndEndsWithHangUp) {
     auto& alice = online(GetParam(), "alice");
     auto& bob = online(GetParam(), "bob");
