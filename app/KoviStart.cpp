@@ -29,6 +29,8 @@
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/contacts/ChatGroupDetailViewController.hpp"
+#include "app/contacts/ChatroomDetailViewController.hpp"
+#include "app/contacts/ContactsViewController.hpp"
 #include "app/feed/NoticeToUserViewController.hpp"
 #include "app/feed/PicBrowserOfAddImgViewController.hpp"
 #include "app/feed/PulishImageScview.hpp"
@@ -439,8 +441,12 @@ void registerScreens() {
         detail->initWithGroupId(groupId);
         return detail;
     };
-    chat.chatroomDetail = placeholder("ChatroomDetailViewController", "聊天室详情");
-    chat.contacts = placeholder("ContactsViewController", "通讯录");
+    chat.chatroomDetail = [](const std::string& chatroomId) {
+        auto detail = std::make_shared<ChatroomDetailViewController>();
+        detail->initWithChatroomId(chatroomId);
+        return detail;
+    };
+    chat.contacts = [] { return made<ContactsViewController>(); };
     chat.settings = placeholder("SettingsViewController", "设置");
     chat.canVideo = [] { return CallViewController::canVideo(); };
     chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };

@@ -4,6 +4,7 @@
 
 #include "app/contacts/AddFriendViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
+#include "app/contacts/ChatroomListViewController.hpp"
 #include "app/contacts/ChineseToPinyin.hpp"
 #include "app/contacts/RobotListViewController.hpp"
 #include "app/contacts/ContactsCommon.hpp"
@@ -237,11 +238,13 @@ void ContactsViewController::tableView_didSelectRowAtIndexPath(ui::TableView& ta
                 }
                 nav->pushViewController(groupController, true);
                 break;
-            case 2:
-                nav->pushViewController(QivPlaceholderViewController::make("ChatroomListViewController",
-                                                                           contactsText("title.chatroomlist")),
-                                        true);
+            case 2: {
+                // A new list each visit, which fetches the rooms again.
+                auto rooms = std::make_shared<ChatroomListViewController>();
+                rooms->initWithStyle(ui::TableViewStyle::Plain);
+                nav->pushViewController(rooms, true);
                 break;
+            }
             case 3: {
                 auto robots = std::make_shared<RobotListViewController>();
                 robots->initWithStyle(ui::TableViewStyle::Plain);

@@ -14,6 +14,7 @@
 
 #include "app/widgets/BaseTableViewCell.hpp"
 #include "app/widgets/BaseViewController.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "app/widgets/IMSearchBar.hpp"
 #include "app/widgets/IMSearchDisplayController.hpp"
 #include "app/widgets/RealtimeSearchUtil.hpp"
@@ -32,6 +33,7 @@ class ContactsViewController : public BaseViewController,
                                public ui::ActionSheetDelegate,
                                public ui::RefreshDropViewDelegate,
                                public BaseTableCellDelegate,
+                               public ChatContactsTab,
                                public im::ChatListener {
 public:
     ~ContactsViewController() override;
@@ -39,10 +41,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    void reloadDataSource();
-    void reloadApplyView();
-    void reloadGroupView();
-    void addFriendAction();
+    void reloadDataSource() override;
+    void reloadApplyView() override;
+    void reloadGroupView() override;
+    void addFriendAction() override;
 
     std::vector<im::ImBuddy> contactsSource;
     std::vector<std::vector<im::ImBuddy>> dataSource;

@@ -11,7 +11,8 @@ using gfx::Color;
 constexpr double kContactIconScale = 2;
 
 // A round tile of one colour with white people on it: one head with a plus
-// for requests, two for a private group, three for public groups and rooms.
+// for requests (and, in the rooms' colour, for joining a room), two for a
+// private group, three for public groups and rooms.
 void headTile(const fs::path& dir, const char* name, const Color& tile, int people, bool plus) {
     Canvas c({40, 40}, kContactIconScale);
     c.fillRoundedRect({{0, 0}, {40, 40}}, 6, tile);
@@ -47,5 +48,6 @@ void drawContactIcons(const fs::path& dir) {
     headTile(dir, "newFriends", Color::fromRGB(250, 156, 60), 1, true);
     headTile(dir, "groupPrivateHeader", Color::fromRGB(45, 160, 230), 2, false);
     headTile(dir, "groupPublicHeader", Color::fromRGB(40, 190, 130), 3, false);
+    headTile(dir, "group_joinpublicgroup", Color::fromRGB(40, 190, 130), 1, true);
     deleteBadge(dir);
 }

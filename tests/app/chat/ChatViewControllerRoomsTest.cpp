@@ -8,6 +8,7 @@
 
 #include "app/chat/ChatViewController.hpp"
 #include "app/chat/DXChatBarMoreView.hpp"
+#include "app/contacts/ChatroomDetailViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/base/TypeName.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -76,6 +77,20 @@ protected:
     std::vector<std::string> hints() {
         base::RunLoop::main().runUntilIdle();
         return ScreenSteps::huds();
+    }
+
+    // The screen on top by its class, a placeholder by the screen it stands for.
+    static std::string shownScreenName() {
+        auto top = ui::testing::topViewController();
+        if (auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(top)) {
+            return placeholder->screenName();
+        }
+        if (auto room = std::dynamic_pointer_cast<ChatroomDetailViewController>(top)) {
+            return room->chatroom.chatroomId == kRoom ? "ChatroomDetailViewController" : "another room's details";
+        }
+        if (!top) return "?";
+        const ui::ViewController& screen = *top;
+        return base::typeName(typeid(screen));
     }
 
     std::shared_ptr<ChatViewController> chat;
@@ -169,12 +184,7 @@ TEST_F(ChatRoomsTest, TheMembersButtonOpensTheGroupOrRoomDetails) {
         ScreenSteps::letHudsGo();
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
         settle();
-        // A screen that has landed is named by its class, one still to come by its placeholder.
-        auto top = ui::testing::topViewController();
-        ASSERT_TRUE(top);
-        auto shown = std::dynamic_pointer_cast<QivPlaceholderViewController>(top);
-        const ui::ViewController& screen = *top;
-        EXPECT_EQ(shown ? shown->screenName() : base::typeName(typeid(screen)), screenName);
+        EXPECT_EQ(shownScreenName(), screenName);
     }
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "services/im/ContactManager.hpp"
 #include "tests/app/chat/ChatListTestSupport.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 
 namespace kovi::testing {
 
@@ -30,6 +32,23 @@ protected:
             if (b.username == name) return true;
         }
         return false;
+    }
+    template <class T>
+    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
+        ui::testing::pushOverFirstScreen(*window, screen);
+        settle();
+        return screen;
+    }
+    // Lets the answers and the screens settle.
+    static void settle() {
+        base::RunLoop::main().runUntilIdle();
+        ScreenSteps::settle();
+    }
+    // The screen's own back button where it has one, else the bar's.
+    static bool goBack() {
+        auto top = ui::testing::topViewController();
+        const bool own = top && top->navigationItem()->leftBarButtonItem();
+        return own ? ui::testing::tapBarButton(ui::testing::BarSide::Left) : ui::testing::tapBack();
     }
     // Texts of the rows of a table, section by section.
     static std::vector<std::vector<std::string>> rowTexts(ui::TableView& table) {
