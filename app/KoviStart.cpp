@@ -31,6 +31,7 @@
 #include "app/contacts/ChatGroupDetailViewController.hpp"
 #include "app/contacts/ChatroomDetailViewController.hpp"
 #include "app/contacts/ContactsViewController.hpp"
+#include "app/contacts/SettingsViewController.hpp"
 #include "app/feed/NoticeToUserViewController.hpp"
 #include "app/feed/PicBrowserOfAddImgViewController.hpp"
 #include "app/feed/PulishImageScview.hpp"
@@ -447,7 +448,7 @@ void registerScreens() {
         return detail;
     };
     chat.contacts = [] { return made<ContactsViewController>(); };
-    chat.settings = placeholder("SettingsViewController", "设置");
+    chat.settings = [] { return made<SettingsViewController>(); };
     chat.canVideo = [] { return CallViewController::canVideo(); };
     chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };
     chat.clearRequests = [] { ApplyViewController::shareController()->clear(); };
