@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kRoomDetailCell = "Cell";
 constexpr double kRoomDetailRowHeight = 50;
-enum DetailRow { kGridRow = 0, kIdRow, kDescriptionRow, kCountRow };
+enum RoomDetailRow { kRoomGridRow = 0, kRoomIdRow, kRoomDescriptionRow, kRoomCountRow };
 
 std::string roomDetailText(std::string_view key) { return base::localizedOr(key, ""); }
 
@@ -118,19 +118,19 @@ std::shared_ptr<ui::TableViewCell> ChatroomDetailViewController::tableView_cellF
     // A reused cell may still hold the grid of row 0.
     if (scrollView_ && scrollView_->superview() == cell->contentView()) scrollView_->removeFromSuperview();
     switch (indexPath.row) {
-        case kGridRow:
+        case kRoomGridRow:
             cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
             cell->contentView()->addSubview(scrollView());
             break;
-        case kIdRow:
+        case kRoomIdRow:
             cell->textLabel()->setText(roomDetailText("chatroom.id"));
             cell->detailTextLabel()->setText(chatroom.chatroomId);
             break;
-        case kDescriptionRow:
+        case kRoomDescriptionRow:
             cell->textLabel()->setText(roomDetailText("chatroom.description"));
             cell->detailTextLabel()->setText(chatroom.chatroomDescription);
             break;
-        case kCountRow:
+        case kRoomCountRow:
             cell->textLabel()->setText(roomDetailText("chatroom.occupantCount"));
             cell->detailTextLabel()->setText(base::format("%i / %i", static_cast<int>(occupants.size()),
                                                           chatroom.chatroomMaxOccupantsCount));
@@ -142,7 +142,7 @@ std::shared_ptr<ui::TableViewCell> ChatroomDetailViewController::tableView_cellF
 
 std::optional<double> ChatroomDetailViewController::tableView_heightForRowAtIndexPath(ui::TableView&,
                                                                                        const ui::IndexPath& indexPath) {
-    if (indexPath.row == kGridRow) return scrollView()->frame().size.height + 40;
+    if (indexPath.row == kRoomGridRow) return scrollView()->frame().size.height + 40;
     return kRoomDetailRowHeight;
 }
 
