@@ -1,9 +1,11 @@
 // imd: serves one messaging hub on 127.0.0.1 (frames on --port, attachments over
 // HTTP on --http-port) until interrupted. Accounts are registered by clients or
-// given with --account user:password.
+// given with --account user:password; chat rooms are given with
+// --room id:most:subject (the subject may hold colons).
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/base/RunLoop.hpp"
@@ -14,7 +16,25 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: imd [--port N] [--http-port N] [--account user:password]... [--forbid word]...\n";
+    std::cerr << "usage: imd [--port N] [--http-port N] [--account user:password]... [--room id:most:subject]..."
+                 " [--forbid word]...\n";
+}
+
+// "id:most:subject": an id, the most occupants (1 to 100000) and the subject.
+std::optional<im::ImChatroom> roomFrom(const std::string& text) {
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? std::string::npos : text.find(':', first + 1);
+    if (first == 0 || second == std::string::npos || second == first + 1) return std::nullopt;
+    const std::string most = text.substr(first + 1, second - first - 1);
+    if (most.size() > 6 || most.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int limit = std::stoi(most);
+    if (limit < 1 || limit > 100000) return std::nullopt;
+    im::ImChatroom room;
+    room.chatroomId = text.substr(0, first);
+    room.chatroomSubject = text.substr(second + 1);
+    room.owner = "admin";
+    room.chatroomMaxOccupantsCount = limit;
+    return room;
 }
 
 }  // namespace
@@ -47,6 +67,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             hub->createAccount(pair.substr(0, colon), pair.substr(colon + 1));
+        } else if (arg == "--room") {
+            auto room = roomFrom(next());
+            if (!room) {
+                usage();
+                return 2;
+            }
+            hub->createChatroom(*room);
         } else if (arg == "--forbid") {
             forbidden.push_back(next());
         } else {
