@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const char* kAddFriendCell = "AddFriendCell";
-constexpr int kFriendRequestStyle = 0;
 
 std::string addText(std::string_view key) { return base::localizedOr(key, ""); }
 
@@ -100,10 +99,7 @@ void AddFriendViewController::searchAction() {
         return;
     }
     for (const auto& request : ApplyViewController::shareController()->dataSource) {
-        if (!request.is_object()) continue;
-        const auto style = request.value("applyStyle", base::Value(-1));
-        const bool isFriendRequest = style.is_number() && style.get<int>() == kFriendRequestStyle;
-        if (isFriendRequest && request.value("username", std::string()) == name) {
+        if (request->style == ApplyEntity::Friend && request->applicantUsername == name) {
             promptAlert(base::format(addText("friend.repeatInvite"), name));
             return;
         }

@@ -147,6 +147,16 @@ ImErrorOpt GroupManager::rejectApplication(const std::string& groupId, const std
         Value{{"op", "declineApplication"}, {"id", groupId}, {"applicant", applicant}, {"reason", reason}}));
 }
 
+ImErrorOpt GroupManager::acceptInvitation(const std::string& groupId, const std::string& inviter) {
+    auto reply = core_->call(Value{{"op", "acceptInvitation"}, {"id", groupId}, {"inviter", inviter}});
+    if (auto error = errorOf(reply)) return error;
+    if (reply.value().contains("group")) {
+        cache(wire::groupFromJson(reply.value()["group"]));
+        announceList();
+    }
+    return std::nullopt;
+}
+
 ImErrorOpt GroupManager::rejectInvitation(const std::string& groupId, const std::string& inviter,
                                           const std::string& reason) {
     return errorOf(

@@ -45,6 +45,8 @@ public:
                                  const std::string& applicant);
     ImErrorOpt rejectApplication(const std::string& groupId, const std::string& groupName,
                                  const std::string& applicant, const std::string& reason);
+    // Joins the group the invitation is for; the group is kept with the member's groups.
+    ImErrorOpt acceptInvitation(const std::string& groupId, const std::string& inviter);
     ImErrorOpt rejectInvitation(const std::string& groupId, const std::string& inviter, const std::string& reason);
     void leaveGroup(const std::string& groupId, ErrorDone done);
     void destroyGroup(const std::string& groupId, ErrorDone done);

@@ -108,7 +108,7 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         return ok({{"list", page}, {"cursor", end < list.size() ? std::to_string(end) : std::string()}});
     }
     if (r.op != "groupInfo" && r.op != "joinGroup" && r.op != "applyGroup" && r.op != "acceptApplication" &&
-        r.op != "declineApplication" && r.op != "declineInvitation" && r.op != "leaveGroup" &&
+        r.op != "declineApplication" && r.op != "declineInvitation" && r.op != "acceptInvitation" && r.op != "leaveGroup" &&
         r.op != "destroyGroup" && r.op != "addOccupants" && r.op != "removeOccupants" && r.op != "ban" &&
         r.op != "unban" && r.op != "banList" && r.op != "changeSubject" && r.op != "blockGroup" &&
         r.op != "ignoreGroupPush" && r.op != "searchPublicGroup") {
@@ -169,6 +169,18 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         info.members.push_back(applicant);
         deliver(applicant, Value{{"ev", "applicationAccepted"}, {"group", wire::toJson(groupView(g, true, applicant))}});
         return ok();
+    }
+    if (r.op == "acceptInvitation") {
+        auto inv = g.invitations.find(r.user);
+        if (inv == g.invitations.end()) return fail(ImErrorCode::NotFound, "no such invitation");
+        if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
+        if (!isMember) {
+            if (full()) return fail(ImErrorCode::GroupFull, "group is full");
+            info.occupants.push_back(r.user);
+            info.members.push_back(r.user);
+        }
+        g.invitations.erase(inv);
+        return groupReply(g, true);
     }
     if (r.op == "declineInvitation") {
         auto inv = g.invitations.find(r.user);

@@ -9,6 +9,7 @@
 #include "app/contacts/AddFriendCell.hpp"
 #include "app/contacts/AddFriendViewController.hpp"
 #include "app/contacts/ApplyViewController.hpp"
+#include "tests/app/contacts/PendingRequests.hpp"
 #include "app/contacts/BlackListViewController.hpp"
 #include "app/contacts/ContactView.hpp"
 #include "app/contacts/RobotListViewController.hpp"
@@ -100,7 +101,7 @@ TEST_F(ContactsViewControllerTest, TheRequestBadgeShowsTheCountAsWideAsItsText) 
     };
     for (int count : {0, 1, 7, 1234, 0}) {
         SCOPED_TRACE(count);
-        pending.assign(static_cast<std::size_t>(count), base::Value{{"username", "x"}, {"applyStyle", 0}});
+        pending.assign(static_cast<std::size_t>(count), pendingFriendRequest("x"));
         list->reloadApplyView();
         auto badge = list->unapplyCountLabel;
         EXPECT_EQ(badge->isHidden(), count == 0);
@@ -211,7 +212,7 @@ TEST_F(ContactsViewControllerTest, AddingAFriendChecksBeforeItSendsTheRequestWit
     partner("carol");
     partner("dave");
     // carol has asked "me" already.
-    ApplyViewController::shareController()->dataSource = {base::Value{{"username", "carol"}, {"applyStyle", 0}}};
+    ApplyViewController::shareController()->dataSource = {pendingFriendRequest("carol")};
     std::vector<std::pair<std::string, std::string>> requests;
     struct Heard : im::ChatListener {
         std::vector<std::pair<std::string, std::string>>* out;

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "app/contacts/ApplyViewController.hpp"
+#include "tests/app/contacts/PendingRequests.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/Keychain.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -12,6 +13,7 @@
 namespace {
 
 using kovi::testing::MemberOutcome;
+using kovi::testing::pendingFriendRequest;
 using kovi::testing::Reply;
 using Text = std::string;
 
@@ -136,7 +138,10 @@ TEST_F(MemberAccountTest, LoginStoresTheMemberAndLogsTheChatInWithTheAccountOfTh
     hub->createAccount("kovi_15", "hx-secret-15");
     server.on("login", "index", Reply::fixture("app/login_index.json"));
     auto apply = ApplyViewController::shareController();
-    apply->dataSource = {base::Value{{"applicant", "kovi_9"}}, base::Value{{"applicant", "kovi_8"}}};
+    // The list loads its kept requests with its table; these come after.
+    apply->tableView();
+    apply->dataSource = {pendingFriendRequest("kovi_9"),
+                         pendingFriendRequest("kovi_8")};
     apply->tableView()->reloadData();
     ASSERT_EQ(apply->tableView()->numberOfRowsInSection(0), 2);
 
