@@ -11,6 +11,7 @@
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "services/im/ChatManager.hpp"
+#include "services/im/ContactManager.hpp"
 #include "services/im/GroupManager.hpp"
 #include "services/im/ImClient.hpp"
 #include "services/im/PushManager.hpp"
@@ -150,13 +151,20 @@ void callOut(ui::ViewController& presenter, const base::Value& request, const im
 bool answerIncomingCall(ui::ViewController& presenter, const std::shared_ptr<im::ImCallSession>& session,
                         const im::CallListener* listener) {
     if (!session || session->status != im::ImCallStatus::IncomingRinging) return false;
+    auto& calls = im::ImClient::shared().callManager();
+    const auto blocked = im::ImClient::shared().contactManager().blockedList();
+    if (std::find(blocked.begin(), blocked.end(), session->sessionChatter) != blocked.end()) {
+        // A blocked member gets no screen, only the answer that the call was turned down.
+        calls.endCall(session->sessionId, im::ImCallEndReason::Reject);
+        return false;
+    }
     bool show = !base::UserDefaults::standard().boolForKey("isShowPicker") && canRecord();
     if (show && session->type != im::ImCallType::Voice) {
         show = ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active &&
                videoAllowed();
     }
     if (!show) {
-        im::ImClient::shared().callManager().endCall(session->sessionId, im::ImCallEndReason::Hangup);
+        calls.endCall(session->sessionId, im::ImCallEndReason::Hangup);
         return false;
     }
     return presentCallScreen(presenter, session, true, listener);

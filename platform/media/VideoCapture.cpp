@@ -1,5 +1,6 @@
 #include "platform/media/VideoCapture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -57,6 +58,41 @@ I420Frame convertToI420(const gfx::Image& image, double timestamp) {
     return frame;
 }
 
+bool PixelBuffer::lockBaseAddress() const {
+    return width > 0 && height > 0 && planes[0].size() >= std::size_t(bytesPerRow[0]) * std::size_t(height) &&
+           planes[1].size() >= std::size_t(bytesPerRow[1]) * std::size_t((height + 1) / 2);
+}
+
+const std::uint8_t* PixelBuffer::baseAddressOfPlane(int plane) const {
+    return plane == 0 || plane == 1 ? planes[plane].data() : nullptr;
+}
+
+PixelBuffer convertToBiPlanar(const I420Frame& frame) {
+    PixelBuffer buffer;
+    if (frame.width <= 0 || frame.height <= 0) return buffer;
+    buffer.width = frame.width;
+    buffer.height = frame.height;
+    buffer.timestamp = frame.timestamp;
+    const auto padded = [](int bytes) { return (bytes + 63) / 64 * 64; };
+    buffer.bytesPerRow[0] = padded(frame.width);
+    buffer.bytesPerRow[1] = padded(frame.chromaWidth() * 2);
+    buffer.planes[0].assign(std::size_t(buffer.bytesPerRow[0]) * std::size_t(frame.height), 0);
+    buffer.planes[1].assign(std::size_t(buffer.bytesPerRow[1]) * std::size_t(frame.chromaHeight()), 0);
+    for (int row = 0; row < frame.height; ++row) {
+        std::copy_n(frame.y() + std::size_t(row) * std::size_t(frame.width), frame.width,
+                    buffer.planes[0].begin() + std::ptrdiff_t(row) * buffer.bytesPerRow[0]);
+    }
+    for (int row = 0; row < frame.chromaHeight(); ++row) {
+        auto* out = buffer.planes[1].data() + std::size_t(row) * std::size_t(buffer.bytesPerRow[1]);
+        const auto offset = std::size_t(row) * std::size_t(frame.chromaWidth());
+        for (int col = 0; col < frame.chromaWidth(); ++col) {
+            out[2 * col] = frame.u()[offset + std::size_t(col)];
+            out[2 * col + 1] = frame.v()[offset + std::size_t(col)];
+        }
+    }
+    return buffer;
+}
+
 TestPatternSource::TestPatternSource(int width, int height) : width_(width), height_(height) {}
 
 std::shared_ptr<gfx::Image> TestPatternSource::nextPicture() {
@@ -109,6 +145,21 @@ void CaptureSession::setFrameHandler(FrameHandler handler, std::shared_ptr<base:
     queue_ = std::move(queue);
 }
 
+void CaptureSession::setSampleBufferHandler(BufferHandler handler, std::shared_ptr<base::WorkQueue> queue) {
+    bufferHandler_ = std::move(handler);
+    queue_ = std::move(queue);
+}
+
+std::optional<std::string> CaptureSession::addCameraInput() {
+    const auto& camera = Camera::shared();
+    if (!camera.isAvailable()) return "No camera is available on this device.";
+    if (camera.authorizationStatus() != AuthorizationStatus::Authorized) {
+        return "This app is not authorized to use the camera.";
+    }
+    hasInput_ = true;
+    return std::nullopt;
+}
+
 bool CaptureSession::startRunning() {
     if (!Camera::shared().canCapture()) return false;
     if (timer_.isValid()) return true;
@@ -128,9 +179,10 @@ void CaptureSession::tick() {
     if (!queue_) queue_ = base::WorkQueue::makeSerial("media.capture");
     double now = base::RunLoop::main().now();
     std::weak_ptr<ui::ImageView> preview = preview_;
-    queue_->async([source = source_, handler = handler_, now, preview] {
+    queue_->async([source = source_, handler = handler_, buffers = bufferHandler_, now, preview] {
         auto frame = source->nextFrame(now);
         handler(frame);
+        if (buffers) buffers(convertToBiPlanar(frame));
         if (preview.expired()) return;
         base::WorkQueue::main().async([preview, image = frame.toImage()] {
             if (auto view = preview.lock()) view->setImage(image);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ struct I420Frame {
     std::shared_ptr<gfx::Image> toImage() const;
 };
 
+// A camera buffer as the capture output hands it over: bi-planar 4:2:0, a
+// luma plane and a plane of interleaved chroma pairs (Cb, Cr), each row
+// padded to `bytesPerRow` as a camera's buffers are.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    double timestamp = 0;
+    int bytesPerRow[2] = {0, 0};
+    std::vector<std::uint8_t> planes[2];
+
+    // Whether the planes may be read; false for a buffer that holds no frame.
+    bool lockBaseAddress() const;
+    const std::uint8_t* baseAddressOfPlane(int plane) const;
+};
+// The same frame as a bi-planar buffer whose rows are padded to 64 bytes.
+PixelBuffer convertToBiPlanar(const I420Frame& frame);
+
 // The pixels of a picture (premultiplied, native ARGB words: BGRA in memory)
 // as I420, by swscale with the video-range BT.601 matrix.
 I420Frame convertToI420(const gfx::Image& image, double timestamp = 0);
@@ -59,6 +77,7 @@ public:
     static constexpr const char* kPreset352x288 = "AVCaptureSessionPreset352x288";
     static constexpr const char* kPreset640x480 = "AVCaptureSessionPreset640x480";
     using FrameHandler = base::Callback<void(const I420Frame&)>;
+    using BufferHandler = base::Callback<void(const PixelBuffer&)>;
 
     CaptureSession();
     ~CaptureSession();
@@ -72,6 +91,14 @@ public:
     // Frames are made and handed over on `queue` (a serial queue of the
     // caller's), one at a time and in order.
     void setFrameHandler(FrameHandler handler, std::shared_ptr<base::WorkQueue> queue);
+    // The same frames as the camera's bi-planar buffers, for callers that convert them.
+    void setSampleBufferHandler(BufferHandler handler, std::shared_ptr<base::WorkQueue> queue);
+
+    // Adds the front camera as the session's input; the reason it cannot
+    // (no camera, or the member did not allow it) otherwise.
+    std::optional<std::string> addCameraInput();
+    bool hasInput() const { return hasInput_; }
+    void removeInput() { hasInput_ = false; }
 
     // Runs only while the camera is there and allowed.
     bool startRunning();
@@ -87,6 +114,8 @@ private:
     std::string preset_ = kPreset352x288;
     int frameRate_ = 15;
     FrameHandler handler_;
+    BufferHandler bufferHandler_;
+    bool hasInput_ = false;
     std::shared_ptr<base::WorkQueue> queue_;
     std::shared_ptr<TestPatternSource> source_;
     base::Timer timer_;

@@ -18,9 +18,29 @@ int CallDisplayView::framesShown() const {
 }
 
 void CallDisplayView::show(Frame frame) {
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(mutex_);
+        latest_ = std::move(frame);
+        ++shown_;
+        observer = observer_;
+    }
+    if (observer) observer();
+}
+
+void CallDisplayView::setFrameObserver(std::function<void()> observer) {
     std::lock_guard lock(mutex_);
-    latest_ = std::move(frame);
-    ++shown_;
+    observer_ = std::move(observer);
+}
+
+std::string CallDisplayView::sessionPreset() const {
+    std::lock_guard lock(mutex_);
+    return preset_;
+}
+
+void CallDisplayView::setSessionPreset(std::string preset) {
+    std::lock_guard lock(mutex_);
+    preset_ = std::move(preset);
 }
 
 void CallManager::addListener(std::weak_ptr<CallListener> listener, base::RunLoop* queue) {
@@ -75,6 +95,13 @@ std::shared_ptr<CallDisplayView> CallManager::createDisplayView(double x, double
     return std::make_shared<CallDisplayView>(x, y, width, height);
 }
 
+void CallManager::attachDisplayView(const ImCallSessionPtr& session, std::shared_ptr<CallDisplayView> view) {
+    if (!session) return;
+    // Frames arrive on the client's thread: the view is swapped under the lock they are read under.
+    std::lock_guard lock(mutex_);
+    session->displayView = std::move(view);
+}
+
 ImErrorOpt CallManager::processPreviewData(const std::string& sessionId, const std::string& i420, int width,
                                            int height) {
     auto s = session(sessionId);
@@ -115,8 +142,9 @@ ImVideoStats CallManager::videoStats(const std::string& sessionId) const {
     if (auto it = sent_.find(sessionId); it != sent_.end()) {
         stats.localBitrate = static_cast<int>(window(it->second).second * 8 / 1000);
     }
-    if (s->displayView) {
-        auto frame = s->displayView->latestFrame();
+    // Already under the lock.
+    if (auto display = s->displayView) {
+        auto frame = display->latestFrame();
         stats.width = frame.width;
         stats.height = frame.height;
     }
@@ -164,8 +192,13 @@ void CallManager::onEvent(const std::string& name, const Value& event) {
             auto& list = received_[id];
             if (list.size() > 256) list.erase(list.begin(), list.begin() + 128);
         }
-        if (s->displayView) {
-            s->displayView->show(CallDisplayView::Frame{std::move(*bytes), static_cast<int>(wire::num(event, "w")),
+        std::shared_ptr<CallDisplayView> display;
+        {
+            std::lock_guard lock(mutex_);
+            display = s->displayView;
+        }
+        if (display) {
+            display->show(CallDisplayView::Frame{std::move(*bytes), static_cast<int>(wire::num(event, "w")),
                                                         static_cast<int>(wire::num(event, "h"))});
         }
     }

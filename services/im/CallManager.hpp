@@ -29,14 +29,27 @@ public:
     };
     Frame latestFrame() const;
     int framesShown() const;
+    // Any thread: the frame arrives with the peer's pictures.
     void show(Frame frame);
     std::array<double, 4> frame() const { return frame_; }
+
+    // Told after each frame shown, on the thread that shows it; the app hops
+    // to its main queue before it draws.
+    void setFrameObserver(std::function<void()> observer);
+
+    // The camera preset the peer's pictures are sized for, and the pixel
+    // format this view expects of the captured frames.
+    std::string sessionPreset() const;
+    void setSessionPreset(std::string preset);
+    base::Value outputSettings() const { return base::Value{{"pixelFormat", "420YpCbCr8BiPlanarVideoRange"}}; }
 
 private:
     std::array<double, 4> frame_;
     mutable std::mutex mutex_;
     Frame latest_;
     int shown_ = 0;
+    std::function<void()> observer_;
+    std::string preset_ = "AVCaptureSessionPreset640x480";
 };
 
 class ImCallSession {
@@ -76,6 +89,8 @@ public:
 
     // Video.
     std::shared_ptr<CallDisplayView> createDisplayView(double x, double y, double width, double height);
+    // Where the peer's pictures of the session are drawn from now on.
+    void attachDisplayView(const ImCallSessionPtr& session, std::shared_ptr<CallDisplayView> view);
     std::string captureSessionPreset() const { return "640x480"; }
     base::Value captureOutputSettings() const { return base::Value{{"pixelFormat", "I420"}}; }
     // Synchronous, from the capture queue: sends one local frame to the peer.

@@ -18,6 +18,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/CallIcons.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/ContactIcons.hpp"
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
     drawCatalogueIcons(dir);
     drawChatIcons(dir);
     drawContactIcons(dir);
+    drawCallIcons(dir);
     drawOrderIcons(dir);
     drawFeedIcons(dir);
     drawMemberIcons(dir);

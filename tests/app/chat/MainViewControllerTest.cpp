@@ -189,8 +189,12 @@ TEST_F(MainViewControllerTest, ACallRequestPlacesTheCallOfItsKindAndNothingElseD
     EXPECT_FALSE(call->isIncoming());
     EXPECT_EQ(call->session()->sessionChatter, kBob);
     EXPECT_EQ(call->session()->type, im::ImCallType::Video);
-    call->hangup();
-    settle();
+    // The screen closes when the end comes back from the hub.
+    call->hangupAction();
+    EXPECT_TRUE(runUntil([&] {
+        settle();
+        return !main->presentedViewController();
+    }));
     EXPECT_FALSE(main->presentedViewController());
 }
 
@@ -209,8 +213,12 @@ TEST_F(MainViewControllerTest, AnIncomingCallShowsOverTheOpenChatUnlessThePicker
     ASSERT_TRUE(call);
     EXPECT_TRUE(call->isIncoming());
     EXPECT_TRUE(chat->isInvisible());
-    call->hangup();
-    settle();
+    // The screen closes when the end comes back from the hub.
+    call->hangupAction();
+    EXPECT_TRUE(runUntil([&] {
+        settle();
+        return !main->presentedViewController();
+    }));
 
     base::UserDefaults::standard().setBool(true, "isShowPicker");
     auto second = bob.callManager().makeVoiceCall("me", 50);

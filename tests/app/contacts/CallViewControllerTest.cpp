@@ -1,0 +1,414 @@
+// Calls between two clients on a real hub served on 127.0.0.1: "me" with the
+// call screen over a presenter that listens for calls as the app's root does,
+// the partner on a client of its own. Durations run on the run loop's test
+// clock; the camera is the test-pattern camera.
+
+#include "app/contacts/CallViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/contacts/CallVideoFrames.hpp"
+#include "app/widgets/ChatNotices.hpp"
+#include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/base/UserDefaults.hpp"
+#include "platform/media/AudioSession.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "services/im/CallManager.hpp"
+#include "services/im/ContactManager.hpp"
+#include "tests/app/chat/ChatListTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
+
+namespace kovi::testing {
+namespace {
+
+std::string callText(std::string_view key) { return base::localizedOr(key, ""); }
+
+// The first screen of the app as far as calls go: it places calls and shows
+// incoming ones, and stops listening while a call screen is up.
+class CallPresenter : public ui::ViewController, public im::CallListener {
+public:
+    void listen() { im::ImClient::shared().callManager().addListener(weakSelf<im::CallListener>()); }
+    void onCallSessionStatusChanged(const std::shared_ptr<im::ImCallSession>& session, im::ImCallEndReason,
+                                    const im::ImErrorOpt&) override {
+        ChatNotices::answerIncomingCall(*this, session, this);
+    }
+};
+
+// What the partner's client told, each status as it was when told (the
+// session object itself changes with every event).
+struct PartnerCalls : im::CallListener {
+    std::vector<std::pair<im::ImCallSessionPtr, im::ImCallEndReason>> changes;
+    std::vector<im::ImCallStatus> statuses;
+    void onCallSessionStatusChanged(const im::ImCallSessionPtr& s, im::ImCallEndReason r, const im::ImErrorOpt&) override {
+        changes.emplace_back(s, r);
+        statuses.push_back(s->status);
+    }
+    im::ImCallSessionPtr last() const { return changes.empty() ? nullptr : changes.back().first; }
+    bool lastIs(im::ImCallStatus status) const { return !statuses.empty() && statuses.back() == status; }
+};
+
+class CallViewControllerTest : public ChatListTest {
+public:
+    static constexpr const char* kBob = "bob";
+
+    CallViewControllerTest() : ChatListTest(HubLink::Loopback) {
+        media::AudioSession::sharedInstance().setRecordPermission(media::RecordPermission::Granted);
+        presenter = std::make_shared<CallPresenter>();
+        presenter->init();
+        window->setRootViewController(presenter);
+        presenter->listen();
+        ScreenSteps::settle();
+        bob().callManager().addListener(bobCalls);
+        auto& center = base::NotificationCenter::defaultCenter();
+        center.addObserver(records, "insertCallMessage",
+                           base::bind(records, [](std::vector<std::string>& out, const base::Notification& n) {
+                               auto message = n.objectAs<im::ImMessage>();
+                               if (!message) return;
+                               const auto& body = message->messageBodies.front();
+                               out.push_back(body.text + (message->isRead ? "" : " (unread)") +
+                                             (message->deliveryState == im::ImDeliveryState::Delivered ? "" : " (not delivered)") +
+                                             " to " + message->to);
+                           }));
+        center.addObserver(closes, "callControllerClose",
+                           base::bind(closes, [](int& count, const base::Notification&) { ++count; }));
+    }
+
+    im::ImClient& bob() { return partner(kBob); }
+    std::shared_ptr<CallViewController> screen() {
+        return std::dynamic_pointer_cast<CallViewController>(presenter->presentedViewController());
+    }
+    void call(int type) {
+        ChatNotices::callOut(*presenter, base::Value{{"chatter", kBob}, {"type", type}}, presenter.get());
+        ScreenSteps::settle();
+    }
+    // Bob's ringing call, once it rings.
+    im::ImCallSessionPtr ringingAtBob() {
+        EXPECT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::IncomingRinging); }));
+        return bobCalls->last();
+    }
+    bool waitForStatus(const std::string& text) {
+        return runUntil([&] {
+            ScreenSteps::settle();
+            auto s = screen();
+            return s && s->statusLabel->text() == text;
+        });
+    }
+    bool waitForClose() {
+        return runUntil([&] {
+            ScreenSteps::settle();
+            return !screen();
+        });
+    }
+    // Titles of the buttons and texts of the labels in the action view.
+    static std::vector<std::string> actions(CallViewController& s) {
+        std::vector<std::string> out;
+        for (const auto& v : s.actionView->subviews()) {
+            if (auto b = std::dynamic_pointer_cast<ui::Button>(v)) {
+                out.push_back(b->titleLabel()->text().empty() ? "[image]" : b->titleLabel()->text());
+            } else if (auto l = std::dynamic_pointer_cast<ui::Label>(v)) {
+                out.push_back(l->text());
+            }
+        }
+        return out;
+    }
+
+    std::shared_ptr<CallPresenter> presenter;
+    std::shared_ptr<PartnerCalls> bobCalls = std::make_shared<PartnerCalls>();
+    std::shared_ptr<std::vector<std::string>> records = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<int> closes = std::make_shared<int>(0);
+};
+
+TEST_F(CallViewControllerTest, DurationsArePaddedWithZeros) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00:00"}, {5, "00:05"}, {12, "00:12"}, {59, "00:59"}, {65, "01:05"}, {3599, "59:59"}, {3600, "1:00:00"},
+        {3605, "1:00:05"}, {36000 + 61, "10:01:01"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(CallViewController::durationText(seconds), text) << seconds;
+}
+
+TEST_F(CallViewControllerTest, AnAnsweredCallCountsOnTheTestClockAndLeavesItsRecordWhenHungUp) {
+    call(0);
+    auto s = screen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->statusLabel->text(), callText("call.connecting"));
+    EXPECT_EQ(s->nameLabel->text(), kBob);
+    EXPECT_EQ(actions(*s), (std::vector<std::string>{callText("call.hangup")}));
+
+    bob().callManager().answerCall(ringingAtBob()->sessionId);
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    EXPECT_EQ(actions(*s), (std::vector<std::string>{callText("call.hangup"), "[image]", callText("call.silence"),
+                                                     "[image]", callText("call.speaker")}));
+    for (int second = 0; second < 12; ++second) base::RunLoop::main().advance(1.0);
+    EXPECT_EQ(s->timeLabel->text(), "00:12");
+
+    ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    EXPECT_EQ(bobCalls->changes.back().second, im::ImCallEndReason::Hangup);
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
+    EXPECT_EQ(*closes, 1);
+    EXPECT_EQ(s->timeLabel->text(), "00:12");
+}
+
+TEST_F(CallViewControllerTest, ACallThatNeverReachesItsFirstSecondIsRecordedByHowItEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(CallViewControllerTest&, const im::ImCallSessionPtr& atBob)> end;
+        std::string record;
+    };
+    const std::vector<Case> cases = {
+        {"the partner rejects",
+         [](CallViewControllerTest& t, const im::ImCallSessionPtr& b) {
+             EXPECT_FALSE(t.bob().callManager().endCall(b->sessionId, im::ImCallEndReason::Reject));
+         },
+         callText("call.rejected")},
+        {"the partner hangs up while it rings",
+         [](CallViewControllerTest& t, const im::ImCallSessionPtr& b) {
+             EXPECT_FALSE(t.bob().callManager().endCall(b->sessionId, im::ImCallEndReason::Hangup));
+         },
+         callText("call.cancel")},
+        {"nobody answers in 50 s", [](CallViewControllerTest&, const im::ImCallSessionPtr&) { base::RunLoop::main().advance(50.5); },
+         callText("call.over")},
+        {"answered and hung up within the first second",
+         [](CallViewControllerTest& t, const im::ImCallSessionPtr& b) {
+             t.bob().callManager().answerCall(b->sessionId);
+             ASSERT_TRUE(t.waitForStatus(callText("call.speak.direct")));
+             base::RunLoop::main().advance(0.5);
+             EXPECT_FALSE(t.bob().callManager().endCall(b->sessionId, im::ImCallEndReason::Hangup));
+         },
+         callText("call.cancel")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bob hears the end of the call before of each case too.
+        ASSERT_TRUE(runUntil([&] { return bobCalls->statuses.empty() || bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+        bobCalls->changes.clear();
+        bobCalls->statuses.clear();
+        records->clear();
+        call(0);
+        ASSERT_TRUE(screen());
+        c.end(*this, ringingAtBob());
+        ASSERT_TRUE(waitForClose());
+        EXPECT_EQ(*records, (std::vector<std::string>{c.record + " to bob"}));
+    }
+}
+
+TEST_F(CallViewControllerTest, ABusyPartnerIsRecordedAsInACall) {
+    auto& carol = partner("carol");
+    auto busy = carol.callManager().makeVoiceCall(kBob, 50);
+    ASSERT_FALSE(busy.error);
+    call(0);
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.in") + " to bob"}));
+}
+
+TEST_F(CallViewControllerTest, AnIncomingCallRingsIsAnsweredAndEndsWithTheHangUpEvent) {
+    auto placed = bob().callManager().makeVoiceCall("me", 50);
+    ASSERT_FALSE(placed.error);
+    ASSERT_TRUE(waitForStatus(callText("call.waiting")));
+    auto s = screen();
+    EXPECT_TRUE(s->isIncoming());
+    EXPECT_EQ(actions(*s), (std::vector<std::string>{callText("call.answer"), callText("call.reject")}));
+    EXPECT_TRUE(screenMatchesSnapshot("call_incoming"));
+
+    ASSERT_TRUE(media::AudioSession::sharedInstance().setCategory(media::AudioSessionCategory::Playback));
+    ASSERT_TRUE(ui::testing::tap(*s->answerButton));
+    EXPECT_EQ(media::AudioSession::sharedInstance().category(), media::AudioSessionCategory::PlayAndRecord);
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    EXPECT_EQ(actions(*s), (std::vector<std::string>{callText("call.hangup"), "[image]", callText("call.silence"),
+                                                     "[image]", callText("call.speaker")}));
+    ScreenSteps::letHudsGo();
+    ASSERT_TRUE(ui::testing::tap(*s->silenceButton));
+    EXPECT_TRUE(s->silenceButton->isSelected());
+    EXPECT_TRUE(im::ImClient::shared().callManager().session(placed.session->sessionId)->muted);
+    ASSERT_TRUE(ui::testing::tap(*s->speakerOutButton));
+    EXPECT_EQ(media::AudioSession::sharedInstance().outputOverride(), media::AudioSessionPortOverride::Speaker);
+    for (int second = 0; second < 3; ++second) base::RunLoop::main().advance(1.0);
+    ScreenSteps::settle();
+    EXPECT_TRUE(screenMatchesSnapshot("call_connected"));
+
+    ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    EXPECT_EQ(bobCalls->changes.back().second, im::ImCallEndReason::Hangup);
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
+    // The answer's category is given back.
+    EXPECT_EQ(media::AudioSession::sharedInstance().category(), media::AudioSessionCategory::Playback);
+}
+
+TEST_F(CallViewControllerTest, RejectingAnIncomingCallTellsThePartner) {
+    ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
+    ASSERT_TRUE(waitForStatus(callText("call.waiting")));
+    ASSERT_TRUE(ui::testing::tap(*screen()->rejectButton));
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    EXPECT_EQ(bobCalls->changes.back().second, im::ImCallEndReason::Reject);
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.rejected") + " to bob"}));
+}
+
+TEST_F(CallViewControllerTest, ACallFromABlockedMemberIsRejectedBeforeAnyScreenShows) {
+    // Blocked after the call rang at the hub, before the app heard of it.
+    presenter->setTitle("quiet");
+    im::ImClient::shared().callManager().removeListener(presenter.get());
+    auto placed = bob().callManager().makeVoiceCall("me", 50);
+    ASSERT_FALSE(placed.error);
+    im::ImCallSessionPtr atMe;
+    ASSERT_TRUE(runUntil([&] { return (atMe = im::ImClient::shared().callManager().session(placed.session->sessionId)) != nullptr; }));
+    std::optional<im::ImErrorOpt> blocked;
+    me->contactManager().blockBuddy(kBob, [&](const im::ImErrorOpt& e) { blocked = e; });
+    ASSERT_TRUE(runUntil([&] { return blocked.has_value(); }));
+    ASSERT_FALSE(*blocked);
+
+    EXPECT_FALSE(ChatNotices::answerIncomingCall(*presenter, atMe, presenter.get()));
+    EXPECT_FALSE(screen());
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    EXPECT_EQ(bobCalls->changes.back().second, im::ImCallEndReason::Reject);
+    EXPECT_FALSE(screen());
+}
+
+class CallVideoTest : public CallViewControllerTest {
+protected:
+    CallVideoTest() {
+        media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    }
+};
+
+TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected) {
+    base::UserDefaults::standard().setBool(true, "showCallInfo");
+    call(1);
+    auto s = screen();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->captureSession && s->captureSession->isRunning());
+    // On a 320 x 568 screen.
+    EXPECT_EQ(s->smallView->frame(), (gfx::Rect{230, 40, 80, 142}));
+    EXPECT_EQ(s->propertyView->frame(), (gfx::Rect{10, 298, 300, 90}));
+    EXPECT_EQ(s->sizeLabel->frame(), (gfx::Rect{0, 0, 140, 30}));
+    EXPECT_EQ(s->remoteBitrateLabel->frame(), (gfx::Rect{140, 60, 140, 30}));
+
+    auto atBob = ringingAtBob();
+    auto display = bob().callManager().createDisplayView(0, 0, 320, 568);
+    bob().callManager().attachDisplayView(atBob, display);
+    // A second of camera before anyone answers: nothing is sent.
+    base::RunLoop::main().advance(1.0);
+    ScreenSteps::settle();
+    EXPECT_EQ(s->frameSender->framesSent(), 0);
+
+    bob().callManager().answerCall(atBob->sessionId);
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    base::RunLoop::main().advance(1.0);
+    ASSERT_TRUE(runUntil([&] { return display->framesShown() > 0; }));
+    auto frame = display->latestFrame();
+    EXPECT_EQ(frame.width, 352);
+    EXPECT_EQ(frame.height, 288);
+    EXPECT_EQ(frame.i420.size(), 152064u);
+
+    // Bob's camera, as far as "me" sees it: the full-screen picture.
+    media::TestPatternSource camera(352, 288);
+    auto picture = camera.nextFrame(0);
+    ASSERT_FALSE(bob().callManager().processPreviewData(atBob->sessionId,
+                                                        std::string(picture.data.begin(), picture.data.end()), 352, 288));
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return s->remoteVideoView->image() != nullptr;
+    }));
+    base::RunLoop::main().advance(2.0);
+    ScreenSteps::settle();
+    EXPECT_EQ(s->sizeLabel->text(), callText("call.videoSize") + "352/288");
+    // The camera stops so that its preview holds still for the picture.
+    s->captureSession->stopRunning();
+    auto preview = s->captureSession->previewView();
+    for (std::shared_ptr<gfx::Image> shown; shown != preview->image();) {
+        shown = preview->image();
+        base::RunLoop::main().runUntil([] { return false; }, 0.5);
+        ScreenSteps::settle();
+    }
+    EXPECT_TRUE(screenMatchesSnapshot("call_video"));
+
+    // A tap hides the controls and lowers the statistics to the bottom.
+    ASSERT_TRUE(ui::testing::tap(*s->remoteVideoView));
+    EXPECT_TRUE(s->actionView->isHidden());
+    EXPECT_EQ(s->propertyView->frame().minY(), 568 - 90);
+
+    EXPECT_FALSE(bob().callManager().endCall(atBob->sessionId, im::ImCallEndReason::Hangup));
+    ASSERT_TRUE(waitForClose());
+    EXPECT_FALSE(s->captureSession);
+    EXPECT_FALSE(s->frameSender);
+}
+
+TEST_F(CallVideoTest, WithoutTheCameraTheCallGoesOnWithoutPictures) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    call(1);
+    // Taken away between the check and the capture.
+    auto s = screen();
+    ASSERT_TRUE(s);
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Denied);
+    auto second = std::make_shared<CallViewController>();
+    second->initWithSession(s->session(), false);
+    second->view();
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, callText("error"));
+    EXPECT_FALSE(alert->message.empty());
+    EXPECT_FALSE(second->captureSession->isRunning());
+}
+
+// A bi-planar buffer of w x h whose luma is 0, 1, 2 ... row by row and whose
+// chroma pairs are (100 + n, 200 + n).
+media::PixelBuffer numberedBuffer(int w, int h) {
+    media::I420Frame frame;
+    frame.width = w;
+    frame.height = h;
+    frame.data.resize(std::size_t(w) * std::size_t(h) * 3 / 2);
+    const std::size_t luma = std::size_t(w) * std::size_t(h), quarter = luma / 4;
+    for (std::size_t i = 0; i < luma; ++i) frame.data[i] = std::uint8_t(i);
+    for (std::size_t i = 0; i < quarter; ++i) {
+        frame.data[luma + i] = std::uint8_t(100 + i);
+        frame.data[luma + quarter + i] = std::uint8_t(200 + i);
+    }
+    return media::convertToBiPlanar(frame);
+}
+
+TEST(CallVideoFramesTest, ACameraBufferBecomesI420TurnedAQuarterClockwise) {
+    CallFrameBuffer buffer;
+    auto camera = numberedBuffer(352, 288);
+    ASSERT_GT(camera.bytesPerRow[0], 352);  // padded rows are skipped
+    ASSERT_TRUE(copyBiPlanarToI420(camera, buffer));
+    EXPECT_EQ(buffer.i420.size(), 152064u);
+    EXPECT_EQ(buffer.rotated.size(), 152064u);
+
+    // 4 x 2: luma 0 1 2 3 / 4 5 6 7, one chroma row of two pairs.
+    ASSERT_TRUE(copyBiPlanarToI420(numberedBuffer(4, 2), buffer));
+    EXPECT_EQ(buffer.i420, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 200, 201}));
+    rotateI420Clockwise(buffer.i420.data(), buffer.rotated.data(), 4, 2);
+    EXPECT_EQ(buffer.rotated, (std::vector<std::uint8_t>{4, 0, 5, 1, 6, 2, 7, 3, 100, 101, 200, 201}));
+
+    // A frame of another size gets buffers of its own size.
+    ASSERT_TRUE(copyBiPlanarToI420(numberedBuffer(6, 4), buffer));
+    EXPECT_EQ(buffer.i420.size(), 36u);
+    EXPECT_EQ(buffer.rotated.size(), 36u);
+    rotateI420Clockwise(buffer.i420.data(), buffer.rotated.data(), 6, 4);
+    // Luma row 0 of the output is input column 0 read bottom up; the U plane (3 x 2) turns alike.
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.rotated.begin(), buffer.rotated.begin() + 4),
+              (std::vector<std::uint8_t>{18, 12, 6, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer.rotated.begin() + 24, buffer.rotated.begin() + 30),
+              (std::vector<std::uint8_t>{103, 100, 104, 101, 105, 102}));
+
+    // What cannot be read is dropped, and the buffers keep the last good size.
+    media::PixelBuffer empty;
+    auto shortPlanes = numberedBuffer(6, 4);
+    shortPlanes.planes[1].resize(10);
+    auto odd = numberedBuffer(6, 4);
+    odd.width = 5;
+    for (const auto* bad : {&empty, &shortPlanes, &odd}) {
+        EXPECT_FALSE(copyBiPlanarToI420(*bad, buffer));
+        EXPECT_EQ(buffer.i420.size(), 36u);
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing
