@@ -28,7 +28,12 @@ detail::Scaler scaler(int width, int height, AVPixelFormat from, AVPixelFormat t
 }  // namespace
 
 std::shared_ptr<gfx::Image> I420Frame::toImage() const {
-    if (width <= 0 || height <= 0 || data.size() < std::size_t(width) * std::size_t(height)) return nullptr;
+    // All three planes must be there: a short frame (from a peer, say) is no picture.
+    if (width <= 0 || height <= 0 ||
+        data.size() < std::size_t(width) * std::size_t(height) +
+                          2 * std::size_t(chromaWidth()) * std::size_t(chromaHeight())) {
+        return nullptr;
+    }
     auto convert = scaler(width, height, AV_PIX_FMT_YUV420P, AV_PIX_FMT_RGBA);
     if (!convert) return nullptr;
     std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);

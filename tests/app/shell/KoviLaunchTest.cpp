@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/contacts/ApplyViewController.hpp"
+#include "app/contacts/InvitationManager.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivGuidePage.hpp"
@@ -149,6 +151,31 @@ TEST_F(KoviLaunchTest, WithAMemberThePrivateMessagesTabOpensAndAsksTheConversati
     ASSERT_TRUE(ui::testing::tapTab(0));
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(KoviLaunchTest, LoggingInToTheChatRefillsThePendingRequestsOfThatUserOnly) {
+    ApplyEntity kept;
+    kept.applicantUsername = "bob";
+    kept.receiverUsername = "me";
+    kept.reason = "hi";
+    InvitationManager::sharedInstance().addInvitation(kept, "me");
+    kept.applicantUsername = "mallory";
+    InvitationManager::sharedInstance().addInvitation(kept, "other");
+    launch();
+    signIn("me");
+    auto& center = base::NotificationCenter::defaultCenter();
+    const std::vector<std::pair<base::Value, std::vector<std::string>>> cases = {
+        {false, {}},  // a logout notice leaves the emptied list alone
+        {true, {"bob"}},
+    };
+    for (const auto& [loggedIn, applicants] : cases) {
+        SCOPED_TRACE(loggedIn.dump());
+        ApplyViewController::shareController()->clear();
+        center.post(base::Notification::withValue("loginStateChange", loggedIn));
+        std::vector<std::string> shown;
+        for (const auto& e : ApplyViewController::shareController()->dataSource) shown.push_back(e->applicantUsername);
+        EXPECT_EQ(shown, applicants);
+    }
 }
 
 TEST_F(KoviLaunchTest, ThePushTokenIsKeptAsThePushClientIdWithoutBracketsOrSpaces) {

@@ -82,6 +82,54 @@ TEST_F(VideoCaptureTest, DoesNotRunWithoutTheCamerasPermission) {
     EXPECT_FALSE(session->isRunning());
 }
 
+TEST_F(VideoCaptureTest, TheCameraInputNeedsACameraAndThePermission) {
+    struct Case {
+        bool available;
+        media::AuthorizationStatus status;
+        bool added;
+    };
+    for (const auto& c : std::vector<Case>{{true, media::AuthorizationStatus::Authorized, true},
+                                           {true, media::AuthorizationStatus::Denied, false},
+                                           {true, media::AuthorizationStatus::NotDetermined, false},
+                                           {false, media::AuthorizationStatus::Authorized, false}}) {
+        SCOPED_TRACE(std::to_string(c.available) + " " + std::to_string(int(c.status)));
+        media::Camera::shared().setAvailable(c.available);
+        media::Camera::shared().setAuthorizationStatus(c.status);
+        auto session = std::make_shared<media::CaptureSession>();
+        auto reason = session->addCameraInput();
+        EXPECT_EQ(session->hasInput(), c.added);
+        EXPECT_EQ(!reason, c.added);
+        if (reason) {
+            EXPECT_FALSE(reason->empty());
+        }
+    }
+    media::Camera::shared().setAvailable(true);
+}
+
+TEST_F(VideoCaptureTest, BiPlanarBuffersHoldTheFramesPixelsInPaddedRows) {
+    media::TestPatternSource source(100, 20);
+    auto frame = source.nextFrame(0);
+    auto buffer = media::convertToBiPlanar(frame);
+    ASSERT_TRUE(buffer.lockBaseAddress());
+    EXPECT_EQ(buffer.bytesPerRow[0], 128);
+    EXPECT_EQ(buffer.bytesPerRow[1], 128);
+    for (int row : {0, 7, 19}) {
+        for (int col : {0, 50, 99}) {
+            EXPECT_EQ(buffer.baseAddressOfPlane(0)[row * 128 + col], frame.y()[row * 100 + col]) << row << "," << col;
+        }
+    }
+    for (int row : {0, 9}) {
+        for (int col : {0, 49}) {
+            EXPECT_EQ(buffer.baseAddressOfPlane(1)[row * 128 + 2 * col], frame.u()[row * 50 + col]);
+            EXPECT_EQ(buffer.baseAddressOfPlane(1)[row * 128 + 2 * col + 1], frame.v()[row * 50 + col]);
+        }
+    }
+    EXPECT_FALSE(media::PixelBuffer{}.lockBaseAddress());
+    // A frame short of its chroma planes is no picture.
+    frame.data.resize(100 * 20 + 10);
+    EXPECT_FALSE(frame.toImage());
+}
+
 TEST_F(VideoCaptureTest, ThePreviewShowsTheLatestFrame) {
     media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
     auto session = std::make_shared<media::CaptureSession>();
