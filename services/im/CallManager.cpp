@@ -87,7 +87,10 @@ ImErrorOpt CallManager::endCall(const std::string& sessionId, ImCallEndReason re
 }
 
 void CallManager::markCallSession(const std::string& sessionId, bool muted) {
-    if (auto s = session(sessionId)) s->muted = muted;
+    if (auto s = session(sessionId)) {
+        std::lock_guard lock(mutex_);
+        s->muted = muted;
+    }
     core_->callAsync(Value{{"op", "mute"}, {"id", sessionId}, {"mute", muted}}, [](const Value&, const ImErrorOpt&) {});
 }
 
@@ -99,6 +102,10 @@ void CallManager::attachDisplayView(const ImCallSessionPtr& session, std::shared
     if (!session) return;
     // Frames arrive on the client's thread: the view is swapped under the lock they are read under.
     std::lock_guard lock(mutex_);
+    // Listeners hold copies: the kept session is the one frames are drawn for.
+    if (auto kept = sessions_.find(session->sessionId); kept != sessions_.end() && kept->second != session) {
+        kept->second->displayView = view;
+    }
     session->displayView = std::move(view);
 }
 
@@ -155,6 +162,12 @@ void CallManager::onEvent(const std::string& name, const Value& event) {
     if (name == "callStatus") {
         const Value& json = event.value("session", Value::object());
         auto id = wire::str(json, "id");
+        auto status = wire::num(json, "status");
+        auto connect = wire::num(json, "connect");
+        auto reasonCode = wire::num(event, "reason");
+        auto reason = reasonCode >= 0 && reasonCode <= 5 ? static_cast<ImCallEndReason>(reasonCode) : ImCallEndReason::None;
+        // Listeners hear each status as it was when it came: they get a copy, since
+        // the kept session changes with the next event before they may run.
         ImCallSessionPtr s;
         {
             std::lock_guard lock(mutex_);
@@ -165,19 +178,15 @@ void CallManager::onEvent(const std::string& name, const Value& event) {
                 slot->sessionChatter = wire::str(json, "chatter");
                 slot->type = wire::num(json, "type") == 1 ? ImCallType::Video : ImCallType::Voice;
             }
-            s = slot;
-        }
-        auto status = wire::num(json, "status");
-        s->status = status >= 0 && status <= 5 ? static_cast<ImCallStatus>(status) : ImCallStatus::Disconnected;
-        auto connect = wire::num(json, "connect");
-        s->connectType = connect >= 0 && connect <= 2 ? static_cast<ImCallConnectType>(connect) : ImCallConnectType::None;
-        auto reasonCode = wire::num(event, "reason");
-        auto reason = reasonCode >= 0 && reasonCode <= 5 ? static_cast<ImCallEndReason>(reasonCode) : ImCallEndReason::None;
-        if (s->status == ImCallStatus::Disconnected) {
-            std::lock_guard lock(mutex_);
-            sessions_.erase(id);
-            received_.erase(id);
-            sent_.erase(id);
+            slot->status = status >= 0 && status <= 5 ? static_cast<ImCallStatus>(status) : ImCallStatus::Disconnected;
+            slot->connectType =
+                connect >= 0 && connect <= 2 ? static_cast<ImCallConnectType>(connect) : ImCallConnectType::None;
+            s = std::make_shared<ImCallSession>(*slot);
+            if (s->status == ImCallStatus::Disconnected) {
+                sessions_.erase(id);
+                received_.erase(id);
+                sent_.erase(id);
+            }
         }
         core_->emitCall([s, reason](CallListener& l) { l.onCallSessionStatusChanged(s, reason, std::nullopt); });
     } else if (name == "callFrame") {

@@ -164,7 +164,7 @@ TEST_P(ContactsAndCallsTest, VideoFramesReachThePeersDisplay) {
     auto call = alice.client->callManager().makeVideoCall("bob", 50);
     ASSERT_TRUE(waitFor([&] { return !bob.calls->changes.empty(); }));
     auto incoming = bob.calls->changes[0].first;
-    incoming->displayView = bob.client->callManager().createDisplayView(0, 0, 320, 240);
+    bob.client->callManager().attachDisplayView(incoming, bob.client->callManager().createDisplayView(0, 0, 320, 240));
     bob.client->callManager().answerCall(incoming->sessionId);
     ASSERT_TRUE(waitFor([&] { return !alice.calls->changes.empty(); }));
     std::string frame(4 * 2 * 3 / 2, '\x42');
