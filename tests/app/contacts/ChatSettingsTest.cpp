@@ -8,6 +8,7 @@
 #include "app/contacts/BlackListViewController.hpp"
 #include "app/contacts/DebugViewController.hpp"
 #include "app/contacts/EditNicknameViewController.hpp"
+#include "app/contacts/InvitationManager.hpp"
 #include "app/contacts/PushNotificationViewController.hpp"
 #include "app/contacts/SettingsViewController.hpp"
 #include "platform/base/NotificationCenter.hpp"
@@ -173,7 +174,9 @@ TEST_F(ChatSettingsTest, LoggingOutEmptiesTheRequestsAndEndsTheChatSessionAlsoWh
         SCOPED_TRACE(alreadyOff);
         posted.clear();
         auto& pending = ApplyViewController::shareController()->dataSource;
-        pending.assign(2, base::Value{{"username", "kovi_member_bob"}, {"applyStyle", 0}});
+        auto request = std::make_shared<ApplyEntity>();
+        request->applicantUsername = "kovi_member_bob";
+        pending.assign(2, request);
         if (alreadyOff) {
             bool off = false;
             me->chatManager().logoff(true, [&](const auto&, const im::ImErrorOpt&) { off = true; });
