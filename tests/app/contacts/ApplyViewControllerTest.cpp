@@ -268,6 +268,30 @@ TEST_F(ApplyViewControllerTest, AnsweringReachesTheHubAndDropsTheRequestOnlyWhen
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"ghost | boo"}));
 }
 
+TEST_F(ApplyViewControllerTest, AnInvitationIsAcceptedOnceAtTheHub) {
+    hub->setAutoAcceptInvitations("me", false);
+    std::optional<im::ImGroup> made;
+    partner("bob").groupManager().createGroup("画友会", "", {"me"}, "", {im::ImGroupStyle::PrivateOnlyOwnerInvite, 200},
+                                              [&](const std::optional<im::ImGroup>& g, const im::ImErrorOpt&) { made = g; });
+    ASSERT_TRUE(runUntil([&] { return made.has_value(); }));
+    ASSERT_TRUE(made);
+    openList();
+    const Request invitation{{"username", "bob"}, {"groupId", made->groupId}, {"applyMessage", "来画画"}, {"applyStyle", 1}};
+    // Without a group name a repeated group request refreshes its row as a friend request does.
+    list->addNewApply(invitation);
+    list->addNewApply(invitation);
+    ASSERT_EQ(shownRows().size(), 1u);
+    ASSERT_TRUE(ui::testing::tap(*cell(0)->addButton));
+    EXPECT_TRUE(shownRows().empty());
+    EXPECT_TRUE(hasOccupant(made->groupId, "me"));
+
+    // Accepted already: the hub has no such invitation any more, and the row stays.
+    list->addNewApply(invitation);
+    ASSERT_TRUE(ui::testing::tap(*cell(0)->addButton));
+    EXPECT_EQ(ScreenSteps::huds(), (std::vector<std::string>{base::localizedOr("acceptFail", "")}));
+    EXPECT_EQ(shownRows().size(), 1u);
+}
+
 TEST_F(ApplyViewControllerTest, RowsAreAsTallAsTheirTextWithTheTitleFillingARowWithoutOne) {
     const auto measured = [](const std::string& text) {
         return gfx::sizeWithFont(text, gfx::Font::system(14), {140, gfx::Size::unlimited().height},
