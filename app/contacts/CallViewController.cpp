@@ -113,6 +113,15 @@ void CallViewController::initWithSession(std::shared_ptr<im::ImCallSession> sess
     calls().removeListener(this);
     // Events may be told on the client's own thread; the screen hears them on the main queue.
     calls().addListener(weakSelf<im::CallListener>(), &base::RunLoop::main());
+    // The telephony framework tells of cellular calls on its own thread; the
+    // screen acts on the main queue, and not at all once it has gone.
+    callCenter_ = std::make_unique<media::CallCenter>();
+    callCenter_->setCallEventHandler([weak = weakSelf<CallViewController>()](media::CellularCallState state) {
+        if (state != media::CellularCallState::Incoming) return;
+        base::RunLoop::main().post([weak] {
+            if (auto screen = weak.lock()) screen->cellularCallArrived();
+        });
+    });
 }
 
 void CallViewController::viewDidLoad() {
@@ -332,6 +341,13 @@ void CallViewController::hangupAction() {
     if (audioCategory_) (void)audio.setCategory(*audioCategory_);
     (void)audio.setActive(true);
     if (!callSession_ || calls().endCall(callSession_->sessionId, im::ImCallEndReason::Hangup)) close();
+}
+
+void CallViewController::cellularCallArrived() {
+    if (closed_) return;
+    timeTimer_.invalidate();
+    if (callSession_) (void)calls().endCall(callSession_->sessionId, im::ImCallEndReason::Hangup);
+    close();
 }
 
 void CallViewController::onCallSessionStatusChanged(const std::shared_ptr<im::ImCallSession>& session,

@@ -15,6 +15,7 @@
 #include "platform/base/WorkQueue.hpp"
 #include "platform/media/VideoCapture.hpp"
 #include "platform/media/AudioSession.hpp"
+#include "platform/media/CallCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -54,6 +55,8 @@ public:
     void hangupAction();
     void viewTapAction();
     void timeTimerAction();
+    // A cellular call came in: the chat call gives way to it at once.
+    void cellularCallArrived();
 
     // im::CallListener
     void onCallSessionStatusChanged(const std::shared_ptr<im::ImCallSession>& session, im::ImCallEndReason reason,
@@ -109,5 +112,6 @@ private:
     std::shared_ptr<im::CallDisplayView> displayView_;
     std::shared_ptr<base::WorkQueue> captureQueue_;
     std::shared_ptr<ui::TapGestureRecognizer> tapRecognizer_;
+    std::unique_ptr<media::CallCenter> callCenter_;
     bool closed_ = false;
 };

@@ -17,6 +17,7 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/media/AudioSession.hpp"
+#include "platform/media/CallCenter.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/im/CallManager.hpp"
@@ -153,6 +154,38 @@ TEST_F(CallViewControllerTest, AnAnsweredCallCountsOnTheTestClockAndLeavesItsRec
     EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
     EXPECT_EQ(*closes, 1);
     EXPECT_EQ(s->timeLabel->text(), "00:12");
+}
+
+TEST_F(CallViewControllerTest, ACellularCallComingInEndsTheChatCallAtOnce) {
+    call(0);
+    auto s = screen();
+    ASSERT_TRUE(s);
+    bob().callManager().answerCall(ringingAtBob()->sessionId);
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    base::RunLoop::main().advance(1.0);
+    base::RunLoop::main().advance(1.0);
+
+    // Other changes of a cellular call leave the chat call alone.
+    for (auto state : {media::CellularCallState::Dialing, media::CellularCallState::Connected,
+                       media::CellularCallState::Disconnected}) {
+        media::CallCenter::reportCellularCall(state);
+        ScreenSteps::settle();
+    }
+    ASSERT_EQ(screen(), s);
+
+    media::CallCenter::reportCellularCall(media::CellularCallState::Incoming);
+    ASSERT_TRUE(waitForClose());
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    EXPECT_EQ(bobCalls->changes.back().second, im::ImCallEndReason::Hangup);
+    EXPECT_EQ(*closes, 1);
+    base::RunLoop::main().advance(5.0);
+    EXPECT_EQ(s->timeLabel->text(), "00:02") << "the duration stops with the call";
+
+    // A screen that has gone hears no more cellular calls.
+    s.reset();
+    media::CallCenter::reportCellularCall(media::CellularCallState::Incoming);
+    ScreenSteps::settle();
+    EXPECT_EQ(*closes, 1);
 }
 
 TEST_F(CallViewControllerTest, ACallThatNeverReachesItsFirstSecondIsRecordedByHowItEnded) {
