@@ -19,18 +19,20 @@ QivPayment::Outcome alipayOutcome(const std::string& result) {
 }
 
 // Hears WeChat's and UnionPay's answer for one payment. The services hold
-// their listener weakly, so it keeps itself until the answer came or the
-// server refused to prepare the payment.
+// their listener weakly, so something else keeps it: the request preparing
+// the payment while it is out, then WeChat's wait for the answer, or, for
+// UnionPay, the listener itself until the answer came. A payment the member
+// walks away from in WeChat, or whose request is dropped, goes with its wait.
 class PaymentListener : public pay::UnionPayDelegate, public std::enable_shared_from_this<PaymentListener> {
 public:
     static std::shared_ptr<PaymentListener> make(QivPayment::Done done) {
         auto listener = std::make_shared<PaymentListener>();
         listener->done_ = std::move(done);
-        listener->self_ = listener;
         return listener;
     }
 
     void onPaymentResult(const std::string& result) override {
+        heard_ = true;
         auto keep = std::move(self_);
         if (result == pay::UnionPayResult::kSuccess) {
             done_(QivPayment::Outcome::paid());
@@ -42,12 +44,19 @@ public:
     }
 
     // The server answered the request preparing the payment; when it refused,
-    // nothing will be answered.
-    base::Callback<void(bool handedOver)> answered();
+    // nothing will be answered. `heldOnceHandedOver`: the service's wait keeps
+    // the listener once it has the request; otherwise it keeps itself.
+    base::Callback<void(bool handedOver)> answered(bool heldOnceHandedOver);
+
+    // For a service that holds it weakly: kept until the answer comes.
+    void keepUntilAnswered() {
+        if (!heard_) self_ = shared_from_this();
+    }
 
 private:
     QivPayment::Done done_;
     std::shared_ptr<PaymentListener> self_;
+    bool heard_ = false;
 };
 
 // Payments whose preparing request is out.
@@ -63,11 +72,10 @@ base::Callback<void(bool handedOver)> preparing() {
     };
 }
 
-base::Callback<void(bool handedOver)> PaymentListener::answered() {
-    return [weak = weak_from_this(), counted = preparing()](bool handedOver) {
+base::Callback<void(bool handedOver)> PaymentListener::answered(bool heldOnceHandedOver) {
+    return [listener = shared_from_this(), counted = preparing(), heldOnceHandedOver](bool handedOver) {
         counted(handedOver);
-        auto listener = weak.lock();
-        if (listener && !handedOver) listener->self_.reset();
+        if (handedOver && !heldOnceHandedOver) listener->keepUntilAnswered();
     };
 }
 
@@ -91,18 +99,20 @@ void QivPayment::pay(std::string_view method, const Number& number, Money amount
         }
     } else if (method == kWeChatPay) {
         auto listener = PaymentListener::make(std::move(done));
-        WXHandle::wxHanleWithpay_sn(number.pay_sn, name, amount, listener, listener->answered());
+        WXHandle::wxHanleWithpay_sn(number.pay_sn, name, amount, listener, listener->answered(true));
     } else if (method == kUnionPay) {
         auto listener = PaymentListener::make(std::move(done));
         YLHandle::ylHanleWithpay_sn(number.pay_sn, number.order_sn, name, amount, owner, listener,
-                                    listener->answered());
+                                    listener->answered(false));
     }
 }
 
 void QivPayment::payPrepared(std::string_view method, const PaymentModel::DorloAddResult& prepared,
                              const std::shared_ptr<ui::ViewController>& owner, Done done) {
     if (const auto* tn = std::get_if<std::string>(&prepared)) {
-        YLHandle::start(*tn, owner, PaymentListener::make(std::move(done)));
+        auto listener = PaymentListener::make(std::move(done));
+        listener->keepUntilAnswered();
+        YLHandle::start(*tn, owner, listener);
         return;
     }
     const auto& payment = std::get<PaymentModelPtr>(prepared);

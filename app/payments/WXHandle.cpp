@@ -30,11 +30,14 @@ void WXHandle::sendPrepared(const PaymentModelPtr& prepared, const std::string& 
         request.timeStamp = prepared->timestamp;
         request.sign = prepared->sign;
     }
-    pay::WeChatApi::shared().sendRequest(request, [pay_sn, listener = std::move(listener)](const pay::BaseResponse& response) {
+    // The wait for WeChat's answer holds the listener: whoever paid may have
+    // let go of it meanwhile, and a request never answered takes it along
+    // when the wait is dropped.
+    pay::WeChatApi::shared().sendRequest(request, [pay_sn, heard = listener.lock()](const pay::BaseResponse& response) {
         const char* result = resultText(response);
         base::NotificationCenter::defaultCenter().post(kPayResultNotification,
                                                        base::Value{{"result", result}, {"pay_sn", pay_sn}});
-        if (auto heard = listener.lock()) heard->onPaymentResult(result);
+        if (heard) heard->onPaymentResult(result);
     });
 }
 

@@ -36,7 +36,8 @@ public:
                                   base::Callback<void(bool handedOver)> answered = {});
 
     // Hands WeChat a payment the server has prepared (its prepay fields);
-    // `listener` hears how it ended, once.
+    // `listener` hears how it ended, once, and is kept alive by the wait for
+    // that answer from then on.
     static void sendPrepared(const PaymentModelPtr& prepared, const std::string& pay_sn,
                              std::weak_ptr<pay::UnionPayDelegate> listener);
 

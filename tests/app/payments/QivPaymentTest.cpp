@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,35 @@ TEST_F(QivPaymentTest, APaymentTheServerRefusesToPrepareShowsItsTextAndEndsNothi
         base::RunLoop::main().advance(2.0);
         EXPECT_TRUE(heard.empty());
         EXPECT_FALSE(inPaymentApp());
+    }
+}
+
+// The member leaves WeChat without paying and never comes back through it:
+// once that wait is dropped, nothing of the payment stays behind, neither the
+// listener nor the paying screen's callback it holds.
+TEST_F(QivPaymentTest, AWeChatPaymentNeverAnsweredGoesWithItsWait) {
+    serveWeChatOrder();
+    auto screen = payingScreen();
+    for (bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "prepared on the way");
+        pay::PaymentScript::shared().reset();
+        pay::PaymentScript::shared().push(pay::PaymentService::WeChat, pay::PaymentOutcome::Success, 600);
+        auto screensPart = std::make_shared<int>(0);
+        std::weak_ptr<int> held = screensPart;
+        QivPayment::Done done = [screensPart](const Outcome&) {};
+        screensPart.reset();
+        if (prepared) {
+            QivPayment::payPrepared(QivPayment::kWeChatPay, preparedFor(std::string(QivPayment::kWeChatPay)), screen,
+                                    std::move(done));
+        } else {
+            QivPayment::pay(QivPayment::kWeChatPay, {"P72", {}}, yuan("3"), "远山", screen, std::move(done));
+        }
+        ASSERT_TRUE(runUntil([] { return pay::WeChatApi::shared().pendingCount() > 0; }));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(held.expired()) << "kept while WeChat may still answer";
+        pay::WeChatApi::shared().reset();
+        pay::WeChatApi::shared().registerApp("wxkovitest");
+        EXPECT_TRUE(held.expired());
     }
 }
 
