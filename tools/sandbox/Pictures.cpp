@@ -82,10 +82,17 @@ void drawLandscape(gfx::Canvas& canvas, Rect area, Dice& dice, bool night) {
         double y = area.minY() + area.height() * 0.62 * i / bands;
         canvas.fillRect({area.minX(), y, area.width(), area.height() * 0.62 / bands + 1}, mix(skyTop, skyLow, 1.0 * i / bands));
     }
+    // One throw per statement: the order of a call's arguments is the
+    // compiler's choice, and every build must draw the same picture (these
+    // are the throws in the order the pictures were first drawn with).
     double r = area.width() * dice.between(0.06, 0.11);
-    canvas.fillEllipse({area.minX() + area.width() * dice.between(0.15, 0.8), area.minY() + area.height() * dice.between(0.08, 0.3), r * 2, r * 2},
-                       night ? Color{0.95, 0.93, 0.82, 1} : hsv(0.05 + dice.next() * 0.06, 0.7, 0.95));
-    Color ink = hsv(hue + 0.5, dice.between(0.2, 0.5), dice.between(0.15, 0.35));
+    const Color sun = night ? Color{0.95, 0.93, 0.82, 1} : hsv(0.05 + dice.next() * 0.06, 0.7, 0.95);
+    const double sunX = area.minX() + area.width() * dice.between(0.15, 0.8);
+    const double sunY = area.minY() + area.height() * dice.between(0.08, 0.3);
+    canvas.fillEllipse({sunX, sunY, r * 2, r * 2}, sun);
+    const double inkValue = dice.between(0.15, 0.35);
+    const double inkSaturation = dice.between(0.2, 0.5);
+    Color ink = hsv(hue + 0.5, inkSaturation, inkValue);
     for (int ridge = 0; ridge < 4; ++ridge) {
         double t = (3 - ridge) / 4.0;
         Color c = mix(ink, skyLow, t * 0.8);
@@ -137,7 +144,9 @@ void drawVideo(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
 void drawShirt(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
     canvas.fillRect({0, 0, size.width, size.height}, {0.93, 0.93, 0.92, 1});
     double w = size.width, h = size.height;
-    Color cloth = hsv(dice.next(), dice.between(0.1, 0.45), dice.between(0.55, 0.95));
+    const double clothValue = dice.between(0.55, 0.95);  // one throw a statement, as in drawLandscape
+    const double clothSaturation = dice.between(0.1, 0.45);
+    Color cloth = hsv(dice.next(), clothSaturation, clothValue);
     fillTriangle(canvas, {w * 0.3, h * 0.15}, {w * 0.08, h * 0.38}, {w * 0.3, h * 0.42}, cloth);
     fillTriangle(canvas, {w * 0.7, h * 0.15}, {w * 0.92, h * 0.38}, {w * 0.7, h * 0.42}, cloth);
     canvas.fillRoundedRect({w * 0.28, h * 0.15, w * 0.44, h * 0.75}, w * 0.03, cloth);
