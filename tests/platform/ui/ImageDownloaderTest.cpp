@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +14,12 @@
 #include "platform/ui/ImageView.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 #include "tests/support/TestEnvironment.hpp"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 namespace {
 
@@ -82,15 +90,69 @@ std::string pictureBomb(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-// The most memory the process has held, in bytes.
-std::size_t peakMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVI_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVI_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef KOVI_TEST_ASAN
+// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB
+// before they are used again, so the resident peak would count what the code
+// has already let go. There the heap's own live bytes are followed instead,
+// through the allocator's hooks (on every thread, libpng's and libcurl's too).
+// Signed: what was allocated before the hooks came may be freed after them.
+std::atomic<std::int64_t> liveHeapBytes{0};
+std::atomic<std::int64_t> peakHeapBytes{0};
+
+void countAllocation(const volatile void*, std::size_t size) {
+    const auto bytes = static_cast<std::int64_t>(size);
+    const std::int64_t now = liveHeapBytes.fetch_add(bytes) + bytes;
+    std::int64_t peak = peakHeapBytes.load();
+    while (now > peak && !peakHeapBytes.compare_exchange_weak(peak, now)) {
     }
-    return 0;
 }
+
+void countRelease(const volatile void* pointer) {
+    liveHeapBytes.fetch_sub(
+        static_cast<std::int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer))));
+}
+
+// How far the live heap has risen above where it stood when this was made.
+class MemoryGrowth {
+public:
+    MemoryGrowth() {
+        static const int installed = __sanitizer_install_malloc_and_free_hooks(countAllocation, countRelease);
+        (void)installed;
+        start_ = liveHeapBytes.load();
+        peakHeapBytes.store(start_);
+    }
+    std::size_t peak() const { return static_cast<std::size_t>(peakHeapBytes.load() - start_); }
+
+private:
+    std::int64_t start_ = 0;
+};
+#else
+// How far the process's most resident memory has risen since this was made.
+class MemoryGrowth {
+public:
+    MemoryGrowth() : start_(highWaterMark()) {}
+    std::size_t peak() const { return highWaterMark() - start_; }
+
+private:
+    static std::size_t highWaterMark() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+        }
+        return 0;
+    }
+    std::size_t start_;
+};
+#endif
 
 struct Answer {
     bool done = false;
@@ -214,7 +276,7 @@ TEST_F(ImageDownloaderTest, APictureBombAndAnEndlessPictureAreRefusedWithMemoryS
         const char* path;
         long code;
     };
-    std::size_t before = peakMemory();
+    MemoryGrowth memory;
     for (const Case& c : {Case{"/bomb.png", ui::ImageDownloader::kErrorNotAnImage},
                           Case{"/endless.png", static_cast<long>(net::HttpErrorCode::DataLengthExceedsMaximum)},
                           Case{"/long.png", static_cast<long>(net::HttpErrorCode::DataLengthExceedsMaximum)}}) {
@@ -229,7 +291,7 @@ TEST_F(ImageDownloaderTest, APictureBombAndAnEndlessPictureAreRefusedWithMemoryS
         EXPECT_EQ(view->image(), placeholder);
     }
     // The bomb decoded would be 200 MB; a download read whole, without end.
-    EXPECT_LT(peakMemory() - before, std::size_t{100} << 20);
+    EXPECT_LT(memory.peak(), std::size_t{100} << 20);
     EXPECT_EQ(filesOnDisk(), 0u);
 }
 
