@@ -125,6 +125,34 @@ ImErrorOpt CallManager::processPreviewData(const std::string& sessionId, const s
     return error;
 }
 
+ImErrorOpt CallManager::processAudioData(const std::string& sessionId, std::span<const std::int16_t> samples) {
+    auto s = session(sessionId);
+    if (!s) return ImError{ImErrorCode::NotFound, "no such call"};
+    if (samples.empty() || samples.size() > static_cast<std::size_t>(kCallAudioLargestChunk)) {
+        return ImError{ImErrorCode::InvalidArgument, "not a sound chunk"};
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (s->muted) return std::nullopt;
+    }
+    auto request = wire::callAudioChunk(samples);
+    request["op"] = "audio";
+    request["id"] = sessionId;
+    return errorOf(core_->call(request));
+}
+
+void CallManager::setAudioReceiver(const std::string& sessionId, AudioReceiver receiver) {
+    std::lock_guard lock(mutex_);
+    // Waits for a chunk being handed over: once this returns the old receiver is never told again.
+    std::lock_guard audioLock(audioMutex_);
+    // Only a call still going on takes a receiver: one set after the end would never be let go.
+    if (!receiver || !sessions_.contains(sessionId)) {
+        audioReceivers_.erase(sessionId);
+    } else {
+        audioReceivers_[sessionId] = std::move(receiver);
+    }
+}
+
 ImVideoStats CallManager::videoStats(const std::string& sessionId) const {
     ImVideoStats stats;
     auto s = session(sessionId);
@@ -186,9 +214,19 @@ void CallManager::onEvent(const std::string& name, const Value& event) {
                 sessions_.erase(id);
                 received_.erase(id);
                 sent_.erase(id);
+                std::lock_guard audioLock(audioMutex_);
+                audioReceivers_.erase(id);
             }
         }
         core_->emitCall([s, reason](CallListener& l) { l.onCallSessionStatusChanged(s, reason, std::nullopt); });
+    } else if (name == "callAudio") {
+        // Sound of a call that is not (or no longer) going on here is dropped.
+        auto samples = wire::callAudioSamples(event);
+        if (!samples) return;
+        std::lock_guard audioLock(audioMutex_);
+        if (auto it = audioReceivers_.find(wire::str(event, "id")); it != audioReceivers_.end()) {
+            it->second(std::move(*samples));
+        }
     } else if (name == "callFrame") {
         auto id = wire::str(event, "id");
         auto s = session(id);

@@ -3,10 +3,12 @@
 // for the peer's picture, and statistics from the frames actually delivered.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,18 @@ public:
     ImErrorOpt processPreviewData(const std::string& sessionId, const std::string& i420, int width, int height);
     ImVideoStats videoStats(const std::string& sessionId) const;
 
+    // Sound: mono 16-bit samples at kCallAudioSampleRate.
+    // Synchronous, from the capture side: sends one chunk of the microphone's
+    // samples to the peer once the call is connected. While the call is muted
+    // nothing is sent (and nothing is wrong).
+    ImErrorOpt processAudioData(const std::string& sessionId, std::span<const std::int16_t> samples);
+    // Told each chunk of the peer's sound for the session, on the client's
+    // thread, until the call ends or another receiver (or none) is set. It
+    // must hand the samples on and return: it is told under a lock that
+    // setting the receiver waits for, and must not call this manager.
+    using AudioReceiver = std::function<void(std::vector<std::int16_t> samples)>;
+    void setAudioReceiver(const std::string& sessionId, AudioReceiver receiver);
+
     void onEvent(const std::string& name, const base::Value& event);
 
 private:
@@ -111,6 +125,9 @@ private:
     std::map<std::string, ImCallSessionPtr> sessions_;
     std::map<std::string, std::vector<Received>> received_;
     std::map<std::string, std::vector<Received>> sent_;
+    // Taken after mutex_ when both are held.
+    std::mutex audioMutex_;
+    std::map<std::string, AudioReceiver> audioReceivers_;
 };
 
 }  // namespace im

@@ -102,7 +102,7 @@ void ImClient::route(const Value& event) {
                                                  "groupUpdated",     "groupInvitation",    "groupApplication",
                                                  "applicationDeclined", "invitationDeclined"};
     static const std::set<std::string> rooms = {"roomJoined", "roomLeft", "roomRemoved"};
-    static const std::set<std::string> calls = {"callStatus", "callFrame", "callMute"};
+    static const std::set<std::string> calls = {"callStatus", "callFrame", "callAudio", "callMute"};
     if (contacts.count(name)) {
         contacts_->onEvent(name, event);
     } else if (groups.count(name)) {

@@ -177,6 +177,11 @@ struct ImReceipt {
     std::string from;
 };
 
+// A call's sound: mono 16-bit samples at this rate, sent in chunks of at most
+// kCallAudioLargestChunk samples (a fifth of a second).
+inline constexpr int kCallAudioSampleRate = 8000;
+inline constexpr int kCallAudioLargestChunk = kCallAudioSampleRate / 5;
+
 // Statistics of a video call, from the frames actually delivered.
 struct ImVideoStats {
     int width = 0;

@@ -517,6 +517,31 @@ std::optional<std::string> base64Decode(std::string_view text) {
     return out;
 }
 
+Value callAudioChunk(std::span<const std::int16_t> samples) {
+    std::string bytes;
+    bytes.reserve(samples.size() * 2);
+    for (std::int16_t sample : samples) {
+        const auto bits = static_cast<std::uint16_t>(sample);
+        bytes += static_cast<char>(bits & 0xFF);
+        bytes += static_cast<char>(bits >> 8);
+    }
+    return Value{{"data", base64Encode(bytes)}, {"n", samples.size()}};
+}
+
+std::optional<std::vector<std::int16_t>> callAudioSamples(const Value& chunk) {
+    const auto count = num(chunk, "n", -1);
+    if (count <= 0 || count > kCallAudioLargestChunk) return std::nullopt;
+    auto bytes = base64Decode(str(chunk, "data"));
+    if (!bytes || bytes->size() != static_cast<std::size_t>(count) * 2) return std::nullopt;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto low = static_cast<unsigned char>((*bytes)[2 * i]);
+        const auto high = static_cast<unsigned char>((*bytes)[2 * i + 1]);
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    }
+    return samples;
+}
+
 std::optional<Value> parse(std::string_view text) {
     Value value = Value::parse(text, nullptr, false);
     if (value.is_discarded()) return std::nullopt;

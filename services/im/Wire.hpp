@@ -3,8 +3,11 @@
 // Decoding is forgiving: a missing or wrongly typed field becomes its default,
 // because both the database and the wire can hold older or foreign shapes.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Value.hpp"
 #include "services/im/ImTypes.hpp"
@@ -49,6 +52,14 @@ bool flag(const base::Value& json, const char* key, bool fallback = false);
 std::string base64Encode(std::string_view bytes);
 // Nullopt for text that is not base64.
 std::optional<std::string> base64Decode(std::string_view text);
+
+// A call's sound on the wire: {"data": base64 of 16-bit little-endian mono
+// samples, "n": how many}. The count must match the bytes exactly, so a chunk
+// cut short or padded is refused whole rather than read past its end.
+base::Value callAudioChunk(std::span<const std::int16_t> samples);
+// Nullopt for a chunk that is empty, longer than kCallAudioLargestChunk, not
+// base64, or whose count disagrees with its bytes.
+std::optional<std::vector<std::int16_t>> callAudioSamples(const base::Value& chunk);
 
 // Parses JSON without throwing; nullopt on malformed input.
 std::optional<base::Value> parse(std::string_view text);

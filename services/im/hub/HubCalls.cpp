@@ -102,7 +102,10 @@ ImHub::Reply ImHub::handleCall(Request& r) {
         sendCallStatus(state, state.callee, ImCallStatus::IncomingRinging, ImCallEndReason::None);
         return ok({{"id", id}});
     }
-    if (r.op != "answer" && r.op != "endCall" && r.op != "mute" && r.op != "frame") return nullptr;
+    if (r.op != "answer" && r.op != "endCall" && r.op != "mute" && r.op != "frame" &&
+        r.op != "audio") {
+        return nullptr;
+    }
     auto id = wire::str(r.body, "id");
     auto it = calls_.find(id);
     if (it == calls_.end()) return fail(ImErrorCode::NotFound, "no such call");
@@ -132,6 +135,13 @@ ImHub::Reply ImHub::handleCall(Request& r) {
     }
     // A video frame for the peer's display; a muted side still sends pictures.
     if (call.status != ImCallStatus::Accepted) return fail(ImErrorCode::InvalidArgument, "call not connected");
+    if (r.op == "audio") {
+        if (!wire::callAudioSamples(r.body)) return fail(ImErrorCode::InvalidArgument, "not a sound chunk");
+        // A muted member's microphone is closed: the partner hears nothing of it.
+        if (call.muted[r.user]) return ok();
+        deliver(peer, Value{{"ev", "callAudio"}, {"id", id}, {"data", r.body["data"]}, {"n", r.body["n"]}}, false);
+        return ok();
+    }
     Value frame = r.body;
     frame.erase("op");
     frame["ev"] = "callFrame";
