@@ -101,6 +101,7 @@ CallViewController::~CallViewController() {
     timeTimer_.invalidate();
     propertyTimer_.invalidate();
     stopCapture();
+    stopAudio();
     if (displayView_) displayView_->setFrameObserver({});
 }
 
@@ -336,6 +337,7 @@ void CallViewController::hangupAction() {
     if (remoteVideoView) remoteVideoView->setHidden(true);
     timeTimer_.invalidate();
     propertyTimer_.invalidate();
+    stopAudio();
     showHint(*this, callText("call.dealloc"));
     auto& audio = media::AudioSession::sharedInstance();
     if (audioCategory_) (void)audio.setCategory(*audioCategory_);
@@ -389,6 +391,10 @@ void CallViewController::onCallSessionStatusChanged(const std::shared_ptr<im::Im
         actionView->addSubview(control);
     }
     if (frameSender) frameSender->connected = true;
+    if (!callAudio) {
+        callAudio = std::make_shared<CallAudio>(calls(), callSession_->sessionId);
+        callAudio->start();
+    }
     if (propertyView && isShowCallInfo()) {
         propertyView->setHidden(false);
         reloadPropertyData();
@@ -428,6 +434,10 @@ void CallViewController::stopCapture() {
     frameSender.reset();
 }
 
+void CallViewController::stopAudio() {
+    if (callAudio) callAudio->stop();
+}
+
 void CallViewController::close() {
     if (closed_) return;
     closed_ = true;
@@ -439,6 +449,7 @@ void CallViewController::close() {
     timeTimer_.invalidate();
     propertyTimer_.invalidate();
     stopCapture();
+    stopAudio();
     if (smallView) smallView->removeFromSuperview();
     smallView = nullptr;
     if (displayView_) displayView_->setFrameObserver({});

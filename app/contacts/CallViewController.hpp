@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/contacts/CallAudio.hpp"
 #include "app/contacts/CallVideoFrames.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/WorkQueue.hpp"
@@ -90,6 +91,8 @@ public:
     std::shared_ptr<ui::Label> remoteBitrateLabel;
     std::shared_ptr<media::CaptureSession> captureSession;
     std::shared_ptr<CallFrameSender> frameSender;
+    // The call's sound, from the moment it connects until it ends.
+    std::shared_ptr<CallAudio> callAudio;
 
 private:
     void setupSubviews();
@@ -99,6 +102,7 @@ private:
     void showRemoteFrame();
     void insertMessageWithStr(const std::string& text);
     void stopCapture();
+    void stopAudio();
     void close();
     std::shared_ptr<ui::TapGestureRecognizer> tapRecognizer();
 

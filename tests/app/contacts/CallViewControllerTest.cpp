@@ -7,16 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/contacts/CallAudio.hpp"
 #include "app/contacts/CallVideoFrames.hpp"
 #include "app/widgets/ChatNotices.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/UserDefaults.hpp"
+#include "platform/media/AudioOutput.hpp"
 #include "platform/media/AudioSession.hpp"
+#include "platform/media/AudioSource.hpp"
 #include "platform/media/CallCenter.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -304,6 +310,113 @@ TEST_F(CallViewControllerTest, ACallFromABlockedMemberIsRejectedBeforeAnyScreenS
     EXPECT_FALSE(screen());
 }
 
+// The partner's loudspeaker: keeps every sample written to it.
+class CallTapStream : public media::AudioStream {
+public:
+    struct Heard {
+        std::mutex mutex;
+        std::vector<std::int16_t> samples;
+        std::size_t size() {
+            std::lock_guard lock(mutex);
+            return samples.size();
+        }
+    };
+    CallTapStream(int sampleRate, int channels, std::shared_ptr<Heard> heard)
+        : media::AudioStream(sampleRate, channels), heard_(std::move(heard)) {}
+    void write(std::span<const std::int16_t> interleaved) override {
+        count(interleaved.size());
+        std::lock_guard lock(heard_->mutex);
+        heard_->samples.insert(heard_->samples.end(), interleaved.begin(), interleaved.end());
+    }
+
+private:
+    std::shared_ptr<Heard> heard_;
+};
+
+// The microphone: a tone, counting the samples taken from it.
+class CallCountedTone : public media::AudioSource {
+public:
+    void read(std::span<std::int16_t> out, int sampleRate) override {
+        tone_->read(out, sampleRate);
+        taken += out.size();
+    }
+    std::size_t taken = 0;
+
+private:
+    std::shared_ptr<media::AudioSource> tone_ = media::AudioSource::tone(440, 0.5);
+};
+
+TEST_F(CallViewControllerTest, TheCallersMicrophoneIsHeardAtThePartnerUntilMutedOrHungUp) {
+    auto& audio = media::AudioSession::sharedInstance();
+    auto microphone = std::make_shared<CallCountedTone>();
+    audio.setInputSource(microphone);
+    call(0);
+    auto s = screen();
+    ASSERT_TRUE(s);
+    auto atBob = ringingAtBob();
+    // Bob's side: a silent microphone, and a loudspeaker that keeps what it is given.
+    auto heard = std::make_shared<CallTapStream::Heard>();
+    auto opened = std::make_shared<int>(0);
+    auto bobAudio = std::make_shared<CallAudio>(
+        bob().callManager(), atBob->sessionId,
+        [heard, opened](int rate, int channels) -> std::unique_ptr<media::AudioStream> {
+            ++*opened;
+            EXPECT_EQ(rate, im::kCallAudioSampleRate);
+            EXPECT_EQ(channels, 1);
+            return std::make_unique<CallTapStream>(rate, channels, heard);
+        },
+        [](std::span<std::int16_t> out) { std::fill(out.begin(), out.end(), std::int16_t{0}); });
+    // A second of ringing: the microphone is not even opened before the call connects.
+    base::RunLoop::main().advance(1.0);
+    EXPECT_FALSE(s->callAudio);
+    EXPECT_EQ(microphone->taken, 0u);
+
+    bob().callManager().answerCall(atBob->sessionId);
+    bobAudio->start();
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    ASSERT_TRUE(s->callAudio && s->callAudio->isRunning());
+    base::RunLoop::main().advance(1.0);
+    EXPECT_GE(microphone->taken, std::size_t(im::kCallAudioSampleRate * 0.9));
+    ASSERT_TRUE(runUntil([&] { return heard->size() >= microphone->taken; }));
+    {
+        // What arrives is the microphone's sound, sample for sample, from its start.
+        auto expected = media::AudioSource::tone(440, 0.5);
+        std::vector<std::int16_t> want(microphone->taken);
+        expected->read(want, im::kCallAudioSampleRate);
+        std::lock_guard lock(heard->mutex);
+        EXPECT_EQ(heard->samples, want);
+    }
+    // Bob's (silent) sound is played on this side, through the output a headless run gives.
+    ASSERT_TRUE(runUntil([&] { return s->callAudio->samplesPlayed() > 0; }));
+
+    // Muted for a second: bob hears none of it; unmuted, he hears the rest.
+    ASSERT_TRUE(ui::testing::tap(*s->silenceButton));
+    const auto takenAtMute = microphone->taken;
+    base::RunLoop::main().advance(1.0);
+    const auto takenWhileMuted = microphone->taken - takenAtMute;
+    EXPECT_GT(takenWhileMuted, 0u);
+    ASSERT_TRUE(ui::testing::tap(*s->silenceButton));
+    base::RunLoop::main().advance(0.5);
+
+    // Hung up: capture and playback stop at once; nothing goes either way after.
+    ScreenSteps::letHudsGo();
+    ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
+    EXPECT_FALSE(s->callAudio->isRunning());
+    const auto sent = microphone->taken - takenWhileMuted;
+    const auto playedAtHangup = s->callAudio->samplesPlayed();
+    ASSERT_TRUE(runUntil([&] { return heard->size() >= sent; }));
+    ASSERT_TRUE(waitForClose());
+    ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+    base::RunLoop::main().advance(1.0);
+    ScreenSteps::settle();
+    EXPECT_EQ(heard->size(), sent);
+    EXPECT_EQ(microphone->taken, sent + takenWhileMuted);
+    EXPECT_EQ(s->callAudio->samplesPlayed(), playedAtHangup);
+    bobAudio->stop();
+    EXPECT_EQ(*opened, 1);
+    audio.setInputSource(nullptr);
+}
+
 class CallVideoTest : public CallViewControllerTest {
 protected:
     CallVideoTest() {
@@ -349,10 +462,10 @@ TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected)
         ScreenSteps::settle();
         return s->remoteVideoView->image() != nullptr;
     }));
-    base::RunLoop::main().advance(2.0);
-    ScreenSteps::settle();
-    EXPECT_EQ(s->sizeLabel->text(), callText("call.videoSize") + "352/288");
-    // The camera stops so that its preview holds still for the picture.
+    // The camera stops so that its preview holds still for the picture, and
+    // its last frames are sent before the clock moves on: the statistics then
+    // count no frame of the second before they are shown, however fast the
+    // capture queue ran.
     s->captureSession->stopRunning();
     auto preview = s->captureSession->previewView();
     for (std::shared_ptr<gfx::Image> shown; shown != preview->image();) {
@@ -360,6 +473,9 @@ TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected)
         base::RunLoop::main().runUntil([] { return false; }, 0.5);
         ScreenSteps::settle();
     }
+    base::RunLoop::main().advance(2.0);
+    ScreenSteps::settle();
+    EXPECT_EQ(s->sizeLabel->text(), callText("call.videoSize") + "352/288");
     EXPECT_TRUE(screenMatchesSnapshot("call_video"));
 
     // A tap hides the controls and lowers the statistics to the bottom.
