@@ -1,6 +1,7 @@
 #include "platform/base/WorkQueue.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -13,6 +14,11 @@ namespace base {
 namespace {
 
 thread_local const WorkQueue* currentQueue = nullptr;
+
+// Set once the pool below starts going at exit. Trivially destructible, so it
+// can still be read by statics destroyed after the pool: an object made before
+// the pool's first use outlives it, and its destructor may still reach a queue.
+constinit std::atomic<bool> poolStopped{false};
 
 // Sets the current queue for the length of a task.
 class CurrentQueueScope {
@@ -34,25 +40,32 @@ public:
         return pool;
     }
 
-    void submit(std::function<void()> job) {
+    // False once the pool is stopping: the job will never run.
+    bool submit(std::function<void()> job) {
         {
             std::lock_guard lock(mutex_);
+            if (stopping_) return false;
             jobs_.push_back(std::move(job));
             if (threads_.size() < maxThreads_ && jobs_.size() > idle_) {
                 threads_.emplace_back([this] { work(); });
             }
         }
         wake_.notify_one();
+        return true;
     }
 
     ~Pool() {
+        poolStopped = true;
+        std::deque<std::function<void()>> dropped;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            jobs_.clear();
+            dropped.swap(jobs_);
         }
         wake_.notify_all();
         for (auto& t : threads_) t.join();
+        // Outside the lock: a dropped job's captures may reach a queue as they go.
+        dropped.clear();
     }
 
 private:
@@ -117,12 +130,14 @@ void WorkQueue::async(Task task) {
             RunLoop::main().post(std::move(task));
             return;
         case Kind::Global:
+            if (poolStopped) return;  // at exit: queued work is dropped as the pool goes
             Pool::shared().submit([this, task = std::move(task)] {
                 CurrentQueueScope scope(this);
                 task();
             });
             return;
         case Kind::Serial: {
+            if (poolStopped) return;
             bool start = false;
             {
                 std::lock_guard lock(serial_->mutex);
@@ -130,7 +145,11 @@ void WorkQueue::async(Task task) {
                 start = !std::exchange(serial_->draining, true);
             }
             // One drain job at a time keeps the tasks in order; it holds the queue alive.
-            if (start) Pool::shared().submit([self = shared_from_this()] { self->drain(); });
+            if (start && !Pool::shared().submit([self = shared_from_this()] { self->drain(); })) {
+                std::lock_guard lock(serial_->mutex);
+                serial_->tasks.clear();
+                serial_->draining = false;
+            }
             return;
         }
     }
@@ -168,13 +187,28 @@ void WorkQueue::sync(const Task& task) {
         task();
         return;
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    async([&task, &done] {
+    // Once the pool has gone at exit no thread is left to run it: the caller,
+    // the only one still working, runs it as the queue.
+    const auto runHere = [&] {
+        CurrentQueueScope scope(this);
         task();
-        done.set_value();
+    };
+    if (kind_ == Kind::Serial && poolStopped) {
+        runHere();
+        return;
+    }
+    // The promise lives in the task: a task dropped as the pool stops breaks it
+    // and wakes the wait instead of leaving it waiting for ever.
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    bool ran = false;
+    async([&task, &ran, done] {
+        task();
+        ran = true;
+        done->set_value();
     });
     finished.wait();
+    if (!ran && kind_ == Kind::Serial) runHere();
 }
 
 bool WorkQueue::isCurrent() const {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -88,4 +92,28 @@ TEST_F(WorkQueueTest, OnceRunsOnceAcrossThreads) {
     for (int i = 0; i < 8; ++i) threads.emplace_back([&] { WorkQueue::once(flag, [&] { ++calls; }); });
     for (auto& t : threads) t.join();
     EXPECT_EQ(calls, 1);
+}
+
+// A screen kept by a static made before the queues' threads were first used is
+// torn down after them at exit; its last wait on its serial queue must still
+// finish, and work queued after that must be dropped rather than run or crash.
+// Runs in a fresh process so that the order of first use is this test's own.
+TEST(WorkQueueExitTest, ASerialQueueStillSyncsFromAStaticTornDownAfterThePool) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct LastUser {
+                std::shared_ptr<WorkQueue> queue = WorkQueue::makeSerial("exit");
+                ~LastUser() {
+                    queue->sync([] { std::fputs("synced at exit\n", stderr); });
+                    queue->async([] { std::fputs("ran after the pool\n", stderr); });
+                    WorkQueue::global().async([] { std::fputs("ran after the pool\n", stderr); });
+                }
+            };
+            static LastUser user;  // before the pool exists, so destroyed after it
+            user.queue->sync([] {});
+            alarm(30);  // a wait that never ends fails here rather than at the suite's time limit
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^synced at exit\n$");
 }
