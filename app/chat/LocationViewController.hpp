@@ -26,7 +26,7 @@ public:
     static constexpr double kRegionSpan = 0.01;
 
     // The sending mode.
-    void initWithNibName(const std::string& nibName = {});
+    void initWithNibName(const std::string& nibName = {}) override;
     // The showing mode, on that point.
     void initWithLocation(const media::Coordinate& location);
 
