@@ -45,7 +45,7 @@ private:
 class AddressProvinceViewController : public AddressRegionStep {
 public:
     // Builds the step and asks for the provinces.
-    void init();
+    void init() override;
 
 protected:
     std::string stepTitle() const override { return "选择省"; }
