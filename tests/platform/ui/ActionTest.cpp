@@ -185,13 +185,13 @@ std::vector<ActionTest::Road> ActionTest::roads() {
              ASSERT_TRUE(ui::testing::tapAlertButton(0));
          }},
         {"image download",
-         [this](Wiring& w) {
+         [](Wiring& w) {
              ui::ImageDownloader::shared().loadImage("", w.make<ui::ImageCompletion>());
              w.fire();
              runLoop();
          }},
         {"image view download",
-         [this](Wiring& w) {
+         [](Wiring& w) {
              auto view = ui::makeView<ui::ImageView>({0, 0, 40, 40});
              ui::setImageWithURL(view, "", nullptr, w.make<ui::ImageCompletion>());
              w.fire();
