@@ -39,12 +39,7 @@ void ChatroomSearchList::setUpList(const char* titleKey) {
     chat.removeListener(this);
     chat.addListener(weakSelf<im::ChatListener>());
     setTitle(base::localizedOr(titleKey, ""));
-    auto table = tableView();
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBackgroundColor(gfx::Color::white());
-    table->setTableFooterView(ui::makeView<ui::View>());
-    table->setTableHeaderView(searchBar());
-    table->addSubview(slimeView());
+    setUpChatListTable(*tableView(), searchBar(), slimeView());
     searchController();
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
         base::bind(weakSelf<ChatroomSearchList>(), [](ChatroomSearchList& screen) { popScreen(screen, true); })));

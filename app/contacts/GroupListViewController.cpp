@@ -29,12 +29,7 @@ void GroupListViewController::viewDidLoad() {
     auto& chat = im::ImClient::shared().chatManager();
     chat.removeListener(this);
     chat.addListener(weakSelf<im::ChatListener>());
-    auto table = tableView();
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBackgroundColor(gfx::Color::white());
-    table->setTableFooterView(ui::makeView<ui::View>());
-    table->setTableHeaderView(searchBar());
-    table->addSubview(slimeView());
+    setUpChatListTable(*tableView(), searchBar(), slimeView());
     searchController();
     setBackButton(*this);
     reloadDataSource();

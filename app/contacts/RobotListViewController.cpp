@@ -5,6 +5,7 @@
 #include "app/model/RobotManager.hpp"
 #include "app/widgets/BaseTableViewCell.hpp"
 #include "app/widgets/ChatRefreshDrop.hpp"
+#include "app/widgets/ListSearch.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/gfx/Color.hpp"
@@ -35,11 +36,7 @@ void RobotListViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     setEdgesForExtendedLayout(ui::RectEdges::None);
     setTitle(base::localizedOr("title.robotlist", ""));
-    auto table = tableView();
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setBackgroundColor(gfx::Color::white());
-    table->setTableFooterView(ui::makeView<ui::View>());
-    table->addSubview(slimeView());
+    setUpChatListTable(*tableView(), nullptr, slimeView());
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(
         weakSelf<RobotListViewController>(), [](RobotListViewController& screen) {
             if (auto nav = screen.navigationController()) nav->popViewControllerAnimated(true);

@@ -9,6 +9,12 @@
 #include "app/widgets/IMSearchDisplayController.hpp"
 #include "app/widgets/RealtimeSearchUtil.hpp"
 #include "platform/ui/SearchBar.hpp"
+#include "platform/ui/TableView.hpp"
+
+// A chat list's table: white, no separators and no lines under the last row;
+// the search bar on top and the pull-to-refresh drop inside, each when given.
+void setUpChatListTable(ui::TableView& table, const std::shared_ptr<ui::View>& searchBar,
+                        const std::shared_ptr<ui::View>& refreshDrop);
 
 void listSearchBegan(ui::SearchBar& bar, IMSearchDisplayController* display);
 void listSearchResultsArrived(IMSearchDisplayController* display,
