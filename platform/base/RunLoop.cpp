@@ -293,6 +293,11 @@ void RunLoop::reset() {
     // Destroyed outside the lock: a task's captures may post on destruction.
 }
 
+bool RunLoop::hasReadyTasks() const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(ready_.begin(), ready_.end(), [](const Entry& e) { return !e.key.gone(); });
+}
+
 std::size_t RunLoop::pendingCount() const {
     std::lock_guard lock(mutex_);
     auto live = [](const Entry& e) { return !e.key.gone(); };

@@ -102,6 +102,8 @@ public:
     // Drops every pending task (tests start clean).
     void reset();
     std::size_t pendingCount() const;
+    // Whether a task is ready to run now (delayed ones not yet due aside).
+    bool hasReadyTasks() const;
 
     // An outside queue of events the loop also waits on (a desktop window's).
     // While one is set, run() does its waiting inside the source instead of on

@@ -68,8 +68,18 @@ public:
         dropped.clear();
     }
 
+    bool idle() {
+        std::lock_guard lock(mutex_);
+        return jobs_.empty() && idle_ == threads_.size();
+    }
+
+    // Whether the pool was ever used (asking does not start it).
+    static bool started() { return startedFlag; }
+
 private:
-    Pool() : maxThreads_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8)) {}
+    static inline std::atomic<bool> startedFlag{false};
+
+    Pool() : maxThreads_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8)) { startedFlag = true; }
 
     void work() {
         std::unique_lock lock(mutex_);
@@ -209,6 +219,10 @@ void WorkQueue::sync(const Task& task) {
     });
     finished.wait();
     if (!ran && kind_ == Kind::Serial) runHere();
+}
+
+bool WorkQueue::allIdle() {
+    return !Pool::started() || poolStopped || Pool::shared().idle();
 }
 
 bool WorkQueue::isCurrent() const {

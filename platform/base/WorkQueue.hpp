@@ -39,6 +39,8 @@ public:
 
     // Whether the calling thread is running a task of this queue.
     bool isCurrent() const;
+    // Whether no global or serial work is queued or running anywhere.
+    static bool allIdle();
 
     struct Passkey {
     private:

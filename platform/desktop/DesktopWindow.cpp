@@ -352,6 +352,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
 
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+bool DesktopWindow::upToDate() const {
+    return impl_->drawn == ui::drawingGeneration() && !impl_->inputChanged;
+}
+
 DesktopWindow::~DesktopWindow() {
     base::RunLoop::main().setEventSource(nullptr);
     Pump::shared().window = nullptr;

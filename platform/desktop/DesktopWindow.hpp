@@ -34,6 +34,8 @@ public:
     // `error` set when the desktop refuses. One at a time.
     static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string& error);
     ~DesktopWindow();
+    // Whether the window shows everything that changed so far.
+    bool upToDate() const;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 

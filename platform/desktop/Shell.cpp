@@ -3,15 +3,27 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/WorkQueue.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/base/StopSignals.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
 
 namespace desktop {
+namespace {
+
+bool fullyDrawn(const DesktopWindow* window) {
+    return (!window || window->upToDate()) && !base::RunLoop::main().hasReadyTasks() && base::WorkQueue::allIdle() &&
+           net::HttpClient::shared().settled() && !ui::ImageDownloader::shared().loading();
+}
+
+}  // namespace
 
 void takeStopSignals() {
     base::onStopSignals([] { base::RunLoop::main().quit(); });
@@ -33,12 +45,15 @@ std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv,
                 return std::nullopt;
             }
             options.screenshot = value;
+        } else if (arg == "--after" && value == "drawn") {
+            options.screenshotWhenDrawn = true;
+            afterGiven = true;
         } else if (arg == "--after") {
             char* end = nullptr;
             errno = 0;
             double seconds = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0) {
-                problem = "--after needs a number of seconds, not \"" + value + "\"";
+                problem = "--after needs a number of seconds or \"drawn\", not \"" + value + "\"";
                 return std::nullopt;
             }
             options.screenshotAfter = seconds;
@@ -59,7 +74,7 @@ std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, 
     std::string problem;
     auto options = parseShellOptions(argc, argv, problem);
     if (!options) {
-        std::cerr << program << ": " << problem << "\nusage: " << program << " [--screenshot FILE [--after SECONDS]]"
+        std::cerr << program << ": " << problem << "\nusage: " << program << " [--screenshot FILE [--after SECONDS|drawn]]"
                   << std::endl;
     }
     return options;
@@ -82,17 +97,33 @@ int runShell(const ShellOptions& options) {
         if (!window) std::cerr << "kovi: cannot open a window (" << error << "), running headless" << std::endl;
     }
     int status = 0;
+    auto screenshot = [&] {
+        auto picture = ui::renderScreen(*scale);
+        if (ui::writePNG(*picture, *options.screenshot)) {
+            std::cout << "kovi: screenshot written to " << options.screenshot->string() << std::endl;
+        } else {
+            std::cerr << "kovi: cannot write " << options.screenshot->string() << std::endl;
+            status = 1;
+        }
+        loop.quit();
+    };
+    // Looked at every few milliseconds: waking on each change would need a
+    // hook in every layer for a moment only measurements ask for.
+    std::function<void()> whenDrawn = [&] {
+        if (fullyDrawn(window.get())) {
+            // Said before the picture is written, which is no part of starting.
+            std::cout << "kovi: fully drawn" << std::endl;
+            screenshot();
+        } else {
+            loop.postAfter(0.002, whenDrawn);
+        }
+    };
     if (options.screenshot) {
-        loop.postAfter(options.screenshotAfter, [&] {
-            auto picture = ui::renderScreen(*scale);
-            if (ui::writePNG(*picture, *options.screenshot)) {
-                std::cout << "kovi: screenshot written to " << options.screenshot->string() << std::endl;
-            } else {
-                std::cerr << "kovi: cannot write " << options.screenshot->string() << std::endl;
-                status = 1;
-            }
-            loop.quit();
-        });
+        if (options.screenshotWhenDrawn) {
+            loop.post(whenDrawn);
+        } else {
+            loop.postAfter(options.screenshotAfter, screenshot);
+        }
     }
     loop.run();
     window.reset();

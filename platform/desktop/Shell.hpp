@@ -1,6 +1,6 @@
 #pragma once
 // How a program shows its key window on the desktop: the command line's
-// `--screenshot FILE [--after SECONDS]`, and the main run loop in a desktop
+// `--screenshot FILE [--after SECONDS|drawn]`, and the main run loop in a desktop
 // window when there is a display, headless (with one line saying so) when not.
 
 #include <filesystem>
@@ -14,6 +14,10 @@ struct ShellOptions {
     std::optional<std::filesystem::path> screenshot;
     // Seconds on the run loop after start-up before the screenshot is drawn.
     double screenshotAfter = 0;
+    // `--after drawn`: instead, once the screen is fully drawn: shown in the
+    // window, with nothing loading (web requests, pictures, work off the main
+    // thread, tasks ready on the loop). Start-up is measured to that moment.
+    bool screenshotWhenDrawn = false;
 };
 
 // Nothing, with `problem` set to a line for the user, when the command line is not understood.

@@ -555,6 +555,11 @@ bool HttpClient::waitUntilSettled(double timeoutSeconds) const {
                                    [this] { return impl_->unsettled == 0; });
 }
 
+bool HttpClient::settled() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unsettled == 0;
+}
+
 void HttpClient::start(std::unique_ptr<Transfer> transfer) {
     if (auto refused = checkAddress(transfer->url, transfer->loopback)) {
         impl_->fail(*transfer, std::move(*refused));

@@ -118,6 +118,8 @@ public:
     // the loop; false when `timeoutSeconds` pass first. Tests call it before they
     // drop the loop's tasks, so that no outcome lands in a later test.
     bool waitUntilSettled(double timeoutSeconds) const;
+    // Whether every request started so far has had its outcome posted.
+    bool settled() const;
 
 private:
     struct Transfer;

@@ -71,6 +71,10 @@ public:
     // The completion of that load will not run.
     void cancel(Token token);
 
+    // Whether a load is still to complete (reading, downloading, decoding or
+    // waiting for its pass).
+    bool loading() const { return !waiting_.empty() || !answering_.empty(); }
+
     std::shared_ptr<gfx::Image> imageFromMemoryCache(std::string_view url) const;
     std::size_t memoryLimit() const { return memoryLimit_; }
     // Drops the least recently used pictures until the rest fit.

@@ -204,6 +204,26 @@ TEST_F(KoviWindowTest, AClickOnATabReachesKoviAsATouchAndTheScreenshotShowsTheNe
     EXPECT_GT(changedShare(*home, *after, 519, 568), 0.02) << "the tab bar is still there";
 }
 
+// Start-up is measured to this moment: the screenshot waits for the home
+// page's reply and its pictures, not for a guess of seconds.
+TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
+    ASSERT_FALSE(origin_.empty()) << "the sandbox did not start";
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    auto started = kovi(x.display(), shot, "drawn");
+    EXPECT_TRUE(started->waitFor(std::regex("kovi: fully drawn"), 60));
+    ASSERT_EQ(started->wait(30), 0);
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    // The exhibitions' banner is white until its picture has come.
+    int painted = 0;
+    for (int x = 20; x < 300; x += 20) {
+        auto p = picture->pixelAt(x, 250);
+        if (p.r() + p.g() + p.b() < 2.7) ++painted;
+    }
+    EXPECT_GT(painted, 10) << "the banner's picture is not there";
+}
+
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
     struct Case {
         std::vector<std::string> args;
@@ -212,7 +232,8 @@ TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
     const std::vector<Case> cases = {
         {{"--after", "2"}, "--after goes with --screenshot"},
         {{"--screenshot"}, "--screenshot needs a value"},
-        {{"--screenshot", "a.png", "--after", "soon"}, "--after needs a number of seconds"},
+        {{"--screenshot", "a.png", "--after", "soon"}, "--after needs a number of seconds or \"drawn\""},
+        {{"--after", "drawn"}, "--after goes with --screenshot"},
         {{"--fullscreen", "1"}, "unknown argument --fullscreen"},
     };
     for (const auto& c : cases) {
