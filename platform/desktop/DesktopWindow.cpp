@@ -67,8 +67,11 @@ std::shared_ptr<ui::View> viewOf(const std::shared_ptr<ui::Responder>& responder
 struct DesktopWindow::Impl {
     double scale = 2;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    // The window's own pixels (SDL's, valid until the window's size changes):
+    // frames are drawn on the CPU, so they go straight there, and only their
+    // changed rows go on to the display. A GPU renderer would add nothing but
+    // its start-up, which on a display without a GPU costs most of a second.
+    SDL_Surface* surface = nullptr;
     // Two full-screen pictures kept for the life of the window: the one on
     // screen and the one drawn next, compared to show only what changed.
     // Making them afresh each frame cost more than drawing them.
@@ -88,8 +91,6 @@ struct DesktopWindow::Impl {
     ~Impl() {
         clock.invalidate();
         if (textInput) SDL_StopTextInput();
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -131,6 +132,11 @@ struct DesktopWindow::Impl {
                 base::RunLoop::main().quit();
                 return;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    surface = nullptr;  // SDL makes the window's pixels anew
+                    shown.reset();
+                    ui::noteDrawingChange();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed) {
                     pressed = false;
@@ -256,17 +262,35 @@ struct DesktopWindow::Impl {
         if (top == height) return;
         int bottom = height;
         while (bottom > top && rowSame(bottom - 1)) --bottom;
-        SDL_Rect band{0, top, back->pixelWidth(), bottom - top};
-        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
-        SDL_UpdateTexture(texture, &band, now + std::size_t(top) * stride, stride);
         std::swap(shown, back);
-        present();
+        if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
     }
 
+    // Rows [top, bottom) of the shown picture onto the window's pixels and the display.
+    bool show(int top, int bottom) {
+        if (!shown) return false;
+        if (!surface) surface = SDL_GetWindowSurface(window);
+        if (!surface) return false;
+        top = std::max(top, 0);
+        bottom = std::min({bottom, shown->pixelHeight(), surface->h});
+        const int width = std::min(shown->pixelWidth(), surface->w);
+        if (bottom <= top || width <= 0) return true;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(top) * std::size_t(surface->pitch);
+        const auto* from = shown->data() + std::size_t(top) * std::size_t(shown->stride());
+        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order; a display of
+        // another depth gets the band converted.
+        int converted = SDL_ConvertPixels(width, bottom - top, SDL_PIXELFORMAT_ARGB8888, from, shown->stride(),
+                                          surface->format->format, to, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (converted != 0) return false;
+        SDL_Rect band{0, top, width, bottom - top};
+        return SDL_UpdateWindowSurfaceRects(window, &band, 1) == 0;
+    }
+
+    // The whole picture again, as after the display lost it.
     void present() {
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        if (shown && !show(0, shown->pixelHeight())) shown.reset();
     }
 
     // The status bar's clock turns at each full minute.
@@ -314,6 +338,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's pixels are the display server's own (shared memory on X11),
+    // not a texture of a GPU renderer made for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Opening takes a good part of a second; what the application started
     // meanwhile (its first request's reply, the pictures that reply names) is
     // handled between the steps rather than after them.
@@ -331,13 +358,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, SDL_WINDOW_SHOWN);
     turn();
-    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    turn();
-    if (impl->renderer) {
-        impl->texture =
-            SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (!impl->texture) {
+    if (impl->window) impl->surface = SDL_GetWindowSurface(impl->window);
+    if (!impl->surface) {
         error = SDL_GetError();
         return nullptr;
     }
