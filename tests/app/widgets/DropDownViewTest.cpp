@@ -68,7 +68,10 @@ protected:
 
     static int ticks(const ui::TableViewCell& cell) {
         int n = 0;
-        for (const auto& v : cell.contentView()->subviews()) n += typeid(*v) == typeid(ui::ImageView) ? 1 : 0;
+        for (const auto& v : cell.contentView()->subviews()) {
+            const ui::View& view = *v;
+            n += typeid(view) == typeid(ui::ImageView) ? 1 : 0;
+        }
         return n;
     }
 
