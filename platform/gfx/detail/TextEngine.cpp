@@ -148,9 +148,13 @@ struct Engine {
     }
 };
 
+// The engine and its lock live as long as the process and are never torn
+// down: threads of the work queues may still lay out text (a camera's test
+// pattern, a picture being drawn) while the process's statics are destroyed at
+// exit, and would reach a freed context.
 std::recursive_mutex& engineMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
 
 }  // namespace
@@ -158,8 +162,8 @@ std::recursive_mutex& engineMutex() {
 std::unique_lock<std::recursive_mutex> engineLock() { return std::unique_lock(engineMutex()); }
 
 PangoContext* engineContext() {
-    static Engine engine;  // built under the caller's lock on first use
-    return engine.context.get();
+    static const Engine* engine = new Engine;  // built under the caller's lock on first use
+    return engine->context.get();
 }
 
 FontDescriptionPtr describe(const Font& font) {

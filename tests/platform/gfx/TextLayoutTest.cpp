@@ -1,10 +1,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <thread>
 
+#include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "tests/platform/gfx/InkProbe.hpp"
@@ -460,4 +464,27 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesWithinTheWidth) {
     EXPECT_NEAR(line.midX(), 50, 0.01);
     layout.setAlignment(TextAlignment::Right);
     EXPECT_NEAR(layout.lines()[0].rect.maxX(), 100, 0.01);
+}
+
+// Text laid out on a work queue's thread while the process ends: the threads
+// finish their jobs after the process's statics are destroyed, and the text
+// engine must still be there for them. Runs in a fresh process, where the
+// engine is made after the queues' threads and so would go before them.
+TEST(TextEngineExitTest, WorkQueueThreadsStillLayOutTextWhileTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> started{false};
+            base::WorkQueue::global().async([&started] {
+                for (int i = 0; i < 400; ++i) {
+                    gfx::TextLayout layout("退出时仍在排版 " + std::to_string(i), gfx::Font::system(15));
+                    (void)layout.size();
+                    started = true;
+                }
+            });
+            while (!started) std::this_thread::yield();
+            alarm(60);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
