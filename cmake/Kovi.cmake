@@ -1,19 +1,59 @@
 option(KOVI_UNITY_BUILD "Compile each target's sources in batches of KOVI_UNITY_BATCH_SIZE" ON)
-set(KOVI_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Each batch parses the shared headers and instantiates the shared templates
+# once for all its sources, so fewer, larger batches cost less CPU in all; a
+# change to one source recompiles its whole batch, which 16 keeps short.
+set(KOVI_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
+# Writes one batch file of a target and adds it to the target's sources.
+# `definitions` (a list, generator expressions allowed) are the compile
+# definitions every source in it carries.
+function(kovi_unity_write target name content definitions)
+  set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${name}.cpp)
+  file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+  if(definitions)
+    set_source_files_properties(${batch} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+  endif()
+  target_sources(${target} PRIVATE ${batch})
+endfunction()
+
+# Fills batches of KOVI_UNITY_BATCH_SIZE from `sources` (paths from the source
+# root, in order); `prefix` starts each batch's name.
+function(kovi_unity_fill target prefix sources definitions)
+  set(index 0)
+  set(content "")
+  set(filled 0)
+  foreach(rel ${sources})
+    string(APPEND content "#include \"${rel}\"\n")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${rel} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR filled "${filled} + 1")
+    if(filled EQUAL KOVI_UNITY_BATCH_SIZE)
+      kovi_unity_write(${target} "${prefix}${index}" "${content}" "${definitions}")
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(filled 0)
+    endif()
+  endforeach()
+  if(filled GREATER 0)
+    kovi_unity_write(${target} "${prefix}${index}" "${content}" "${definitions}")
+  endif()
+endfunction()
 
 # Unity batches of our own rather than CMake's UNITY_BUILD: CMake's batch files
 # include each source by its absolute path, so a clone in another folder could
 # never reuse a cached object. Ours include sources by their path from the
 # source root, which reads the same in every clone.
 #
-# A source is left out of the batches when it carries its own compile
-# definitions or options, or SKIP_UNITY_BUILD_INCLUSION (set that on a file
-# whose file-local names cannot be made to differ from its neighbours').
+# A source is left out of the batches when it carries compile options of its
+# own, or SKIP_UNITY_BUILD_INCLUSION (set that on a file whose file-local names
+# cannot be made to differ from its neighbours'). Sources carrying the very
+# same compile definitions are batched together, the batch carrying those
+# definitions; a source alone with its definitions is compiled on its own.
 # Batches are filled in path order, so a new file moves only the batches after it.
 function(kovi_unity_batches target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(target_dir ${target} SOURCE_DIR)
   set(batchable)
+  set(groups)
   foreach(src ${sources})
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${target_dir})
     if(NOT abs MATCHES "\\.(cpp|cc|cxx)$")
@@ -23,43 +63,50 @@ function(kovi_unity_batches target)
     if(rel MATCHES "^\\.\\.")
       continue()
     endif()
-    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_FLAGS
                      INCLUDE_DIRECTORIES HEADER_FILE_ONLY)
       get_source_file_property(value ${abs} ${property})
       if(value)
         set(rel "")
       endif()
     endforeach()
-    if(rel)
+    if(NOT rel)
+      continue()
+    endif()
+    get_source_file_property(definitions ${abs} COMPILE_DEFINITIONS)
+    if(definitions)
+      string(MD5 group "${definitions}")
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(group_definitions_${group} "${definitions}")
+        set(group_sources_${group})
+      endif()
+      list(APPEND group_sources_${group} ${rel})
+    else()
       list(APPEND batchable ${rel})
     endif()
   endforeach()
+  set(made FALSE)
   list(LENGTH batchable count)
-  if(count LESS 2)
-    return()
+  if(count GREATER 1)
+    list(SORT batchable)
+    kovi_unity_fill(${target} "" "${batchable}" "")
+    set(made TRUE)
   endif()
-  list(SORT batchable)
-  set(batch_files)
-  set(index 0)
-  set(content "")
-  set(filled 0)
-  foreach(rel ${batchable})
-    string(APPEND content "#include \"${rel}\"\n")
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${rel} PROPERTIES HEADER_FILE_ONLY ON)
-    math(EXPR filled "${filled} + 1")
-    if(filled EQUAL KOVI_UNITY_BATCH_SIZE)
-      file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp CONTENT "${content}")
-      list(APPEND batch_files ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
-      math(EXPR index "${index} + 1")
-      set(content "")
-      set(filled 0)
+  # Groups are numbered in the order of their first source, which is the same in every clone.
+  set(group_index 0)
+  foreach(group ${groups})
+    list(LENGTH group_sources_${group} count)
+    if(count GREATER 1)
+      list(SORT group_sources_${group})
+      kovi_unity_fill(${target} "d${group_index}_" "${group_sources_${group}}" "${group_definitions_${group}}")
+      math(EXPR group_index "${group_index} + 1")
+      set(made TRUE)
     endif()
   endforeach()
-  if(filled GREATER 0)
-    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp CONTENT "${content}")
-    list(APPEND batch_files ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+  if(NOT made)
+    return()
   endif()
-  target_sources(${target} PRIVATE ${batch_files})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   # Inside a batch every source reads as a header to GCC, which then takes a
   # class holding a type of its own file's anonymous namespace for an ODR risk.

@@ -20,7 +20,7 @@
 
 namespace {
 
-const gfx::Color kAccent = gfx::Color::fromRGB(94, 185, 192);
+const gfx::Color kHallAccent = gfx::Color::fromRGB(94, 185, 192);
 constexpr const char* kWatching = "人在看";
 
 }  // namespace
@@ -57,7 +57,7 @@ gfx::AttributedText QivPlayHallCollectionViewCell::watchersText(int watchers) {
     const std::string number = std::to_string(watchers);
     gfx::AttributedText text(number + kWatching, {gfx::Font::system(10), gfx::Color::black()});
     text.setFont(gfx::Font::system(17), {0, number.size()});
-    text.setColor(kAccent, {0, number.size()});
+    text.setColor(kHallAccent, {0, number.size()});
     return text;
 }
 

@@ -15,7 +15,7 @@ using base::NotificationCenter;
 
 namespace {
 
-struct Screen {
+struct ObservingScreen {
     std::vector<std::string>* log;
     std::string name;
     void told(const Notification& n) { log->push_back(name + ":" + n.name()); }
@@ -28,9 +28,9 @@ protected:
     NotificationCenter center;
     std::vector<std::string> log;
 
-    std::shared_ptr<Screen> screen(std::string name) { return std::make_shared<Screen>(Screen{&log, std::move(name)}); }
-    void listen(const std::shared_ptr<Screen>& s, const std::string& name, const void* object = nullptr) {
-        Screen* raw = s.get();  // safe: the centre holds the owner while a handler runs
+    std::shared_ptr<ObservingScreen> screen(std::string name) { return std::make_shared<ObservingScreen>(ObservingScreen{&log, std::move(name)}); }
+    void listen(const std::shared_ptr<ObservingScreen>& s, const std::string& name, const void* object = nullptr) {
+        ObservingScreen* raw = s.get();  // safe: the centre holds the owner while a handler runs
         center.addObserver(s, name, [raw, name](const Notification&) { raw->log->push_back(raw->name + ":" + name); },
                            object);
     }
@@ -145,9 +145,9 @@ TEST_F(NotificationCenterTest, ABoundHandlerStopsWithTheOwnerItIsBoundTo) {
     static int appDelegate;
     auto keyed = screen("keyed"), bound = screen("bound");
     // Keyed by a shared owner and bound to it, as a screen registers itself.
-    center.addObserver(keyed, "loginStateChange", base::bind(keyed, &Screen::told));
+    center.addObserver(keyed, "loginStateChange", base::bind(keyed, &ObservingScreen::told));
     // Keyed by an address that never goes, bound to a screen that does.
-    center.addObserver(&appDelegate, "loginStateChange", base::bind(bound, &Screen::told));
+    center.addObserver(&appDelegate, "loginStateChange", base::bind(bound, &ObservingScreen::told));
     center.post("loginStateChange");
     EXPECT_EQ(log, (std::vector<std::string>{"keyed:loginStateChange", "bound:loginStateChange"}));
 
