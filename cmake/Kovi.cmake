@@ -171,6 +171,10 @@ if(KOVI_SANITIZE OR KOVI_TSAN)
 else()
   set(KOVI_TEST_TIMEOUT 120)
 endif()
+# Test code is mostly calls and checks that run once: optimising it costs far
+# more to compile than it gives back when the suite runs, since the code under
+# test stays optimised.
+set(KOVI_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 function(kovi_tests name)
   cmake_parse_arguments(K "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${K_DIR}/*.cpp)
@@ -179,6 +183,7 @@ function(kovi_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kovi_test_support ${K_DEPS})
+  target_compile_options(${name} PRIVATE ${KOVI_TEST_CODE_OPTIONS})
   kovi_pch(${name} tests/support/pch.hpp)
   kovi_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
