@@ -197,28 +197,23 @@ void WorkQueue::sync(const Task& task) {
         task();
         return;
     }
-    // Once the pool has gone at exit no thread is left to run it: the caller,
-    // the only one still working, runs it as the queue.
-    const auto runHere = [&] {
-        CurrentQueueScope scope(this);
-        task();
-    };
-    if (kind_ == Kind::Serial && poolStopped) {
-        runHere();
-        return;
-    }
-    // The promise lives in the task: a task dropped as the pool stops breaks it
-    // and wakes the wait instead of leaving it waiting for ever.
+    // The promise lives in the task: a task dropped because the pool has gone
+    // at exit breaks it and wakes the wait instead of leaving it waiting for
+    // ever. No thread is left to run it then, so the caller, the only one
+    // still working, runs it as the queue.
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
     bool ran = false;
-    async([&task, &ran, done] {
+    async([&task, &ran, done = std::move(done)] {
         task();
         ran = true;
         done->set_value();
     });
     finished.wait();
-    if (!ran && kind_ == Kind::Serial) runHere();
+    if (!ran && kind_ == Kind::Serial) {
+        CurrentQueueScope scope(this);
+        task();
+    }
 }
 
 bool WorkQueue::allIdle() {

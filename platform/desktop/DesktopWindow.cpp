@@ -97,11 +97,13 @@ struct DesktopWindow::Impl {
 
     gfx::Point pointAt(int x, int y) const { return {x / scale, y / scale}; }
 
+    bool upToDate() const { return drawn == ui::drawingGeneration() && !inputChanged; }
+
     void dispatch(double seconds) {
         followFirstResponder();
         // Nothing that shows changed since the last picture: nothing to draw,
         // and the loop sleeps until its next task or event.
-        if (drawn != ui::drawingGeneration() || inputChanged) {
+        if (!upToDate()) {
             double now = steadySeconds();
             if (now - lastRender >= kFrameSeconds) {
                 lastRender = now;
@@ -375,7 +377,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 bool DesktopWindow::upToDate() const {
-    return impl_->drawn == ui::drawingGeneration() && !impl_->inputChanged;
+    return impl_->upToDate();
 }
 
 DesktopWindow::~DesktopWindow() {

@@ -7,11 +7,11 @@
 #include <iostream>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/StopSignals.hpp"
 #include "platform/base/WorkQueue.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ImageDownloader.hpp"
-#include "platform/base/StopSignals.hpp"
-#include "platform/desktop/DesktopWindow.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
 
