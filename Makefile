@@ -2,6 +2,8 @@
 # messaging hub), `make test` runs the test suite. Both install what is missing
 # and build first, `make run` only the programs it starts.
 # `make run ARGS="--screenshot kovi.png --after 2"` passes arguments to Kovi.
+# `make build DEBUG_INFO=full` builds with the debug information a debugger
+# needs to print variables (line tables only by default).
 # Three more check the code with clang 14's instrumentation, each in its own
 # build folder: `make sanitize` runs the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make tsan` under ThreadSanitizer,
@@ -9,7 +11,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug $(if $(filter true,$(CI)),-DKOVI_WERROR=ON) \
+    $(if $(DEBUG_INFO),-DKOVI_DEBUG_INFO=$(DEBUG_INFO))
 
 SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan

@@ -18,14 +18,14 @@ using gfx::Color;
 using gfx::Point;
 using gfx::Size;
 
-constexpr double kScale = 2;
+constexpr double kLiveScale = 2;
 const Color kAccent = Color::fromRGB(94, 185, 192);
 const Color kRed = Color::fromRGB(226, 60, 60);
 const Color kGold = Color::fromRGB(250, 196, 40);
-const Color kOrange = Color::fromRGB(255, 154, 0);
+const Color kLiveOrange = Color::fromRGB(255, 154, 0);
 
 void picture(const fs::path& dir, const std::string& name, Size size, const std::function<void(Canvas&, Size)>& draw) {
-    Canvas c(size, kScale);
+    Canvas c(size, kLiveScale);
     draw(c, size);
     c.image()->writePNG(dir / (name + "@2x.png"));
 }
@@ -86,7 +86,7 @@ void drawGifts(const fs::path& dir) {
     });
     picture(dir, "liwu_meiguihua", s,
             [](Canvas& c, Size sz) { flower(c, sz, 6, 7, Color::fromRGB(220, 30, 60), Color::fromRGB(170, 10, 40)); });
-    picture(dir, "liwu_juhua", s, [](Canvas& c, Size sz) { flower(c, sz, 12, 8, kGold, kOrange); });
+    picture(dir, "liwu_juhua", s, [](Canvas& c, Size sz) { flower(c, sz, 12, 8, kGold, kLiveOrange); });
     picture(dir, "liwu_xiaohongbao", s, [](Canvas& c, Size sz) { redPacket(c, sz, 0.8); });
     picture(dir, "liwu_dahongbao", s, [](Canvas& c, Size sz) { redPacket(c, sz, 1.05); });
     picture(dir, "liwu_dafeiji", s, [](Canvas& c, Size) {
