@@ -1,6 +1,8 @@
 #include "platform/gfx/Font.hpp"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/gfx/detail/TextEngine.hpp"
 
@@ -26,13 +28,25 @@ struct Metrics {
     double descent;
 };
 
+// Screens and pages use a handful of sizes; one that asks for ever new ones
+// starts the table over.
+constexpr std::size_t kMaxKnownMetrics = 512;
+
+// The engine shapes a sample text for each answer, and metrics depend on the
+// face and the size alone: each pair is asked for once. Never torn down, like
+// the engine (see TextEngine.cpp).
 Metrics metricsOf(const Font& font) {
     auto lock = detail::engineLock();
+    static auto* known = new std::map<std::pair<FontFace, double>, Metrics>;
+    std::pair key(font.face(), font.pointSize());
+    if (auto found = known->find(key); found != known->end()) return found->second;
     auto description = detail::describe(font);
     PangoFontMetrics* metrics = pango_context_get_metrics(detail::engineContext(), description.get(), nullptr);
     Metrics result{pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE),
                    pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE)};
     pango_font_metrics_unref(metrics);
+    if (known->size() >= kMaxKnownMetrics) known->clear();
+    known->emplace(key, result);
     return result;
 }
 

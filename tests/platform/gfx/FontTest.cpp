@@ -1,3 +1,7 @@
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "tests/support/TestEnvironment.hpp"
@@ -52,4 +56,19 @@ TEST(FontTest, FractionalSizesScaleMetricsAndBadSizesFallBackToTwelve) {
     EXPECT_EQ(Font::system(0).pointSize(), 12);
     EXPECT_EQ(Font::system(-3).pointSize(), 12);
     EXPECT_EQ(Font::named("Helvetica", 0)->pointSize(), 12);
+}
+
+TEST(FontTest, MetricsAskedAgainAreEachSizesOwn) {
+    // Sizes asked in turn and again: one asked before never answers for another.
+    const Font fonts[] = {Font::system(20), *Font::named("Helvetica", 20), Font::system(19), Font::boldSystem(7.5)};
+    std::vector<std::pair<double, double>> first;
+    for (const Font& font : fonts) first.emplace_back(font.ascender(), font.descender());
+    EXPECT_NEAR(first[2].first / first[0].first, 19.0 / 20, 1e-3);
+    EXPECT_NEAR(first[3].second / first[0].second, 7.5 / 20, 1e-3);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(fonts); ++i) {
+            EXPECT_EQ(fonts[i].ascender(), first[i].first) << i;
+            EXPECT_EQ(fonts[i].descender(), first[i].second) << i;
+        }
+    }
 }
