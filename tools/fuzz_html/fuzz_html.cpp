@@ -14,14 +14,17 @@
 namespace {
 
 constexpr const char* kAddress = "http://fuzz.test/pages/page.html";
+constexpr double kWidth = 320, kHeight = 568;
 
 void exercise(gfx::HtmlDocument& document) {
-    gfx::Size size = document.layout(320, 568);
+    gfx::Size size = document.layout(kWidth, kHeight);
     // One canvas for every input, and a small one: every drawing call still
     // runs, only the pixels behind it are fewer.
-    static gfx::Canvas canvas({320, 568}, 0.125);
-    document.draw(canvas, {0, 0, 320, 568});
-    document.draw(canvas, {0, size.height - 200, 320, 200});
+    static gfx::Canvas canvas({kWidth, kHeight}, 0.125);
+    document.draw(canvas, {0, 0, kWidth, kHeight});
+    // The page's end, scrolled to: on a page that fits the screen it is a part
+    // of what was just drawn, and drawing it again reaches nothing new.
+    if (size.height > kHeight) document.draw(canvas, {0, size.height - 200, kWidth, 200});
     for (const auto& link : document.links()) (void)document.linkAt(link.frame.center());
     (void)document.linkAt({10, 10});
     for (const auto& control : document.controls()) {
@@ -37,16 +40,25 @@ int fuzz::html(const std::uint8_t* data, std::size_t size) {
     auto resolve = [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
 
     gfx::HtmlDocument first(bytes, kAddress, resolve);
-    exercise(first);
+    static const auto picture = gfx::Image::create({7, 5});
+    if (first.missingStyleSheets().empty()) {
+        exercise(first);
+        // Pictures come to a page already read, which lays out again, as in
+        // the web view; reading the same bytes afresh would only repeat it.
+        if (first.imageAddresses().empty()) return 0;
+        for (const auto& address : first.imageAddresses()) first.setImage(address, picture);
+        exercise(first);
+        return 0;
+    }
 
-    // Again with every linked sheet answered by the same bytes and every
-    // picture present, so style sheets, backgrounds and image sizes are explored
-    // too: for a page that links any.
-    if (first.missingStyleSheets().empty() && first.imageAddresses().empty()) return 0;
+    // Every linked sheet answered by the same bytes, and every picture
+    // present, so style sheets, backgrounds and image sizes are explored too.
+    // The page without its sheets is not laid out: a sheet that never comes
+    // adds no rule, so it lays out as the same bytes without the reference,
+    // an input of its own.
     std::map<std::string, std::string> sheets;
     for (const auto& address : first.missingStyleSheets()) sheets[address] = std::string(bytes);
     gfx::HtmlDocument second(bytes, kAddress, resolve, sheets);
-    static const auto picture = gfx::Image::create({7, 5});
     for (const auto& address : second.imageAddresses()) second.setImage(address, picture);
     exercise(second);
     return 0;
