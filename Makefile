@@ -21,9 +21,14 @@ SECONDS ?= 60
 CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOVI_BUILD_BENCH=OFF $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
 # The leak in fontconfig's own caches is the system library's, not ours.
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 \
-    LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
+SANITIZE_OTHERS := LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 $(SANITIZE_OTHERS)
+# Fuzz runs leave fresh blocks unfilled: the marker byte only makes a read of
+# memory never written show up by chance (that is MemorySanitizer's work, not
+# AddressSanitizer's), and the page renderer asks for so many blocks per input
+# that writing it took up to a tenth of its time.
+FUZZ_ENV := ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0 $(SANITIZE_OTHERS)
 # Threads that Pango, fontconfig and GLib start for themselves are theirs to
 # keep in order; reports inside the project's own code are never suppressed.
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
@@ -80,7 +85,7 @@ fuzz: clang-deps
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tools/$$t/crashes; \
 	  echo "fuzz: $$t for $(SECONDS) s"; \
-	  $(SANITIZE_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  $(FUZZ_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -max_len=1048576 -print_final_stats=1 -artifact_prefix=tools/$$t/crashes/ \
 	    $(FUZZ_BUILD)/corpus/$$t tools/$$t/corpus; \
 	done
