@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <thread>
 
 extern char** environ;
@@ -48,6 +52,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, 
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::vector<char*> args;
+    name_ = argv.empty() ? "" : std::filesystem::path(argv[0]).filename().string();
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
 
@@ -75,6 +80,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, 
 }
 
 ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && ::testing::Test::HasFailure()) tellHowItWent();
     stop();
     if (output_ >= 0) close(output_);
 }
@@ -143,6 +149,21 @@ int ChildProcess::wait(double seconds) {
         // Drains output meanwhile, so a chatty program never blocks on a full pipe.
         readLine(0.02);
     }
+}
+
+void ChildProcess::tellHowItWent() {
+    // What is waiting, within a second: a program still talking is not waited for.
+    auto deadline = deadlineAfter(1);
+    while (Clock::now() < deadline && readLine(0.05)) {
+    }
+    int status = wait(0);
+    std::cout << name_ << (status == -1 ? " was still running" : " ended with " + std::to_string(status))
+              << "; its last words:\n";
+    constexpr std::size_t kLast = 40;
+    for (std::size_t i = lines_.size() > kLast ? lines_.size() - kLast : 0; i < lines_.size(); ++i) {
+        std::cout << "  " << name_ << "| " << lines_[i] << "\n";
+    }
+    std::cout << std::flush;
 }
 
 void ChildProcess::stop() {

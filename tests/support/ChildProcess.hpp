@@ -1,7 +1,10 @@
 #pragma once
 // A program the test starts and talks to as a person at a terminal would: its
 // output (stdout and stderr together) read line by line with a time limit, and
-// stopped with SIGTERM (then SIGKILL) when the test is done with it.
+// stopped with SIGTERM (then SIGKILL) when the test is done with it. When the
+// test has failed by then, how the program ended and its last lines are shown:
+// a program that went away (a crash, a sanitizer's report) otherwise leaves
+// only the test's own failure to go by.
 
 #include <sys/types.h>
 
@@ -37,6 +40,9 @@ public:
     double cpuSeconds() const { return cpuSeconds_; }
 
 private:
+    void tellHowItWent();
+
+    std::string name_;
     pid_t pid_ = -1;
     int output_ = -1;
     std::string buffer_;
