@@ -8,10 +8,7 @@
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
-#include "platform/base/WorkQueue.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
-#include "platform/net/HttpClient.hpp"
-#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
 
@@ -19,8 +16,7 @@ namespace desktop {
 namespace {
 
 bool fullyDrawn(const DesktopWindow* window) {
-    return (!window || window->upToDate()) && !base::RunLoop::main().hasReadyTasks() && base::WorkQueue::allIdle() &&
-           net::HttpClient::shared().settled() && !ui::ImageDownloader::shared().loading();
+    return ui::nothingUnderWay() && (!window || window->upToDate());
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "platform/ui/ScreenImage.hpp"
 
 #include "platform/base/DateFormatter.hpp"
+#include "platform/base/RunLoop.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -85,6 +89,11 @@ std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) 
     gfx::Canvas canvas(Screen::mainScreen().bounds().size, scale);
     drawScreen(canvas, time);
     return canvas.takeImage();
+}
+
+bool nothingUnderWay() {
+    if (!base::WorkQueue::allIdle() || !net::HttpClient::shared().settled()) return false;
+    return !base::RunLoop::main().hasReadyTasks() && !ImageDownloader::shared().loading();
 }
 
 }  // namespace ui

@@ -31,4 +31,12 @@ void drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime());
 // canvas as wide as the screen: dark for the default style, white for light content.
 void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& time, StatusBarStyle style);
 
+// Whether nothing the screen waits for is still under way: no work on the
+// queues, no request without its outcome, no picture loading, nothing ready
+// on the main loop. Asked on the main loop's thread. Work queues and the
+// network post what they bring to the loop before they count as done, so they
+// are asked first: a result moving on between two of the questions is then
+// still seen by a later one.
+bool nothingUnderWay();
+
 }  // namespace ui
