@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "tests/support/TestEnvironment.hpp"
 
 namespace kovi::testing {
 
@@ -48,6 +50,13 @@ struct ScreenSteps {
             seconds);
         settle();
         return ok;
+    }
+    // Runs until nothing the screen waits for is still coming: replies,
+    // pictures, queued work and what they post (the clock does not move).
+    // The bound is real time, wider under a sanitizer.
+    static bool waitUntilLoaded(double seconds = 10.0) {
+        return base::RunLoop::main().runUntil([] { return ui::nothingUnderWay(); },
+                                              seconds * kRealTimeAllowance);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/app/widgets/WidgetTestSupport.hpp"
 
 namespace kovi::testing {
@@ -87,10 +88,11 @@ protected:
         }
         return found;
     }
-    // Lets replies and pictures arrive.
-    static void settle(double seconds = 0.5) {
-        base::RunLoop::main().runUntil([] { return false; }, seconds);
+    // Lets replies and pictures arrive, and what their arrival starts.
+    static void settle() {
+        EXPECT_TRUE(ScreenSteps::waitUntilLoaded()) << "still loading";
         base::RunLoop::main().advance(0.1);
+        EXPECT_TRUE(ScreenSteps::waitUntilLoaded()) << "still loading";
     }
     // HUDs laid directly over the view, spinners without text included.
     static std::size_t hudsOver(const ui::View& view) {

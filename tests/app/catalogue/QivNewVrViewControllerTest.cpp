@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/catalogue/QivVRWebViewController.hpp"
 #include "app/catalogue/QivVrCollectionViewCell.hpp"
@@ -34,6 +35,10 @@ protected:
         push(page);
         return page;
     }
+    // Replies, pictures and pages come at the network's and the page's own pace.
+    static bool arrives(const std::function<bool()>& done) {
+        return base::RunLoop::main().runUntil(done, 10 * kRealTimeAllowance);
+    }
     static bool says(const std::string& text) {
         auto texts = ui::testing::hudTexts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -54,7 +59,7 @@ TEST_F(QivNewVrViewControllerTest, FourBannersFitAcrossTheGridAtTheBannersPropor
     server.on("vrexhibition", "vrexhibition_list", listReply({vrExhibition(1, "一"), vrExhibition(2, "二")}));
     auto hall = openHall();
     EXPECT_EQ(hall->collectView->frame(), gfx::Rect(18, 84, 284, 464));
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return hall->goodList.size() == 2; }, 10));
+    ASSERT_TRUE(arrives([&] { return hall->goodList.size() == 2; }));
     base::RunLoop::main().runUntilIdle();
     auto first = hall->collectView->cellForItemAtIndexPath({0, 0});
     auto second = hall->collectView->cellForItemAtIndexPath({0, 1});
@@ -73,11 +78,11 @@ TEST_F(QivNewVrViewControllerTest, TheHallListsTheCurrentVrExhibitionsUnderASpin
     EXPECT_EQ(hall->title(), "VR展厅");
     EXPECT_TRUE(says(QivNewVrViewController::kLoadingText));
     server.releaseHeld();
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return hall->goodList.size() == 6; }, 10));
+    ASSERT_TRUE(arrives([&] { return hall->goodList.size() == 6; }));
     EXPECT_EQ(server.lastRequestFor("vrexhibition_list")->queryValue("type"), "2");
     EXPECT_EQ(hudsOver(*hall->view()), 0u);
     EXPECT_TRUE(tabs->tabBar()->isHidden());
-    settle(1);
+    settle();
     EXPECT_EQ(hall->collectView->numberOfItemsInSection(0), 6);
     EXPECT_TRUE(std::dynamic_pointer_cast<QivVrCollectionViewCell>(hall->collectView->cellForItemAtIndexPath({0, 0})));
     EXPECT_TRUE(screenMatchesSnapshot("vr_hall"));
@@ -93,7 +98,7 @@ TEST_F(QivNewVrViewControllerTest, TheHallListsTheCurrentVrExhibitionsUnderASpin
 TEST_F(QivNewVrViewControllerTest, AHallWhoseListFailsSaysWhyAndKeepsItsRows) {
     server.on("vrexhibition", "vrexhibition_list", R"({"state":2,"datas":"暂无VR展厅"})");
     auto hall = openHall();
-    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return says("暂无VR展厅"); }, 10));
+    ASSERT_TRUE(arrives([] { return says("暂无VR展厅"); }));
     EXPECT_FALSE(says(QivNewVrViewController::kLoadingText));
     EXPECT_TRUE(hall->goodList.empty());
     base::RunLoop::main().advance(2);
@@ -104,7 +109,7 @@ TEST_F(QivNewVrViewControllerTest, AVrPageSpinsWhileItLoadsAndAFailedOrForeignOn
     auto good = openPage(server.baseUrl() + "/mobile/cache/vrexhibition_1.html");
     EXPECT_EQ(good->title(), "云上美术馆");
     EXPECT_EQ(hudsOver(*good->view()), 1u) << "a spinner while the page comes";
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !good->webView->isLoading(); }, 10));
+    ASSERT_TRUE(arrives([&] { return !good->webView->isLoading(); }));
     base::RunLoop::main().advance(1);
     EXPECT_EQ(hudsOver(*good->view()), 0u);
     EXPECT_FALSE(good->page->hasFailed());
@@ -115,7 +120,7 @@ TEST_F(QivNewVrViewControllerTest, AVrPageSpinsWhileItLoadsAndAFailedOrForeignOn
     for (const auto& address : failing) {
         SCOPED_TRACE(address);
         auto page = openPage(address);
-        ASSERT_TRUE(base::RunLoop::main().runUntil([] { return says(QivCheckedWebPage::kLoadFailedText); }, 10));
+        ASSERT_TRUE(arrives([] { return says(QivCheckedWebPage::kLoadFailedText); }));
         EXPECT_EQ(hudsOver(*page->view()), 1u) << "the spinner went; the message stays a moment";
         EXPECT_FALSE(page->page->failedLine()->isHidden());
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left)) << "the back button still leaves";

@@ -51,7 +51,7 @@ TEST_F(QivPrefaceViewControllerTest, ThePageLoadsUnderTheBarWithTheButtonBelowIt
     EXPECT_EQ(preface->enterButton->frame(), gfx::Rect(188, 498, 120, 40));
     EXPECT_TRUE(tabs->tabBar()->isHidden());
     ASSERT_TRUE(loaded(*preface));
-    settle(1);
+    settle();
     EXPECT_EQ(preface->mainWebView->pageTitle(), "展览前言");
     EXPECT_FALSE(preface->page->hasFailed());
     EXPECT_TRUE(preface->page->failedLine()->isHidden());
@@ -104,7 +104,7 @@ TEST_F(QivPrefaceViewControllerTest, AnAddressOffTheMarketplacesHostsIsNeverAske
         server.clearRequests();
         nav = nullptr;
         auto preface = openPreface(address);
-        settle(0.3);
+        settle();
         EXPECT_EQ(pageRequests(), 0u) << "nothing went out";
         EXPECT_TRUE(preface->page->hasFailed());
         EXPECT_FALSE(preface->page->failedLine()->isHidden()) << "never a blank page";

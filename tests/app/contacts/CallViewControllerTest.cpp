@@ -464,15 +464,10 @@ TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected)
     }));
     // The camera stops so that its preview holds still for the picture, and
     // its last frames are sent before the clock moves on: the statistics then
-    // count no frame of the second before they are shown, however fast the
-    // capture queue ran.
+    // count no frame of the second before they are shown, however slowly the
+    // capture queue runs.
     s->captureSession->stopRunning();
-    auto preview = s->captureSession->previewView();
-    for (std::shared_ptr<gfx::Image> shown; shown != preview->image();) {
-        shown = preview->image();
-        base::RunLoop::main().runUntil([] { return false; }, 0.5);
-        ScreenSteps::settle();
-    }
+    ASSERT_TRUE(ScreenSteps::waitUntilLoaded()) << "the frames taken are still on their way";
     base::RunLoop::main().advance(2.0);
     ScreenSteps::settle();
     EXPECT_EQ(s->sizeLabel->text(), callText("call.videoSize") + "352/288");
