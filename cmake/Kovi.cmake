@@ -166,7 +166,9 @@ endfunction()
 # `ctest -j` spreads them over the cores. Sanitized code runs several times
 # slower, so each case is given as many times longer (kRealTimeAllowance in
 # tests/support/TestEnvironment.hpp is the same factor).
-if(KOVI_SANITIZE OR KOVI_TSAN)
+if(KOVI_TSAN)
+  set(KOVI_TEST_TIMEOUT 1200)
+elseif(KOVI_SANITIZE)
   set(KOVI_TEST_TIMEOUT 600)
 else()
   set(KOVI_TEST_TIMEOUT 120)

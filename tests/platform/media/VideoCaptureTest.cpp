@@ -7,6 +7,7 @@
 
 #include "platform/media/Camera.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
+#include "tests/support/TestEnvironment.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
@@ -62,10 +63,15 @@ TEST_F(VideoCaptureTest, DeliversFramesOnItsQueueAtItsRate) {
     ASSERT_TRUE(session->startRunning());
     double start = loop().now();
     loop().advance(1.01);
-    ASSERT_TRUE(loop().runUntil([&] {
-        std::lock_guard lock(mutex);
-        return times.size() >= 15;
-    }));
+    // The clock says when frames are taken; making each one (drawing the
+    // pattern, converting it) takes real time on the queue, longer under a
+    // sanitizer.
+    ASSERT_TRUE(loop().runUntil(
+        [&] {
+            std::lock_guard lock(mutex);
+            return times.size() >= 15;
+        },
+        10 * kovi::testing::kRealTimeAllowance));
     session->stopRunning();
     loop().advance(1.0);
     queue->sync([] {});  // nothing more is queued once stopped

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/TestEnvironment.hpp"
 
 namespace kovi::testing {
 
@@ -81,11 +83,19 @@ protected:
         return session;
     }
 
-    // Starts and waits for the outcome and the events it posted.
+    // Runs the loop until `done`, within `seconds` of real time, more under a
+    // sanitizer: encoding, sending and decoding take real time whatever the clock.
+    static bool waitFor(const std::function<bool()>& done, double seconds = 30) {
+        return loop().runUntil(done, seconds * kRealTimeAllowance);
+    }
+
+    // Starts and waits for the outcome and the events it posted; on the test's
+    // clock also for the first frame. On real time frames keep coming, and an
+    // encoder slower than the camera (under a sanitizer) is never idle.
     bool start(live::PushSession& session) {
         StartOutcome outcome;
         session.startWithCompletion(outcome.callback());
-        EXPECT_TRUE(loop().runUntil([&] { return outcome.calls == 1 && session.isIdle(); }, 30));
+        EXPECT_TRUE(waitFor([&] { return outcome.calls == 1 && (realTime_ || session.isIdle()); }));
         loop().runUntilIdle();
         return outcome.success;
     }
@@ -95,7 +105,7 @@ protected:
     static void stream(live::PushSession& session, double seconds) {
         for (double done = 0; done < seconds; done += 1) {
             loop().advance(std::min(1.0, seconds - done));
-            ASSERT_TRUE(loop().runUntil([&] { return session.isIdle(); }, 30));
+            ASSERT_TRUE(waitFor([&] { return session.isIdle(); }));
         }
         loop().runUntilIdle();
     }
@@ -106,7 +116,16 @@ protected:
         return n;
     }
 
+    // The camera and the player's time-outs on real time, for a test against outside servers.
+    void useRealClock() {
+        loop().useRealClock();
+        realTime_ = true;
+    }
+
     std::shared_ptr<PushRecorder> recorder = std::make_shared<PushRecorder>();
+
+private:
+    bool realTime_ = false;
 };
 
 // The colour bars across the picture's upper part, left to right, as the

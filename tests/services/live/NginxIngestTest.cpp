@@ -25,7 +25,7 @@ using live::PlayerStatus;
 // polling, never sleeping.
 class NginxIngestTest : public LiveTest {
 protected:
-    NginxIngestTest() { loop().useRealClock(); }
+    NginxIngestTest() { useRealClock(); }
 };
 
 TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
@@ -47,9 +47,13 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     auto view = player->playerView();
     player->play();
     const double patience = 60 * kovi::testing::kRealTimeAllowance;
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, patience))
-        << server->log();
-    EXPECT_TRUE(viewer->errors.empty());
+    // Once the player has given up, waiting longer shows nothing; its error says why.
+    auto playingOrFailed = [&] {
+        return player->status() == PlayerStatus::Playing || !viewer->errors.empty();
+    };
+    ASSERT_TRUE(loop().runUntil(playingOrFailed, patience)) << server->log();
+    ASSERT_TRUE(viewer->errors.empty()) << viewer->errors[0].message() << "\n" << server->log();
+    EXPECT_EQ(player->status(), PlayerStatus::Playing);
     ASSERT_TRUE(player->currentFrame());
     kovi::testing::expectColourBars(*player->currentFrame());
     auto picture = ui::render(*view, 1);

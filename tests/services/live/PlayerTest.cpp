@@ -29,7 +29,7 @@ protected:
     void streamUntilPlaying(live::PushSession& session, live::Player& player) {
         for (int second = 0; second < 10 && player.status() != PlayerStatus::Playing; ++second) {
             stream(session, 1);
-            loop().runUntil([&] { return player.status() == PlayerStatus::Playing; }, 2);
+            waitFor([&] { return player.status() == PlayerStatus::Playing; }, 2);
         }
         ASSERT_EQ(player.status(), PlayerStatus::Playing);
     }
@@ -60,7 +60,7 @@ TEST_F(PlayerTest, APlayerOnTheIngestPlaysThePatternAndErrsAfterThePublisherStop
 
     // The host stops: the player waits (buffering) for the packet time-out.
     session->stop();
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Caching; }, 30));
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Caching; }));
     loop().advance(9.9);
     EXPECT_EQ(player->status(), PlayerStatus::Caching);
     EXPECT_TRUE(viewer->errors.empty());
@@ -91,9 +91,9 @@ TEST_F(PlayerTest, APlayerPicksUpAStreamThatComesBack) {
     player->play();
     streamUntilPlaying(*session, *player);
     ingest->disconnect(kStreamId);
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Caching; }, 30));
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Caching; }));
     stream(*session, 1);  // the session notices
-    ASSERT_TRUE(loop().runUntil([&] { return session->streamState() == live::StreamState::Disconnected; }, 30));
+    ASSERT_TRUE(waitFor([&] { return session->streamState() == live::StreamState::Disconnected; }));
     ASSERT_TRUE(start(*session));
     streamUntilPlaying(*session, *player);
     EXPECT_TRUE(viewer->errors.empty());
@@ -104,7 +104,7 @@ TEST_F(PlayerTest, AddressesThatCannotBePlayedFailAtOnce) {
         viewer->errors.clear();
         auto player = makePlayer(url);
         player->play();
-        ASSERT_TRUE(loop().runUntil([&] { return !viewer->errors.empty(); }, 10)) << url;
+        ASSERT_TRUE(waitFor([&] { return !viewer->errors.empty(); }, 10)) << url;
         EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorCannotPlay) << url;
         EXPECT_EQ(player->status(), PlayerStatus::Error) << url;
     }
@@ -125,7 +125,7 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
 
     auto player = makePlayer(file.string());
     player->play();
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Playing; }, 30));
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Playing; }));
     // Held clock, held recording: what is due at its start and nothing more.
     loop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(player->status(), PlayerStatus::Playing);
@@ -140,13 +140,13 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
     };
     for (const auto& step : {Step{1.0, 43000, 46200}, Step{0.5, 65000, 67300}}) {
         loop().advance(step.seconds);
-        EXPECT_TRUE(loop().runUntil([&] { return player->audioFramesPlayed() >= step.least; }, 10))
+        EXPECT_TRUE(waitFor([&] { return player->audioFramesPlayed() >= step.least; }, 10))
             << player->audioFramesPlayed();
         EXPECT_LE(player->audioFramesPlayed(), step.most);
         EXPECT_EQ(player->status(), PlayerStatus::Playing);
     }
     loop().advance(0.6);
-    ASSERT_TRUE(loop().runUntil([&] { return player->status() == PlayerStatus::Completed; }, 30));
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Completed; }));
     EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), 88200, 2100);
     EXPECT_TRUE(viewer->errors.empty());
     ASSERT_TRUE(player->currentFrame());

@@ -55,7 +55,7 @@ TEST_F(PushSessionTest, AStartPublishesTheTestPatternAndTheToneAsFlv) {
     EXPECT_EQ(recorder->states, (std::vector{StreamState::Connecting, StreamState::Connected}));
     stream(*session, 2);
     // Pictures at 0, 1/30 ... 2 s: 61, after the codec's sequence header.
-    ASSERT_TRUE(loop().runUntil([&] { return countTags(*ingest, kVideo) == 62; }, 30));
+    ASSERT_TRUE(waitFor([&] { return countTags(*ingest, kVideo) == 62; }));
 
     auto tags = ingest->tags(kStreamId);
     ASSERT_GE(tags.size(), 3u);
@@ -105,7 +105,7 @@ TEST_F(PushSessionTest, ADisconnectIsReportedAndARestartPublishesAgain) {
     stream(*session, 1);
     ingest->disconnect(kStreamId);
     stream(*session, 1);
-    ASSERT_TRUE(loop().runUntil([&] { return !recorder->disconnects.empty(); }, 30));
+    ASSERT_TRUE(waitFor([&] { return !recorder->disconnects.empty(); }));
     EXPECT_EQ(recorder->disconnects.size(), 1u);
     EXPECT_EQ(recorder->disconnects[0].code, live::kLiveErrorDisconnected);
     EXPECT_EQ(session->streamState(), StreamState::Disconnected);
@@ -115,7 +115,7 @@ TEST_F(PushSessionTest, ADisconnectIsReportedAndARestartPublishesAgain) {
     ASSERT_TRUE(start(*session));
     EXPECT_EQ(ingest->publicationCount(kStreamId), 2);
     stream(*session, 1);
-    ASSERT_TRUE(loop().runUntil([&] { return countTags(*ingest, kVideo) >= 31; }, 30));
+    ASSERT_TRUE(waitFor([&] { return countTags(*ingest, kVideo) >= 31; }));
     auto tags = ingest->tags(kStreamId);
     EXPECT_EQ(tags.front().type, kData) << "the new publication starts with its own headers";
 }
@@ -127,7 +127,7 @@ TEST_F(PushSessionTest, AStalledIngestFillsTheBufferAndDropsPicturesUntilAKeyFra
     session->setSendingBufferCapacity(20);
     ASSERT_TRUE(start(*session));
     stream(*session, 1);
-    ASSERT_TRUE(loop().runUntil([&] { return countTags(*ingest, kVideo) == 32; }, 30));
+    ASSERT_TRUE(waitFor([&] { return countTags(*ingest, kVideo) == 32; }));
 
     ingest->setStalled(true);
     stream(*session, 2);
@@ -137,7 +137,7 @@ TEST_F(PushSessionTest, AStalledIngestFillsTheBufferAndDropsPicturesUntilAKeyFra
 
     ingest->setStalled(false);
     stream(*session, 2);
-    ASSERT_TRUE(loop().runUntil([&] { return session->isIdle(); }, 30));
+    ASSERT_TRUE(waitFor([&] { return session->isIdle(); }));
     auto tags = ingest->tags(kStreamId);
     // After the gap the pictures resume at a key frame.
     std::uint32_t previous = 0;
@@ -158,7 +158,7 @@ TEST_F(PushSessionTest, StopEndsThePublicationAndTheFrames) {
     ASSERT_TRUE(start(*session));
     stream(*session, 1);
     session->stop();
-    ASSERT_TRUE(loop().runUntil([&] { return session->streamState() == StreamState::Disconnected; }, 30));
+    ASSERT_TRUE(waitFor([&] { return session->streamState() == StreamState::Disconnected; }));
     loop().runUntilIdle();
     EXPECT_FALSE(ingest->isLive(kStreamId));
     EXPECT_EQ(recorder->states, (std::vector{StreamState::Connecting, StreamState::Connected,
@@ -178,7 +178,7 @@ TEST_F(PushSessionTest, TheConfigurationAndTheCameraSwitchesAreKept) {
     EXPECT_EQ(session->stream().id(), kStreamId);
     EXPECT_EQ(session->cameraPosition(), live::CameraPosition::Front);
     session->toggleCamera();
-    ASSERT_TRUE(loop().runUntil([&] { return session->isIdle(); }, 10));
+    ASSERT_TRUE(waitFor([&] { return session->isIdle(); }, 10));
     EXPECT_EQ(session->cameraPosition(), live::CameraPosition::Back);
     session->setTorchOn(true);
     EXPECT_TRUE(session->isTorchOn());
@@ -188,13 +188,13 @@ TEST_F(PushSessionTest, TheConfigurationAndTheCameraSwitchesAreKept) {
     slower.maxKeyframeInterval = 45;
     ASSERT_TRUE(start(*session));
     session->reloadVideoConfiguration(slower);
-    ASSERT_TRUE(loop().runUntil([&] { return session->isIdle(); }, 30));
+    ASSERT_TRUE(waitFor([&] { return session->isIdle(); }));
     EXPECT_EQ(session->videoConfiguration(), slower);
     EXPECT_EQ(session->streamState(), StreamState::Connected) << "the stream restarts with it";
     EXPECT_EQ(ingest->publicationCount(kStreamId), 2);
     stream(*session, 1);
     // The header, then pictures at 0, 1/15 ... 1 s.
-    EXPECT_TRUE(loop().runUntil([&] { return countTags(*ingest, kVideo) == 17; }, 30));
+    EXPECT_TRUE(waitFor([&] { return countTags(*ingest, kVideo) == 17; }));
 }
 
 TEST_F(PushSessionTest, ThePreviewShowsTheCamerasPicture) {
@@ -206,7 +206,7 @@ TEST_F(PushSessionTest, ThePreviewShowsTheCamerasPicture) {
     stream(*session, 1);
     auto preview = std::dynamic_pointer_cast<ui::ImageView>(host->subviews().front());
     ASSERT_TRUE(preview);
-    ASSERT_TRUE(loop().runUntil([&] { return preview->image() != nullptr; }, 30));
+    ASSERT_TRUE(waitFor([&] { return preview->image() != nullptr; }));
     kovi::testing::expectColourBars(*preview->image());
     auto picture = ui::render(*host, 1);
     ASSERT_TRUE(picture);
