@@ -6,7 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +17,8 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,17 @@ int localPort(int fd) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     return getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? portOf(address) : -1;
+}
+
+// Whether the number is a socket now, told by its link under /proc rather
+// than by fstat: the numbers scanned are other threads' too (a worker closing
+// its connection, a library reading its folders), and only the kernel's word
+// on whatever the number is at this moment is wanted, never a use of it.
+bool isSocket(int fd) {
+    char target[64];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length > 7 && std::string_view(target, std::size_t(length)).starts_with("socket:");
 }
 
 int peerPort(int fd) {
@@ -90,8 +103,7 @@ public:
         std::lock_guard lock(mutex_);
         std::vector<Connection> found;
         for (int fd : fds) {
-            struct stat info {};
-            if (fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode) || localPort(fd) != port_) continue;
+            if (!isSocket(fd) || localPort(fd) != port_) continue;
             const int peer = peerPort(fd);
             if (peer <= 0 || std::any_of(open_.begin(), open_.end(),
                                          [&](const Open& o) { return o.fd == fd && o.peerPort == peer; })) {
