@@ -25,6 +25,7 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -164,7 +165,7 @@ TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
         auto page = std::dynamic_pointer_cast<QivBannerListPage>(pager->loadedPageAtIndex(1));
         return page && page->tableView->numberOfSections() == 2;
     }));
-    runUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(ScreenSteps::waitUntilLoaded()) << "the pictures are still coming";
     EXPECT_TRUE(screenMatchesSnapshot("sandbox_exhibitions"));
 
     auto hall = std::make_shared<QivNewVrViewController>();
@@ -173,7 +174,7 @@ TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
     nav->initWithRootViewController(hall);
     window->setRootViewController(nav);
     ASSERT_TRUE(runUntil([&] { return hall->goodList.size() == 4; }));
-    runUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(ScreenSteps::waitUntilLoaded()) << "the pictures are still coming";
     EXPECT_TRUE(screenMatchesSnapshot("sandbox_vr_hall"));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -137,7 +138,7 @@ TEST_F(SandboxHomeTest, TheHomeTabLooksLikeAShop) {
             return true;
         },
         30));
-    runUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(ScreenSteps::waitUntilLoaded()) << "the pictures are still coming";
     EXPECT_TRUE(screenMatchesSnapshot("sandbox_home_top"));
     auto whole = ui::render(*page->linerLyoutView);
     ASSERT_TRUE(whole);
