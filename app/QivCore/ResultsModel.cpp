@@ -14,7 +14,8 @@
 namespace {
 
 // Builds the tree like the library's own DOM parser but refuses nesting past the
-// cap, so a hostile reply cannot make later recursive walks run out of stack.
+// cap, so a hostile reply cannot make later recursive walks run out of stack,
+// and objects with more names than a record could have.
 // With `stripTags`, tags inside each text value go as the value is read: a "<"
 // in one member's text and a ">" in another's never join into one tag, and
 // names stay as they are.
@@ -39,9 +40,13 @@ public:
         return dom_.string(v);
     }
     bool binary(base::Value::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return ++depth_ <= ResultsModel::kMaxDepth && dom_.start_object(n); }
-    bool key(std::string& k) { return dom_.key(k); }
+    bool start_object(std::size_t n) {
+        names_.push_back(0);
+        return ++depth_ <= ResultsModel::kMaxDepth && dom_.start_object(n);
+    }
+    bool key(std::string& k) { return ++names_.back() <= ResultsModel::kMaxNames && dom_.key(k); }
     bool end_object() {
+        names_.pop_back();
         --depth_;
         return dom_.end_object();
     }
@@ -55,6 +60,8 @@ public:
 private:
     nlohmann::detail::json_sax_dom_parser<base::Value> dom_;
     int depth_ = 0;
+    // Names read so far in each object open around the parser's position.
+    std::vector<std::size_t> names_;
     bool stripTags_;
     bool stripped_ = false;
 };

@@ -6,6 +6,7 @@
 // alert and answered as "返回的数据没有通过json检验"; bytes that are not JSON read
 // as state 0 with "网络错误或者json非法".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ public:
         "2:后台返回datas非法,datas必须有且只可以是字符串 或者 数组类型";
     // Replies nested deeper than this are refused as not JSON.
     static constexpr int kMaxDepth = 128;
+    // Objects with more names than this are refused as not JSON: every new
+    // name is checked against those before it (the names keep their order),
+    // so a hostile object of a million names would take the better part of an
+    // hour to read. A record has a few dozen.
+    static constexpr std::size_t kMaxNames = 1000;
 
     void initWithData(std::string_view data);
 

@@ -109,6 +109,10 @@ TEST_F(ResultsModelTest, BadBytesEndInTheFailureTextWithoutAlert) {
     deep += std::string(100000, ']');
     std::string deepEnvelope = R"({"state":1,"datas":)" + std::string(500, '[') + std::string(500, ']') + "}";
     std::string huge = R"({"state":1,"datas":")" + std::string(5 * 1024 * 1024, 'x');  // cut, no end
+    // Read whole, half a million names in one object would take minutes.
+    std::string manyNames = R"({"state":1,"datas":{)";
+    for (int i = 0; i < 500000; ++i) manyNames += (i ? ",\"n" : "\"n") + std::to_string(i) + "\":1";
+    manyNames += "}}";
     struct Case {
         std::string name;
         std::string bytes;
@@ -123,6 +127,7 @@ TEST_F(ResultsModelTest, BadBytesEndInTheFailureTextWithoutAlert) {
         {"deep array", deep},
         {"deep datas", deepEnvelope},
         {"5 MB unterminated", huge},
+        {"an object of half a million names", manyNames},
     };
     for (const auto& c : cases) {
         auto r = decode(c.bytes);
@@ -144,6 +149,15 @@ TEST_F(ResultsModelTest, AFiveMegabyteReplyDecodes) {
     EXPECT_EQ(r.GetState(), 1);
     EXPECT_EQ(r.GetDatas().size(), 50000u);
     EXPECT_EQ(r.GetDatas()[49999]["goods_name"], "作品49999");
+
+    // As many names in one object as a reply may have, each array element an object of its own.
+    std::string widest = R"({"state":1,"datas":{)";
+    for (std::size_t i = 0; i < ResultsModel::kMaxNames - 2; ++i) widest += "\"n" + std::to_string(i) + "\":1,";
+    widest += R"("list":[{"a":1},{"b":2}],"last":1}})";
+    auto wide = decode(widest);
+    EXPECT_EQ(wide.GetState(), 1);
+    EXPECT_EQ(wide.GetDatas().size(), ResultsModel::kMaxNames);
+    EXPECT_EQ(wide.GetDatas()["last"], 1);
 }
 
 TEST_F(ResultsModelTest, TagsGoInsideEachTextOnItsOwnAndNeverJoinTwoValues) {
