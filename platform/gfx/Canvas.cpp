@@ -403,6 +403,26 @@ void Canvas::drawImage(const Image& image, Point origin) {
     drawImage(image, Rect{origin, image.size()}, ContentMode::ScaleToFill);
 }
 
+void Canvas::drawTiledImage(const Image& image, const Rect& tile, const Rect& area) {
+    // Cairo's fixed-point arithmetic cannot place tiles far outside these
+    // bounds, and a failed fill would leave the canvas unable to draw again.
+    constexpr double kMinTile = 1.0 / 256, kMaxTile = 1e6, kMaxOffset = 1e7;
+    auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    if (area.isEmpty() || alpha_ <= 0 || image.pixelWidth() <= 0 || image.pixelHeight() <= 0 ||
+        !within(tile.width(), kMinTile, kMaxTile) || !within(tile.height(), kMinTile, kMaxTile) ||
+        !within(tile.minX(), -kMaxOffset, kMaxOffset) || !within(tile.minY(), -kMaxOffset, kMaxOffset)) {
+        return;
+    }
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.pixelWidth() / tile.width(), image.pixelHeight() / tile.height());
+    cairo_matrix_translate(&m, -tile.minX(), -tile.minY());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(Image::Access::surface(image));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_matrix(pattern, &m);
+    paintWithin(state_->cr, pattern, area, alpha_);
+}
+
 void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
     if (rect.isEmpty() || alpha_ <= 0) return;
     cairo_t* cr = state_->cr;

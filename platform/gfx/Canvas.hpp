@@ -102,6 +102,10 @@ public:
     // ScaleToFill keeps its caps unscaled.
     void drawImage(const Image& image, const Rect& rect, ContentMode mode = ContentMode::ScaleToFill);
     void drawImage(const Image& image, Point origin);
+    // Copies of the image side by side and stacked over `area`, one of them
+    // filling `tile`: a page's repeated background, in one fill however many
+    // copies it takes.
+    void drawTiledImage(const Image& image, const Rect& tile, const Rect& area);
 
     // Text with its top left at `origin`; runs without a colour use `color`.
     void drawText(const TextLayout& layout, Point origin, const Color& color = Color::black());

@@ -262,7 +262,12 @@ void WebView::dropMovie() {
 
 void WebView::buildDocument(std::uint64_t generation) {
     auto resolve = [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
-    auto document = std::make_unique<gfx::HtmlDocument>(html_, request_->URL, resolve, styleSheets_);
+    auto sheets = [this](const std::string& address) -> std::optional<std::string_view> {
+        auto found = styleSheets_.find(address);
+        if (found == styleSheets_.end()) return std::nullopt;
+        return found->second;
+    };
+    auto document = std::make_unique<gfx::HtmlDocument>(html_, request_->URL, resolve, sheets);
     std::vector<std::string> missing;
     for (const std::string& address : document->missingStyleSheets()) {
         if (isWebScheme(net::urlScheme(address)) && allowsAddress(address)) {

@@ -1,7 +1,8 @@
 // Any bytes read as a page (and as its style sheet) must lay out, draw and
 // answer hit tests without a crash, a hang or unbounded memory.
 
-#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -38,28 +39,24 @@ void exercise(gfx::HtmlDocument& document) {
 int fuzz::html(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto resolve = [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
-
-    gfx::HtmlDocument first(bytes, kAddress, resolve);
+    // Every style sheet the page links or imports is the same bytes, so style
+    // sheets, imports and backgrounds are explored too; each address once, as
+    // reading the same sheet again reaches nothing new. A page whose sheets
+    // never come is not laid out: a sheet that does not come adds no rule,
+    // so it lays out as the same bytes without the reference, an input of
+    // its own.
+    std::set<std::string> given;
+    auto sheets = [bytes, &given](const std::string& address) -> std::optional<std::string_view> {
+        if (!given.insert(address).second) return std::nullopt;
+        return bytes;
+    };
+    gfx::HtmlDocument document(bytes, kAddress, resolve, sheets);
+    exercise(document);
+    // Pictures come to a page already read, which lays out again, as in the
+    // web view; reading the same bytes afresh would only repeat it.
+    if (document.imageAddresses().empty()) return 0;
     static const auto picture = gfx::Image::create({7, 5});
-    if (first.missingStyleSheets().empty()) {
-        exercise(first);
-        // Pictures come to a page already read, which lays out again, as in
-        // the web view; reading the same bytes afresh would only repeat it.
-        if (first.imageAddresses().empty()) return 0;
-        for (const auto& address : first.imageAddresses()) first.setImage(address, picture);
-        exercise(first);
-        return 0;
-    }
-
-    // Every linked sheet answered by the same bytes, and every picture
-    // present, so style sheets, backgrounds and image sizes are explored too.
-    // The page without its sheets is not laid out: a sheet that never comes
-    // adds no rule, so it lays out as the same bytes without the reference,
-    // an input of its own.
-    std::map<std::string, std::string> sheets;
-    for (const auto& address : first.missingStyleSheets()) sheets[address] = std::string(bytes);
-    gfx::HtmlDocument second(bytes, kAddress, resolve, sheets);
-    for (const auto& address : second.imageAddresses()) second.setImage(address, picture);
-    exercise(second);
+    for (const auto& address : document.imageAddresses()) document.setImage(address, picture);
+    exercise(document);
     return 0;
 }

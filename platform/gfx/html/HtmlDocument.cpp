@@ -251,17 +251,17 @@ struct HtmlDocument::Impl {
         return control;
     }
 
-    Impl(std::string address, Resolver resolve, std::map<std::string, std::string> styleSheets)
-        : container(std::move(address), std::move(resolve), std::move(styleSheets)) {}
+    Impl(std::string address, Resolver resolve) : container(std::move(address), std::move(resolve)) {}
 };
 
-HtmlDocument::HtmlDocument(std::string_view html, std::string address, Resolver resolve,
-                           std::map<std::string, std::string> styleSheets)
-    : impl_(std::make_unique<Impl>(address, std::move(resolve), std::move(styleSheets))), address_(std::move(address)) {
+HtmlDocument::HtmlDocument(std::string_view html, std::string address, Resolver resolve, StyleSheets styleSheets)
+    : impl_(std::make_unique<Impl>(address, std::move(resolve))), address_(std::move(address)) {
     std::string markup = html::boundedMarkup(html);
+    impl_->container.beginReading(std::move(styleSheets));
     guarded(address_, "parsing", [&] {
         impl_->document = litehtml::document::createFromUTF8(markup.c_str(), &impl_->container, &engineContext());
     });
+    impl_->container.endReading();
     auto& document = impl_->document;
     if (document && document->root() && tableNesting(document->root()) > html::kMaxTableNesting) {
         base::logWarning("html: tables of " + address_ + " nest too deeply to be laid out");

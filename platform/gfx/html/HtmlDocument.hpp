@@ -14,7 +14,6 @@
 // Coordinates are CSS pixels, one point each, with the page's top left at 0, 0.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +37,10 @@ public:
     // Turns an address written in the page into an absolute one, against
     // `base` (the page's own address, a <base> or a style sheet's).
     using Resolver = std::function<std::string(std::string_view reference, std::string_view base)>;
+    // The text of the style sheet at an absolute address, or nothing when its
+    // owner does not have it. Asked only while the page is read, in the
+    // constructor, so it may refer to what lives as long as that call.
+    using StyleSheets = std::function<std::optional<std::string_view>(const std::string& address)>;
 
     struct Link {
         std::string address;  // absolute
@@ -83,10 +86,11 @@ public:
         Color textColor = Color::black();
     };
 
-    // Style sheets the page links are read from `styleSheets`, by absolute
-    // address; the ones not there are listed by missingStyleSheets().
-    HtmlDocument(std::string_view html, std::string address, Resolver resolve = {},
-                 std::map<std::string, std::string> styleSheets = {});
+    // Style sheets the page links, and those they import, are read from
+    // `styleSheets`; the ones it does not have are listed by
+    // missingStyleSheets(). A sheet is read a few times at most, so sheets that
+    // import themselves or each other end.
+    HtmlDocument(std::string_view html, std::string address, Resolver resolve = {}, StyleSheets styleSheets = {});
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;
     HtmlDocument& operator=(const HtmlDocument&) = delete;

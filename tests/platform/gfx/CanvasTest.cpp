@@ -361,3 +361,30 @@ TEST(CanvasTest, BlendModesCombineWithWhatIsThereAndAreKeptBySave) {
     EXPECT_EQ(c.blendMode(), BlendMode::Normal);
 }
 
+
+TEST(CanvasTest, ATiledPictureRepeatsFromItsTileOverItsAreaOnly) {
+    auto picture = blocks(4, 2, 2);  // red | green over blue | yellow
+    Canvas c({16, 4});
+    c.drawTiledImage(*picture, {1, 1, 4, 2}, {0, 1, 12, 2});
+    auto image = c.image();
+    const Color top[] = {Color::red(), Color::red(), Color::green(), Color::green()};
+    const Color bottom[] = {Color::blue(), Color::blue(), Color::yellow(), Color::yellow()};
+    for (int x = 0; x < 12; ++x) {
+        SCOPED_TRACE(x);
+        std::size_t column = std::size_t((x + 3) % 4);  // the tile starts at x = 1
+        expectColor(*image, x, 1, top[column]);
+        expectColor(*image, x, 2, bottom[column]);
+        expectColor(*image, x, 0, Color::clear());
+        expectColor(*image, x, 3, Color::clear());
+    }
+    for (int x = 12; x < 16; ++x) expectColor(*image, x, 1, Color::clear());
+
+    // Tiles no drawing could use leave the canvas as it was, and able to draw.
+    for (Rect tile : {Rect{0, 0, 1e-300, 1e-300}, Rect{0, 0, 1e300, 1e300}, Rect{NAN, 0, 4, 2}, Rect{-1e200, 0, 4, 2}}) {
+        SCOPED_TRACE(tile.width());
+        Canvas after({4, 4});
+        after.drawTiledImage(*picture, tile, {0, 0, 4, 4});
+        after.fillRect({0, 0, 4, 4}, Color::blue());
+        expectColor(*after.image(), 2, 2, Color::blue());
+    }
+}

@@ -16,8 +16,8 @@ constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 300;
 // Measured words kept for drawing; a page with more distinct words starts over.
 constexpr std::size_t kMaxMeasurements = 20000;
-// A repeated background stops after this many tiles of the visible part.
-constexpr int kMaxTiles = 4096;
+// A dashed or dotted border of more dashes than this is drawn solid.
+constexpr int kMaxDashes = 4096;
 
 Color colorOf(const litehtml::web_color& c) {
     return Color::fromRGB(c.red, c.green, c.blue, c.alpha / 255.0);
@@ -122,8 +122,8 @@ int FormControlElement::render(int x, int y, int max_width, bool second_pass) {
     return m_pos.width + content_margins_left() + content_margins_right();
 }
 
-PageContainer::PageContainer(std::string address, Resolver resolve, std::map<std::string, std::string> styleSheets)
-    : address_(std::move(address)), resolve_(std::move(resolve)), styleSheets_(std::move(styleSheets)) {}
+PageContainer::PageContainer(std::string address, Resolver resolve)
+    : address_(std::move(address)), resolve_(std::move(resolve)) {}
 
 void PageContainer::setImage(const std::string& address, std::shared_ptr<const Image> image) {
     images_[address] = std::move(image);
@@ -271,16 +271,15 @@ void PageContainer::draw_background(litehtml::uint_ptr, const litehtml::backgrou
     double w = bg.image_size.width, h = bg.image_size.height;
     bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
-    // Tiles start on the picture's position and cover the clip box.
-    double x0 = bg.position_x, y0 = bg.position_y;
-    if (repeatX) x0 -= std::ceil((x0 - clip.minX()) / w) * w;
-    if (repeatY) y0 -= std::ceil((y0 - clip.minY()) / h) * h;
-    double x1 = repeatX ? clip.maxX() : x0 + w;
-    double y1 = repeatY ? clip.maxY() : y0 + h;
-    if ((x1 - x0) / w * ((y1 - y0) / h) > kMaxTiles) return;
-    for (double y = y0; y < y1; y += h) {
-        for (double x = x0; x < x1; x += w) canvas_->drawImage(*image, {x, y, w, h});
+    // One tile on the picture's position; repeated, they cover the clip box.
+    Rect tile{double(bg.position_x), double(bg.position_y), w, h};
+    if (!repeatX && !repeatY) {
+        canvas_->drawImage(*image, tile);
+        return;
     }
+    double x0 = repeatX ? clip.minX() : tile.minX(), x1 = repeatX ? clip.maxX() : tile.maxX();
+    double y0 = repeatY ? clip.minY() : tile.minY(), y1 = repeatY ? clip.maxY() : tile.maxY();
+    canvas_->drawTiledImage(*image, tile, Rect{x0, y0, x1 - x0, y1 - y0});
 }
 
 void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& borders,
@@ -309,7 +308,7 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& bo
         double dash = b.style == litehtml::border_style_dashed ? 3.0 * b.width
                       : b.style == litehtml::border_style_dotted ? double(b.width)
                                                                  : 0;
-        if (dash <= 0 || length / (2 * dash) > kMaxTiles) {
+        if (dash <= 0 || length / (2 * dash) > kMaxDashes) {
             canvas_->strokeLine(from, to, ink, b.width);
             return;
         }
@@ -355,13 +354,13 @@ void PageContainer::transform_text(std::string& text, litehtml::text_transform t
 void PageContainer::import_css(std::string& text, const std::string& url, std::string& baseurl) {
     std::string address = resolve(url, baseurl.c_str());
     text.clear();
-    if (auto found = styleSheets_.find(address); found != styleSheets_.end()) {
-        text = boundedStyleSheet(found->second);
+    baseurl = address;
+    if (auto sheet = styleSheets_ ? styleSheets_(address) : std::nullopt) {
+        if (++styleSheetReads_[address] <= kMaxStyleSheetReads) text = boundedStyleSheet(*sheet);
     } else if (std::find(missingStyleSheets_.begin(), missingStyleSheets_.end(), address) ==
                missingStyleSheets_.end()) {
         missingStyleSheets_.push_back(address);
     }
-    baseurl = address;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,

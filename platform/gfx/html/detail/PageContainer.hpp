@@ -26,6 +26,7 @@
 namespace gfx::html {
 
 using Resolver = std::function<std::string(std::string_view reference, std::string_view base)>;
+using StyleSheets = std::function<std::optional<std::string_view>(const std::string& address)>;
 
 // An input, select or text area: laid out by the engine as a replaced element
 // (like a picture) whose size the container gives; its own background and
@@ -53,10 +54,17 @@ class PageContainer final : public litehtml::document_container {
 public:
     // At most this many pictures of a page are asked for.
     static constexpr std::size_t kMaxImages = 256;
+    // Reads of one style sheet past this many give nothing.
+    static constexpr int kMaxStyleSheetReads = 4;
 
-    PageContainer(std::string address, Resolver resolve, std::map<std::string, std::string> styleSheets);
+    PageContainer(std::string address, Resolver resolve);
     PageContainer(const PageContainer&) = delete;
     PageContainer& operator=(const PageContainer&) = delete;
+
+    // Style sheets are asked of `styleSheets` from here until endReading:
+    // the engine imports them only while it reads the page.
+    void beginReading(StyleSheets styleSheets) { styleSheets_ = std::move(styleSheets); }
+    void endReading() { styleSheets_ = nullptr; }
 
     const std::string& title() const { return title_; }
     const std::vector<std::string>& missingStyleSheets() const { return missingStyleSheets_; }
@@ -131,7 +139,11 @@ private:
     std::string address_;
     std::string base_;
     Resolver resolve_;
-    std::map<std::string, std::string> styleSheets_;
+    StyleSheets styleSheets_;
+    // How often each sheet was read. A page may link a sheet more than once
+    // (for two media, say), but one that imports itself, or two that import
+    // each other, would be read until the stack runs out.
+    std::map<std::string, int> styleSheetReads_;
     std::vector<std::string> missingStyleSheets_;
     std::vector<std::string> imageAddresses_;
     std::map<std::string, std::shared_ptr<const Image>> images_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/UrlResolution.hpp"
@@ -19,8 +22,13 @@ HtmlDocument::Resolver resolver() {
     return [](std::string_view reference, std::string_view base) { return net::resolveUrl(base, reference); };
 }
 
-std::unique_ptr<HtmlDocument> parse(std::string_view html, std::map<std::string, std::string> sheets = {}) {
-    return std::make_unique<HtmlDocument>(html, kPage, resolver(), std::move(sheets));
+std::unique_ptr<HtmlDocument> parse(std::string_view html, const std::map<std::string, std::string>& sheets = {}) {
+    auto lookup = [&sheets](const std::string& address) -> std::optional<std::string_view> {
+        auto found = sheets.find(address);
+        if (found == sheets.end()) return std::nullopt;
+        return found->second;
+    };
+    return std::make_unique<HtmlDocument>(html, kPage, resolver(), lookup);
 }
 
 std::shared_ptr<gfx::Image> drawDocument(const HtmlDocument& document, gfx::Size size) {
@@ -109,6 +117,32 @@ TEST_F(HtmlDocumentTest, LinkedStyleSheetsAreAskedForAndAppliedWhenGiven) {
     EXPECT_GT(styled->layout(320, 480).height, bareHeight + 200);
 }
 
+TEST_F(HtmlDocumentTest, SheetsThatImportThemselvesOrEachOtherAreReadAFewTimesAtMost) {
+    const std::string a = "http://shop.test/mobile/appsetting/a.css", b = "http://shop.test/mobile/appsetting/b.css";
+    const std::string tall = ".tall { height: 300px }";
+    struct Case {
+        const char* name;
+        const char* links;
+        std::map<std::string, std::string> sheets;
+    };
+    const Case cases[] = {
+        {"imports itself", R"(<link rel="stylesheet" href="a.css">)", {{a, "@import url(a.css);" + tall}}},
+        {"imports itself twice", R"(<link rel="stylesheet" href="a.css">)",
+         {{a, "@import url(a.css); @import url(a.css);" + tall}}},
+        {"two import each other", R"(<link rel="stylesheet" href="a.css">)",
+         {{a, "@import url(b.css);"}, {b, "@import url(a.css);" + tall}}},
+        {"linked for two media", R"(<link rel="stylesheet" href="a.css" media="print">
+                                    <link rel="stylesheet" href="a.css" media="screen">)",
+         {{a, tall}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = parse(std::string(c.links) + R"(<p class="tall">段落</p>)", c.sheets);
+        EXPECT_TRUE(document->missingStyleSheets().empty());
+        EXPECT_GT(document->layout(320, 480).height, 290);
+    }
+}
+
 TEST_F(HtmlDocumentTest, PicturesAreListedOnceAndSizeThePageWhenTheyCome) {
     auto document = parse(R"html(<body style="margin:0"><img src="p.png"><img src="p.png"><img src="/q.png">
         <div style="background-image:url(bg.png);height:10px"></div>)html");
@@ -120,6 +154,26 @@ TEST_F(HtmlDocumentTest, PicturesAreListedOnceAndSizeThePageWhenTheyCome) {
     auto picture = gfx::Image::create({100, 200});
     document->setImage("http://shop.test/mobile/appsetting/p.png", picture);
     EXPECT_GE(document->layout(320, 480).height, 200 + 10);
+}
+
+// However small the picture, a repeated background covers its box and only it.
+TEST_F(HtmlDocumentTest, ARepeatedBackgroundCoversItsBoxWhateverTheNumberOfTiles) {
+    auto document = parse(R"(<body style="margin:0">
+        <div style="background:url(dot.png) repeat;height:300px"></div>
+        <div style="background:url(dot.png) repeat-x;height:100px"></div></body>)");
+    gfx::Canvas dot({1, 1});
+    dot.fillRect({0, 0, 1, 1}, gfx::Color::red());
+    document->setImage("http://shop.test/mobile/appsetting/dot.png", dot.image());
+    gfx::Size size = document->layout(320, 480);
+    auto image = drawDocument(*document, size);
+    auto isRed = [&](double x, double y) {
+        gfx::Color c = image->pixelAt(int(x * 2), int(y * 2));
+        return c.alpha() > 0.9 && c.r() > 0.9 && c.g() < 0.1;
+    };
+    EXPECT_TRUE(isRed(1, 1));
+    EXPECT_TRUE(isRed(319, 299));
+    EXPECT_TRUE(isRed(160, 300.5));    // the second box's one row
+    EXPECT_FALSE(isRed(160, 303));
 }
 
 TEST_F(HtmlDocumentTest, ScriptsAndTheirTextNeverShow) {
