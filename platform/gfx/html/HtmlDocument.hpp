@@ -88,8 +88,9 @@ public:
 
     // Style sheets the page links, and those they import, are read from
     // `styleSheets`; the ones it does not have are listed by
-    // missingStyleSheets(). A sheet is read a few times at most, so sheets that
-    // import themselves or each other end.
+    // missingStyleSheets(). A sheet is read a few times at most, and a page
+    // reads a bounded number of sheets, so sheets that import themselves or
+    // each other end.
     HtmlDocument(std::string_view html, std::string address, Resolver resolve = {}, StyleSheets styleSheets = {});
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;

@@ -356,7 +356,9 @@ void PageContainer::import_css(std::string& text, const std::string& url, std::s
     text.clear();
     baseurl = address;
     if (auto sheet = styleSheets_ ? styleSheets_(address) : std::nullopt) {
-        if (++styleSheetReads_[address] <= kMaxStyleSheetReads) text = boundedStyleSheet(*sheet);
+        if (++styleSheetReads_[address] <= kMaxStyleSheetReads && ++styleSheetsRead_ <= kMaxStyleSheets) {
+            text = boundedStyleSheet(*sheet);
+        }
     } else if (std::find(missingStyleSheets_.begin(), missingStyleSheets_.end(), address) ==
                missingStyleSheets_.end()) {
         missingStyleSheets_.push_back(address);

@@ -54,8 +54,10 @@ class PageContainer final : public litehtml::document_container {
 public:
     // At most this many pictures of a page are asked for.
     static constexpr std::size_t kMaxImages = 256;
-    // Reads of one style sheet past this many give nothing.
+    // Reads of one style sheet past this many give nothing, and so do reads
+    // of any sheet past kMaxStyleSheets a page.
     static constexpr int kMaxStyleSheetReads = 4;
+    static constexpr int kMaxStyleSheets = 64;
 
     PageContainer(std::string address, Resolver resolve);
     PageContainer(const PageContainer&) = delete;
@@ -142,8 +144,10 @@ private:
     StyleSheets styleSheets_;
     // How often each sheet was read. A page may link a sheet more than once
     // (for two media, say), but one that imports itself, or two that import
-    // each other, would be read until the stack runs out.
+    // each other, would be read until the stack runs out; so would sheets
+    // that import ever new addresses (a/x.css importing a/a/x.css ...).
     std::map<std::string, int> styleSheetReads_;
+    int styleSheetsRead_ = 0;
     std::vector<std::string> missingStyleSheets_;
     std::vector<std::string> imageAddresses_;
     std::map<std::string, std::shared_ptr<const Image>> images_;

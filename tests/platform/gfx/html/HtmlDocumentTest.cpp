@@ -141,6 +141,16 @@ TEST_F(HtmlDocumentTest, SheetsThatImportThemselvesOrEachOtherAreReadAFewTimesAt
         EXPECT_TRUE(document->missingStyleSheets().empty());
         EXPECT_GT(document->layout(320, 480).height, 290);
     }
+
+    // A sheet that imports ever new addresses, from an owner who has them all.
+    int reads = 0;
+    HtmlDocument endless(R"(<link rel="stylesheet" href="x.css"><p class="tall">段落</p>)", kPage, resolver(),
+                         [&](const std::string&) -> std::optional<std::string_view> {
+                             ++reads;
+                             return "@import url(a/x.css); .tall { height: 300px }";
+                         });
+    EXPECT_LE(reads, 100);
+    EXPECT_GT(endless.layout(320, 480).height, 290);
 }
 
 TEST_F(HtmlDocumentTest, PicturesAreListedOnceAndSizeThePageWhenTheyCome) {
