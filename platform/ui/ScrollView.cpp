@@ -37,6 +37,9 @@ void ScrollView::setContentOffset(gfx::Point offset) {
 }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    // The content stops where it is put: a bounce or a fling under way would
+    // otherwise take it back to where the finger sent it.
+    stopSettling(std::nullopt);
     if (!animated || offset == contentOffset()) return setContentOffset(offset);
     animateTo(offset, [this](ScrollViewDelegate& d) { d.scrollViewDidEndScrollingAnimation(*this); });
 }
@@ -234,13 +237,17 @@ void ScrollView::finishDeceleration() { endSettle(); }
 
 void ScrollView::endSettle() {
     if (!settleTarget_) return;
+    // The limits may have moved since the finger lifted (a refresh ended).
+    stopSettling(pagingEnabled_ ? *settleTarget_ : clamped(*settleTarget_));
+}
+
+void ScrollView::stopSettling(std::optional<gfx::Point> at) {
+    if (!settleTarget_) return;
     auto self = sharedView();
     if (settleTask_ != 0) base::RunLoop::main().cancel(settleTask_);
     settleTask_ = 0;
-    gfx::Point target = *settleTarget_;
     settleTarget_.reset();
-    // The limits may have moved since the finger lifted (a refresh ended).
-    setContentOffset(pagingEnabled_ ? target : clamped(target));
+    if (at) setContentOffset(*at);
     if (decelerating_) {
         decelerating_ = false;
         if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);

@@ -152,6 +152,8 @@ private:
     gfx::Point settleTarget(gfx::Point velocity) const;
     void startSettle(gfx::Point target, bool decelerate);
     void endSettle();
+    // Ends a settle under way, at `at` or where the content is.
+    void stopSettling(std::optional<gfx::Point> at);
     // Moves at once; `ending` tells the delegate after the animation's time.
     void animateTo(gfx::Point offset, std::function<void(ScrollViewDelegate&)> ending);
     void resetTouch();

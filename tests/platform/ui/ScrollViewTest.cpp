@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,31 @@ TEST_F(ScrollViewTest, ADragPastTheTopBouncesBackAndTellsTheDelegateInOrder) {
     EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
     EXPECT_FALSE(scroll->isDragging());
     EXPECT_FALSE(scroll->isDecelerating());
+}
+
+// A list that moves itself while it bounces back (a page of older messages
+// put in front) stays where it was put, as a scroll view stops decelerating
+// when its offset is set.
+TEST_F(ScrollViewTest, AnOffsetSetWhileBouncingBackEndsTheBounceThere) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        scroll->setContentOffset({0, 0});
+        ASSERT_TRUE(scroll->beginDragging());
+        scroll->dragBy({0, 80});
+        scroll->endDragging({0, 0});
+        ASSERT_TRUE(scroll->isDecelerating());
+        recorder->events.clear();
+
+        scroll->setContentOffset({0, 300}, animated);
+        EXPECT_FALSE(scroll->isDecelerating());
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 300}));
+        // The delegate hears the deceleration end once, and the move.
+        ASSERT_GE(recorder->events.size(), 2u);
+        EXPECT_EQ(recorder->events[0], "didEndDecelerating");
+        EXPECT_EQ(recorder->events[1], "scroll");
+        EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "didEndDecelerating"), 1);
+    }
 }
 
 TEST_F(ScrollViewTest, ADragWithinTheContentStopsWhereTheFingerLifts) {
