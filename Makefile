@@ -28,7 +28,12 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 $(SANITIZE_OTHERS)
 # memory never written show up by chance (that is MemorySanitizer's work, not
 # AddressSanitizer's), and the page renderer asks for so many blocks per input
 # that writing it took up to a tenth of its time.
-FUZZ_ENV := ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0 $(SANITIZE_OTHERS)
+# Freed blocks are held back from reuse up to 64 MB instead of 256 MB (still
+# many inputs' worth), and libFuzzer hands free memory back to the system at
+# most once a minute: once a run has used half its memory limit it would do
+# so every second, and faulting that memory in again took the page renderer
+# from about 200 inputs a second to under 50.
+FUZZ_ENV := ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=64 $(SANITIZE_OTHERS)
 # Threads that Pango, fontconfig and GLib start for themselves are theirs to
 # keep in order; reports inside the project's own code are never suppressed.
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
@@ -85,7 +90,7 @@ fuzz: clang-deps
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tools/$$t/crashes; \
 	  echo "fuzz: $$t for $(SECONDS) s"; \
-	  $(FUZZ_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  $(FUZZ_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 -purge_allocator_interval=60 \
 	    -max_len=1048576 -print_final_stats=1 -artifact_prefix=tools/$$t/crashes/ \
 	    $(FUZZ_BUILD)/corpus/$$t tools/$$t/corpus; \
 	done
