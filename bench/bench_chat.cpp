@@ -15,8 +15,10 @@
 #include "app/chat/IMChatViewCell.hpp"
 #include "app/chat/MessageModel.hpp"
 #include "bench/BenchMain.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/Render.hpp"
 #include "services/im/ImCodes.hpp"
 
 namespace {
@@ -96,6 +98,37 @@ void BM_ChatHistoryRowHeights(benchmark::State& state) {
     state.counters["ratio"] = perReload / bare;
 }
 BENCHMARK(BM_ChatHistoryRowHeights)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A text message of 64 KiB made of addresses: the bubble finds them, colours
+// and underlines each, sizes itself and draws the screenful a row shows. Every
+// address must come out underlined (checked), or the figure measures less work.
+void BM_BubbleOfManyLinks(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; text.size() < 64 * 1024 - 32; ++i) text += "http://kovi.cn/" + std::to_string(i) + " ";
+    auto model = std::make_shared<MessageModel>();
+    model->type = std::int64_t(im::ImBodyKind::Text);
+    model->content = text;
+    std::size_t links = 0;
+    for (auto _ : state) {
+        auto bubble = std::make_shared<IMChatTextBubbleView>();
+        bubble->initWithFrame({0, 0, 0, 0});
+        bubble->setModel(model);
+        const gfx::Size size = bubble->sizeThatFits({320, 1e9});
+        bubble->setFrame({0, 0, size.width, size.height});
+        bubble->layoutIfNeeded();
+        gfx::Canvas screen({320, 568}, 2.0);  // the row's top, as far as the screen shows it
+        ui::render(*bubble, screen);
+        links = 0;
+        for (const auto& run : bubble->textLabel->attributedText()->runs()) links += run.attributes.underline;
+        if (links != bubble->matches().size() || links < 3000) {
+            state.SkipWithError("not every address was underlined");
+            return;
+        }
+    }
+    state.counters["links"] = static_cast<double>(links);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_BubbleOfManyLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -90,10 +90,13 @@ void IMChatTextBubbleView::setModel(const std::shared_ptr<MessageModel>& newMode
 void IMChatTextBubbleView::highlightLinksWithIndex(std::size_t index) {
     if (!textLabel->attributedText()) return;
     gfx::AttributedText text = *textLabel->attributedText();
+    std::vector<gfx::TextRange> ranges;
+    ranges.reserve(matches_.size());
+    for (const auto& match : matches_) ranges.push_back(match.range);
+    text.setUnderline(true, ranges);
+    text.setColor(gfx::Color::blue(), ranges);
     for (const auto& match : matches_) {
-        if (match.range.length == 0) continue;
-        text.setUnderline(true, match.range);
-        text.setColor(isIndex_inRange(index, match.range) ? gfx::Color::gray() : gfx::Color::blue(), match.range);
+        if (isIndex_inRange(index, match.range)) text.setColor(gfx::Color::gray(), match.range);
     }
     textLabel->setAttributedText(text);
 }

@@ -54,16 +54,21 @@ public:
         return true;
     }
 
-    ~Pool() {
+    ~Pool() { stop(); }
+
+    // Running jobs finish, queued ones are dropped, later ones refused.
+    void stop() {
         poolStopped = true;
         std::deque<std::function<void()>> dropped;
+        std::vector<std::thread> threads;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
             dropped.swap(jobs_);
+            threads.swap(threads_);
         }
         wake_.notify_all();
-        for (auto& t : threads_) t.join();
+        for (auto& t : threads) t.join();
         // Outside the lock: a dropped job's captures may reach a queue as they go.
         dropped.clear();
     }
@@ -214,6 +219,11 @@ void WorkQueue::sync(const Task& task) {
         CurrentQueueScope scope(this);
         task();
     }
+}
+
+void WorkQueue::stopAll() {
+    // A pool made after the caller's exit handler is already gone by then.
+    if (Pool::started() && !poolStopped) Pool::shared().stop();
 }
 
 bool WorkQueue::allIdle() {

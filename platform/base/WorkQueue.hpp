@@ -41,6 +41,10 @@ public:
     bool isCurrent() const;
     // Whether no global or serial work is queued or running anywhere.
     static bool allIdle();
+    // Ends the threads behind global and serial queues: running tasks finish,
+    // queued and later ones never run. For exit, before the libraries such
+    // work uses tear themselves down.
+    static void stopAll();
 
     struct Passkey {
     private:

@@ -11,49 +11,72 @@ AttributedText::AttributedText(std::string text, const TextAttributes& attribute
 
 std::size_t AttributedText::length() const { return detail::utf16Length(text_); }
 
-void AttributedText::apply(TextRange range, const std::function<void(TextAttributes&)>& change) {
-    std::size_t n = length();
-    std::size_t begin = std::min(range.location, n);
-    std::size_t end = std::min(range.end() < range.location ? n : range.end(), n);  // overflow-safe
-    if (begin >= end) return;
+void AttributedText::apply(std::span<const TextRange> ranges, const std::function<void(TextAttributes&)>& change) {
+    const std::size_t n = length();
+    // A range past the end is cut at the end, one whose end overflows runs to the end.
+    auto beginOf = [n](const TextRange& r) { return std::min(r.location, n); };
+    auto endOf = [n](const TextRange& r) { return r.end() < r.location ? n : std::min(r.end(), n); };
     std::vector<Run> next;
-    next.reserve(runs_.size() + 2);
+    next.reserve(runs_.size() + 2 * ranges.size());
+    auto push = [&next](std::size_t from, std::size_t to, const TextAttributes& attributes) {
+        if (!next.empty() && next.back().attributes == attributes) {
+            next.back().range.length += to - from;
+        } else {
+            next.push_back({{from, to - from}, attributes});
+        }
+    };
+    std::size_t r = 0;
     for (const Run& run : runs_) {
-        std::size_t a = run.range.location, b = run.range.end();
-        // Split the run where the changed range starts and ends.
-        std::size_t cuts[4] = {a, std::clamp(begin, a, b), std::clamp(end, a, b), b};
-        for (int i = 0; i < 3; ++i) {
-            if (cuts[i + 1] <= cuts[i]) continue;
-            Run piece{{cuts[i], cuts[i + 1] - cuts[i]}, run.attributes};
-            if (i == 1) change(piece.attributes);
-            if (!next.empty() && next.back().attributes == piece.attributes) {
-                next.back().range.length += piece.range.length;
-            } else {
-                next.push_back(piece);
+        std::size_t at = run.range.location;
+        const std::size_t runEnd = run.range.end();
+        while (at < runEnd) {
+            while (r < ranges.size() && endOf(ranges[r]) <= at) ++r;
+            if (r == ranges.size() || beginOf(ranges[r]) >= runEnd) {
+                push(at, runEnd, run.attributes);
+                break;
             }
+            if (beginOf(ranges[r]) > at) {
+                push(at, beginOf(ranges[r]), run.attributes);
+                at = beginOf(ranges[r]);
+                continue;
+            }
+            const std::size_t to = std::min(endOf(ranges[r]), runEnd);
+            TextAttributes changed = run.attributes;
+            change(changed);
+            push(at, to, changed);
+            at = to;
         }
     }
     runs_ = std::move(next);
 }
 
 void AttributedText::setFont(const Font& font, TextRange range) {
-    apply(range, [&](TextAttributes& a) { a.font = font; });
+    apply({&range, 1}, [&](TextAttributes& a) { a.font = font; });
 }
 
 void AttributedText::setColor(const Color& color, TextRange range) {
-    apply(range, [&](TextAttributes& a) { a.color = color; });
+    apply({&range, 1}, [&](TextAttributes& a) { a.color = color; });
 }
 
 void AttributedText::setUnderline(bool underline, TextRange range) {
-    apply(range, [&](TextAttributes& a) { a.underline = underline; });
+    apply({&range, 1}, [&](TextAttributes& a) { a.underline = underline; });
+}
+
+void AttributedText::setColor(const Color& color, std::span<const TextRange> ranges) {
+    apply(ranges, [&](TextAttributes& a) { a.color = color; });
+}
+
+void AttributedText::setUnderline(bool underline, std::span<const TextRange> ranges) {
+    apply(ranges, [&](TextAttributes& a) { a.underline = underline; });
 }
 
 void AttributedText::setAttributes(const TextAttributes& attributes, TextRange range) {
-    apply(range, [&](TextAttributes& a) { a = attributes; });
+    apply({&range, 1}, [&](TextAttributes& a) { a = attributes; });
 }
 
 void AttributedText::setDefaults(const std::optional<Font>& font, const std::optional<Color>& color) {
-    apply({0, length()}, [&](TextAttributes& a) {
+    const TextRange whole{0, length()};
+    apply({&whole, 1}, [&](TextAttributes& a) {
         if (!a.font) a.font = font;
         if (!a.color) a.color = color;
     });

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     void setColor(const Color& color, TextRange range);
     void setUnderline(bool underline, TextRange range);
     void setAttributes(const TextAttributes& attributes, TextRange range);
+    // The same over many ranges, in order and not overlapping, in one pass:
+    // a text of thousands of links is styled in time linear in its length.
+    void setColor(const Color& color, std::span<const TextRange> ranges);
+    void setUnderline(bool underline, std::span<const TextRange> ranges);
     // Fills in a font and colour wherever none was set.
     void setDefaults(const std::optional<Font>& font, const std::optional<Color>& color);
     void append(const AttributedText& other);
@@ -75,13 +80,14 @@ public:
     struct Run {
         TextRange range;
         TextAttributes attributes;
+        bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs() const;
 
     bool operator==(const AttributedText&) const = default;
 
 private:
-    void apply(TextRange range, const std::function<void(TextAttributes&)>& change);
+    void apply(std::span<const TextRange> ranges, const std::function<void(TextAttributes&)>& change);
 
     std::string text_;
     // Boundaries in UTF-16 units, each starting a run that lasts to the next.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/gfx/detail/TextEngine.hpp"
 #include "platform/gfx/detail/TextLayoutAccess.hpp"
@@ -29,6 +31,42 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t begin, s
     attribute->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, attribute);
 }
+
+// An attribute made for the engine and the bytes it covers.
+struct AttributeSpan {
+    std::size_t begin, end;
+    PangoAttribute* attribute;
+};
+
+// Consecutive runs with the same value of one attribute, as one attribute.
+template <typename T>
+class Stretch {
+public:
+    // Extends the open stretch by [begin, end) when the value is the same and
+    // follows on; otherwise closes it and opens another.
+    template <typename Make>
+    void add(const std::optional<T>& value, std::size_t begin, std::size_t end, std::vector<AttributeSpan>& out,
+             const Make& make) {
+        if (value == value_ && begin == end_) {
+            end_ = end;
+            return;
+        }
+        close(out, make);
+        value_ = value;
+        begin_ = begin;
+        end_ = end;
+    }
+    template <typename Make>
+    void close(std::vector<AttributeSpan>& out, const Make& make) {
+        if (value_ && begin_ < end_) out.push_back({begin_, end_, make(*value_)});
+        value_.reset();
+        begin_ = end_ = 0;
+    }
+
+private:
+    std::optional<T> value_;
+    std::size_t begin_ = 0, end_ = 0;
+};
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -285,22 +323,40 @@ TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
     impl_ = std::make_unique<Impl>(text.string(), description.get(),
                                    text.paragraphStyle().value_or(ParagraphStyle{}));
     const detail::Utf16Map& map = impl_->map;
-    detail::AttrListPtr list(pango_attr_list_new());
+    // One attribute per stretch of equal value, not one per run: the engine
+    // walks its attributes from the start for each piece of a line it draws,
+    // so a text of thousands of links cost it quadratic time. What is never
+    // laid out gets none.
+    std::vector<AttributeSpan> spans;
+    Stretch<Font> font;
+    Stretch<Color> color;
+    Stretch<guint16> alpha;
+    Stretch<bool> underline;
+    auto makeFont = [](const Font& f) { return pango_attr_font_desc_new(detail::describe(f).get()); };
+    auto makeColor = [](const Color& c) { return pango_attr_foreground_new(channel(c.r()), channel(c.g()), channel(c.b())); };
+    auto makeAlpha = [](guint16 a) { return pango_attr_foreground_alpha_new(a); };
+    auto makeUnderline = [](bool) { return pango_attr_underline_new(PANGO_UNDERLINE_SINGLE); };
     for (const AttributedText::Run& run : text.runs()) {
-        std::size_t begin = map.byteAt(run.range.location);
-        std::size_t end = map.byteAt(run.range.end());
+        const std::size_t begin = map.byteAt(run.range.location);
+        if (begin >= impl_->measurable) break;
+        const std::size_t end = std::min(map.byteAt(run.range.end()), impl_->measurable);
         if (begin >= end) continue;
         const TextAttributes& a = run.attributes;
-        if (a.font) insert(list.get(), pango_attr_font_desc_new(detail::describe(*a.font).get()), begin, end);
-        if (a.color) {
-            insert(list.get(), pango_attr_foreground_new(channel(a.color->r()), channel(a.color->g()),
-                                                         channel(a.color->b())),
-                   begin, end);
-            insert(list.get(), pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(a.color->a()))), begin,
-                   end);
-        }
-        if (a.underline) insert(list.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), begin, end);
+        font.add(a.font, begin, end, spans, makeFont);
+        color.add(a.color, begin, end, spans, makeColor);
+        alpha.add(a.color ? std::optional(std::max<guint16>(1, channel(a.color->a()))) : std::nullopt, begin, end,
+                  spans, makeAlpha);
+        underline.add(a.underline ? std::optional(true) : std::nullopt, begin, end, spans, makeUnderline);
     }
+    font.close(spans, makeFont);
+    color.close(spans, makeColor);
+    alpha.close(spans, makeAlpha);
+    underline.close(spans, makeUnderline);
+    // In order of their starts each goes at the list's end.
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; });
+    detail::AttrListPtr list(pango_attr_list_new());
+    for (const AttributeSpan& span : spans) insert(list.get(), span.attribute, span.begin, span.end);
     impl_->splitLongRuns(list.get());
     pango_layout_set_attributes(impl_->layout.get(), list.get());
 }

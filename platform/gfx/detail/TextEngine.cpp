@@ -3,10 +3,12 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/WorkQueue.hpp"
 
 namespace gfx::detail {
 namespace {
@@ -145,6 +147,20 @@ struct Engine {
         pango_context_set_round_glyph_positions(context.get(), FALSE);
         pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
         pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
+        closeAtExit();
+    }
+
+    // HarfBuzz frees its tables (the language list among them) in exit
+    // handlers it registers when first used, while work-queue threads may
+    // still be laying out text. Shaping once here registers those handlers
+    // before ours, so ours runs first at exit and stops the work queues'
+    // threads while the tables are still there.
+    void closeAtExit() {
+        GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
+        pango_layout_set_text(layout.get(), "中a", -1);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout.get(), &width, &height);
+        std::atexit([] { base::WorkQueue::stopAll(); });
     }
 };
 

@@ -36,6 +36,34 @@ TEST(AttributedTextTest, RangesPastTheEndAreCutAndEmptyOnesIgnored) {
     EXPECT_EQ(runs[1].attributes.color, Color::red());
 }
 
+// Many ranges in one pass give the runs the ranges one by one give, whatever
+// runs they cross: edges inside runs, on run edges, empty, past the end.
+TEST(AttributedTextTest, ManyRangesInOnePassStyleAsRangeByRange) {
+    const std::vector<std::vector<TextRange>> cases = {
+        {},
+        {{0, 3}},
+        {{0, 2}, {2, 2}, {4, 3}},                     // touching ranges
+        {{1, 1}, {3, 0}, {5, 4}, {13, 4}},            // an empty range, one past the end
+        {{2, 9}},                                     // across several runs
+        {{0, 1}, {6, 1}, {9, std::size_t(-1)}},        // an overflowing length
+        {{20, 3}},                                    // wholly past the end
+    };
+    for (const auto& ranges : cases) {
+        AttributedText base("名字😀 says hi, 你好");
+        base.setColor(Color::orange(), {1, 4});
+        base.setFont(Font::boldSystem(17), {6, 3});
+        AttributedText oneByOne = base;
+        for (const TextRange& range : ranges) {
+            oneByOne.setUnderline(true, range);
+            oneByOne.setColor(Color::blue(), range);
+        }
+        AttributedText together = base;
+        together.setUnderline(true, ranges);
+        together.setColor(Color::blue(), ranges);
+        EXPECT_EQ(together, oneByOne) << ranges.size() << " ranges";
+    }
+}
+
 TEST(AttributedTextTest, AppendingKeepsEachPartsAttributesAndDefaultsFillGaps) {
     AttributedText text("张三", {std::nullopt, Color::orange(), false});
     text.append("：你好");
