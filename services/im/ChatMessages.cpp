@@ -254,12 +254,11 @@ void ChatManager::sendReadAck(const ImMessage& message) {
         if (stored && stored->isReadAcked) return;
         store->messages().setReadAcked(message.messageId);
     }
-    {
-        std::lock_guard lock(c.mutex);
-        if (auto it = c.liveMessages.find(message.messageId); it != c.liveMessages.end()) {
+    c.changeLive([id = message.messageId](ClientCore& core) {
+        if (auto it = core.liveMessages.find(id); it != core.liveMessages.end()) {
             if (auto live = it->second.lock()) live->isReadAcked = true;
         }
-    }
+    });
     Value request{{"op", "readAck"}, {"id", message.messageId}, {"to", message.from}};
     // Callers use a background queue: answer without the main loop.
     if (!c.main.isLoopThread()) {

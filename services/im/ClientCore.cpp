@@ -48,6 +48,15 @@ void ClientCore::onMain(std::function<void(ClientCore&)> fn) {
     });
 }
 
+void ClientCore::changeLive(std::function<void(ClientCore&)> change) {
+    if (!main.isLoopThread()) {
+        onMain([change = std::move(change)](ClientCore& c) { c.changeLive(change); });
+        return;
+    }
+    std::lock_guard lock(mutex);
+    change(*this);
+}
+
 Transport::Reply ClientCore::call(const base::Value& request) {
     if (!transport) return base::Error{"no transport", ImErrorCode::ServerUnreachable};
     return transport->call(request);

@@ -109,6 +109,11 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
     void emitCall(std::function<void(CallListener&)> fn) { callListeners.emit(main, weak_from_this(), fn); }
     // Posts to main unless this core is gone by then.
     void onMain(std::function<void(ClientCore&)> fn);
+    // Changes the shared objects of stored messages (liveMessages), under the
+    // lock. The app reads those objects on main without a lock, so a change
+    // asked for on another thread (a read mark from a background queue) is
+    // made on main, after what was posted before it.
+    void changeLive(std::function<void(ClientCore&)> change);
 
     Transport::Reply call(const base::Value& request);
     void callAsync(base::Value request, std::function<void(const base::Value& reply, const ImErrorOpt& error)> done);

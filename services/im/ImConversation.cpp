@@ -50,13 +50,12 @@ bool ImConversation::markAllMessagesAsRead(bool read) {
     auto store = core ? core->openStore() : nullptr;
     if (!store || !read) return false;
     int changed = store->messages().markAllRead(chatter_);
-    {
-        std::lock_guard lock(core->mutex);
-        for (auto& [id, weak] : core->liveMessages) {
+    core->changeLive([chatter = chatter_](ClientCore& c) {
+        for (auto& [id, weak] : c.liveMessages) {
             auto m = weak.lock();
-            if (m && m->conversationChatter == chatter_) m->isRead = true;
+            if (m && m->conversationChatter == chatter) m->isRead = true;
         }
-    }
+    });
     if (changed > 0) core->emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
     return true;
 }
@@ -69,12 +68,11 @@ bool ImConversation::markMessageWithId(const std::string& messageId, bool read) 
     if (!stored || stored->conversationChatter != chatter_) return false;
     if (stored->isRead == read) return true;
     store->messages().setRead(messageId, read);
-    {
-        std::lock_guard lock(core->mutex);
-        if (auto it = core->liveMessages.find(messageId); it != core->liveMessages.end()) {
+    core->changeLive([messageId, read](ClientCore& c) {
+        if (auto it = c.liveMessages.find(messageId); it != c.liveMessages.end()) {
             if (auto m = it->second.lock()) m->isRead = read;
         }
-    }
+    });
     core->emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
     return true;
 }

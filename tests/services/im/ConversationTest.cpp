@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/base/Files.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "services/im/Wire.hpp"
 #include "tests/services/im/ImTestSupport.hpp"
 
@@ -168,6 +169,30 @@ TEST_P(ConversationTest, UnreadCountsFallWithReadMarksAndSurviveARestart) {
     again->markAllMessagesAsRead(true);
     EXPECT_EQ(again->unreadMessagesCount(), 0);
     ASSERT_TRUE(waitFor([&] { return relaunched->chatManager().isConnected(); }));
+}
+
+// The live room marks messages read from a background queue while the screen
+// reads the same message objects on main: the store changes at once, the
+// shared object only on main.
+TEST_P(ConversationTest, AReadMarkFromABackgroundQueueReachesTheSharedMessageOnMain) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    alice.chatManager().sendMessage(
+        alice.chatManager().buildMessage("bob", {ImMessageBody::makeText("hi")}, ImMessageType::Chat, false, nullptr));
+    ASSERT_TRUE(waitFor([&] { return bob.chat->received.size() == 1; }));
+    auto message = bob.chat->received[0];
+    auto conv = bob.chatManager().conversationForChatter("alice", im::ImConversationType::Chat);
+    ASSERT_FALSE(message->isRead);
+
+    bool readOnTheQueue = true;
+    auto queue = base::WorkQueue::makeSerial("test.read-marks");
+    queue->sync([&] {
+        conv->markMessageWithId(message->messageId, true);
+        readOnTheQueue = message->isRead;  // main waits in sync: nothing else touches it now
+    });
+    EXPECT_FALSE(readOnTheQueue);
+    EXPECT_EQ(conv->unreadMessagesCount(), 0);
+    EXPECT_TRUE(waitFor([&] { return message->isRead; }));
 }
 
 TEST_P(ConversationTest, LoadsTwentyMessagesOlderThanATimeOldestFirst) {
