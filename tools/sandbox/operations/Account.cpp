@@ -4,8 +4,10 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Text.hpp"
@@ -32,14 +34,28 @@ constexpr const char* kAccountNotLinked = "请输入用户信息与第三方信�
 constexpr const char* kAccountBadToken = "第三方账号验证失败，请重新授权";
 constexpr const char* kAccountWrongPassword = "用户名或密码错误";
 
+// The longest mail address a mail server takes.
+constexpr std::size_t kAccountMaxEmail = 254;
+
+// Checked by hand, not by a pattern: a pattern matched by recursion ran a
+// worker's stack out on a long account text.
 bool isAccountMobile(const std::string& text) {
-    static const std::regex mobile("1[0-9]{10}");
-    return std::regex_match(text, mobile);
+    return text.size() == 11 && text.front() == '1' &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// One "@" between a name and a domain with a dot inside it, no spaces, and
+// no longer than a mail server takes.
 bool isAccountEmail(const std::string& text) {
-    static const std::regex email("[^@\\s]+@[^@\\s]+\\.[^@\\s]+");
-    return std::regex_match(text, email);
+    if (text.size() > kAccountMaxEmail) return false;
+    const auto at = text.find('@');
+    if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return false;
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; })) {
+        return false;
+    }
+    const auto domain = std::string_view(text).substr(at + 1);
+    const auto dot = domain.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size();
 }
 
 // A platform account field of a member: the id and, where the platform has

@@ -22,6 +22,17 @@ namespace {
 constexpr long long kCheckoutFirstPaySn = 820000000000000000;
 constexpr long long kCheckoutFirstOrderSn = 8000000000000000;
 
+// The next number of `counter` that no record of `list` carries yet: the
+// sample orders' numbers lie ahead of the counters, and a new order never
+// takes one of theirs.
+std::string checkoutUnusedNumber(State& state, const char* counter, long long floor, const char* list, const char* field) {
+    for (;;) {
+        auto number = std::to_string(state.nextNumber(counter, floor));
+        // A pay number is named by orders as well as by payments.
+        if (!state.find(list, field, number) && !state.find("orders", field, number)) return number;
+    }
+}
+
 struct CheckoutLine {
     base::Value line;
     std::string storeId;
@@ -241,13 +252,13 @@ Reply buyStep2(Context& c) {
         dueFen -= balanceFen;
     }
 
-    const auto paySn = std::to_string(c.state().nextNumber("pay_sn", kCheckoutFirstPaySn));
+    const auto paySn = checkoutUnusedNumber(c.state(), "pay_sn", kCheckoutFirstPaySn, "payments", "pay_sn");
     const auto now = std::to_string(c.state().now());
     const bool paid = dueFen == 0;
     std::string firstOrderSn;
     for (const auto& store : stores) {
-        const auto orderId = std::to_string(c.state().nextNumber("order_id", 9000));
-        const auto orderSn = std::to_string(c.state().nextNumber("order_sn", kCheckoutFirstOrderSn));
+        const auto orderId = checkoutUnusedNumber(c.state(), "order_id", 9000, "orders", "order_id");
+        const auto orderSn = checkoutUnusedNumber(c.state(), "order_sn", kCheckoutFirstOrderSn, "orders", "order_sn");
         if (firstOrderSn.empty()) firstOrderSn = orderSn;
         base::Value goods = base::Value::array();
         for (const auto& line : store.lines) {
