@@ -349,6 +349,37 @@ TEST_F(SandboxHostileTest, LargeBodiesAreRefusedBeforeTheyAreReadAndLongTextsLiv
     EXPECT_TRUE(found) << "the feedback's file under the data folder";
 }
 
+// 46 refused bodies of 50 MB once took the sandbox from 386 MB to 2.9 GB: a
+// refused body was still read, and one sent where none is taken was read whole.
+TEST_F(SandboxHostileTest, ARefusedBodyIsNeverReadAndItsConnectionEndsWithTheAnswer) {
+    const std::string fifty = "Content-Length: 52428800\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string head;
+    } cases[] = {
+        {"a feedback past the limit", "POST /mobile/index.php?act=member_index&op=member_feedback HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                      "Content-Type: application/x-www-form-urlencoded\r\n" + fifty},
+        {"a body to a read", "GET /mobile/index.php?act=home_page&op=home_page HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fifty},
+        {"a body where no page takes one", "POST /pictures/goods/20511_1.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fifty},
+        {"a small body where no page takes one",
+         "POST /mobile/appsetting/about.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SandboxWire refused(sandboxPort(origin));
+        // A little of the body follows the head; the rest never comes.
+        ASSERT_TRUE(refused.send(c.head + std::string(4096, 'x')));
+        auto answer = refused.read(5 * kRealTimeAllowance);
+        ASSERT_TRUE(answer) << "no answer before the body";
+        EXPECT_EQ(answer->status, 413);
+        EXPECT_EQ(answer->headers["connection"], "close");
+        EXPECT_TRUE(refused.closedWithin(1 * kRealTimeAllowance)) << "the sandbox waits for the rest of the body";
+    }
+    auto home = wire->get("home_page", "home_page", {});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+}
+
 TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {
     // Where the new state is written first, a folder: the write fails.
     const auto blocker = dataDir / "state.json.new";
@@ -404,6 +435,39 @@ TEST_F(SandboxSlowClientTest, EightSlowClientsAreCutOffAndAnOrdinaryRequestIsAns
     for (auto& wire : slow) EXPECT_TRUE(wire->closedWithin(3 * kRealTimeAllowance));
     trickling = false;
     trickle.join();
+}
+
+// With 100 kept-alive clients, 36 once waited about 30 s for a first answer:
+// each connection held a worker for up to 1,000 requests and every idle wait
+// in between. Here four workers, all held by idle kept-alive connections
+// whose keep-alive wait is long.
+class SandboxKeptAliveTest : public SandboxHostileTest {
+protected:
+    SandboxKeptAliveTest() { extraArguments = {"--workers", "4", "--keep-alive-seconds", "30"}; }
+};
+
+TEST_F(SandboxKeptAliveTest, IdleKeptAliveConnectionsGiveTheirWorkersToANewClient) {
+    std::vector<std::unique_ptr<SandboxWire>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<SandboxWire>(sandboxPort(origin)));
+        auto answer = idle.back()->get("home_page", "home_page", {});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->state(), 1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    SandboxWire fresh(sandboxPort(origin));
+    auto home = fresh.get("home_page", "home_page", {});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+    EXPECT_LT(seconds, 1 * kRealTimeAllowance) << "answered once an idle connection gave its worker up";
+    // The idle clients open a new connection and are answered too.
+    for (auto& wire : idle) {
+        wire->close();
+        auto again = wire->get("home_page", "home_page", {});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->state(), 1);
+    }
 }
 
 }  // namespace
