@@ -41,6 +41,8 @@ struct Request {
     // "http://host:port" as the client addressed the sandbox: pictures and
     // pages in replies point back there.
     std::string origin = "http://127.0.0.1";
+    // The client's address ("" when not over the network): budgets of codes are kept per address.
+    std::string client = "";
 
     // "" when absent.
     std::string param(const std::string& name) const;

@@ -331,6 +331,7 @@ struct Server::Impl {
         sandbox::Request request;
         request.method = req.method;
         request.origin = originOf(req, port);
+        request.client = req.remote_addr;
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
         return request;
     }

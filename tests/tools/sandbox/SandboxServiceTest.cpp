@@ -147,6 +147,50 @@ TEST_F(SandboxServiceTest, AResetCodeIsSpentAfterItsTriesAndCodesCannotBeAskedFo
     EXPECT_GT(refused, 0);
 }
 
+// One budget of codes for every account once let 18 anonymous requests lock
+// every member out of resets for a minute.
+TEST_F(SandboxServiceTest, CodesAreBudgetedPerClientAddressSoOneClientLocksNobodyElseOut) {
+    auto ask = [&](const std::string& client, const std::string& op, const std::string& account) {
+        sandbox::Request request;
+        request.method = "POST";
+        request.act = "login";
+        request.op = op;
+        request.client = client;
+        request.params["username"] = account;
+        return base::Value::parse(service->api(request).body, nullptr, false).value("datas", base::Value()).dump();
+    };
+    int sent = 0;
+    for (int i = 0; i < 20; ++i) sent += ask("10.0.0.66", "registidentifycode", "1390000" + std::to_string(1000 + i)) == "\"验证码已发送\"";
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, 20) << "a client's own budget runs out";
+    EXPECT_EQ(ask("10.0.0.66", "forgetidentifycode", "13800000000"), "\"验证码发送过于频繁，请稍后再试\"");
+    EXPECT_EQ(ask("127.0.0.1", "forgetidentifycode", "13800000000"), "\"验证码已发送\"") << "another client still gets its code";
+    EXPECT_EQ(ask("127.0.0.1", "registidentifycode", "13900009999"), "\"验证码已发送\"");
+}
+
+// Passwords and pay passwords once took unlimited guesses.
+TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThenWaitsToo) {
+    auto login = [&](const std::string& password) {
+        return post("login", "index", {{"username", "linmo"}, {"password", password}}).text();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(login("guess-" + std::to_string(i)), "用户名或密码错误");
+    EXPECT_EQ(login("kovi2016"), "密码错误次数过多，请1分钟后再试") << "no guess is tried while the member waits";
+    EXPECT_EQ(post("login", "index", {{"username", "qingshan"}, {"password", "kovi2016"}}).state, 1) << "others sign in";
+
+    // The sandbox's clock stands still here: the wait is taken back as its end would.
+    state->root().erase("guesses");
+    const auto linmoKey = signIn("linmo");
+    auto pay = [&](const std::string& password) {
+        return post("member_buy", "buy_step2",
+                    {{"key", linmoKey}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"pd_pay", "1"},
+                     {"pd_amount", "29.90"}, {"member_paypwd", password}})
+            .text();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pay("00000" + std::to_string(i)), "支付密码错误");
+    EXPECT_EQ(pay("201606"), "支付密码错误次数过多，请1分钟后再试");
+    EXPECT_EQ(pay("000009"), "支付密码错误次数过多，请1分钟后再试");
+}
+
 TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
     const Fields registration = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
                                  {"type", "2"}};

@@ -243,9 +243,10 @@ Reply buyStep2(Context& c) {
         auto amount = fenOf(c.request().param("pd_amount"));
         if (!amount || *amount <= 0) return Reply::refuse("余额支付金额不正确");
         if (!c.member().contains(kPayPasswordField)) return Reply::refuse("请先设置支付密码");
-        if (!checkPayPassword(c.state(), c.member(), c.request().param("member_paypwd"))) {
-            return Reply::refuse("支付密码错误");
-        }
+        if (auto wait = guessRefusal(c, c.member(), "pay"); !wait.empty()) return Reply::refuse(wait);
+        const bool right = checkPayPassword(c.state(), c.member(), c.request().param("member_paypwd"));
+        countGuess(c, c.member(), "pay", right);
+        if (!right) return Reply::refuse("支付密码错误");
         if (*amount > storedFen(c.member(), "available_predeposit")) return Reply::refuse("余额不足");
         // Never more than is left to pay.
         balanceFen = std::min(*amount, dueFen);
