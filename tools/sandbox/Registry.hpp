@@ -82,6 +82,9 @@ struct Services {
     std::string logisticsKey = "kovi-sandbox";
     // The data folder (empty for a state in memory only).
     std::filesystem::path dataDir;
+    // The sandbox's own address, which payment services call back: set once
+    // it listens, never taken from a request.
+    std::string origin = "http://127.0.0.1:8600";
 };
 
 class Context {

@@ -277,6 +277,61 @@ TEST_F(SandboxServiceTest, TheAlipayOrderIsWrittenBySandboxFromItsOwnRecord) {
                         "&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"");
 }
 
+// The signed notify_url once came from the request's Host header.
+TEST_F(SandboxServiceTest, TheAlipayNotifyAddressIsTheSandboxsOwnWhateverHostTheRequestNames) {
+    const auto key = signIn("linmo");
+    auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
+    ASSERT_EQ(placed.state, 1) << placed.datas.dump();
+    const auto paySn = placed.datas.value("pay_sn", std::string());
+    sandbox::Request request;
+    request.method = "POST";
+    request.act = "member_payment";
+    request.op = "create_sign";
+    request.origin = "http://attacker.example:80";
+    request.params = {{"key", key},
+                      {"order_info", base::base64::encode("out_trade_no=\"" + paySn + "\"&total_fee=\"29.90\"&pay_sn=\"" + paySn + "\"")}};
+    auto reply = base::Value::parse(service->api(request).body, nullptr, false);
+    const auto info = reply["datas"].value("order_info", std::string());
+    EXPECT_NE(info.find("&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\""), std::string::npos) << info;
+    EXPECT_EQ(info.find("attacker"), std::string::npos) << info;
+}
+
+// time_end=9223372036854775807 once overflowed and found nothing.
+TEST_F(SandboxServiceTest, SearchRangesAtTheEdgesOfTheNumbersFindWhatTheyCover) {
+    auto found = [&](const std::string& begin, const std::string& end) {
+        auto reply = get("home_page", "search_goods_list", {{"gc_id", "1"}, {"time_begin", begin}, {"time_end", end}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        return reply.datas.is_array() ? reply.datas.size() : 0;
+    };
+    const auto everything = found("0", "9223372036854775807");
+    EXPECT_GT(everything, 0u);
+    EXPECT_EQ(found("-9223372036854775808", "9223372036854775807"), everything);
+    EXPECT_EQ(found("0", "9223372036854689407"), everything) << "a day before the largest end";
+    EXPECT_EQ(found("9223372036854775807", "9223372036854775807"), 0u);
+    EXPECT_EQ(found("0", "-9223372036854775808"), 0u);
+}
+
+// After 8,000 purchases new pay and order numbers once met the sample ones,
+// and paying the new number found the sample's amount.
+TEST_F(SandboxServiceTest, NewPayAndOrderNumbersNeverTakeTheSampleOnes) {
+    const auto key = signIn("linmo");
+    auto& counters = state->root()["counters"];
+    counters["pay_sn"] = 820000000000008000LL;
+    counters["order_sn"] = 8000000000008000LL;
+    auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
+    ASSERT_EQ(placed.state, 1) << placed.datas.dump();
+    const auto paySn = placed.datas.value("pay_sn", std::string());
+    const auto orderSn = placed.datas.value("order_sn", std::string());
+    int withPaySn = 0, withOrderSn = 0;
+    for (const auto& order : state->list("orders")) {
+        withPaySn += sandbox::text(order["pay_sn"]) == paySn;
+        withOrderSn += sandbox::text(order["order_sn"]) == orderSn;
+    }
+    EXPECT_EQ(withPaySn, 1) << paySn;
+    EXPECT_EQ(withOrderSn, 1) << orderSn;
+    EXPECT_EQ(post("member_payment", "wxunifiedorder", {{"key", key}, {"pay_sn", paySn}, {"api_pay_amount", "2990"}}).state, 1);
+}
+
 TEST_F(SandboxServiceTest, TheAddressBookChecksEachAddressAndKeepsOneDefault) {
     const auto key = signIn("qingshan");
     const Fields good = {{"key", key},        {"true_name", "青衫"},   {"mob_phone", "13800000021"}, {"tel_phone", ""},

@@ -179,7 +179,7 @@ Reply paymentCreateSign(Context& c) {
         {"subject", names},
         {"body", names},
         {"total_fee", yuanText(record.dueFen)},
-        {"notify_url", c.request().origin + "/mobile/api/payment/alipay/notify_url.php"},
+        {"notify_url", c.services().origin + "/mobile/api/payment/alipay/notify_url.php"},
         {"service", "mobile.securitypay.pay"},
         {"payment_type", "1"},
         {"_input_charset", "utf-8"},
