@@ -41,6 +41,8 @@ struct Request {
     // "http://host:port" as the client addressed the sandbox: pictures and
     // pages in replies point back there.
     std::string origin = "http://127.0.0.1";
+    // The client's address ("" when not over the network): budgets of codes are kept per address.
+    std::string client = "";
 
     // "" when absent.
     std::string param(const std::string& name) const;
@@ -80,6 +82,9 @@ struct Services {
     std::string logisticsKey = "kovi-sandbox";
     // The data folder (empty for a state in memory only).
     std::filesystem::path dataDir;
+    // The sandbox's own address, which payment services call back: set once
+    // it listens, never taken from a request.
+    std::string origin = "http://127.0.0.1:8600";
 };
 
 class Context {

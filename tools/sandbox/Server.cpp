@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -53,6 +54,18 @@ bool isSocket(int fd) {
     return length > 7 && std::string_view(target, std::size_t(length)).starts_with("socket:");
 }
 
+// The process's open file numbers.
+std::vector<int> openFileNumbers() {
+    std::vector<int> fds;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (dirent* entry = readdir(dir)) {
+            if (auto fd = integerOf(entry->d_name, 0, 1 << 24)) fds.push_back(static_cast<int>(*fd));
+        }
+        closedir(dir);
+    }
+    return fds;
+}
+
 int peerPort(int fd) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -72,8 +85,10 @@ public:
         int peerPort = -1;
     };
 
-    ConnectionWatch(double requestSeconds, double keepAliveSeconds)
+    ConnectionWatch(double requestSeconds, double headSeconds, double keepAliveSeconds)
         : request_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(requestSeconds))),
+          head_(std::chrono::duration_cast<Clock::duration>(
+              std::chrono::duration<double>(std::min(headSeconds, requestSeconds)))),
           keepAlive_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(keepAliveSeconds))),
           thread_([this] { run(); }) {}
     ~ConnectionWatch() {
@@ -93,13 +108,7 @@ public:
     // Called as a connection is accepted, before any worker reads it: the
     // connection found (nothing when it cannot be told apart).
     std::optional<Connection> accepted() {
-        std::vector<int> fds;
-        if (DIR* dir = opendir("/proc/self/fd")) {
-            while (dirent* entry = readdir(dir)) {
-                if (auto fd = integerOf(entry->d_name, 0, 1 << 24)) fds.push_back(static_cast<int>(*fd));
-            }
-            closedir(dir);
-        }
+        const auto fds = openFileNumbers();
         std::lock_guard lock(mutex_);
         std::vector<Connection> found;
         for (int fd : fds) {
@@ -122,11 +131,41 @@ public:
         return found.front();
     }
 
-    // A worker takes the connection up: its first request has the request time from now.
-    void started(const Connection& c) { setDeadline(c.peerPort, Clock::now() + request_); }
+    // A connection waits for a worker, and a worker takes one up.
+    void queued() {
+        ++waiting_;
+        wake_.notify_all();
+    }
+    void taken() { --waiting_; }
+    bool othersWaiting() const { return waiting_ > 0; }
+
+    // A worker takes the connection up: its first request's head has the head time from now.
+    void started(const Connection& c) { setDeadline(c.peerPort, Clock::now() + head_, false); }
+    // The request's head is in: the rest has the request time.
+    void headIn(int peer) { setDeadline(peer, Clock::now() + request_, false); }
     // A request from the client's port was whole and answered: the next may
-    // wait the keep-alive time and then has the request time again.
-    void answered(int peer) { setDeadline(peer, Clock::now() + keepAlive_ + request_); }
+    // wait the keep-alive time and then has the head time again. Until it
+    // comes the connection is idle, and gives its worker up to a waiting one.
+    void answered(int peer) { setDeadline(peer, Clock::now() + keepAlive_ + head_, true); }
+    // Ends the client's connection now (its answer is out): the worker's next
+    // read ends, and nothing more of it is read.
+    void end(int peer) {
+        int port;
+        {
+            std::lock_guard lock(mutex_);
+            port = port_;
+            for (auto& o : open_) {
+                if (o.peerPort != peer) continue;
+                if (!o.ended && localPort(o.fd) == port_ && peerPort(o.fd) == peer) shutdown(o.fd, SHUT_RDWR);
+                o.ended = true;
+                return;
+            }
+        }
+        // One accepted beside another, which the watch could not tell apart: found by its ports.
+        for (int fd : openFileNumbers()) {
+            if (isSocket(fd) && localPort(fd) == port && peerPort(fd) == peer) shutdown(fd, SHUT_RDWR);
+        }
+    }
     // The worker is done and has closed it.
     void closed(const Connection& c) {
         std::lock_guard lock(mutex_);
@@ -139,13 +178,16 @@ private:
         int peerPort;
         Clock::time_point deadline;
         bool ended = false;
+        bool idle = false;
     };
 
-    void setDeadline(int peer, Clock::time_point deadline) {
+    void setDeadline(int peer, Clock::time_point deadline, bool idle) {
         {
             std::lock_guard lock(mutex_);
             for (auto& o : open_) {
-                if (o.peerPort == peer) o.deadline = deadline;
+                if (o.peerPort != peer) continue;
+                o.deadline = deadline;
+                o.idle = idle;
             }
         }
         wake_.notify_all();
@@ -153,13 +195,33 @@ private:
 
     void run() {
         std::unique_lock lock(mutex_);
+        // When connections were first seen waiting (the epoch: none waits).
+        Clock::time_point waitingSince{};
         while (!stopping_) {
             auto next = Clock::now() + std::chrono::seconds(1);
             for (const auto& o : open_) {
                 if (!o.ended) next = std::min(next, o.deadline);
             }
+            if (waitingSince != Clock::time_point{}) next = std::min(next, waitingSince + kWaitBeforeTakingIdle);
             wake_.wait_until(lock, next);
             const auto now = Clock::now();
+            // A connection that has waited a moment for a worker gets one of
+            // an idle kept-alive connection, which its client opens again.
+            if (waiting_ <= 0) {
+                waitingSince = {};
+            } else if (waitingSince == Clock::time_point{}) {
+                waitingSince = now;
+            } else if (now - waitingSince >= kWaitBeforeTakingIdle) {
+                int toFree = waiting_;
+                for (auto& o : open_) {
+                    if (toFree <= 0) break;
+                    if (o.ended || !o.idle || localPort(o.fd) != port_ || peerPort(o.fd) != o.peerPort) continue;
+                    shutdown(o.fd, SHUT_RDWR);
+                    o.ended = true;
+                    --toFree;
+                }
+                waitingSince = now;
+            }
             std::erase_if(open_, [&](Open& o) {
                 // Closed, its number perhaps reused: nothing of ours.
                 if (localPort(o.fd) != port_ || peerPort(o.fd) != o.peerPort) return true;
@@ -173,8 +235,11 @@ private:
         }
     }
 
+    static constexpr auto kWaitBeforeTakingIdle = std::chrono::milliseconds(20);
     const Clock::duration request_;
+    const Clock::duration head_;
     const Clock::duration keepAlive_;
+    std::atomic<int> waiting_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
@@ -184,13 +249,21 @@ private:
 };
 
 // httplib's pool of workers, telling the watch of each connection it is given.
+// and of each that waits for a worker.
 class WatchedQueue : public httplib::TaskQueue {
 public:
     WatchedQueue(std::size_t workers, ConnectionWatch& watch) : pool_(workers), watch_(watch) {}
     void enqueue(std::function<void()> fn) override {
         auto connection = watch_.accepted();
-        if (!connection) return pool_.enqueue(std::move(fn));
+        watch_.queued();
+        if (!connection) {
+            return pool_.enqueue([this, fn = std::move(fn)] {
+                watch_.taken();
+                fn();
+            });
+        }
         pool_.enqueue([this, fn = std::move(fn), c = *connection] {
+            watch_.taken();
             watch_.started(c);
             fn();
             watch_.closed(c);
@@ -203,6 +276,13 @@ private:
     ConnectionWatch& watch_;
 };
 
+// Whether the request brings a body (its length, or chunks).
+bool hasBody(const httplib::Request& req) {
+    if (req.has_header("Transfer-Encoding")) return true;
+    if (!req.has_header("Content-Length")) return false;
+    return req.get_header_value("Content-Length") != "0";
+}
+
 // "http://host:port" of the request, for addresses in replies; a Host header
 // with anything unusual in it is not echoed.
 std::string originOf(const httplib::Request& req, int port) {
@@ -213,9 +293,15 @@ std::string originOf(const httplib::Request& req, int port) {
     return "http://" + (plain ? host : "127.0.0.1:" + std::to_string(port));
 }
 
+// An answer whose connection is closed once it is out (see the logger).
+void closeAfter(httplib::Response& res) {
+    if (res.get_header_value("Connection") != "close") res.set_header("Connection", "close");
+}
+
 void sendAnswer(httplib::Response& res, const Answer& answer) {
     res.status = answer.status;
-    if (answer.status == 413) res.set_header("Connection", "close");
+    // The body a 413 refuses is never read: the connection ends with the answer.
+    if (answer.status == 413) closeAfter(res);
     if (!answer.location.empty()) res.set_header("Location", answer.location);
     res.set_content(answer.body, answer.contentType.c_str());
 }
@@ -223,12 +309,29 @@ void sendAnswer(httplib::Response& res, const Answer& answer) {
 }  // namespace
 
 struct Server::Impl {
-    Impl(Service& s, ServerOptions o) : service(s), options(std::move(o)), watch(options.requestSeconds, options.keepAliveSeconds) {}
+    Impl(Service& s, ServerOptions o)
+        : service(s), options(std::move(o)),
+          watch(options.requestSeconds, options.headSeconds, options.keepAliveSeconds) {}
+
+    // The refusal of a body before any of it is read: where no body is taken,
+    // or one larger than the door takes for the operation.
+    std::optional<Answer> refusedBody(const httplib::Request& req) const {
+        if (!hasBody(req)) return std::nullopt;
+        const bool takesBody = req.method == "POST" && (req.path == "/mobile/index.php" || req.path == "/wapofqiv/index.php");
+        const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
+        if (!takesBody) return tooLarge;
+        if (req.has_header("Content-Length")) {
+            const auto limits = service.limits().forOperation(req.get_param_value("act"), req.get_param_value("op"));
+            if (!integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody))) return tooLarge;
+        }
+        return std::nullopt;
+    }
 
     sandbox::Request requestOf(const httplib::Request& req) const {
         sandbox::Request request;
         request.method = req.method;
         request.origin = originOf(req, port);
+        request.client = req.remote_addr;
         for (const auto& [name, value] : req.params) request.params.emplace(name, value);
         return request;
     }
@@ -248,7 +351,11 @@ struct Server::Impl {
 
     void post(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
         auto request = requestOf(req);
-        if (auto refused = readBody(req, reader, request)) return sendAnswer(res, *refused);
+        if (auto refused = readBody(req, reader, request)) {
+            // Whatever is left of a body refused or unreadable is not read.
+            sendAnswer(res, *refused);
+            return closeAfter(res);
+        }
         answer(std::move(request), res);
     }
 
@@ -257,11 +364,8 @@ struct Server::Impl {
     std::optional<Answer> readBody(const httplib::Request& req, const httplib::ContentReader& reader,
                                    sandbox::Request& request) {
         const auto limits = service.limits().forOperation(req.get_param_value("act"), req.get_param_value("op"));
+        // A length past the limits was refused before routing.
         const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
-        if (req.has_header("Content-Length")) {
-            auto length = integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody));
-            if (!length) return tooLarge;
-        }
         std::size_t total = 0;
         bool refused = false;
         if (req.is_multipart_form_data()) {
@@ -325,12 +429,30 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
     // httplib takes the queue it is given and deletes it when it stops.
     http.new_task_queue = [impl, workers] { return new WatchedQueue(workers, impl->watch); };
     http.set_tcp_nodelay(true);
-    // The app's pool keeps its connections; a new one every few requests would cost a handshake each.
-    http.set_keep_alive_max_count(1000);
+    // The app's pool keeps its connections, which saves a handshake a request;
+    // each still gives its worker up now and then, and while others wait.
+    http.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, impl->options.requestsPerConnection)));
     http.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, impl->options.keepAliveSeconds)));
     http.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::duration<double>(std::min(5.0, impl->options.requestSeconds))));
-    http.set_logger([impl](const httplib::Request& req, const httplib::Response&) { impl->watch.answered(req.remote_port); });
+    http.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
+        impl->watch.headIn(req.remote_port);
+        if (auto refused = impl->refusedBody(req)) {
+            sendAnswer(res, *refused);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http.set_post_routing_handler([impl](const httplib::Request&, httplib::Response& res) {
+        if (impl->watch.othersWaiting()) closeAfter(res);
+    });
+    http.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+        if (res.get_header_value("Connection") == "close") {
+            impl->watch.end(req.remote_port);
+        } else {
+            impl->watch.answered(req.remote_port);
+        }
+    });
 
     http.Get("/mobile/index.php", [impl](const httplib::Request& req, httplib::Response& res) {
         impl->answer(impl->requestOf(req), res);
@@ -402,7 +524,8 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
                   if (auto refused = impl->readBody(req, reader, request)) {
                       refused->contentType = "text/plain; charset=utf-8";
                       refused->body = refused->status == 413 ? Service::kTooLarge : Registry::kBadParameter;
-                      return sendAnswer(res, *refused);
+                      sendAnswer(res, *refused);
+                      return closeAfter(res);
                   }
                   sendAnswer(res, impl->service.sitePage(request));
               });

@@ -3,10 +3,14 @@
 // the web pages records point at, all through the Service's door.
 //
 // Slow clients cannot starve the others: there are many workers, and a
-// watchdog ends any connection whose request is not whole within the request
-// limit (however steadily its bytes trickle in). A body larger than the door
-// takes is refused with 413 from its Content-Length, before it is read.
-// Answers leave at once (TCP_NODELAY on every accepted connection).
+// watchdog ends any connection whose request head is not in within the head
+// limit, or whose request is not whole within the request limit (however
+// steadily its bytes trickle in). Kept-alive connections give their worker
+// up: while other connections wait for one, an answer closes its connection,
+// and an idle one is kept only briefly. A body larger than the door takes, or
+// any body where none is taken, is refused with 413 from its head and the
+// connection closed at once: the body is never read. Answers leave at once
+// (TCP_NODELAY on every accepted connection).
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +26,13 @@ struct ServerOptions {
     // A request must arrive whole within this many seconds of its connection
     // opening or of its previous answer (plus the keep-alive wait).
     double requestSeconds = 20;
-    double keepAliveSeconds = 5;
+    // A request's head (its line and headers) must be in within this many
+    // seconds of the connection being taken up or of the previous answer
+    // (plus the keep-alive wait): clients send it at once.
+    double headSeconds = 3;
+    double keepAliveSeconds = 2;
+    // Requests a connection may carry before it is closed.
+    int requestsPerConnection = 100;
     // The folder of web pages served under /mobile/cache and /mobile/appsetting.
     std::filesystem::path webDir;
     // The marketplace's about page.

@@ -26,6 +26,51 @@ bool moveAvatarsOutOfState(State& state) {
     return moved;
 }
 
+// Fields whose operations take them without a length of their own, each
+// with the bound the marketplace sets on it (in characters) and its refusal.
+// A field an operation bounds itself keeps its operation's text.
+struct FieldBound {
+    const char* name;
+    std::size_t characters;
+    const char* refusal;
+};
+
+constexpr FieldBound kFieldBounds[] = {
+    {"geval_content", 500, "评论不能超过500字"},
+    {"trace_content", 2000, "内容不能超过2000字"},
+    {"password", 64, "密码长度不能超过64位"},
+    {"password_confirm", 64, "密码长度不能超过64位"},
+    {"confirm_password", 64, "密码长度不能超过64位"},
+    {"userpwd", 64, "密码长度不能超过64位"},
+    {"paypwd", 64, "密码长度不能超过64位"},
+    {"confirm_paypwd", 64, "密码长度不能超过64位"},
+    {"member_paypwd", 64, "密码长度不能超过64位"},
+    {"username", 254, "账号过长"},
+    {"member_name", 254, "账号过长"},
+    {"captcha", 16, "验证码错误"},
+    {"key", 128, "请登录"},
+    {"pdc_bank_user", 32, "姓名过长"},
+    {"pdc_zhifubao", 64, "账号过长"},
+    {"pdc_weixin", 64, "账号过长"},
+    {"pdc_bank_name", 64, "开户行名称过长"},
+    {"pdc_bank_no", 32, "请输入正确的银行卡号"},
+    {"member_identity_card", 32, "请输入正确的身份证号"},
+    {"HX_userName", 64, "参数错误"},
+    {"group_id", 64, "参数错误"},
+    {"stream_id", 64, "参数错误"},
+};
+
+// The refusal of the first field past its bound, or nothing.
+const char* fieldPastItsBound(const Request& request) {
+    for (const auto& bound : kFieldBounds) {
+        auto it = request.params.find(bound.name);
+        // A UTF-16 unit takes at least one byte: a short text is within its bound unmeasured.
+        if (it == request.params.end() || it->second.size() <= bound.characters) continue;
+        if (base::text::length(it->second) > bound.characters) return bound.refusal;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool textsAreUtf8(const Request& request) {
@@ -47,20 +92,21 @@ Service::Service(State& state, const Registry& registry, const Services& service
 
 std::string Service::refusalBody(const std::string& text) { return Reply::refuse(text).body(); }
 
-std::optional<Answer> Service::refusedAtDoor(const Request& request) const {
-    if (!textsAreUtf8(request)) return Answer{200, refusalBody(kNotUtf8)};
+std::optional<Service::Refusal> Service::refusedAtDoor(const Request& request) const {
+    if (!textsAreUtf8(request)) return Refusal{400, kNotUtf8};
     const Limits limits = limits_.forOperation(request.act, request.op);
     std::size_t total = 0;
     for (const auto& [name, value] : request.params) {
-        if (name.size() + value.size() > limits.maxText) return Answer{413, refusalBody(kTooLarge)};
+        if (name.size() + value.size() > limits.maxText) return Refusal{413, kTooLarge};
         total += name.size() + value.size();
     }
-    if (request.files.size() > limits.maxFiles) return Answer{413, refusalBody(kTooLarge)};
+    if (request.files.size() > limits.maxFiles) return Refusal{413, kTooLarge};
     for (const auto& file : request.files) {
-        if (file.bytes.size() > limits.maxFile) return Answer{413, refusalBody(kTooLarge)};
+        if (file.bytes.size() > limits.maxFile) return Refusal{413, kTooLarge};
         total += file.bytes.size();
     }
-    if (total > limits.maxBody) return Answer{413, refusalBody(kTooLarge)};
+    if (total > limits.maxBody) return Refusal{413, kTooLarge};
+    if (const char* refusal = fieldPastItsBound(request)) return Refusal{400, refusal};
     return std::nullopt;
 }
 
@@ -77,7 +123,10 @@ std::string Service::cacheKey(const Request& request) const {
 }
 
 Answer Service::api(const Request& request) {
-    if (auto refused = refusedAtDoor(request)) return *refused;
+    // An API refusal is an envelope the app reads; only a body too large is an HTTP error.
+    if (auto refused = refusedAtDoor(request)) {
+        return Answer{refused->status == 413 ? 413 : 200, refusalBody(refused->text)};
+    }
     // Open reads answer the same until the state changes.
     const bool keepable = request.method == "GET" && request.files.empty() && registry_.isOpen(request.act, request.op);
     const std::string key = keepable ? cacheKey(request) : std::string();
@@ -150,12 +199,7 @@ std::optional<std::string> Service::productPage(const std::string& goodsId) {
 }
 
 Answer Service::orderPage(const Request& request, const std::function<OrderPage()>& make) {
-    if (auto refused = refusedAtDoor(request)) {
-        refused->contentType = "text/plain; charset=utf-8";
-        refused->body = refused->status == 413 ? kTooLarge : kNotUtf8;
-        if (refused->status == 200) refused->status = 400;
-        return *refused;
-    }
+    if (auto refused = refusedAtDoor(request)) return Answer{refused->status, refused->text, "text/plain; charset=utf-8"};
     OrderPage page;
     {
         std::lock_guard lock(stateMutex_);

@@ -95,7 +95,11 @@ public:
 
 private:
     // The door's refusal of a request, or nothing when it may pass.
-    std::optional<Answer> refusedAtDoor(const Request& request) const;
+    struct Refusal {
+        int status;  // 413 for a request too large, 400 otherwise
+        std::string text;
+    };
+    std::optional<Refusal> refusedAtDoor(const Request& request) const;
     std::string cacheKey(const Request& request) const;
     // A page built holding the state's lock; a page that changed the state is
     // saved before it leaves, as an API change is.

@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string origin = "http://127.0.0.1:" + std::to_string(boundPort);
+    // Before any request is taken.
+    services.origin = origin;
     std::cout << "sandbox listening on " << origin << " (API " << origin << "/mobile/index.php)\n"
               << "sandbox: state in " << options.file->string() << " (--reset starts it again from the seed)\n"
               << "sandbox: sample account " << sandbox::text(state->root().value("sample_login", base::Value("")))

@@ -167,6 +167,63 @@ TEST_F(SandboxHostileTest, EachHostileRequestIsRefusedAndChangesNothing) {
     EXPECT_EQ(home->state(), 1);
 }
 
+// An account text of about 44 KB, or a valid address of 65,000 characters,
+// once ran a worker's stack out in the mail check and ended the sandbox; a
+// member's 600 replies of 64 KiB each once made the state 40 MB.
+TEST_F(SandboxHostileTest, LongAccountTextsAndFieldsPastTheirBoundsAreRefused) {
+    const std::string longMail = std::string(65000 - 7, 'a') + "@kovi.cn";
+    const std::string longText = std::string(44 * 1024, 'a');
+    const std::vector<Hostile> cases = {
+        {"a registration by mail of 44 KB", "POST", "login", "register",
+         {{"username", longText}, {"password", "secret-27"}, {"password_confirm", "secret-27"}, {"type", "2"}}, 0,
+         "账号过长"},
+        {"a registration code for a valid 65,000-character address", "POST", "login", "registidentifycode",
+         {{"username", longMail}}, 0, "账号过长"},
+        {"a reset code for 44 KB", "POST", "login", "forgetidentifycode", {{"username", longText}}, 0, "账号过长"},
+        {"a reset mail for a valid 65,000-character address", "POST", "login", "find_password",
+         {{"member_name", longMail}}, 0, "账号过长"},
+        {"two at signs", "POST", "login", "registidentifycode", {{"username", "a@b@kovi.cn"}}, 0, "请输入正确的手机号"},
+        {"a space in an address", "POST", "login", "registidentifycode", {{"username", "a b@kovi.cn"}}, 0,
+         "请输入正确的手机号"},
+        {"a domain without a dot", "POST", "login", "registidentifycode", {{"username", "a@kovi"}}, 0, "请输入正确的手机号"},
+        {"a password of 65 characters", "POST", "login", "register",
+         {{"username", "a@kovi.cn"}, {"password", std::string(65, 'p')}, {"password_confirm", std::string(65, 'p')},
+          {"type", "2"}},
+         0, "密码长度不能超过64位"},
+        {"an evaluation reply of 501 characters", "POST", "member_index", "member_responds_add",
+         {{"key", "{key}"}, {"goods_id", "20511"}, {"target_geval_id", "0"}, {"is_praise", "1"},
+          {"geval_content", std::string(501, 'r')}},
+         0, "评论不能超过500字"},
+        {"a withdrawal to a name of 33 characters", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "1.00"}, {"pdc_bank_user", std::string(33, 'n')}, {"pdc_type", "1"},
+          {"pdc_zhifubao", "a@b.c"}},
+         0, "姓名过长"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = stateText();
+        auto answer = wire->post(c.act, c.op, withKey(c.fields));
+        ASSERT_TRUE(answer) << "no answer: the sandbox " << (sandbox->wait(0.5) >= 0 ? "ended" : "hung");
+        EXPECT_EQ(answer->state(), c.state) << answer->body;
+        EXPECT_EQ(answer->text(), c.answer) << answer->body;
+        EXPECT_EQ(stateText(), before);
+    }
+    // The longest address a mail server takes gets its code.
+    auto longest = wire->post("login", "registidentifycode", {{"username", std::string(246, 'a') + "@kovi.cn"}});
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->text(), "验证码已发送") << longest->body;
+    // A reply of 500 characters, Chinese ones counted as one each, is kept.
+    auto kept = wire->post("member_index", "member_responds_add",
+                           withKey({{"key", "{key}"}, {"goods_id", "20511"}, {"target_geval_id", "0"}, {"is_praise", "1"},
+                                    {"geval_content", [] {
+                                         std::string text;
+                                         for (int i = 0; i < 500; ++i) text += "好";
+                                         return text;
+                                     }()}}));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->state(), 1) << kept->body;
+}
+
 // Two adds of the largest quantity once left a cart line of -2.
 TEST_F(SandboxHostileTest, CartAddsStayWithinTheStockWhateverTheyAddUpTo) {
     auto add = [&](const char* quantity) {
@@ -292,6 +349,37 @@ TEST_F(SandboxHostileTest, LargeBodiesAreRefusedBeforeTheyAreReadAndLongTextsLiv
     EXPECT_TRUE(found) << "the feedback's file under the data folder";
 }
 
+// 46 refused bodies of 50 MB once took the sandbox from 386 MB to 2.9 GB: a
+// refused body was still read, and one sent where none is taken was read whole.
+TEST_F(SandboxHostileTest, ARefusedBodyIsNeverReadAndItsConnectionEndsWithTheAnswer) {
+    const std::string fifty = "Content-Length: 52428800\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string head;
+    } cases[] = {
+        {"a feedback past the limit", "POST /mobile/index.php?act=member_index&op=member_feedback HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                      "Content-Type: application/x-www-form-urlencoded\r\n" + fifty},
+        {"a body to a read", "GET /mobile/index.php?act=home_page&op=home_page HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fifty},
+        {"a body where no page takes one", "POST /pictures/goods/20511_1.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fifty},
+        {"a small body where no page takes one",
+         "POST /mobile/appsetting/about.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SandboxWire refused(sandboxPort(origin));
+        // A little of the body follows the head; the rest never comes.
+        ASSERT_TRUE(refused.send(c.head + std::string(4096, 'x')));
+        auto answer = refused.read(5 * kRealTimeAllowance);
+        ASSERT_TRUE(answer) << "no answer before the body";
+        EXPECT_EQ(answer->status, 413);
+        EXPECT_EQ(answer->headers["connection"], "close");
+        EXPECT_TRUE(refused.closedWithin(1 * kRealTimeAllowance)) << "the sandbox waits for the rest of the body";
+    }
+    auto home = wire->get("home_page", "home_page", {});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+}
+
 TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {
     // Where the new state is written first, a folder: the write fails.
     const auto blocker = dataDir / "state.json.new";
@@ -347,6 +435,39 @@ TEST_F(SandboxSlowClientTest, EightSlowClientsAreCutOffAndAnOrdinaryRequestIsAns
     for (auto& wire : slow) EXPECT_TRUE(wire->closedWithin(3 * kRealTimeAllowance));
     trickling = false;
     trickle.join();
+}
+
+// With 100 kept-alive clients, 36 once waited about 30 s for a first answer:
+// each connection held a worker for up to 1,000 requests and every idle wait
+// in between. Here four workers, all held by idle kept-alive connections
+// whose keep-alive wait is long.
+class SandboxKeptAliveTest : public SandboxHostileTest {
+protected:
+    SandboxKeptAliveTest() { extraArguments = {"--workers", "4", "--keep-alive-seconds", "30"}; }
+};
+
+TEST_F(SandboxKeptAliveTest, IdleKeptAliveConnectionsGiveTheirWorkersToANewClient) {
+    std::vector<std::unique_ptr<SandboxWire>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<SandboxWire>(sandboxPort(origin)));
+        auto answer = idle.back()->get("home_page", "home_page", {});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->state(), 1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    SandboxWire fresh(sandboxPort(origin));
+    auto home = fresh.get("home_page", "home_page", {});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+    EXPECT_LT(seconds, 1 * kRealTimeAllowance) << "answered once an idle connection gave its worker up";
+    // The idle clients open a new connection and are answered too.
+    for (auto& wire : idle) {
+        wire->close();
+        auto again = wire->get("home_page", "home_page", {});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->state(), 1);
+    }
 }
 
 }  // namespace

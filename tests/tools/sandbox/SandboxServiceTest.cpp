@@ -147,6 +147,50 @@ TEST_F(SandboxServiceTest, AResetCodeIsSpentAfterItsTriesAndCodesCannotBeAskedFo
     EXPECT_GT(refused, 0);
 }
 
+// One budget of codes for every account once let 18 anonymous requests lock
+// every member out of resets for a minute.
+TEST_F(SandboxServiceTest, CodesAreBudgetedPerClientAddressSoOneClientLocksNobodyElseOut) {
+    auto ask = [&](const std::string& client, const std::string& op, const std::string& account) {
+        sandbox::Request request;
+        request.method = "POST";
+        request.act = "login";
+        request.op = op;
+        request.client = client;
+        request.params["username"] = account;
+        return base::Value::parse(service->api(request).body, nullptr, false).value("datas", base::Value()).dump();
+    };
+    int sent = 0;
+    for (int i = 0; i < 20; ++i) sent += ask("10.0.0.66", "registidentifycode", "1390000" + std::to_string(1000 + i)) == "\"验证码已发送\"";
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, 20) << "a client's own budget runs out";
+    EXPECT_EQ(ask("10.0.0.66", "forgetidentifycode", "13800000000"), "\"验证码发送过于频繁，请稍后再试\"");
+    EXPECT_EQ(ask("127.0.0.1", "forgetidentifycode", "13800000000"), "\"验证码已发送\"") << "another client still gets its code";
+    EXPECT_EQ(ask("127.0.0.1", "registidentifycode", "13900009999"), "\"验证码已发送\"");
+}
+
+// Passwords and pay passwords once took unlimited guesses.
+TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThenWaitsToo) {
+    auto login = [&](const std::string& password) {
+        return post("login", "index", {{"username", "linmo"}, {"password", password}}).text();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(login("guess-" + std::to_string(i)), "用户名或密码错误");
+    EXPECT_EQ(login("kovi2016"), "密码错误次数过多，请1分钟后再试") << "no guess is tried while the member waits";
+    EXPECT_EQ(post("login", "index", {{"username", "qingshan"}, {"password", "kovi2016"}}).state, 1) << "others sign in";
+
+    // The sandbox's clock stands still here: the wait is taken back as its end would.
+    state->root().erase("guesses");
+    const auto linmoKey = signIn("linmo");
+    auto pay = [&](const std::string& password) {
+        return post("member_buy", "buy_step2",
+                    {{"key", linmoKey}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"pd_pay", "1"},
+                     {"pd_amount", "29.90"}, {"member_paypwd", password}})
+            .text();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pay("00000" + std::to_string(i)), "支付密码错误");
+    EXPECT_EQ(pay("201606"), "支付密码错误次数过多，请1分钟后再试");
+    EXPECT_EQ(pay("000009"), "支付密码错误次数过多，请1分钟后再试");
+}
+
 TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
     const Fields registration = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
                                  {"type", "2"}};
@@ -231,6 +275,61 @@ TEST_F(SandboxServiceTest, TheAlipayOrderIsWrittenBySandboxFromItsOwnRecord) {
                         "\"&subject=\"工笔花鸟技法十讲\"&body=\"工笔花鸟技法十讲\"&total_fee=\"29.90\"" +
                         "&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\"" +
                         "&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"");
+}
+
+// The signed notify_url once came from the request's Host header.
+TEST_F(SandboxServiceTest, TheAlipayNotifyAddressIsTheSandboxsOwnWhateverHostTheRequestNames) {
+    const auto key = signIn("linmo");
+    auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
+    ASSERT_EQ(placed.state, 1) << placed.datas.dump();
+    const auto paySn = placed.datas.value("pay_sn", std::string());
+    sandbox::Request request;
+    request.method = "POST";
+    request.act = "member_payment";
+    request.op = "create_sign";
+    request.origin = "http://attacker.example:80";
+    request.params = {{"key", key},
+                      {"order_info", base::base64::encode("out_trade_no=\"" + paySn + "\"&total_fee=\"29.90\"&pay_sn=\"" + paySn + "\"")}};
+    auto reply = base::Value::parse(service->api(request).body, nullptr, false);
+    const auto info = reply["datas"].value("order_info", std::string());
+    EXPECT_NE(info.find("&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\""), std::string::npos) << info;
+    EXPECT_EQ(info.find("attacker"), std::string::npos) << info;
+}
+
+// time_end=9223372036854775807 once overflowed and found nothing.
+TEST_F(SandboxServiceTest, SearchRangesAtTheEdgesOfTheNumbersFindWhatTheyCover) {
+    auto found = [&](const std::string& begin, const std::string& end) {
+        auto reply = get("home_page", "search_goods_list", {{"gc_id", "1"}, {"time_begin", begin}, {"time_end", end}});
+        EXPECT_EQ(reply.state, 1) << reply.datas.dump();
+        return reply.datas.is_array() ? reply.datas.size() : 0;
+    };
+    const auto everything = found("0", "9223372036854775807");
+    EXPECT_GT(everything, 0u);
+    EXPECT_EQ(found("-9223372036854775808", "9223372036854775807"), everything);
+    EXPECT_EQ(found("0", "9223372036854689407"), everything) << "a day before the largest end";
+    EXPECT_EQ(found("9223372036854775807", "9223372036854775807"), 0u);
+    EXPECT_EQ(found("0", "-9223372036854775808"), 0u);
+}
+
+// After 8,000 purchases new pay and order numbers once met the sample ones,
+// and paying the new number found the sample's amount.
+TEST_F(SandboxServiceTest, NewPayAndOrderNumbersNeverTakeTheSampleOnes) {
+    const auto key = signIn("linmo");
+    auto& counters = state->root()["counters"];
+    counters["pay_sn"] = 820000000000008000LL;
+    counters["order_sn"] = 8000000000008000LL;
+    auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
+    ASSERT_EQ(placed.state, 1) << placed.datas.dump();
+    const auto paySn = placed.datas.value("pay_sn", std::string());
+    const auto orderSn = placed.datas.value("order_sn", std::string());
+    int withPaySn = 0, withOrderSn = 0;
+    for (const auto& order : state->list("orders")) {
+        withPaySn += sandbox::text(order["pay_sn"]) == paySn;
+        withOrderSn += sandbox::text(order["order_sn"]) == orderSn;
+    }
+    EXPECT_EQ(withPaySn, 1) << paySn;
+    EXPECT_EQ(withOrderSn, 1) << orderSn;
+    EXPECT_EQ(post("member_payment", "wxunifiedorder", {{"key", key}, {"pay_sn", paySn}, {"api_pay_amount", "2990"}}).state, 1);
 }
 
 TEST_F(SandboxServiceTest, TheAddressBookChecksEachAddressAndKeepsOneDefault) {

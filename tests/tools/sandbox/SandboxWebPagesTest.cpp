@@ -233,7 +233,7 @@ protected:
 
 TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
     const auto seller = signIn("linmo");
-    const auto other = signIn("qingshan");
+    const auto other = signIn("zhouruoxi");
     const Fields editLinmo{{"act", "store_goods_online"}, {"op", "edit_goods"}, {"commonid", "100231"}, {"ptype", "0"}};
     auto with = [](Fields fields, const std::string& key) {
         fields.emplace_back("key", key);
@@ -304,6 +304,52 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
     EXPECT_EQ(saved.status, 303);
     auto after = call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
     EXPECT_NE(after.datas.dump().find("3000.00"), std::string::npos);
+}
+
+// Only the app's seller centre asked for the verification: an unverified
+// member once published through the page's save with the key alone.
+TEST_F(SandboxGoodsPagesTest, AnUnverifiedMemberCannotPublishEditOrPutGoodsOnSale) {
+    const auto unverified = signIn("chenyizhou");  // sells 雪夜归舟 and 海港晨光 from before
+    std::string commonId;
+    for (const auto& goods : state->list("goods")) {
+        if (goods.value("goods_id", std::string()) == "20540") commonId = goods.value("goods_commonid", std::string());
+    }
+    ASSERT_FALSE(commonId.empty());
+    const char* refusal = "您现在不是v认证会员，请您先到“个人设置”提交认证信息";
+    struct Case {
+        const char* what;
+        std::string method;
+        Fields fields;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"the publishing page", "GET",
+         {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"class_id", "1058"}, {"ptype", "0"}, {"key", unverified}},
+         false},
+        {"the publishing page's save", "POST", publish(unverified), true},
+        {"the editing page of their own goods", "GET",
+         {{"act", "store_goods_online"}, {"op", "edit_goods"}, {"commonid", commonId}, {"key", unverified}}, false},
+        {"the editing page's save", "POST",
+         {{"act", "store_goods_online"}, {"op", "edit_save"}, {"commonid", commonId}, {"key", unverified},
+          {"gc_id", "1058"}, {"goods_name", "雪夜"}, {"goods_price", "1"}, {"goods_storage", "1"}, {"goods_jingle", ""}},
+         false},
+    };
+    const auto before = state->root().dump();
+    for (const auto& c : cases) {
+        auto answer = page(c.method, c.fields, c.picture ? pictureFile() : std::vector<sandbox::Request::File>{});
+        EXPECT_EQ(answer.status, 403) << c.what;
+        EXPECT_NE(answer.body.find(refusal), std::string::npos) << c.what << ": " << answer.body;
+    }
+    EXPECT_EQ(state->root().dump(), before) << "nothing was published or changed";
+    // Nor through the API: uploading a video to publish, putting goods back on sale.
+    auto& goods = *state->find("goods", "goods_id", "20540");
+    goods["goods_state"] = "0";
+    const auto offShelf = state->root().dump();
+    EXPECT_EQ(call("POST", "member_onsell", "member_pullon_shelves", {{"key", unverified}, {"goods_id", "20540"}}).text(),
+              refusal);
+    EXPECT_EQ(call("POST", "member_onsell", "upload_videos", {{"key", unverified}}, {{"video", "a.mov", "movie"}}).text(),
+              refusal);
+    EXPECT_EQ(state->root().dump(), offShelf) << "nothing changed";
 }
 
 }  // namespace

@@ -166,7 +166,10 @@ public:
             // The sandbox may have closed an idle connection: once more on a new one.
             if (!connect() || !send(request)) return std::nullopt;
         }
-        return read(seconds);
+        auto answer = read(seconds);
+        // A connection the sandbox ends with its answer: the next request opens a new one.
+        if (answer && answer->headers["connection"] == "close") close();
+        return answer;
     }
 
     static std::string postRequest(const std::string& act, const std::string& op,

@@ -4,8 +4,10 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Text.hpp"
@@ -23,7 +25,11 @@ constexpr long long kAccountCodeSeconds = 600;
 constexpr long long kAccountCodeTries = 3;
 // One code a minute for an account; a few a minute in all.
 constexpr long long kAccountCodeInterval = 60;
-constexpr std::size_t kAccountCodesPerMinute = 20;
+constexpr std::size_t kAccountCodesPerClientMinute = 10;
+// Wrong guesses of a password before each further one waits, and the waits.
+constexpr long long kAccountFreeGuesses = 5;
+constexpr long long kAccountFirstWait = 60;
+constexpr long long kAccountLongestWait = 24 * 3600;
 constexpr const char* kAccountTooManyCodes = "验证码发送过于频繁，请稍后再试";
 constexpr const char* kAccountMailUnconfirmed = "请先完成邮箱验证：验证码已发送至您的邮箱";
 constexpr int kAccountEmailType = 2;
@@ -32,14 +38,28 @@ constexpr const char* kAccountNotLinked = "请输入用户信息与第三方信�
 constexpr const char* kAccountBadToken = "第三方账号验证失败，请重新授权";
 constexpr const char* kAccountWrongPassword = "用户名或密码错误";
 
+// The longest mail address a mail server takes.
+constexpr std::size_t kAccountMaxEmail = 254;
+
+// Checked by hand, not by a pattern: a pattern matched by recursion ran a
+// worker's stack out on a long account text.
 bool isAccountMobile(const std::string& text) {
-    static const std::regex mobile("1[0-9]{10}");
-    return std::regex_match(text, mobile);
+    return text.size() == 11 && text.front() == '1' &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// One "@" between a name and a domain with a dot inside it, no spaces, and
+// no longer than a mail server takes.
 bool isAccountEmail(const std::string& text) {
-    static const std::regex email("[^@\\s]+@[^@\\s]+\\.[^@\\s]+");
-    return std::regex_match(text, email);
+    if (text.size() > kAccountMaxEmail) return false;
+    const auto at = text.find('@');
+    if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return false;
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; })) {
+        return false;
+    }
+    const auto domain = std::string_view(text).substr(at + 1);
+    const auto dot = domain.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size();
 }
 
 // A platform account field of a member: the id and, where the platform has
@@ -110,11 +130,21 @@ Reply signInMember(Context& c, base::Value& m) {
     return Reply::ok(ownMember(m, c.request(), key));
 }
 
-// The member of a name and password, or null: one answer for an unknown name
-// and a wrong password, so names are not given away.
-base::Value* memberWithPassword(Context& c, const std::string& username, const std::string& password) {
+// The member of a name and password, or null with the refusal's text: one
+// answer for an unknown name and a wrong password, so names are not given
+// away; a member guessed at too often waits.
+base::Value* memberWithPassword(Context& c, const std::string& username, const std::string& password,
+                                std::string& refusal) {
+    refusal = kAccountWrongPassword;
     auto* member = c.state().memberByLogin(username);
-    return member && c.state().checkPassword(*member, password) ? member : nullptr;
+    if (!member) return nullptr;
+    if (auto wait = guessRefusal(c, *member, "login"); !wait.empty()) {
+        refusal = wait;
+        return nullptr;
+    }
+    const bool right = c.state().checkPassword(*member, password);
+    countGuess(c, *member, "login", right);
+    return right ? member : nullptr;
 }
 
 Reply passwordLogin(Context& c) {
@@ -122,8 +152,9 @@ Reply passwordLogin(Context& c) {
     std::string username = r.param("username");
     std::string password = r.param("password");
     if (username.empty() || password.empty()) return Reply::refuse("请输入用户名和密码");
-    auto* member = memberWithPassword(c, username, password);
-    if (!member) return Reply::refuse(kAccountWrongPassword);
+    std::string refusal;
+    auto* member = memberWithPassword(c, username, password, refusal);
+    if (!member) return Reply::refuse(refusal);
     return signInMember(c, *member);
 }
 
@@ -135,8 +166,9 @@ Reply socialLogin(Context& c) {
     if (platforms.empty()) return Reply::refuse(kAccountBadToken);
     std::string username = r.param("username");
     if (!username.empty()) {
-        auto* member = memberWithPassword(c, username, r.param("password"));
-        if (!member) return Reply::refuse(kAccountWrongPassword);
+        std::string refusal;
+        auto* member = memberWithPassword(c, username, r.param("password"), refusal);
+        if (!member) return Reply::refuse(refusal);
         if (!linkPlatforms(c, *member, platforms)) return Reply::refuse("该第三方账号已关联其他Kovi账号");
         return signInMember(c, *member);
     }
@@ -150,28 +182,37 @@ Reply socialLogin(Context& c) {
 std::string codeSlot(const std::string& purpose, const std::string& account) { return purpose + ":" + account; }
 
 // Why a new code cannot be sent now, or "" when it can: one code a minute for
-// each account and purpose, and a few a minute in all, so codes cannot be
-// asked for as fast as they can be guessed.
+// each account and purpose, and a few a minute from each client address, so
+// codes cannot be asked for as fast as they can be guessed, and no client
+// uses up anyone else's.
 std::string codeRequestProblem(Context& c, const std::string& slot) {
     const long long now = c.state().now();
     auto& requests = c.state().root()["code_requests"];
     if (!requests.is_object()) requests = base::Value::object();
+    // A budget shared by every client, kept by an earlier sandbox.
+    requests.erase("recent");
     // Both keys first: adding one moves the other (an ordered object is a vector).
-    if (!requests["recent"].is_array()) requests["recent"] = base::Value::array();
+    if (!requests["clients"].is_object()) requests["clients"] = base::Value::object();
     if (!requests["last"].is_object()) requests["last"] = base::Value::object();
-    auto& recent = requests["recent"];
-    base::Value kept = base::Value::array();
-    for (const auto& at : recent) {
-        if (number(at) > now - 60) kept.push_back(at);
+    auto& clients = requests["clients"];
+    for (auto it = clients.begin(); it != clients.end();) {
+        base::Value kept = base::Value::array();
+        for (const auto& at : *it) {
+            if (number(at) > now - 60) kept.push_back(at);
+        }
+        *it = std::move(kept);
+        it = it->empty() ? clients.erase(it) : std::next(it);
     }
-    recent = std::move(kept);
     auto& last = requests["last"];
     for (auto it = last.begin(); it != last.end();) {
         it = number(*it) <= now - kAccountCodeInterval ? last.erase(it) : std::next(it);
     }
-    if (last.contains(slot) || recent.size() >= kAccountCodesPerMinute) return kAccountTooManyCodes;
+    const auto client = c.request().client;
+    const std::size_t fromClient = clients.contains(client) ? clients[client].size() : 0;
+    if (last.contains(slot) || fromClient >= kAccountCodesPerClientMinute) return kAccountTooManyCodes;
     last[slot] = now;
-    recent.push_back(now);
+    if (!clients.contains(client)) clients[client] = base::Value::array();
+    clients[client].push_back(now);
     return {};
 }
 
@@ -358,7 +399,10 @@ Reply mailPasswordReset(Context& c) {
 Reply changePassword(Context& c) {
     const auto& r = c.request();
     auto& member = c.member();
-    if (!c.state().checkPassword(member, r.param("userpwd"))) return Reply::refuse("当前密码错误");
+    if (auto wait = guessRefusal(c, member, "login"); !wait.empty()) return Reply::refuse(wait);
+    const bool right = c.state().checkPassword(member, r.param("userpwd"));
+    countGuess(c, member, "login", right);
+    if (!right) return Reply::refuse("当前密码错误");
     std::string password = r.param("password");
     if (auto problem = passwordProblem(password, r.param("confirm_password")); !problem.empty()) {
         return Reply::refuse(problem);
@@ -368,7 +412,43 @@ Reply changePassword(Context& c) {
     return Reply::ok("密码修改成功");
 }
 
+std::string guessSlot(const base::Value& member, const std::string& kind) {
+    return kind + ":" + text(member.value("member_id", base::Value("")));
+}
+
 }  // namespace
+
+std::string guessRefusal(Context& c, const base::Value& member, const std::string& kind) {
+    const auto& guesses = c.state().root().value("guesses", base::Value::object());
+    const auto slot = guessSlot(member, kind);
+    if (!guesses.is_object() || !guesses.contains(slot)) return {};
+    const long long wait = number(guesses[slot].value("until", base::Value(0))) - c.state().now();
+    if (wait <= 0) return {};
+    const auto minutes = std::to_string((wait + 59) / 60);
+    return (kind == "pay" ? "支付密码错误次数过多，请" : "密码错误次数过多，请") + minutes + "分钟后再试";
+}
+
+void countGuess(Context& c, const base::Value& member, const std::string& kind, bool right) {
+    auto& guesses = c.state().root()["guesses"];
+    if (!guesses.is_object()) guesses = base::Value::object();
+    const auto slot = guessSlot(member, kind);
+    if (right) {
+        if (guesses.contains(slot)) {
+            guesses.erase(slot);
+            c.changed();
+        }
+        return;
+    }
+    const long long wrong = number(guesses.value(slot, base::Value::object()).value("wrong", base::Value(0))) + 1;
+    long long wait = 0;
+    if (wrong >= kAccountFreeGuesses) {
+        wait = kAccountFirstWait;
+        for (long long n = kAccountFreeGuesses; n < wrong && wait < kAccountLongestWait; ++n) wait *= 2;
+        wait = std::min(wait, kAccountLongestWait);
+    }
+    guesses[slot] = {{"wrong", wrong}, {"until", c.state().now() + wait}};
+    c.changed();
+}
 
 bool takeResetCode(Context& c, const std::string& mobile, const std::string& code) {
     return takeCode(c, "reset", mobile, code);

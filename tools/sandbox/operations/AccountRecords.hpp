@@ -19,4 +19,11 @@ inline constexpr const char* kPayPasswordField = "paypwd_hash";
 // (operations/Wallet.cpp).
 bool checkPayPassword(State& state, const base::Value& member, const std::string& paypwd);
 
+// Guesses of a member's password ("login") or pay password ("pay"): after a
+// few wrong ones in a row each further guess waits, a minute at first and
+// twice as long after each wrong one, up to a day; a right one clears the
+// count. The refusal while the member must wait, or "" (operations/Account.cpp).
+std::string guessRefusal(Context& c, const base::Value& member, const std::string& kind);
+void countGuess(Context& c, const base::Value& member, const std::string& kind, bool right);
+
 }  // namespace sandbox

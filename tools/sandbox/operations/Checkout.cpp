@@ -22,6 +22,17 @@ namespace {
 constexpr long long kCheckoutFirstPaySn = 820000000000000000;
 constexpr long long kCheckoutFirstOrderSn = 8000000000000000;
 
+// The next number of `counter` that no record of `list` carries yet: the
+// sample orders' numbers lie ahead of the counters, and a new order never
+// takes one of theirs.
+std::string checkoutUnusedNumber(State& state, const char* counter, long long floor, const char* list, const char* field) {
+    for (;;) {
+        auto number = std::to_string(state.nextNumber(counter, floor));
+        // A pay number is named by orders as well as by payments.
+        if (!state.find(list, field, number) && !state.find("orders", field, number)) return number;
+    }
+}
+
 struct CheckoutLine {
     base::Value line;
     std::string storeId;
@@ -232,22 +243,23 @@ Reply buyStep2(Context& c) {
         auto amount = fenOf(c.request().param("pd_amount"));
         if (!amount || *amount <= 0) return Reply::refuse("余额支付金额不正确");
         if (!c.member().contains(kPayPasswordField)) return Reply::refuse("请先设置支付密码");
-        if (!checkPayPassword(c.state(), c.member(), c.request().param("member_paypwd"))) {
-            return Reply::refuse("支付密码错误");
-        }
+        if (auto wait = guessRefusal(c, c.member(), "pay"); !wait.empty()) return Reply::refuse(wait);
+        const bool right = checkPayPassword(c.state(), c.member(), c.request().param("member_paypwd"));
+        countGuess(c, c.member(), "pay", right);
+        if (!right) return Reply::refuse("支付密码错误");
         if (*amount > storedFen(c.member(), "available_predeposit")) return Reply::refuse("余额不足");
         // Never more than is left to pay.
         balanceFen = std::min(*amount, dueFen);
         dueFen -= balanceFen;
     }
 
-    const auto paySn = std::to_string(c.state().nextNumber("pay_sn", kCheckoutFirstPaySn));
+    const auto paySn = checkoutUnusedNumber(c.state(), "pay_sn", kCheckoutFirstPaySn, "payments", "pay_sn");
     const auto now = std::to_string(c.state().now());
     const bool paid = dueFen == 0;
     std::string firstOrderSn;
     for (const auto& store : stores) {
-        const auto orderId = std::to_string(c.state().nextNumber("order_id", 9000));
-        const auto orderSn = std::to_string(c.state().nextNumber("order_sn", kCheckoutFirstOrderSn));
+        const auto orderId = checkoutUnusedNumber(c.state(), "order_id", 9000, "orders", "order_id");
+        const auto orderSn = checkoutUnusedNumber(c.state(), "order_sn", kCheckoutFirstOrderSn, "orders", "order_sn");
         if (firstOrderSn.empty()) firstOrderSn = orderSn;
         base::Value goods = base::Value::array();
         for (const auto& line : store.lines) {

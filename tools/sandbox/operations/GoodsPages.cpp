@@ -9,6 +9,7 @@
 #include "platform/gfx/Image.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "tools/sandbox/Numbers.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
@@ -299,6 +300,10 @@ OrderPage goodsPage(State& state, const Request& request, std::size_t maxPicture
     }
     auto* member = state.memberWithKey(request.param("key"));
     if (!member) return sitePage(adding ? "发布作品" : "编辑作品", "<p>请登录</p>", 403);
+    // The app's gate before these pages is the member's own record; the server decides.
+    if (!isVerifiedSeller(*member)) {
+        return sitePage(adding ? "发布作品" : "编辑作品", "<p>" + htmlEscaped(kNotVerified) + "</p>", 403);
+    }
     return adding ? publishing(state, request, *member, maxPicture) : editing(state, request, *member, maxPicture);
 }
 

@@ -130,6 +130,7 @@ Reply onSaleCount(Context& c) {
 // A movie the seller publishes next: kept under the data folder, answered
 // with the address it is served at.
 Reply uploadVideo(Context& c) {
+    if (!isVerifiedSeller(c.member())) return Reply::refuse(kNotVerified);
     const Request::File* video = nullptr;
     for (const auto& file : c.request().files) {
         if (file.name == "video") video = &file;
@@ -155,6 +156,8 @@ ReviewTab reviewTab(const base::Value& goods) {
 
 bool isListed(const base::Value& goods) { return reviewTab(goods) == ReviewTab::OnSale; }
 
+bool isVerifiedSeller(const base::Value& member) { return goodsField(member, "member_is_vip") == "1"; }
+
 std::string uploadedVideoBlob(const std::string& name) { return "video_" + name + ".mov"; }
 
 bool isUploadedVideoName(const std::string& name) {
@@ -179,6 +182,7 @@ void addOnSaleOperations(Registry& registry) {
                            "下架成功");
     });
     registry.add("member_onsell", "member_pullon_shelves", Access::Member, [](Context& c) {
+        if (!isVerifiedSeller(c.member())) return Reply::refuse(kNotVerified);
         return batchAction(c, {ReviewTab::OffShelf}, "只能上架已下架的商品", [](base::Value& g) { g["goods_state"] = "1"; },
                            "上架成功");
     });

@@ -16,6 +16,11 @@ ReviewTab reviewTab(const base::Value& goods);
 // sale, not sold out.
 bool isListed(const base::Value& goods);
 
+// Only a verified member publishes, edits or puts goods on sale; others are
+// refused with kNotVerified.
+bool isVerifiedSeller(const base::Value& member);
+inline constexpr const char* kNotVerified = "您现在不是v认证会员，请您先到“个人设置”提交认证信息";
+
 // The file an uploaded video is kept in (State::writeBlob), by the name its
 // address carries; and whether a name from an address is one the sandbox gives.
 std::string uploadedVideoBlob(const std::string& name);

@@ -135,23 +135,79 @@ void creditBalance(State& state, const std::string& memberId, long long fen) {
     }
 }
 
-void returnUnpaidPayment(State& state, const std::string& paySn) {
-    auto* payment = state.find("payments", "pay_sn", paySn);
-    if (!payment || field(*payment, "state") != "unpaid") return;
-    std::vector<std::string> orderSns;
-    for (const auto& order : state.list("orders")) {
-        if (field(order, "pay_sn") != paySn) continue;
-        if (orderState(order) != 0) return;
-        orderSns.push_back(field(order, "order_sn"));
+namespace {
+
+std::vector<base::Value*> ordersOfPaySn(State& state, const std::string& paySn) {
+    std::vector<base::Value*> orders;
+    if (paySn.empty()) return orders;
+    for (auto& order : state.list("orders")) {
+        if (field(order, "pay_sn") == paySn) orders.push_back(&order);
     }
-    (*payment)["state"] = "cancelled";
-    creditBalance(state, field(*payment, "member_id"), storedFen(*payment, "pd_amount"));
+    return orders;
+}
+
+}  // namespace
+
+OrderShares orderShares(State& state, const base::Value& order) {
+    const auto paySn = field(order, "pay_sn");
+    auto* payment = paySn.empty() ? nullptr : state.find("payments", "pay_sn", paySn);
+    if (!payment) return {};
+    long long voucherLeft = std::max(0LL, number(payment->value("voucher_price", base::Value(0)))) * 100;
+    long long balanceLeft = std::max(0LL, storedFen(*payment, "pd_amount"));
+    for (auto* placed : ordersOfPaySn(state, paySn)) {
+        const long long amount = std::max(0LL, storedFen(*placed, "order_amount"));
+        OrderShares shares;
+        shares.voucherFen = std::min(voucherLeft, amount);
+        shares.balanceFen = std::min(balanceLeft, amount - shares.voucherFen);
+        voucherLeft -= shares.voucherFen;
+        balanceLeft -= shares.balanceFen;
+        if (field(*placed, "order_id") == field(order, "order_id")) return shares;
+    }
+    return {};
+}
+
+long long moneyPaidFen(State& state, const base::Value& order) {
+    return std::max(0LL, storedFen(order, "order_amount") - orderShares(state, order).voucherFen);
+}
+
+void releaseVoucher(State& state, const base::Value& order) {
+    const auto paySn = field(order, "pay_sn");
+    std::vector<std::string> covered;
+    for (auto* placed : ordersOfPaySn(state, paySn)) {
+        if (orderShares(state, *placed).voucherFen <= 0) continue;
+        if (orderState(*placed) != 0) return;
+        covered.push_back(field(*placed, "order_sn"));
+    }
+    // The voucher is kept against the pay number's first order.
+    const auto orders = ordersOfPaySn(state, paySn);
+    if (!orders.empty()) covered.push_back(field(*orders.front(), "order_sn"));
     for (auto& voucher : state.list("vouchers")) {
         if (field(voucher, "voucher_state") == "2" &&
-            std::find(orderSns.begin(), orderSns.end(), field(voucher, "voucher_order_sn")) != orderSns.end()) {
+            std::find(covered.begin(), covered.end(), field(voucher, "voucher_order_sn")) != covered.end()) {
             voucher["voucher_state"] = "1";
             voucher.erase("voucher_order_sn");
         }
+    }
+}
+
+void cancelUnpaidOrder(State& state, base::Value& order) {
+    const auto shares = orderShares(state, order);
+    const auto paySn = field(order, "pay_sn");
+    order["order_state"] = "0";
+    auto* payment = paySn.empty() ? nullptr : state.find("payments", "pay_sn", paySn);
+    if (!payment || field(*payment, "state") != "unpaid") return;
+    creditBalance(state, field(*payment, "member_id"), shares.balanceFen);
+    const long long owed = std::max(0LL, storedFen(order, "order_amount") - shares.voucherFen - shares.balanceFen);
+    const long long due = std::max(0LL, storedFen(*payment, "api_pay_amount") - owed);
+    (*payment)["api_pay_amount"] = yuanText(due);
+    if (shares.voucherFen > 0) releaseVoucher(state, order);
+    const auto orders = ordersOfPaySn(state, paySn);
+    const bool anyLeft = std::any_of(orders.begin(), orders.end(), [](const base::Value* o) { return orderState(*o) == 10; });
+    if (!anyLeft) {
+        (*payment)["state"] = "cancelled";
+    } else if (due == 0) {
+        // What is left was covered by the balance and the voucher alone.
+        markPaySnPaid(state, paySn, "predeposit");
     }
 }
 

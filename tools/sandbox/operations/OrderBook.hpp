@@ -38,9 +38,26 @@ base::Value refundOut(Context& c, const base::Value& refund);
 base::Value pageOf(Context& c, std::vector<base::Value*> records, long long page,
                    const std::function<base::Value(Context&, const base::Value&)>& out);
 
-// A pay number whose every order was cancelled before it was paid gives back
-// what the balance and a voucher had covered.
-void returnUnpaidPayment(State& state, const std::string& paySn);
+// What of an order its pay number's voucher and balance covered, in fen. A
+// pay number's voucher covers its orders first, in the order they were
+// placed, then its balance; the rest of each order is what a payment service
+// collects. Worked out from the pay number's record, so it never changes
+// once the orders are placed.
+struct OrderShares {
+    long long voucherFen = 0;
+    long long balanceFen = 0;
+};
+OrderShares orderShares(State& state, const base::Value& order);
+// What the buyer paid for the order in money (balance and payment services),
+// never what a voucher covered: the most a refund gives back.
+long long moneyPaidFen(State& state, const base::Value& order);
+// Cancels an unpaid order: the balance it took goes back, the voucher goes
+// back once no order it covered is left, and its pay number owes that much
+// less (nothing, and cannot be paid, once each of its orders is cancelled).
+void cancelUnpaidOrder(State& state, base::Value& order);
+// The voucher of the order's pay number back to its owner, unused, once every
+// order it covered is closed (cancelled or refunded).
+void releaseVoucher(State& state, const base::Value& order);
 // Marks the order evaluated and keeps an evaluation of each of its goods,
 // which the goods detail then shows.
 // `scores` 1 to 5 stars (0 when not given); an anonymous evaluation does not show who wrote it.

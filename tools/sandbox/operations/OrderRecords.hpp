@@ -33,6 +33,8 @@ struct PayRecord {
     // What a payment service still has to collect, in fen.
     long long dueFen = 0;
     bool paid = false;
+    // Unpaid, with an order still waiting for it.
+    bool payable = false;
 };
 std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
 // Whether the goods of the pay number's orders are still in stock (a sold-out
@@ -40,7 +42,8 @@ std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
 bool payableFromStock(State& state, const std::string& paySn);
 void sellFromStock(State& state, const std::string& paySn);
 // Marks the pay number and its orders paid by `paymentCode` ("alipay",
-// "wxpay", "ylpay"); false when there is no such pay number or it was paid.
+// "wxpay", "ylpay"); false when there is no such pay number or it is not
+// waiting to be paid. Only its orders still waiting are marked.
 bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
 
 }  // namespace sandbox

@@ -55,8 +55,7 @@ Reply orderCancel(Context& c) {
     auto* order = buyersOrder(c);
     if (!order) return Reply::refuse(kNoOrder);
     if (order_book::orderState(*order) != 10) return Reply::refuse(kOrderChanged);
-    (*order)["order_state"] = "0";
-    order_book::returnUnpaidPayment(c.state(), text((*order)["pay_sn"]));
+    order_book::cancelUnpaidOrder(c.state(), *order);
     c.changed();
     return Reply::ok("取消订单成功");
 }

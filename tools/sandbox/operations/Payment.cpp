@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kPaymentPaidText = "订单已支付";
 constexpr const char* kPaymentUnknownText = "订单不存在";
+constexpr const char* kPaymentCancelledText = "订单已取消";
 constexpr const char* kPaymentAmountText = "支付金额有误";
 constexpr const char* kPaymentOrderText = "订单信息有误";
 constexpr const char* kPaymentNoKeyText = "支付宝签名密钥未配置";
@@ -58,6 +59,7 @@ std::variant<PayRecord, Reply> paymentPayable(Context& c, const std::string& pay
         return Reply::refuse(kPaymentUnknownText);
     }
     if (record->paid) return Reply::refuse(kPaymentPaidText);
+    if (!record->payable) return Reply::refuse(kPaymentCancelledText);
     if (!payableFromStock(c.state(), paySn)) return Reply::refuse(kStockSoldOut);
     if (!fen || *fen != record->dueFen || *fen <= 0) return Reply::refuse(kPaymentAmountText);
     return *record;
@@ -177,7 +179,7 @@ Reply paymentCreateSign(Context& c) {
         {"subject", names},
         {"body", names},
         {"total_fee", yuanText(record.dueFen)},
-        {"notify_url", c.request().origin + "/mobile/api/payment/alipay/notify_url.php"},
+        {"notify_url", c.services().origin + "/mobile/api/payment/alipay/notify_url.php"},
         {"service", "mobile.securitypay.pay"},
         {"payment_type", "1"},
         {"_input_charset", "utf-8"},

@@ -101,7 +101,18 @@ std::optional<PayRecord> payRecord(State& state, const std::string& paySn) {
     record.paySn = paySn;
     record.memberId = text(payment->value("member_id", base::Value("")));
     record.dueFen = storedFen(*payment, "api_pay_amount");
-    record.paid = text(payment->value("state", base::Value(""))) == "paid";
+    const auto payState = text(payment->value("state", base::Value("")));
+    record.paid = payState == "paid";
+    // A cancelled pay number, or one whose orders are no longer waiting for it, is owed nothing.
+    record.payable = payState == "unpaid";
+    bool hasOrders = false;
+    bool waiting = false;
+    for (const auto& order : state.list("orders")) {
+        if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        hasOrders = true;
+        waiting = waiting || text(order.value("order_state", base::Value(""))) == "10";
+    }
+    if (hasOrders && !waiting) record.payable = false;
     return record;
 }
 
@@ -112,6 +123,8 @@ std::map<std::string, long long> stockedGoodsOf(State& state, const std::string&
     std::map<std::string, long long> wanted;
     for (const auto& order : state.list("orders")) {
         if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        // A cancelled order's goods are no longer bought.
+        if (text(order.value("order_state", base::Value(""))) == "0") continue;
         for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
             const auto id = text(line.value("goods_id", base::Value("")));
             auto* goods = state.find("goods", "goods_id", id);
@@ -143,13 +156,17 @@ void sellFromStock(State& state, const std::string& paySn) {
 
 bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode) {
     auto* payment = state.find("payments", "pay_sn", paySn);
-    if (!payment || text(payment->value("state", base::Value(""))) == "paid") return false;
+    if (!payment || text(payment->value("state", base::Value(""))) != "unpaid") return false;
     sellFromStock(state, paySn);
     (*payment)["state"] = "paid";
     (*payment)["payment_code"] = paymentCode;
     const auto now = std::to_string(state.now());
     for (auto& order : state.list("orders")) {
-        if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
+        // Only the orders still waiting for this payment; a cancelled one stays cancelled.
+        if (text(order.value("pay_sn", base::Value(""))) != paySn ||
+            text(order.value("order_state", base::Value(""))) != "10") {
+            continue;
+        }
         order["order_state"] = "20";
         order["payment_code"] = paymentCode;
         order["payment_time"] = now;

@@ -5,6 +5,7 @@
 // refuses, and receives the goods sent back; the money then goes back to the
 // buyer's balance. Only the order's buyer and its seller act on a request.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,9 +100,12 @@ Reply addRefund(Context& c, long long orderState, int type) {
     }
     const auto fen = c.request().fenParam("refund_amount");
     if (!fen || *fen <= 0) return Reply::refuse("请填写正确的退款金额");
-    const long long paid = storedFen(*order, "order_amount");
-    if (type == 1 && *fen != paid) return Reply::refuse("退款金额应为订单金额");
-    if (*fen > paid) return Reply::refuse("退款金额不能超过订单金额");
+    const long long amount = storedFen(*order, "order_amount");
+    // What a voucher covered is not money: it goes back as the voucher.
+    const long long money = order_book::moneyPaidFen(c.state(), *order);
+    if (type == 1 && *fen != amount && *fen != money) return Reply::refuse("退款金额应为订单金额");
+    if (*fen > amount) return Reply::refuse("退款金额不能超过订单金额");
+    const long long refunded = std::min(*fen, money);
     const auto reason = c.request().param("reason_info");
     if (!base::text::isValidUtf8(reason)) return Reply::refuse(order_book::kBadParameter);
     if (base::text::length(reason) > kReasonMaxChars) return Reply::refuse("问题描述不能超过200字");
@@ -121,7 +125,7 @@ Reply addRefund(Context& c, long long orderState, int type) {
          {"seller_state", "1"},
          {"refund_state", "1"},
          {"goods_state", type == 2 ? "1" : "0"},
-         {"refund_amount", yuanText(*fen)},
+         {"refund_amount", yuanText(refunded)},
          {"reason_info", reason},
          {"add_time", std::to_string(c.state().now())}});
     c.changed();
@@ -155,10 +159,15 @@ base::Value* sellersRefund(Context& c) {
 void payBack(Context& c, base::Value& refund) {
     refund["refund_state"] = "3";
     refund["admin_time"] = std::to_string(c.state().now());
-    order_book::creditBalance(c.state(), refundField(refund, "buyer_id"), storedFen(refund, "refund_amount"));
-    if (auto* order = c.state().find("orders", "order_id", refundField(refund, "order_id"))) {
+    auto* order = c.state().find("orders", "order_id", refundField(refund, "order_id"));
+    // Never more than the order took in money, whatever the request says.
+    const long long fen = std::min(storedFen(refund, "refund_amount"), order ? order_book::moneyPaidFen(c.state(), *order) : 0);
+    refund["refund_amount"] = yuanText(fen);
+    order_book::creditBalance(c.state(), refundField(refund, "buyer_id"), fen);
+    if (order) {
         (*order)["order_state"] = "0";
-        (*order)["refund_amount"] = refundField(refund, "refund_amount");
+        (*order)["refund_amount"] = yuanText(fen);
+        order_book::releaseVoucher(c.state(), *order);
     }
 }
 

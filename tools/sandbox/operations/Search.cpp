@@ -3,6 +3,7 @@
 // exhibitions class (gc_id 0) searches the exhibitions by their titles.
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,11 @@ long long searchField(const base::Value* goods, const char* name) {
 bool searchListedWithin(const base::Value& goods, const Request& r) {
     const long long added = number(goods.value("goods_addtime", base::Value(0)));
     if (!r.param("time_begin").empty() && added < r.intParam("time_begin")) return false;
-    if (!r.param("time_end").empty() && added >= r.intParam("time_end") + kSearchDay) return false;
+    // The whole last day counts; an end past any time leaves the range open.
+    if (!r.param("time_end").empty()) {
+        const long long end = r.intParam("time_end");
+        if (end <= std::numeric_limits<long long>::max() - kSearchDay && added >= end + kSearchDay) return false;
+    }
     return true;
 }
 

@@ -1,0 +1,173 @@
+// The sandbox's money under buying, cancelling, paying and refunding in any
+// order: no sequence creates money. What members hold in their balances,
+// less what the payment services collected from them, never grows; a
+// cancelled order cannot be paid, paying marks only the orders still waiting,
+// and a refund gives back money, never a voucher's value (the voucher itself
+// goes back).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tools/sandbox/SandboxInProcess.hpp"
+#include "tools/sandbox/Numbers.hpp"
+
+namespace kovi::testing {
+namespace {
+
+enum class Act { Buy, Cancel, Pay, Refund };
+
+struct Step {
+    Act act;
+    // Buy: the cart lines; Cancel and Refund: which order of the purchase
+    // (from 0, in the order placed).
+    std::string lines = "";
+    int order = 0;
+    // Buy: the voucher's price in whole yuan ("" for none) and the balance to use.
+    std::string voucher = "";
+    std::string balance = "";
+    // The envelope's state the step is answered with.
+    int expected = 1;
+};
+
+struct Sequence {
+    const char* what;
+    std::vector<Step> steps;
+    // The buyer's balance and voucher 702's state after the last step.
+    const char* balanceAfter;
+    const char* voucherAfter;
+};
+
+class SandboxMoneyTest : public SandboxInProcessTest {
+protected:
+    long long balanceOf(const std::string& memberId) {
+        auto* member = state->find("members", "member_id", memberId);
+        return member ? sandbox::storedFen(*member, "available_predeposit") : 0;
+    }
+    // Every member's balance, frozen withdrawals included.
+    long long balances() {
+        long long sum = 0;
+        for (const auto& member : state->list("members")) {
+            sum += sandbox::storedFen(member, "available_predeposit") + sandbox::storedFen(member, "freeze_predeposit");
+        }
+        return sum;
+    }
+    std::vector<std::string> ordersOf(const std::string& paySn) {
+        std::vector<std::string> ids;
+        for (const auto& order : state->list("orders")) {
+            if (sandbox::text(order.value("pay_sn", base::Value(""))) == paySn) ids.push_back(sandbox::text(order["order_id"]));
+        }
+        return ids;
+    }
+    std::string sellerKey(const std::string& orderId) {
+        auto* order = state->find("orders", "order_id", orderId);
+        auto* goods = state->find("goods", "goods_id", sandbox::text((*order)["extend_order_goods"][0]["goods_id"]));
+        auto* seller = state->find("members", "member_id", sandbox::text((*goods)["seller_id"]));
+        return signIn(sandbox::text((*seller)["member_name"]));
+    }
+};
+
+TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMoney) {
+    // 荷塘清趣 (store 91): 1280.50 + 20.00 freight; 手绘T恤·山月 (store 95): 168.00 + 10.00. Voucher 702 takes
+    // 100 yuan off 1,000 of goods and covers the orders of its pay number in the order they are placed.
+    const std::string one = "20533|1";
+    const std::string two = "20533|1,40201|1";
+    const std::string shirtFirst = "40201|1,20533|1";
+    const std::vector<Sequence> sequences = {
+        {"cancelled with a voucher and some balance, then paid for the rest and refunded",
+         {{Act::Buy, one, 0, "100", "5.00"}, {Act::Cancel}, {Act::Pay, "", 0, "", "", 0}, {Act::Refund, "", 0, "", "", 0}},
+         "1024.50", "1"},
+        {"one order of two cancelled, the other paid and refunded",
+         {{Act::Buy, two, 0, "100", "100.00"},
+          {Act::Cancel},
+          {Act::Pay},
+          {Act::Refund, "", 0, "", "", 0},
+          {Act::Refund, "", 1}},
+         "1202.50", "1"},
+        {"paid partly by a voucher, then refunded whole", {{Act::Buy, one, 0, "100"}, {Act::Pay}, {Act::Refund}}, "2225.00",
+         "1"},
+        {"paid twice", {{Act::Buy, one}, {Act::Pay}, {Act::Pay, "", 0, "", "", 0}, {Act::Refund}}, "2325.00", "1"},
+        {"both orders of a pay number cancelled",
+         {{Act::Buy, two, 0, "", "200.00"}, {Act::Cancel}, {Act::Cancel, "", 1}, {Act::Pay, "", 0, "", "", 0}},
+         "1024.50", "1"},
+        {"the voucher and the balance cover what is left once the other order is cancelled",
+         {{Act::Buy, shirtFirst, 0, "100", "100.00"},
+          {Act::Cancel, "", 1},
+          {Act::Cancel, "", 0, "", "", 0},
+          {Act::Pay, "", 0, "", "", 0},
+          {Act::Refund}},
+         "1024.50", "1"},
+        {"the balance covers what is left once the other order is cancelled",
+         {{Act::Buy, shirtFirst, 0, "", "200.00"}, {Act::Cancel, "", 1}, {Act::Pay, "", 0, "", "", 0}, {Act::Refund}},
+         "1024.50", "1"},
+    };
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        std::string error;
+        state = sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+        service = std::make_unique<sandbox::Service>(*state, registry, services);
+        service->setLog([](const std::string&) {});
+        const auto buyer = signIn("linmo");
+        const auto addressId = call("POST", "member_address", "member_default_address", {{"key", buyer}})
+                                   .datas.value("address_id", std::string());
+        const long long start = balances();
+        long long collected = 0;
+        std::string paySn;
+        std::string due;
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+            const auto& step = sequence.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            Reply reply;
+            const auto orders = ordersOf(paySn);
+            const std::string orderId = step.order < static_cast<int>(orders.size()) ? orders[step.order] : "";
+            switch (step.act) {
+            case Act::Buy: {
+                std::vector<std::pair<std::string, std::string>> fields = {
+                    {"key", buyer}, {"cart_id", step.lines}, {"ifcart", "0"}, {"address_id", addressId}};
+                if (!step.voucher.empty()) fields.push_back({"voucher", "702|" + step.voucher});
+                if (!step.balance.empty()) {
+                    fields.insert(fields.end(), {{"pd_pay", "1"}, {"pd_amount", step.balance}, {"member_paypwd", "201606"}});
+                }
+                reply = call("POST", "member_buy", "buy_step2", fields);
+                paySn = reply.datas.is_object() ? reply.datas.value("pay_sn", std::string()) : "";
+                break;
+            }
+            case Act::Cancel:
+                reply = call("POST", "member_order", "order_cancel", {{"key", buyer}, {"order_id", orderId}});
+                break;
+            case Act::Pay: {
+                auto* payment = state->find("payments", "pay_sn", paySn);
+                ASSERT_TRUE(payment);
+                const long long fen = sandbox::storedFen(*payment, "api_pay_amount");
+                reply = call("POST", "member_payment", "wxunifiedorder",
+                             {{"key", buyer}, {"pay_sn", paySn}, {"api_pay_amount", std::to_string(fen)}});
+                if (reply.state == 1) collected += fen;
+                break;
+            }
+            case Act::Refund: {
+                auto* order = state->find("orders", "order_id", orderId);
+                ASSERT_TRUE(order);
+                const auto amount = sandbox::text((*order)["order_amount"]);
+                reply = call("POST", "member_order", "add_refund_all",
+                             {{"key", buyer}, {"order_id", orderId}, {"refund_amount", amount}, {"reason_info", "不想要了"}});
+                if (reply.state == 1) {
+                    const auto refundId = sandbox::text(state->list("refunds").back()["refund_id"]);
+                    reply = call("POST", "member_sell_order", "refund_examine",
+                                 {{"key", sellerKey(orderId)}, {"refund_id", refundId}, {"seller_state", "2"}});
+                }
+                break;
+            }
+            }
+            EXPECT_EQ(reply.state, step.expected) << reply.datas.dump();
+            EXPECT_LE(balances() - collected, start) << "money was made";
+        }
+        EXPECT_EQ(sandbox::yuanText(balanceOf("15")), sequence.balanceAfter);
+        auto* voucher = state->find("vouchers", "voucher_id", "702");
+        ASSERT_TRUE(voucher);
+        EXPECT_EQ(sandbox::text((*voucher)["voucher_state"]), sequence.voucherAfter) << "the voucher can be used again";
+    }
+}
+
+}  // namespace
+}  // namespace kovi::testing
