@@ -16,6 +16,7 @@
 #include "app/chat/ChatViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/chat/IMChatTimeCell.hpp"
+#include "app/chat/MainViewController.hpp"
 #include "app/chat/MessageModelManager.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/chat/QivHXMessageToolBar.hpp"
@@ -319,6 +320,8 @@ void registerScreens() {
         return chat;
     };
     screens.conversationList = [] { return made<ChatListViewController>(); };
+    // Its own tab bar takes the root's place while it is shown.
+    screens.chatTabs = [] { return hidingBottomBar(made<MainViewController>()); };
     screens.cart = [] { return QIVCartViewController::makeCartVC(); };
     screens.goodsDetail = [](const GoodsModelPtr& goods, int categoryType) {
         auto detail = made<QivPaintDetailViewController>();
