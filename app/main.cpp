@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
+    kovi::stageDesktopWorld();
     kovi::launchApplication();
     return runOnDesktop(*options);
 }
