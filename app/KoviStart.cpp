@@ -1,6 +1,9 @@
 #include "app/KoviStart.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/addresses/AddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
@@ -16,6 +19,7 @@
 #include "app/chat/ChatViewController.hpp"
 #include "app/chat/IMCDDeviceManager.hpp"
 #include "app/chat/IMChatTimeCell.hpp"
+#include "app/chat/MainViewController.hpp"
 #include "app/chat/MessageModelManager.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/chat/QivHXMessageToolBar.hpp"
@@ -75,7 +79,13 @@
 #include "app/widgets/LiveRoomParts.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/Bundle.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/media/Location.hpp"
+#include "platform/media/PhotoLibrary.hpp"
+#include "platform/media/VideoCapture.hpp"
 #include "platform/media/WebViewMovies.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -319,6 +329,8 @@ void registerScreens() {
         return chat;
     };
     screens.conversationList = [] { return made<ChatListViewController>(); };
+    // Its own tab bar takes the root's place while it is shown.
+    screens.chatTabs = [] { return hidingBottomBar(made<MainViewController>()); };
     screens.cart = [] { return QIVCartViewController::makeCartVC(); };
     screens.goodsDetail = [](const GoodsModelPtr& goods, int categoryType) {
         auto detail = made<QivPaintDetailViewController>();
@@ -452,6 +464,26 @@ void registerScreens() {
     chat.canVideo = [] { return CallViewController::canVideo(); };
     chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };
     chat.clearRequests = [] { ApplyViewController::shareController()->clear(); };
+}
+
+void stageDesktopWorld() {
+    auto& location = media::LocationServices::shared();
+    if (!location.position()) location.setPosition(media::Coordinate{30.2480, 120.1550});
+    media::Camera::shared().setScene(media::TestPatternSource(640, 480).nextPicture());
+
+    auto& album = media::PhotoLibrary::shared();
+    std::error_code error;
+    if (std::filesystem::exists(album.folder(), error) || error) return;
+    std::vector<std::filesystem::path> samples;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(base::Bundle::main().resourcesDirectory() / "SampleAlbum", error)) {
+        samples.push_back(entry.path());
+    }
+    std::sort(samples.begin(), samples.end());
+    for (const auto& file : samples) {
+        auto picture = gfx::Image::fromFile(file);
+        if (!picture || !album.addPhoto(*picture)) base::logWarning("the album's sample " + file.filename().string() + " was not added");
+    }
 }
 
 bool launchApplication() {

@@ -13,4 +13,10 @@ void registerScreens();
 // what the launch answered.
 bool launchApplication();
 
+// What the phone's stand-ins show in a desktop run, where no test scripts
+// them: a position by the West Lake in Hangzhou (the sample members' city),
+// the camera's test pattern in the lens, and, in a home whose album does not
+// exist yet, the sample pictures of the bundle's SampleAlbum folder.
+void stageDesktopWorld();
+
 }  // namespace kovi

@@ -2,8 +2,11 @@
 // guide on the first start, the messaging client) and runs the main run loop,
 // showing the key window on the desktop, until the process is asked to stop.
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/KoviStart.hpp"
+#include "app/foundation/QivConfig.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
 #include "platform/base/Heap.hpp"
 #include "platform/base/Log.hpp"
@@ -20,15 +23,33 @@ int runOnDesktop(const desktop::ShellOptions& options) {
     return status;
 }
 
+// `--chat-tabs` is the "chat_tabs" setting (KOVI_CHAT_TABS) switched on; the
+// other arguments are the desktop's.
+std::vector<const char*> takeAppArguments(int argc, char** argv) {
+    std::vector<const char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--chat-tabs") {
+            QivConfig config = QivConfig::shared();
+            config.set("chat_tabs", "on");
+            QivConfig::setShared(std::move(config));
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    return rest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     base::applyStartUpSettings();
     desktop::takeStopSignals();
-    auto options = desktop::readShellOptions(argc, argv, "kovi");
+    const auto arguments = takeAppArguments(argc, argv);
+    auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
+    kovi::stageDesktopWorld();
     kovi::launchApplication();
     return runOnDesktop(*options);
 }

@@ -8,7 +8,6 @@
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/NotificationCenter.hpp"
-#include "platform/base/TextCase.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/ControlEvents.hpp"
@@ -45,8 +44,7 @@ std::shared_ptr<ui::Button> makeButton(double y, double width, const std::string
 }  // namespace
 
 bool LoginViewController::isEnabled() {
-    const std::string value = base::text::lowercase(QivConfig::shared().value(kSettingName));
-    return value == "1" || value == "on" || value == "true" || value == "yes";
+    return QivConfig::shared().isOn(kSettingName);
 }
 
 std::shared_ptr<LoginViewController> LoginViewController::screenIfEnabled() {

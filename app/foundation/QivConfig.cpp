@@ -19,7 +19,7 @@ constexpr std::string_view kKnownNames[] = {
     "alipay_partner",    "alipay_seller",   "logistics_key",
     "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
     "im_demo_app_key",   "im_demo_im_server", "im_demo_rest_server", "im_chat_domain", "im_group_domain",
-    "chat_login_screen",
+    "chat_login_screen", "chat_tabs",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
@@ -160,6 +160,12 @@ std::string QivConfig::value(std::string_view name) const {
     if (auto it = values_.find(name); it != values_.end() && !it->second.empty()) return it->second;
     if (auto it = sandboxDefaults().find(name); it != sandboxDefaults().end()) return it->second;
     return {};
+}
+
+bool QivConfig::isOn(std::string_view name) const {
+    std::string text = value(name);
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text == "1" || text == "on" || text == "true" || text == "yes";
 }
 
 void QivConfig::set(std::string_view name, std::string value) {

@@ -41,6 +41,8 @@ public:
     // Any setting by its file name ("wechat_app_id"); "" when unset.
     std::string value(std::string_view name) const;
     void set(std::string_view name, std::string value);
+    // A switch: on for "1", "on", "true" or "yes" in any case; off otherwise and when unset.
+    bool isOn(std::string_view name) const;
 
 private:
     // A host setting without its trailing slash; the sandbox when unset.

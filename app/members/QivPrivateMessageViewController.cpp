@@ -2,11 +2,13 @@
 
 #include "app/chat/ChatViewController.hpp"
 #include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/QivConfig.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
@@ -37,6 +39,21 @@ void QivPrivateMessageViewController::viewDidLoad() {
     list->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     view2->addSubview(list);
     chatListVC->didMoveToParentViewController(sharedController());
+    if (QivConfig::shared().isOn(kChatTabsSetting)) addChatTabsButton();
+}
+
+void QivPrivateMessageViewController::addChatTabsButton() {
+    if (!ScreenDirectory::shared().chatTabs) return;
+    auto button = std::make_shared<ui::BarButtonItem>();
+    button->initWithTitle("通讯录", ui::BarButtonItemStyle::Plain,
+                          base::bind(weakSelf<QivPrivateMessageViewController>(), &QivPrivateMessageViewController::openChatTabs));
+    navigationItem()->setRightBarButtonItem(button);
+}
+
+void QivPrivateMessageViewController::openChatTabs() {
+    auto nav = navigationController();
+    if (!nav) return;
+    if (auto tabs = ScreenDirectory::shared().chatTabs()) nav->pushViewController(tabs, true);
 }
 
 namespace {

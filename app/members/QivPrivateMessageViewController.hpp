@@ -17,6 +17,9 @@ class NavigationController;
 
 class QivPrivateMessageViewController : public ui::ViewController {
 public:
+    // On, the navigation bar's "通讯录" opens the chat tab controller.
+    static constexpr const char* kChatTabsSetting = "chat_tabs";
+
     void init() override;
     void viewDidLoad() override;
 
@@ -31,4 +34,8 @@ public:
 
     std::shared_ptr<ui::View> view2;
     std::shared_ptr<ui::ViewController> chatListVC;
+
+private:
+    void addChatTabsButton();
+    void openChatTabs();
 };

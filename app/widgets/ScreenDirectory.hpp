@@ -91,6 +91,9 @@ struct ScreenDirectory {
     ScreenEntry<const std::string&, im::ImConversationType> chat;
     // The member's one-to-one conversations, the content of the private-message tab.
     ScreenEntry<> conversationList;
+    // The chat tab controller (conversations, contacts, chat settings), pushed
+    // from the private-message tab when the "chat_tabs" setting is on.
+    ScreenEntry<> chatTabs;
 
     // --- Buying
     ScreenEntry<> cart;

@@ -18,6 +18,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/artwork/AlbumSamples.hpp"
 #include "tools/artwork/CallIcons.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
@@ -313,6 +314,7 @@ int main(int argc, char** argv) {
         {"four@2x.jpg", Color::fromRGB(250, 240, 236), Color::fromRGB(244, 232, 210), "逛展览", "点击进入", frames},
     };
     for (const auto& page : pages) drawPage(page, dir);
+    drawAlbumSamples(dir);
     drawIcon(dir, "index", house);
     drawIcon(dir, "publish", bag);
     drawIcon(dir, "mine", person);

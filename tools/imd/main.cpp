@@ -1,7 +1,8 @@
 // imd: serves one messaging hub on 127.0.0.1 (frames on --port, attachments over
 // HTTP on --http-port) until interrupted. Accounts are registered by clients or
 // given with --account user:password; chat rooms are given with
-// --room id:most:subject (the subject may hold colons).
+// --room id:most:subject (the subject may hold colons); sample buddies, groups,
+// robots and waiting requests with the options of services/im/hub/HubSamples.hpp.
 
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
+#include "services/im/hub/HubSamples.hpp"
 #include "services/im/hub/ImHub.hpp"
 #include "services/im/transport/HubServer.hpp"
 
@@ -17,7 +19,8 @@ namespace {
 
 void usage() {
     std::cerr << "usage: imd [--port N] [--http-port N] [--account user:password]... [--room id:most:subject]..."
-                 " [--forbid word]...\n";
+                 " [--forbid word]...\n           "
+              << im::kSampleOptionsUsage << "\n";
 }
 
 // "id:most:subject": an id, the most occupants (1 to 100000) and the subject.
@@ -74,6 +77,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             hub->createChatroom(*room);
+        } else if (im::isSampleOption(arg)) {
+            if (auto wrong = im::applySampleOption(*hub, arg, next())) {
+                std::cerr << "imd: " << *wrong << "\n";
+                usage();
+                return 2;
+            }
         } else if (arg == "--forbid") {
             forbidden.push_back(next());
         } else {

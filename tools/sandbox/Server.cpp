@@ -496,6 +496,15 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
         }
         res.set_content(*clip, "video/mp4");
     });
+    // The recording an ended live show's post names.
+    http.Get(R"(/videos/replay/([0-9]+)\.mp4)", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto recording = impl->service.showRecording(req.matches[1].str());
+        if (!recording) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*recording, "video/mp4");
+    });
     // A video a seller uploaded before publishing it.
     http.Get(R"(/videos/uploaded/([0-9]+_[0-9a-f]+)\.mov)", [impl](const httplib::Request& req, httplib::Response& res) {
         auto video = impl->service.uploadedVideo(req.matches[1].str());

@@ -232,6 +232,17 @@ Answer Service::trackingPage(const Request& request) {
     return orderPage(request, [&] { return sandbox::trackingPage(state_, request); });
 }
 
+std::optional<std::string> Service::showRecording(const std::string& traceId) {
+    {
+        std::lock_guard lock(stateMutex_);
+        const auto* post = state_.find("traces", "trace_id", traceId);
+        if (!post || text(post->value("is_live", base::Value(""))) != "2") return std::nullopt;
+    }
+    const auto& clip = sandbox::videoClip();
+    if (clip.empty()) return std::nullopt;
+    return clip;
+}
+
 Answer Service::evaluationPage(const Request& request) {
     return orderPage(request, [&] { return sandbox::evaluationPage(state_, request, services_); });
 }

@@ -68,6 +68,9 @@ public:
     std::optional<std::string> uploadedVideo(const std::string& name);
     std::optional<std::string> videoClip(const std::string& memberId, const std::string& goodsId,
                                          const std::string& mark);
+    // The recording of an ended live show, by its post's id (the same short
+    // clip for every show); nothing for any other post.
+    std::optional<std::string> showRecording(const std::string& traceId);
     // The pages around orders (operations/OrderPages.hpp): the parcel tracking
     // service's answer to a waybill, its tracking page, and the web site's
     // evaluation page of an order. They pass the same door as the API.

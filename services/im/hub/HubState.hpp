@@ -26,6 +26,8 @@ struct ImHub::Account {
     std::deque<base::Value> offline;
     bool autoAcceptInvitations = true;
     bool everLoggedIn = false;
+    // Known only from sample relations: no login until a registration takes it over.
+    bool held = false;
     // Robots answer with a menu.
     bool robot = false;
     std::string robotNickname;

@@ -63,7 +63,9 @@ ImHub::Reply ImHub::handleSession(Request& r) {
         auto user = wire::str(r.body, "user");
         auto password = wire::str(r.body, "password");
         if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
-        if (accounts_.count(user)) return fail(ImErrorCode::NameTaken, "user name taken");
+        if (auto known = accounts_.find(user); known != accounts_.end() && !known->second->held) {
+            return fail(ImErrorCode::NameTaken, "user name taken");
+        }
         createAccount(user, password);
         return ok({{"user", user}});
     }
@@ -95,7 +97,7 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     auto user = wire::str(r.body, "user");
     auto device = wire::str(r.body, "device");
     auto it = accounts_.find(user);
-    if (it == accounts_.end()) return fail(ImErrorCode::AccountNotFound, "account not found");
+    if (it == accounts_.end() || it->second->held) return fail(ImErrorCode::AccountNotFound, "account not found");
     if (unreachable_.count(user)) return fail(ImErrorCode::ServerUnreachable, "server unreachable");
     Account& acc = *it->second;
     std::string token;
@@ -205,9 +207,13 @@ std::string ImHub::attachmentBaseUrl() const {
 
 void ImHub::createAccount(const std::string& user, const std::string& password) {
     std::lock_guard lock(mutex_);
-    auto acc = std::make_unique<Account>();
-    acc->password = password;
-    accounts_[user] = std::move(acc);
+    auto& account = accounts_[user];
+    if (account && account->held) {
+        account->held = false;
+    } else {
+        account = std::make_unique<Account>();
+    }
+    account->password = password;
 }
 
 void ImHub::removeAccount(const std::string& user) {

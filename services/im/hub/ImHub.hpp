@@ -97,6 +97,19 @@ public:
     // The push options the hub keeps for the account; none for an unknown one.
     std::optional<ImPushOptions> pushOptions(const std::string& user) const;
 
+    // ---- sample relations (imd's command line) ----
+    // They may name accounts that clients register later: such an account is
+    // held, refuses every login, and its first registration (or createAccount)
+    // takes it over with its buddies, groups and waiting events.
+    void addSampleFriends(const std::string& a, const std::string& b);
+    // `group.groupId`, `owner`, `members`, `groupSubject` and the style are
+    // kept; false when the id is taken or the owner missing.
+    bool addSampleGroup(const ImGroup& group);
+    // Waits for `to`'s answer and reaches `to` at its next login.
+    bool addSampleFriendRequest(const std::string& from, const std::string& to, const std::string& message);
+    // An application to a group that takes applications, for its owner to answer.
+    bool addSampleGroupApplication(const std::string& groupId, const std::string& applicant, const std::string& reason);
+
 private:
     struct Account;
     struct Connection;
@@ -134,6 +147,7 @@ private:
     void endCall(const std::string& sessionId, ImCallEndReason reason);
     void sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status, ImCallEndReason reason);
 
+    Account& heldAccount(const std::string& user);
     std::string newId(const char* prefix);
     std::string newToken();
 

@@ -64,6 +64,16 @@ TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {
     EXPECT_EQ(feedPost(linmo, "106")["is_live"], "2");
 }
 
+TEST_F(SandboxFeedTest, AnEndedShowReplaysARecordingAndNoOtherPostHasOne) {
+    const auto linmo = signIn("linmo");
+    EXPECT_EQ(feedPost(linmo, "106")["live_url"], "http://127.0.0.1:8600/videos/replay/106.mp4");
+    EXPECT_EQ(feedPost(linmo, "101")["live_url"], "");
+    auto recording = service->showRecording("106");
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->substr(4, 4), "ftyp") << "an MP4 the player reads";
+    for (const char* other : {"101", "999", ""}) EXPECT_FALSE(service->showRecording(other)) << other;
+}
+
 TEST_F(SandboxFeedTest, CommentsAndRepliesAreCheckedAndKept) {
     const auto linmo = signIn("linmo");
     const auto ruoxi = signIn("zhouruoxi");

@@ -64,6 +64,24 @@ protected:
         return ids;
     }
 
+    std::vector<int> soldIds(const std::string& key, int state) {
+        auto list = play<std::vector<OrderModelPtr>>([&](auto& o) {
+            SellerModel::order_listWithkey(key, state, 1, o.start(), o.success(), o.failure());
+        });
+        std::vector<int> ids;
+        for (const auto& order : list.result.value_or(std::vector<OrderModelPtr>{})) ids.push_back(order->order_id);
+        return ids;
+    }
+
+    std::vector<int> sellerRefundIds(const std::string& key, int type) {
+        auto list = play<std::vector<RefundReturnModelPtr>>([&](auto& o) {
+            SellerModel::member_refund_listWithkey(key, type, 1, o.start(), o.success(), o.failure());
+        });
+        std::vector<int> ids;
+        for (const auto& refund : list.result.value_or(std::vector<RefundReturnModelPtr>{})) ids.push_back(refund->refund_id);
+        return ids;
+    }
+
     std::vector<RefundReturnModelPtr> refunds(const std::string& key) {
         auto list = play<std::vector<RefundReturnModelPtr>>([&](auto& o) {
             RefundReturnModel::member_refund_listWithkey(key, 1, o.start(), o.success(), o.failure());
@@ -310,6 +328,38 @@ TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
         EXPECT_NE(refund->refund_id, 501);
         EXPECT_NE(refund->refund_id, 503);
     }
+}
+
+// The account the README names sells too: its seller centre opens on orders to
+// ship, shipped and finished, and on refunds waiting, coming back and closed,
+// each of which it can answer.
+TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
+    start();
+    const auto& linmo = buyer;
+    EXPECT_EQ(soldIds(linmo, 20), (std::vector<int>{8014, 8011}));
+    EXPECT_EQ(soldIds(linmo, 30), (std::vector<int>{8015, 8012}));
+    EXPECT_EQ(soldIds(linmo, 40), (std::vector<int>{8013}));
+    EXPECT_EQ(sellerRefundIds(linmo, 1), (std::vector<int>{511}));
+    EXPECT_EQ(sellerRefundIds(linmo, 2), (std::vector<int>{512}));
+    EXPECT_EQ(sellerRefundIds(linmo, 3), (std::vector<int>{513}));
+    EXPECT_EQ(orderIds(linmo, 20), (std::vector<int>{8006, 8002})) << "what linmo sold is not among what linmo bought";
+
+    const auto ruoxi = keyOf("zhouruoxi");
+    EXPECT_EQ(orderIds(ruoxi, 20), (std::vector<int>{8014, 8011})) << "the buyer sees the same orders";
+    EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8011, std::string("SF5550001"), o.start(), o.success(), o.failure()); }),
+              "发货成功");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8014, std::string("SF5550002"), o.start(), o.success(), o.failure()); }),
+              "refused: 订单正在退款中");
+    const auto before = balance(ruoxi);
+    EXPECT_EQ(text([&](auto& o) {
+                  SellerModel::refund_examineWithkey(linmo, 511, SellerModel::kAgree, o.start(), o.success(), o.failure());
+              }),
+              "已同意");
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_receiveWithkey(linmo, 512, o.start(), o.success(), o.failure()); }),
+              "确认收货成功");
+    EXPECT_EQ(balance(ruoxi), (Money::fromYuan(before).value() + Money::fromFen(520000 + 380000)).yuanText());
+    EXPECT_TRUE(sellerRefundIds(linmo, 1).empty());
+    EXPECT_EQ(sellerRefundIds(linmo, 3), (std::vector<int>{513, 512, 511}));
 }
 
 }  // namespace

@@ -100,6 +100,15 @@ base::Value pictures(const base::Value& kept, const char* name, const Request& r
     return out;
 }
 
+// An ended show without an address of its own replays the sandbox's recording.
+std::string liveAddress(const base::Value& post, const Request& request) {
+    auto address = field(post, "live_url");
+    if (address.empty() && field(post, "is_live") == "2") {
+        address = request.origin + "/videos/replay/" + field(post, "trace_id") + ".mp4";
+    }
+    return address;
+}
+
 }  // namespace
 
 base::Value shownTrace(State& state, const base::Value& kept, const Request& request) {
@@ -131,7 +140,7 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
                        {"share_url", request.origin + "/wap/trace.html?trace_id=" + traceId},
                        {"is_live", kept.contains("is_live") ? field(kept, "is_live") : std::string("0")},
                        {"live_pic", author ? pictureUrl(request, "avatar/" + authorId + ".jpg") : std::string()},
-                       {"live_url", field(kept, "live_url")},
+                       {"live_url", liveAddress(kept, request)},
                        {"live_watch_number", kept.contains("live_watch_number") ? field(kept, "live_watch_number")
                                                                                 : std::string("0")}};
     if (auto* original = state.find("traces", "trace_id", field(kept, "trace_originalid"))) {

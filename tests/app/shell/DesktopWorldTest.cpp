@@ -1,0 +1,61 @@
+// What a desktop run shows of the phone's stand-ins: a position in the sample
+// city, the camera's test pattern, and the sample pictures in a new home's
+// album only.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/KoviStart.hpp"
+#include "platform/base/Files.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/media/Location.hpp"
+#include "platform/media/PhotoLibrary.hpp"
+#include "tests/support/TestEnvironment.hpp"
+
+namespace kovi::testing {
+namespace {
+
+using DesktopWorldTest = AppTest;
+
+TEST_F(DesktopWorldTest, ANewHomeGetsThePlaceTheTestPatternAndTheSampleAlbum) {
+    kovi::stageDesktopWorld();
+    const auto position = media::LocationServices::shared().position();
+    ASSERT_TRUE(position);
+    EXPECT_NEAR(position->latitude, 30.248, 0.01) << "by the West Lake, in Hangzhou";
+    EXPECT_NEAR(position->longitude, 120.155, 0.01);
+
+    auto lens = media::Camera::shared().scene();
+    ASSERT_TRUE(lens);
+    std::set<std::uint32_t> colours;
+    for (int x = 0; x < lens->pixelWidth(); x += lens->pixelWidth() / 16) {
+        const auto c = lens->pixelAt(x, lens->pixelHeight() / 3);
+        colours.insert(static_cast<std::uint32_t>(c.r() * 255) << 16 | static_cast<std::uint32_t>(c.g() * 255) << 8 |
+                       static_cast<std::uint32_t>(c.b() * 255));
+    }
+    EXPECT_GT(colours.size(), 3u) << "the test pattern's bars, not a flat card";
+
+    auto& album = media::PhotoLibrary::shared();
+    album.setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    const auto samples = album.assets();
+    ASSERT_EQ(samples.size(), 4u);
+    for (const auto& photo : samples) {
+        EXPECT_EQ(photo.type, media::AssetType::Photo);
+        EXPECT_TRUE(photo.thumbnail()) << photo.identifier;
+    }
+
+    // A home whose album exists, even emptied by the member, is left as it is.
+    for (const auto& photo : samples) std::filesystem::remove(photo.path);
+    kovi::stageDesktopWorld();
+    EXPECT_TRUE(album.assets().empty());
+}
+
+TEST_F(DesktopWorldTest, APositionAlreadyScriptedStays) {
+    media::LocationServices::shared().setPosition(media::Coordinate{39.9087, 116.3975});
+    kovi::stageDesktopWorld();
+    EXPECT_EQ(media::LocationServices::shared().position(), (media::Coordinate{39.9087, 116.3975}));
+}
+
+}  // namespace
+}  // namespace kovi::testing
