@@ -13,4 +13,9 @@ void registerScreens();
 // what the launch answered.
 bool launchApplication();
 
+// Once the run loop has ended: tells the application it terminates, then lets
+// every screen go while the services their ends still speak to (the chat
+// manager among them) are there; the process's statics go after.
+void endApplication();
+
 }  // namespace kovi
