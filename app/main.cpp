@@ -30,5 +30,7 @@ int main(int argc, char** argv) {
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::launchApplication();
-    return runOnDesktop(*options);
+    const int status = runOnDesktop(*options);
+    kovi::endApplication();
+    return status;
 }
