@@ -81,6 +81,7 @@
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/Location.hpp"
@@ -89,6 +90,7 @@
 #include "platform/media/WebViewMovies.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "platform/ui/Window.hpp"
 #include "services/pay/AlipayService.hpp"
 #include "services/pay/PaymentScript.hpp"
 
@@ -165,7 +167,11 @@ void registerLiveRoomParts() {
         auto delegate = std::make_shared<LiveRoomBarDelegate>(std::move(height), std::move(send));
         bar->delegate = delegate;
         std::weak_ptr<QivHXMessageToolBar> weak = bar;
-        return LiveRoomInputBar{bar, bar->inputTextView,
+        return LiveRoomInputBar{bar,
+                                [weak]() -> std::shared_ptr<ui::TextView> {
+                                    auto b = weak.lock();
+                                    return b ? b->inputTextView : nullptr;
+                                },
                                 [weak] {
                                     if (auto b = weak.lock()) b->endEditing(true);
                                 },
@@ -494,6 +500,16 @@ bool launchApplication() {
     // The marketplace's publishing pages take pictures and movies from the album.
     media::offerPickersToWebPages();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());
+}
+
+void endApplication() {
+    auto& application = ui::Application::sharedApplication();
+    application.terminate();
+    // The delegate holds the window, and the window the screens.
+    if (auto window = ui::Window::keyWindow()) window->setRootViewController(nullptr);
+    application.setDelegate(nullptr);
+    // What the screens' ends handed to the main queue runs now, not in the statics' end.
+    base::RunLoop::main().runUntilIdle();
 }
 
 }  // namespace kovi

@@ -19,4 +19,9 @@ bool launchApplication();
 // exist yet, the sample pictures of the bundle's SampleAlbum folder.
 void stageDesktopWorld();
 
+// Once the run loop has ended: tells the application it terminates, then lets
+// every screen go while the services their ends still speak to (the chat
+// manager among them) are there; the process's statics go after.
+void endApplication();
+
 }  // namespace kovi

@@ -51,5 +51,7 @@ int main(int argc, char** argv) {
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::stageDesktopWorld();
     kovi::launchApplication();
-    return runOnDesktop(*options);
+    const int status = runOnDesktop(*options);
+    kovi::endApplication();
+    return status;
 }

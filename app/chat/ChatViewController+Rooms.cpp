@@ -54,7 +54,12 @@ void ChatViewController::observeRoomsAndCalls() {
                            screen.removeAllMessages(notification);
                        }));
     center.addObserver(owner, kExitGroup,
-                       base::bind(self, [](ChatViewController& screen, const base::Notification&) { screen.exitGroup(); }));
+                       base::bind(self, [](ChatViewController& screen, const base::Notification& notification) {
+                           // Only the chat of the group or room it names: a one-to-one chat stays open.
+                           if (screen.isChatGroup() && ChatNotices::exitsGroup(notification, screen.chatter())) {
+                               screen.exitGroup();
+                           }
+                       }));
     center.addObserver(owner, kInsertCallMessage, base::bind(self, &ChatViewController::insertCallMessage));
     for (const char* name : {kCallOutWithChatter, kCallControllerClose}) {
         center.addObserver(owner, name, base::bind(self, &ChatViewController::handleCallNotification));

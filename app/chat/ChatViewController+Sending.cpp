@@ -228,7 +228,9 @@ void ChatViewController::didFinishRecoingVoiceAction(ui::View&) {
 void ChatViewController::recordingFinished(const std::optional<std::string>& path, int duration,
                                            const std::optional<base::Error>& error) {
     if (error || !path) {
-        showHudInView(*this, view(), base::localizedOr("media.timeShort", ""));
+        // A recording that could not be turned into a voice message was long enough.
+        const bool convertFailed = error && error->code == kIMErrorWavToAmrFailed;
+        showHudInView(*this, view(), base::localizedOr(convertFailed ? "error.convertFail" : "media.timeShort", ""));
         chatToolBar->recordButton->setEnabled(false);
         base::RunLoop::main().postAfter(kRecordButtonPauseSeconds,
                                         base::bind(weakSelf<ChatViewController>(), [](ChatViewController& screen) {

@@ -16,6 +16,15 @@ void rotatePlane(const std::uint8_t* in, std::uint8_t* out, int w, int h) {
     }
 }
 
+// Undoes rotatePlane for a plane captured w x h.
+void unrotatePlane(const std::uint8_t* in, std::uint8_t* out, int w, int h) {
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            out[std::size_t(r) * std::size_t(w) + std::size_t(c)] = in[std::size_t(c) * std::size_t(h) + std::size_t(h - 1 - r)];
+        }
+    }
+}
+
 }  // namespace
 
 void CallFrameBuffer::prepare(int w, int h) {
@@ -58,6 +67,14 @@ void rotateI420Clockwise(const std::uint8_t* in, std::uint8_t* out, int width, i
     rotatePlane(in, out, width, height);
     rotatePlane(in + lumaSize, out + lumaSize, width / 2, height / 2);
     rotatePlane(in + lumaSize + quarter, out + lumaSize + quarter, width / 2, height / 2);
+}
+
+void rotateI420CounterClockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height) {
+    const std::size_t lumaSize = std::size_t(width) * std::size_t(height);
+    const std::size_t quarter = std::size_t(width / 2) * std::size_t(height / 2);
+    unrotatePlane(in, out, width, height);
+    unrotatePlane(in + lumaSize, out + lumaSize, width / 2, height / 2);
+    unrotatePlane(in + lumaSize + quarter, out + lumaSize + quarter, width / 2, height / 2);
 }
 
 void CallFrameSender::captureOutput(const media::PixelBuffer& buffer) {

@@ -35,6 +35,9 @@ bool copyBiPlanarToI420(const media::PixelBuffer& buffer, CallFrameBuffer& out);
 // Output luma row i, column j is input luma row h - 1 - j, column i; the
 // chroma planes turn the same way at half size.
 void rotateI420Clockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height);
+// The partner's side: turns a frame that rotateI420Clockwise turned back to
+// the `width` x `height` it was captured at (the size it is handed over with).
+void rotateI420CounterClockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height);
 
 class CallFrameSender : public std::enable_shared_from_this<CallFrameSender> {
 public:

@@ -133,8 +133,12 @@ void CallViewController::viewDidLoad() {
         initializeCamera();
         if (captureSession->hasInput()) captureSession->startRunning();
         view()->addGestureRecognizer(tapRecognizer());
+        // The state and the name read over whatever the partner's picture shows.
+        topView->setBackgroundColor(gfx::Color::black().withAlpha(0.35));
         view()->bringSubviewToFront(topView);
         view()->bringSubviewToFront(actionView);
+        // The own picture stays clear of the backing.
+        if (smallView) view()->bringSubviewToFront(smallView);
         calls().attachDisplayView(callSession_, displayView_);
     }
     if (isIncoming_) {
@@ -271,10 +275,13 @@ void CallViewController::showRemoteFrame() {
     const int w = latest.width, h = latest.height;
     if (w <= 0 || h <= 0 || w > kLargestRemoteSide || h > kLargestRemoteSide || w % 2 != 0 || h % 2 != 0) return;
     if (latest.i420.size() != std::size_t(w) * std::size_t(h) * 3 / 2) return;
+    // The partner's phone turned the frame a quarter clockwise and told the
+    // size it captured: it is turned back to that size before it is drawn.
     media::I420Frame frame;
     frame.width = w;
     frame.height = h;
-    frame.data.assign(latest.i420.begin(), latest.i420.end());
+    frame.data.resize(latest.i420.size());
+    rotateI420CounterClockwise(reinterpret_cast<const std::uint8_t*>(latest.i420.data()), frame.data.data(), w, h);
     if (auto image = frame.toImage()) remoteVideoView->setImage(image);
 }
 

@@ -10,6 +10,7 @@
 #include "app/contacts/GroupSubjectChangingViewController.hpp"
 #include "app/foundation/UIAlertView+Block.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Format.hpp"
 #include "platform/base/NotificationCenter.hpp"
@@ -396,8 +397,8 @@ namespace {
 
 // The group is gone for this member: the chat below and this screen close,
 // even when this screen went before the answer.
-void groupLeft(const std::weak_ptr<ChatGroupDetailViewController>& weak, const im::ImErrorOpt& error,
-               const char* failKey) {
+void groupLeft(const std::weak_ptr<ChatGroupDetailViewController>& weak, const std::string& groupId,
+               const im::ImErrorOpt& error, const char* failKey) {
     if (auto screen = weak.lock()) {
         hideHud(*screen);
         if (error) {
@@ -405,7 +406,7 @@ void groupLeft(const std::weak_ptr<ChatGroupDetailViewController>& weak, const i
             return;
         }
     }
-    if (!error) base::NotificationCenter::defaultCenter().post("ExitGroup");
+    if (!error) ChatNotices::postExitGroup(groupId);
 }
 
 }  // namespace
@@ -414,12 +415,16 @@ void ChatGroupDetailViewController::dissolveAction() {
     showHudInView(*this, view(), groupText("group.destroy"));
     std::weak_ptr<ChatGroupDetailViewController> weak = weakSelf<ChatGroupDetailViewController>();
     im::ImClient::shared().groupManager().destroyGroup(
-        chatGroup.groupId, [weak](const im::ImErrorOpt& error) { groupLeft(weak, error, "group.destroyFail"); });
+        chatGroup.groupId, [weak, groupId = chatGroup.groupId](const im::ImErrorOpt& error) {
+            groupLeft(weak, groupId, error, "group.destroyFail");
+        });
 }
 
 void ChatGroupDetailViewController::exitAction() {
     showHudInView(*this, view(), groupText("group.leave"));
     std::weak_ptr<ChatGroupDetailViewController> weak = weakSelf<ChatGroupDetailViewController>();
     im::ImClient::shared().groupManager().leaveGroup(
-        chatGroup.groupId, [weak](const im::ImErrorOpt& error) { groupLeft(weak, error, "group.leaveFail"); });
+        chatGroup.groupId, [weak, groupId = chatGroup.groupId](const im::ImErrorOpt& error) {
+            groupLeft(weak, groupId, error, "group.leaveFail");
+        });
 }

@@ -151,8 +151,13 @@ void QivGiftView::tick() {
     --secondsCountDown;
     lianLabel->setText(std::to_string(secondsCountDown));
     if (secondsCountDown > 0) return;
+    stopCombo();
+}
+
+void QivGiftView::stopCombo() {
     countDownTimer.invalidate();
     countDownTimer = {};
+    secondsCountDown = 0;
     showSendButton();
 }
 

@@ -38,6 +38,8 @@ public:
     void sendBtnClick();
     void lianBtnClick();
     void rechargeBtnClick();
+    // A gift was refused: the combo ends at once and the send button returns.
+    void stopCombo();
     void willMoveToSuperview(const std::shared_ptr<ui::View>& superview) override;
 
     std::shared_ptr<QivPureGiftView> giftView;

@@ -9,6 +9,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/GiftCatalogue.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "platform/base/Date.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -64,7 +65,9 @@ void QivHXChatGroupViewController::viewDidLoad() {
     chat.removeListener(this);
     chat.addListener(weakSelf<im::ChatListener>());
     center.addObserver(owner, "ExitGroup",
-                       base::bind(self, [](QivHXChatGroupViewController& s, const base::Notification&) { s.exitGroup(); }));
+                       base::bind(self, [](QivHXChatGroupViewController& s, const base::Notification& notification) {
+                           if (ChatNotices::exitsGroup(notification, s.chatter)) s.exitGroup();
+                       }));
     center.addObserver(owner, "applicationDidEnterBackground",
                        base::bind(self, [](QivHXChatGroupViewController& s, const base::Notification&) {
                            s.applicationDidEnterBackground();
@@ -362,7 +365,12 @@ void QivHXChatGroupViewController::requestGivingGiftWithModel(const GiftModelPtr
                        if (auto me = DataStore::getCurMember()) s.bottomGiftView->confCurDorloCountWithInt(me->member_ava_dorlo);
                    }),
         base::bind(self, [](QivHXChatGroupViewController& s, const base::Error& error) {
-            if (error.message() != kShortOfDorlo) return;
+            // No refused gift may look given: the combo ends and the member is told why.
+            if (s.bottomGiftView) s.bottomGiftView->stopCombo();
+            if (error.message() != kShortOfDorlo) {
+                showHint(s, error.message());
+                return;
+            }
             auto alert = std::make_shared<ui::AlertView>();
             alert->initWithTitle(kShortOfDorlo, "当前Dorlo不足，充值才能继续送礼，是否去充值？",
                                  s.weakSelf<ui::AlertViewDelegate>(), std::string("取消"), {"充值"});
@@ -541,6 +549,8 @@ void QivHXChatGroupViewController::exitGroup() {
     // a chat pushed on a stack of its own leaves it.
     auto nav = navigationController();
     if (!nav) return;
+    const auto& stack = nav->viewControllers();
+    if (std::find(stack.begin(), stack.end(), sharedSelf<ui::ViewController>()) == stack.end()) return;
     nav->popToViewController(sharedSelf<ui::ViewController>(), false);
     nav->popViewControllerAnimated(true);
 }

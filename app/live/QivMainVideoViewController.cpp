@@ -5,8 +5,11 @@
 #include "app/live/QivGiftView.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/LiveRoomMessage.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TestResets.hpp"
+#include "platform/net/ReachabilityMonitor.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -24,6 +27,80 @@ base::Value memberNames(const std::vector<std::string>& names) {
     base::Value list = base::Value::array();
     for (const auto& name : names) list.push_back(name);
     return list;
+}
+
+// A show its host left when the network went is still listed by the server:
+// once the network is back the show is stopped and its group dissolved, as a
+// close would have done. One such show at a time; a later one replaces it.
+class StopWhenOnline : public std::enable_shared_from_this<StopWhenOnline> {
+public:
+    static constexpr double kRetrySeconds = 10;
+
+    static void schedule(std::string key, int traceId, base::Value streamId, std::string groupId) {
+        auto stop = std::make_shared<StopWhenOnline>();
+        stop->key_ = std::move(key);
+        stop->traceId_ = traceId;
+        stop->streamId_ = std::move(streamId);
+        stop->groupId_ = std::move(groupId);
+        stop->monitor_ = net::ReachabilityMonitor::reachabilityForInternetConnection();
+        base::NotificationCenter::defaultCenter().addObserver(
+            stop, net::kReachabilityChangedNotification,
+            base::bind(std::weak_ptr<StopWhenOnline>(stop), [](StopWhenOnline& s, const base::Notification&) { s.tryNow(); }));
+        stop->monitor_->startNotifier();
+        pending() = stop;
+    }
+
+    ~StopWhenOnline() {
+        base::NotificationCenter::defaultCenter().removeObserver(this);
+        if (monitor_) monitor_->stopNotifier();
+    }
+
+private:
+    static std::shared_ptr<StopWhenOnline>& pending() {
+        static std::shared_ptr<StopWhenOnline> stop;
+        [[maybe_unused]] static const bool resets =
+            (base::registerTestReset("StopWhenOnline", [] { stop.reset(); }), true);
+        return stop;
+    }
+
+    void tryNow() {
+        if (asking_ || monitor_->currentReachabilityStatus() == net::NetworkStatus::NotReachable) return;
+        asking_ = true;
+        auto self = weak_from_this();
+        LiveShowModel::stopShowWithkey(
+            key_, traceId_, streamId_, {},
+            base::bind(self, [](StopWhenOnline& s, const std::string&) { s.finish(); }),
+            base::bind(self, [](StopWhenOnline& s, const base::Error& error) {
+                if (error.code != QivOperation::kNetworkCode) {
+                    s.finish();
+                    return;
+                }
+                // Not through yet: asked again a little later, or on the next change.
+                s.asking_ = false;
+                base::RunLoop::main().postAfter(kRetrySeconds, [weak = s.weak_from_this()] {
+                    if (auto again = weak.lock()) again->tryNow();
+                });
+            }));
+    }
+
+    void finish() {
+        im::ImClient::shared().groupManager().destroyGroup(groupId_, [](const im::ImErrorOpt&) {});
+        if (pending().get() == this) pending().reset();
+    }
+
+    std::string key_;
+    int traceId_ = 0;
+    base::Value streamId_;
+    std::string groupId_;
+    std::shared_ptr<net::ReachabilityMonitor> monitor_;
+    bool asking_ = false;
+};
+
+base::Value streamIdOf(const LiveShowModelPtr& show) {
+    auto parsed = base::Value::parse(show ? show->streamJson : std::string(), nullptr, false);
+    if (!parsed.is_object()) return nullptr;
+    auto id = parsed.find("id");
+    return id == parsed.end() ? base::Value() : *id;
 }
 
 }  // namespace
@@ -69,15 +146,23 @@ void QivMainVideoViewController::viewDidLoad() {
         addChildViewController(plPlayVc);
         view()->addSubview(plPlayVc->view());
         center.addObserver(owner, kExitGroup,
-                           base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.exitGroup(); }));
-        im::ImClient::shared().groupManager().fetchGroupInfo(
-            groupId(), true, [self](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
-                if (error || !group) return;
-                base::RunLoop::main().post([self, group = *group] {
-                    if (auto s = self.lock()) s->seedMemberList(group);
-                });
-            });
+                           base::bind(self, [](QivMainVideoViewController& s, const base::Notification& notification) {
+                               if (ChatNotices::exitsGroup(notification, s.groupId())) s.exitGroup();
+                           }));
     }
+    // The group the room was opened with knows only its id: the count, and a
+    // viewer's list of who is in, come from here.
+    im::ImClient::shared().groupManager().fetchGroupInfo(
+        groupId(), true, [self](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+            if (error || !group) return;
+            base::RunLoop::main().post([self, group = *group] {
+                auto s = self.lock();
+                if (!s) return;
+                s->memberCount = group.groupOccupantsCount;
+                s->updataMemberCountLabel();
+                if (s->isPush != kHost) s->seedMemberList(group);
+            });
+        });
     center.addObserver(owner, kGiftViewHiden,
                        base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.giftViewHiden(); }));
 
@@ -246,7 +331,7 @@ void QivMainVideoViewController::clickKeyBoardBtn() {
     bottomView->setHidden(true);
     if (!hxChatVc->hxChatToolBar.view) return;
     hxChatVc->hxChatToolBar.view->setHidden(false);
-    if (hxChatVc->hxChatToolBar.inputTextView) hxChatVc->hxChatToolBar.inputTextView->becomeFirstResponder();
+    if (auto field = hxChatVc->hxChatToolBar.inputTextView()) field->becomeFirstResponder();
 }
 
 void QivMainVideoViewController::giftViewHiden() {
@@ -303,18 +388,14 @@ void QivMainVideoViewController::alertView_clickedButtonAtIndex(ui::AlertView&, 
 
 void QivMainVideoViewController::exitStateChangeWithState(int state) {
     if (state == QivPushStreamViewController::kNetworkLost) {
-        // The server may rely on the show running on: nothing is told, the group stays.
+        // Nothing can be told now; the show is stopped once the network is back.
         HUDHelper::hideAllHUDsForView(view(), false);
+        if (liveM) StopWhenOnline::schedule(DataStore::curMemberKey(), liveM->trace_id, streamIdOf(liveM), groupId());
         popToRootAndAnnounce();
         return;
     }
-    base::Value streamId;
-    auto parsed = base::Value::parse(liveM ? liveM->streamJson : std::string(), nullptr, false);
-    if (parsed.is_object()) {
-        if (auto id = parsed.find("id"); id != parsed.end()) streamId = *id;
-    } else {
-        enableClose();
-    }
+    const base::Value streamId = streamIdOf(liveM);
+    if (streamId.is_null()) enableClose();
     auto self = weakSelf<QivMainVideoViewController>();
     LiveShowModel::stopShowWithkey(
         DataStore::curMemberKey(), liveM ? liveM->trace_id : 0, streamId, RequestHUD::spinner(self, "正在关闭..."),
@@ -354,7 +435,7 @@ void QivMainVideoViewController::dissolutionGroup() {
 
 void QivMainVideoViewController::popToRootAndAnnounce() {
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-    base::NotificationCenter::defaultCenter().post(kExitGroup);
+    ChatNotices::postExitGroup(groupId());
 }
 
 void QivMainVideoViewController::exitCurController() {
@@ -372,7 +453,7 @@ void QivMainVideoViewController::exitHXGroup() {
             if (!s) return;
             HUDHelper::hideAllHUDsForView(s->view(), false);
             if (!error) {
-                base::NotificationCenter::defaultCenter().post(kExitGroup);
+                ChatNotices::postExitGroup(group);
                 return;
             }
             im::ImClient::shared().groupManager().leaveGroup(group, [](const im::ImErrorOpt&) {});
@@ -397,7 +478,21 @@ void QivMainVideoViewController::exitGroup() {
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
 
-void QivMainVideoViewController::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason, const im::ImErrorOpt&) {
+void QivMainVideoViewController::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason reason,
+                                             const im::ImErrorOpt&) {
     if (!isChatGroup || group.groupId != groupId()) return;
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+    if (reason != im::ImGroupLeaveReason::Destroyed || isPush == kHost) {
+        if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        return;
+    }
+    // The host ended the show: the viewer reads so before the room goes.
+    isChatGroup = false;
+    if (plPlayVc) plPlayVc->delelgate.reset();
+    HUDHelper::addHUDInView(view(), kShowEndedText, kShowEndedSeconds);
+    base::RunLoop::main().postAfter(
+        kShowEndedSeconds,
+        [this] {
+            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        },
+        weakSelf<QivMainVideoViewController>());
 }

@@ -35,6 +35,9 @@ public:
     static constexpr int kMostDestroyRetries = 2;
     static constexpr double kRecountSeconds = 1.0;
     static constexpr double kLeaveSeconds = 1.0;
+    // What a viewer reads, and how long, when the host ended the show.
+    static constexpr const char* kShowEndedText = "直播已结束";
+    static constexpr double kShowEndedSeconds = 1.5;
     static constexpr double kHeaderHeight = 100;
     static constexpr double kBottomHeight = 50;
 

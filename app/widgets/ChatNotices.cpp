@@ -8,6 +8,7 @@
 #include "platform/base/TimeZone.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/media/AudioSession.hpp"
+#include "platform/media/Camera.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "services/im/ChatManager.hpp"
@@ -34,6 +35,17 @@ void showAlert(const std::string& title, const std::string& message) {
 bool videoAllowed() {
     const auto& canVideo = ChatHooks::shared().canVideo;
     return !canVideo || canVideo();
+}
+
+// A member never asked for the camera is asked now, as the chat's camera
+// does; `answer` hears what they said. False when the question went out.
+bool cameraAnswered(std::function<void(bool granted)> answer) {
+    if (media::CaptureDevice::authorizationStatusForMediaType(media::MediaType::Video) !=
+        media::AuthorizationStatus::NotDetermined) {
+        return true;
+    }
+    media::CaptureDevice::requestAccessForMediaType(media::MediaType::Video, std::move(answer));
+    return false;
 }
 
 std::string contentText(const im::ImMessage& message, std::string_view videoKey) {
@@ -77,6 +89,15 @@ ChatHooks& ChatHooks::shared() {
 }
 
 namespace ChatNotices {
+
+void postExitGroup(const std::string& groupId) {
+    base::NotificationCenter::defaultCenter().post(base::Notification::withValue("ExitGroup", base::Value(groupId)));
+}
+
+bool exitsGroup(const base::Notification& notification, const std::string& groupId) {
+    const auto named = notification.objectValue();
+    return !groupId.empty() && named.is_string() && named.get<std::string>() == groupId;
+}
 
 std::string chatUserName() {
     auto info = im::ImClient::shared().chatManager().loginInfo();
@@ -134,7 +155,12 @@ void callOut(ui::ViewController& presenter, const base::Value& request, const im
     auto& calls = im::ImClient::shared().callManager();
     im::ImCallResult result;
     if (kind == kVideoCall) {
-        if (!videoAllowed()) return;
+        const bool answered =
+            cameraAnswered([presenter = presenter.weakSelf<ui::ViewController>(), request, listener](bool granted) {
+                auto screen = presenter.lock();
+                if (granted && screen) callOut(*screen, request, listener);
+            });
+        if (!answered || !videoAllowed()) return;
         result = calls.makeVideoCall(chatter, kCallTimeoutSeconds);
     } else if (kind == kVoiceCall) {
         result = calls.makeVoiceCall(chatter, kCallTimeoutSeconds);
@@ -160,8 +186,23 @@ bool answerIncomingCall(ui::ViewController& presenter, const std::shared_ptr<im:
     }
     bool show = !base::UserDefaults::standard().boolForKey("isShowPicker") && canRecord();
     if (show && session->type != im::ImCallType::Voice) {
-        show = ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active &&
-               videoAllowed();
+        show = ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Active;
+        // The call rings on while the member is asked; a yes brings it to the
+        // listener again as if it had just come in, a no ends it.
+        std::weak_ptr<im::CallListener> again =
+            std::dynamic_pointer_cast<im::CallListener>(presenter.sharedSelf<ui::ViewController>());
+        if (show && !cameraAnswered([again, session, listener](bool granted) {
+                if (session->status != im::ImCallStatus::IncomingRinging) return;
+                auto heard = again.lock();
+                if (granted && heard && heard.get() == listener) {
+                    heard->onCallSessionStatusChanged(session, im::ImCallEndReason::None, std::nullopt);
+                } else {
+                    im::ImClient::shared().callManager().endCall(session->sessionId, im::ImCallEndReason::Hangup);
+                }
+            })) {
+            return false;
+        }
+        show = show && videoAllowed();
     }
     if (!show) {
         calls.endCall(session->sessionId, im::ImCallEndReason::Hangup);

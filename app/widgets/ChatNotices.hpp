@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/base/Callback.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/ui/Application.hpp"
 #include "services/im/CallManager.hpp"
@@ -57,6 +58,12 @@ public:
 };
 
 namespace ChatNotices {
+
+// "ExitGroup": the member is out of a group (left, dissolved, or a live
+// show's group gone). It names the group, so only that group's chat closes.
+void postExitGroup(const std::string& groupId);
+// Whether an "ExitGroup" names `groupId`.
+bool exitsGroup(const base::Notification& notification, const std::string& groupId);
 
 // The signed-in chat user, "" when none.
 std::string chatUserName();

@@ -33,11 +33,12 @@ struct LiveRoomLine {
     std::string nickName;
 };
 
-// The room's text input: its view, the text view that takes the keyboard and
+// The room's text input: its view, the text view that takes the keyboard
+// (asked for when needed: the bar makes it once it is laid in its room) and
 // how to close the keyboard (the bar then returns to its own height).
 struct LiveRoomInputBar {
     std::shared_ptr<ui::View> view;
-    std::shared_ptr<ui::TextView> inputTextView;
+    base::Callback<std::shared_ptr<ui::TextView>()> inputTextView;
     base::Callback<void()> endEditing;
     // Whatever must live as long as the bar (the bar's delegate).
     std::shared_ptr<void> keep;

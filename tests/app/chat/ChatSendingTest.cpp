@@ -197,6 +197,32 @@ TEST_F(ChatSendingTest, ARecordingUnderASecondSendsNothingAndTheTalkButtonRestsF
     EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Voice));
 }
 
+TEST_F(ChatSendingTest, ARecordingThatCannotBeConvertedSaysSoAndSendsNothing) {
+    partner(kBob);
+    open(kBob);
+    toVoiceMode();
+    auto& recordView = *chat->chatToolBar->recordView;
+    chat->didStartRecordingVoiceAction(recordView);
+    loop().advance(1.5);
+    // The wave being recorded gets no AMR twin: its place is taken.
+    std::filesystem::path wave;
+    for (const auto& file : filesIn(base::Files::library() / "appdata" / "chatbuffer")) {
+        if (file.extension() == ".wav") wave = file;
+    }
+    ASSERT_FALSE(wave.empty());
+    std::filesystem::create_directories(std::filesystem::path(wave).replace_extension(".amr"));
+    chat->didFinishRecoingVoiceAction(recordView);
+    ASSERT_TRUE(waitForRows([&] {
+        auto huds = ScreenSteps::huds();
+        return std::find(huds.begin(), huds.end(), "语音转换失败") != huds.end();
+    })) << ::testing::PrintToString(ScreenSteps::huds());
+    const auto huds = ScreenSteps::huds();
+    EXPECT_EQ(std::find(huds.begin(), huds.end(), "录音时间太短"), huds.end());
+    settleChat();
+    EXPECT_TRUE(chat->dataSource.empty());
+    EXPECT_TRUE(bobHoldsNothing());
+}
+
 TEST_F(ChatSendingTest, WithoutTheMicrophoneNothingIsRecordedOrSentAndNoShortRecordingIsClaimed) {
     struct Case {
         const char* what;

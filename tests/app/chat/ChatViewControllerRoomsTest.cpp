@@ -209,7 +209,7 @@ TEST_F(ChatRoomsTest, AGroupRenamedRetitlesItsScreenAndLeavingItClosesIt) {
     }));
 }
 
-TEST_F(ChatRoomsTest, ExitGroupClosesEveryChatScreen) {
+TEST_F(ChatRoomsTest, ExitGroupClosesOnlyTheChatOfTheGroupItNames) {
     open("kovi_member_bob", im::ImConversationType::Chat);
     auto below = chat;
     auto group = std::make_shared<ChatViewController>();
@@ -220,9 +220,19 @@ TEST_F(ChatRoomsTest, ExitGroupClosesEveryChatScreen) {
     nav->pushViewController(over, false);
     settle();
     ASSERT_EQ(nav->viewControllers().size(), 4u);
-    base::NotificationCenter::defaultCenter().post("ExitGroup");
+    auto& center = base::NotificationCenter::defaultCenter();
+    // Naming nothing, another group, or the one-to-one partner: nothing closes.
+    center.post("ExitGroup");
+    for (const char* other : {"group-2", "kovi_member_bob", ""}) {
+        center.post(base::Notification::withValue("ExitGroup", base::Value(other)));
+    }
     settle();
-    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->viewControllers().size(), 4u);
+
+    center.post(base::Notification::withValue("ExitGroup", base::Value("group-1")));
+    settle();
+    EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{
+                                          nav->viewControllers().front(), below}));
 }
 
 TEST_F(ChatRoomsTest, TheDetailsClearingClearsOnlyItsOwnGroupWithoutAsking) {

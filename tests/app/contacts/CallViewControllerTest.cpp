@@ -228,6 +228,9 @@ TEST_F(CallViewControllerTest, ACallThatNeverReachesItsFirstSecondIsRecordedByHo
         ASSERT_TRUE(runUntil([&] { return bobCalls->statuses.empty() || bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
         bobCalls->changes.clear();
         bobCalls->statuses.clear();
+        // Listening again, as the app's root does when a call screen closes.
+        im::ImClient::shared().callManager().removeListener(presenter.get());
+        presenter->listen();
         records->clear();
         call(0);
         ASSERT_TRUE(screen());
@@ -417,12 +420,129 @@ TEST_F(CallViewControllerTest, TheCallersMicrophoneIsHeardAtThePartnerUntilMuted
     audio.setInputSource(nullptr);
 }
 
+// A frame on its way from a phone's camera: the bi-planar buffer made I420,
+// turned a quarter clockwise and handed over with the size it was captured at.
+im::ImErrorOpt sendAsAPhoneDoes(im::ImClient& from, const std::string& sessionId, const media::I420Frame& picture) {
+    CallFrameBuffer buffer;
+    EXPECT_TRUE(copyBiPlanarToI420(media::convertToBiPlanar(picture), buffer));
+    rotateI420Clockwise(buffer.i420.data(), buffer.rotated.data(), picture.width, picture.height);
+    return from.callManager().processPreviewData(sessionId, std::string(buffer.rotated.begin(), buffer.rotated.end()),
+                                                 picture.width, picture.height);
+}
+
 class CallVideoTest : public CallViewControllerTest {
 protected:
     CallVideoTest() {
         media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
     }
 };
+
+// The camera as on a phone whose member was never asked for it.
+class CallVideoNeverAskedTest : public CallViewControllerTest {
+protected:
+    CallVideoNeverAskedTest() {
+        media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::NotDetermined);
+        // An incoming video call shows only while the app is in front.
+        ui::Application::sharedApplication().enterForeground();
+    }
+    static bool asAsked(bool granted) {
+        return media::Camera::shared().authorizationStatus() ==
+               (granted ? media::AuthorizationStatus::Authorized : media::AuthorizationStatus::Denied);
+    }
+};
+
+TEST_F(CallVideoNeverAskedTest, ACalleeNeverAskedIsAskedAnswersAndSeesTheCallersPictureAsSent) {
+    auto placed = bob().callManager().makeVideoCall("me", 50);
+    ASSERT_FALSE(placed.error);
+    ASSERT_TRUE(waitForStatus(callText("call.waiting")));
+    EXPECT_TRUE(asAsked(true));
+    EXPECT_FALSE(ui::testing::presentedAlert()) << "no refusal for a member who agreed";
+    auto s = screen();
+    ASSERT_TRUE(s->captureSession && s->captureSession->isRunning());
+    auto display = bob().callManager().createDisplayView(0, 0, 320, 568);
+    bob().callManager().attachDisplayView(placed.session, display);
+
+    ASSERT_TRUE(ui::testing::tap(*s->answerButton));
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    // Bob's camera frame, as his phone sends it, is the picture "me" sees: not turned, not banded.
+    media::TestPatternSource camera(352, 288);
+    const auto sent = camera.nextFrame(0);
+    ASSERT_FALSE(sendAsAPhoneDoes(bob(), placed.session->sessionId, sent));
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return s->remoteVideoView->image() != nullptr;
+    }));
+    auto seen = s->remoteVideoView->image();
+    auto expected = sent.toImage();
+    ASSERT_EQ(seen->pixelWidth(), 352);
+    ASSERT_EQ(seen->pixelHeight(), 288);
+    int differing = 0;
+    for (int y = 0; y < 288; y += 4) {
+        for (int x = 0; x < 352; x += 4) {
+            const auto a = seen->pixelAt(x, y), b = expected->pixelAt(x, y);
+            if (std::abs(a.r() - b.r()) + std::abs(a.g() - b.g()) + std::abs(a.b() - b.b()) > 0.02) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // And "me"'s camera, allowed now, reaches bob.
+    base::RunLoop::main().advance(1.0);
+    ASSERT_TRUE(runUntil([&] { return display->framesShown() > 0; }));
+    s->captureSession->stopRunning();
+    ASSERT_TRUE(ScreenSteps::waitUntilLoaded());
+    ScreenSteps::letHudsGo();
+    EXPECT_TRUE(screenMatchesSnapshot("call_video_answered"));
+    ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
+    ASSERT_TRUE(waitForClose());
+}
+
+TEST_F(CallVideoNeverAskedTest, TheCallWaitsForTheCameraQuestionAndANoPlacesOrShowsNothing) {
+    struct Case {
+        const char* what;
+        bool outgoing;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"calling, allowed", true, true},
+        {"calling, refused", true, false},
+        {"called, allowed", false, true},
+        {"called, refused", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::NotDetermined);
+        media::Camera::shared().setAccessAnswer(c.granted);
+        bobCalls->changes.clear();
+        bobCalls->statuses.clear();
+        // Listening again, as the app's root does when a call screen closes.
+        im::ImClient::shared().callManager().removeListener(presenter.get());
+        presenter->listen();
+        if (c.outgoing) {
+            call(1);
+        } else {
+            ASSERT_FALSE(bob().callManager().makeVideoCall("me", 50).error);
+        }
+        EXPECT_TRUE(runUntil([&] {
+            ScreenSteps::settle();
+            return asAsked(c.granted);
+        }));
+        EXPECT_FALSE(ui::testing::presentedAlert());
+        if (c.granted) {
+            ASSERT_TRUE(waitForStatus(callText(c.outgoing ? "call.connecting" : "call.waiting")));
+            ASSERT_TRUE(ui::testing::tap(c.outgoing ? *screen()->hangupButton : *screen()->rejectButton));
+            ASSERT_TRUE(waitForClose());
+            ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+        } else {
+            EXPECT_FALSE(screen());
+            if (!c.outgoing) {
+                // The call does not ring on at the caller's.
+                ASSERT_TRUE(runUntil([&] { return bobCalls->lastIs(im::ImCallStatus::Disconnected); }));
+            } else {
+                EXPECT_TRUE(bobCalls->statuses.empty()) << "nothing rang at bob's";
+            }
+        }
+        ScreenSteps::letHudsGo();
+    }
+}
 
 TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected) {
     base::UserDefaults::standard().setBool(true, "showCallInfo");
@@ -455,9 +575,7 @@ TEST_F(CallVideoTest, CameraFramesReachThePartnerAsRotatedI420OnlyOnceConnected)
 
     // Bob's camera, as far as "me" sees it: the full-screen picture.
     media::TestPatternSource camera(352, 288);
-    auto picture = camera.nextFrame(0);
-    ASSERT_FALSE(bob().callManager().processPreviewData(atBob->sessionId,
-                                                        std::string(picture.data.begin(), picture.data.end()), 352, 288));
+    ASSERT_FALSE(sendAsAPhoneDoes(bob(), atBob->sessionId, camera.nextFrame(0)));
     ASSERT_TRUE(runUntil([&] {
         ScreenSteps::settle();
         return s->remoteVideoView->image() != nullptr;
@@ -531,6 +649,11 @@ TEST(CallVideoFramesTest, ACameraBufferBecomesI420TurnedAQuarterClockwise) {
     rotateI420Clockwise(buffer.i420.data(), buffer.rotated.data(), 4, 2);
     EXPECT_EQ(buffer.rotated, (std::vector<std::uint8_t>{4, 0, 5, 1, 6, 2, 7, 3, 100, 101, 200, 201}));
 
+    // The partner's side turns it back.
+    std::vector<std::uint8_t> back(buffer.rotated.size());
+    rotateI420CounterClockwise(buffer.rotated.data(), back.data(), 4, 2);
+    EXPECT_EQ(back, buffer.i420);
+
     // A frame of another size gets buffers of its own size.
     ASSERT_TRUE(copyBiPlanarToI420(numberedBuffer(6, 4), buffer));
     EXPECT_EQ(buffer.i420.size(), 36u);
@@ -541,6 +664,9 @@ TEST(CallVideoFramesTest, ACameraBufferBecomesI420TurnedAQuarterClockwise) {
               (std::vector<std::uint8_t>{18, 12, 6, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.rotated.begin() + 24, buffer.rotated.begin() + 30),
               (std::vector<std::uint8_t>{103, 100, 104, 101, 105, 102}));
+    back.resize(buffer.rotated.size());
+    rotateI420CounterClockwise(buffer.rotated.data(), back.data(), 6, 4);
+    EXPECT_EQ(back, buffer.i420);
 
     // What cannot be read is dropped, and the buffers keep the last good size.
     media::PixelBuffer empty;

@@ -87,25 +87,53 @@ TEST_F(QivHXChatGroupViewControllerTest, AGiftIsChargedThenAnnouncedWithItsBanne
     EXPECT_NE(room->hxChatVc->bottomGiftView->dorloCountLabel->attributedText()->string().find("275"),
               std::string::npos);
 
-    // Two combo presses the server accepts count on with the same hash; a
-    // refused one in between leaves the count.
+    // A combo press the server accepts counts on with the same hash.
     ASSERT_TRUE(ui::testing::tap(*room->hxChatVc->bottomGiftView->lianBtn));
     ASSERT_TRUE(waitFor([&] { return gifts().size() == 2; }));
-    server.on("liveshow", "GivingGift", R"({"state":0,"datas":"网络超时，请检查网络"})");
-    const auto before = server.requestCount();
-    ASSERT_TRUE(ui::testing::tap(*room->hxChatVc->bottomGiftView->lianBtn));
-    ASSERT_TRUE(server.waitForRequests(before + 1));
-    ScreenSteps::waitFor([] { return false; }, 0.3);
-    EXPECT_FALSE(ui::testing::presentedAlert()) << "other refusals show nothing";
-    server.on("liveshow", "GivingGift", giftAnswer(225, 1395));
-    ASSERT_TRUE(ui::testing::tap(*room->hxChatVc->bottomGiftView->lianBtn));
-    ASSERT_TRUE(waitFor([&] { return gifts().size() == 3; }));
     std::vector<base::Value> counts;
     for (const auto& m : gifts()) {
         counts.push_back(m->ext["gift_lianfa"]);
         EXPECT_EQ(m->ext.value("lianfa_hash", std::string()), hash);
     }
-    EXPECT_EQ(counts, (std::vector<base::Value>{1, 2, 3}));
+    EXPECT_EQ(counts, (std::vector<base::Value>{1, 2}));
+
+    // Any refusal is told, the server's text or the network's, and ends the
+    // combo: the send button is back and the next gift starts a new one.
+    struct Refusal {
+        const char* what;
+        Reply reply;
+        std::string told;
+    };
+    const Refusal refusals[] = {
+        {"the server refuses", Reply::of(R"({"state":0,"datas":"该主播当前没有直播"})"), "该主播当前没有直播"},
+        {"the request fails", Reply::of("busy", 502), "网络超时，请检查网络"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        server.on("liveshow", "GivingGift", r.reply);
+        auto& panel = *room->hxChatVc->bottomGiftView;
+        if (panel.lianView->isHidden()) {
+            if (!panel.sendBtn->isUserInteractionEnabled()) pickGift(*room, 4);
+            ASSERT_TRUE(ui::testing::tap(*panel.sendBtn));
+        } else {
+            ASSERT_TRUE(ui::testing::tap(*panel.lianBtn));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            const auto huds = ScreenSteps::huds();
+            return std::find(huds.begin(), huds.end(), r.told) != huds.end();
+        })) << ::testing::PrintToString(ScreenSteps::huds());
+        EXPECT_TRUE(panel.lianView->isHidden());
+        EXPECT_FALSE(panel.sendBtn->isHidden());
+        EXPECT_FALSE(panel.countDownTimer.isValid());
+        EXPECT_FALSE(ui::testing::presentedAlert());
+        EXPECT_EQ(gifts().size(), 2u);
+        ScreenSteps::letHudsGo();
+    }
+    server.on("liveshow", "GivingGift", giftAnswer(225, 1395));
+    if (!room->hxChatVc->bottomGiftView->sendBtn->isUserInteractionEnabled()) pickGift(*room, 4);
+    ASSERT_TRUE(ui::testing::tap(*room->hxChatVc->bottomGiftView->sendBtn));
+    ASSERT_TRUE(waitFor([&] { return gifts().size() == 3; }));
+    EXPECT_EQ(gifts().back()->ext["gift_lianfa"], base::Value(1));
 
     // A peer's gift adds its price to the total the server gave.
     GiftModel peerGift = *GiftCatalogue::record(GiftCatalogue::rows()[2], 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/chat/ChatViewController.hpp"
 #include "app/live/KLRewardMessageListView.hpp"
 #include "app/live/QivHXUserCollectionCell.hpp"
 #include "platform/net/Reachability.hpp"
@@ -90,9 +91,10 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
         EXPECT_TRUE(room->hxChatVc->hxChatToolBar.view->isHidden());
         EXPECT_TRUE(room->navigationController()->isNavigationBarHidden());
 
-        // The arrival's recount: the hub's occupants, a second later.
-        base::RunLoop::main().advance(1);
+        // The hub's occupants from entry on, and again at the arrival's recount a second later.
         const int expected = occupants(group);
+        ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
+        base::RunLoop::main().advance(1);
         ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
         // The pictures come from the server; the picture waits for them all.
         ASSERT_TRUE(waitFor([&] {
@@ -105,6 +107,14 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
             return true;
         }));
         EXPECT_TRUE(screenMatchesSnapshot(c.snapshot));
+
+        // The keyboard button brings up the bar with its field taking the keyboard.
+        ASSERT_TRUE(ui::testing::tap(*room->bottomView->keyBoardBtn));
+        EXPECT_TRUE(room->bottomView->isHidden());
+        EXPECT_FALSE(room->hxChatVc->hxChatToolBar.view->isHidden());
+        auto field = room->hxChatVc->hxChatToolBar.inputTextView();
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->isFirstResponder());
 
         window->setRootViewController(nullptr);
         nav.reset();
@@ -242,7 +252,7 @@ TEST_F(QivMainVideoViewControllerTest, AGroupThatWillNotGoIsTriedThreeTimesAndTh
     }
 }
 
-TEST_F(QivMainVideoViewControllerTest, AHostWhoLosesTheNetworkLeavesWithoutTellingTheServer) {
+TEST_F(QivMainVideoViewControllerTest, AHostWhoLosesTheNetworkLeavesAtOnceAndStopsTheShowOnceItIsBack) {
     net::Reachability::setScriptedFlags(net::ReachabilityFlags{true, false});
     auto mine = signIn(host);
     const std::string group = createGroup(*mine);
@@ -257,6 +267,25 @@ TEST_F(QivMainVideoViewControllerTest, AHostWhoLosesTheNetworkLeavesWithoutTelli
     EXPECT_EQ(exitGroups, 1);
     EXPECT_FALSE(server.lastRequestFor("StopShow"));
     EXPECT_TRUE(hub->group(group)) << "the group is kept";
+
+    // Once the network is back the show is stopped, and its group goes.
+    server.on("liveshow", "StopShow", R"({"state":1,"datas":"直播已结束"})");
+    net::Reachability::setScriptedFlags(net::ReachabilityFlags{true, false});
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return server.lastRequestFor("StopShow").has_value(); }));
+    const auto stop = *server.lastRequestFor("StopShow");
+    EXPECT_EQ(stop.formValue("key"), "k31");
+    EXPECT_EQ(stop.formValue("trace_id"), "820");
+    EXPECT_EQ(stop.formValue("stream_id"), kStreamId);
+    ASSERT_TRUE(waitFor([&] { return !hub->group(group); }));
+    // Told once only.
+    server.clearRequests();
+    net::Reachability::setScriptedFlags(net::ReachabilityFlags{false, false});
+    base::RunLoop::main().advance(1);
+    net::Reachability::setScriptedFlags(net::ReachabilityFlags{true, false});
+    base::RunLoop::main().advance(1);
+    ScreenSteps::settle();
+    EXPECT_FALSE(server.lastRequestFor("StopShow"));
 }
 
 TEST_F(QivMainVideoViewControllerTest, AViewerWhoClosesSaysGoodbyeAndLeavesTheGroupASecondLater) {
@@ -274,6 +303,31 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoClosesSaysGoodbyeAndLeavesTheGr
     EXPECT_EQ(exitGroups, 1);
 }
 
+TEST_F(QivMainVideoViewControllerTest, ChatsOfOtherConversationsStayOpenWhenALiveRoomCloses) {
+    auto room = viewerRoom();
+    // Another tab's chats: one with a member of the room, one of another group.
+    const std::string elsewhere = createGroup(*hostClient);
+    auto privately = std::make_shared<ChatViewController>();
+    privately->initWithChatter(peer->HX_userName, im::ImConversationType::Chat);
+    auto otherGroup = std::make_shared<ChatViewController>();
+    otherGroup->initWithChatter(elsewhere, im::ImConversationType::GroupChat);
+    auto first = std::make_shared<ui::ViewController>();
+    first->init();
+    auto chats = std::make_shared<ui::NavigationController>();
+    chats->initWithRootViewController(first);
+    chats->pushViewController(privately, false);
+    chats->pushViewController(otherGroup, false);
+    ScreenSteps::settle();
+
+    ASSERT_TRUE(ui::testing::tap(*room->bottomView->closeBtn));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
+    ScreenSteps::settle();
+    EXPECT_EQ(exitGroups, 1);
+    EXPECT_EQ(chats->viewControllers().size(), 3u);
+    EXPECT_EQ(chats->topViewController(), otherGroup);
+}
+
 TEST_F(QivMainVideoViewControllerTest, AViewerWhoseHostEndedTheShowIsTakenBackWithoutAGoodbye) {
     auto room = viewerRoom();
     // Another group going changes nothing.
@@ -284,6 +338,12 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoseHostEndedTheShowIsTakenBackWi
     EXPECT_EQ(ui::testing::topViewController(), room);
 
     hub->destroyGroup(group);
+    ASSERT_TRUE(waitFor([&] {
+        const auto huds = ScreenSteps::huds();
+        return std::find(huds.begin(), huds.end(), "直播已结束") != huds.end();
+    }));
+    EXPECT_EQ(ui::testing::topViewController(), room) << "the viewer reads it in the room";
+    base::RunLoop::main().advance(QivMainVideoViewController::kShowEndedSeconds);
     ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
     EXPECT_TRUE(heardWithState(*ear, "111").empty());
 }

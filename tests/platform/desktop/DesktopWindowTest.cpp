@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,6 +223,16 @@ TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
         if (p.r() + p.g() + p.b() < 2.7) ++painted;
     }
     EXPECT_GT(painted, 10) << "the banner's picture is not there";
+}
+
+// The screens go before the services their ends speak to: a chat screen left
+// for the statics' end waited for ever on the chat manager's lock.
+TEST_F(DesktopWindowTest, KoviWithAChatOpenEndsPromptlyWhenAskedToStop) {
+    markGuideShown(env.home());
+    ChildProcess kovi({KOVI_CHAT_PROBE}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KOVI_HOME", env.home().string()}});
+    ASSERT_TRUE(kovi.waitFor(std::regex("probe: chat open"), 30));
+    ASSERT_EQ(::kill(kovi.pid(), SIGTERM), 0);
+    EXPECT_EQ(kovi.wait(2), 0) << "did not end cleanly within 2 s of SIGTERM (-1: still running)";
 }
 
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
