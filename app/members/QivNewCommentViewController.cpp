@@ -7,9 +7,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
-#include "app/widgets/CommentItemLable.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
 namespace {
@@ -67,18 +65,7 @@ void QivNewCommentViewController::didLoad(const std::vector<SnsCommentModelPtr>&
 }
 
 double QivNewCommentViewController::getCellHeight(const SnsCommentModel& comment) {
-    const double width = view()->frame().width();
-    double height = gfx::sizeWithFont(comment.comment_content, DVUtils::getFontWithPX(24), {width - 30, 1e6},
-                                      gfx::LineBreakMode::WordWrap)
-                        .height +
-                    68 + 10 + 54 + 7;
-    if (!comment.trace_info) return height;
-    for (const auto& line : comment.trace_info->trace_comments) {
-        auto item = ui::makeView<CommentItemLable>();
-        item->initWithFrame_model({12, height, width - 24, 20}, line);
-        height += item->frame().height() + 3;
-    }
-    return height;
+    return NewCommentCell::heightFor(comment, view()->frame().width());
 }
 
 std::optional<double> QivNewCommentViewController::tableView_heightForRowAtIndexPath(ui::TableView&,
