@@ -7,6 +7,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
@@ -47,21 +48,30 @@ void QivNewCommentViewController::loadingData() {
     auto done = RequestHUD::hidingSpinner(self, &QivNewCommentViewController::didLoad);
     if (commentType == kReplies) {
         SnsFriendModel::member_new_respondsWithkey(DataStore::curMemberKey(), std::move(start), std::move(done),
-                                                   RequestHUD::failureText(self));
+                                                   RequestHUD::failureText(self, &QivNewCommentViewController::didFail));
     } else if (commentType == kComments) {
         SnsFriendModel::member_new_commentsWithkey(DataStore::curMemberKey(), std::move(start), std::move(done),
-                                                   RequestHUD::failureText(self));
+                                                   RequestHUD::failureText(self, &QivNewCommentViewController::didFail));
     }
 }
 
 void QivNewCommentViewController::didLoad(const std::vector<SnsCommentModelPtr>& comments) {
-    if (!comments.empty()) mTableView->setHidden(false);
+    mTableView->setHidden(false);
     // The rows change only when a list arrives, so the table never asks for one that has gone.
     dataArray.clear();
     for (const auto& comment : comments) {
         if (comment) dataArray.push_back(comment);
     }
     mTableView->reloadData();
+    const char* nothing = commentType == kReplies ? ListNotice::kNoNewReplies : ListNotice::kNoNewComments;
+    ListNotice::show(*mTableView, dataArray.empty() ? nothing : "");
+}
+
+// The error's text shows for a while; the list says so for as long as it has nothing.
+void QivNewCommentViewController::didFail(const base::Error&) {
+    if (!dataArray.empty()) return;
+    mTableView->setHidden(false);
+    ListNotice::show(*mTableView, ListNotice::kLoadFailedNoPull);
 }
 
 double QivNewCommentViewController::getCellHeight(const SnsCommentModel& comment) {

@@ -11,6 +11,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/CommentItemLable.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
@@ -48,15 +49,20 @@ TEST_F(QivNewCommentViewControllerTest, EachTypeAsksItsOwnListUnderItsTitle) {
         int type;
         const char* op;
         const char* title;
+        const char* nothing;
     };
-    for (const auto& c : std::vector<Case>{{1, "member_new_comments", "新评论"}, {3, "member_new_responds", "新回复"}}) {
+    for (const auto& c : std::vector<Case>{{1, "member_new_comments", "新评论", "暂无新评论"},
+                                           {3, "member_new_responds", "新回复", "暂无新回复"}}) {
         SCOPED_TRACE(c.title);
         server.clearRequests();
         auto screen = openList(c.type, c.op, base::Value::array());
         EXPECT_EQ(screen->title(), c.title);
         ASSERT_TRUE(server.lastRequestFor(c.op));
         EXPECT_EQ(server.lastRequestFor(c.op)->formValue("key"), "k15");
-        EXPECT_TRUE(screen->mTableView->isHidden()) << "an empty list shows nothing";
+        EXPECT_FALSE(screen->mTableView->isHidden());
+        auto notice = ListNotice::shown(*screen->mTableView);
+        ASSERT_TRUE(notice) << "an empty list says so";
+        EXPECT_EQ(notice->text(), c.nothing);
         EXPECT_TRUE(ui::testing::hudTexts().empty());
     }
 }
@@ -167,7 +173,9 @@ TEST_F(QivNewCommentViewControllerTest, AFailedLoadShowsWhy) {
     server.on("member_index", "member_new_comments", R"({"state":0,"datas":"请登录"})");
     screen->loadingData();
     EXPECT_TRUE(hudsShow({"请登录"}));
-    EXPECT_TRUE(screen->mTableView->isHidden());
+    auto notice = ListNotice::shown(*screen->mTableView);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "加载失败") << "the list says so after the text has gone";
 }
 
 }  // namespace
