@@ -10,6 +10,7 @@
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -142,7 +143,8 @@ void ArtCirclesCell::refleshData(const SnsTracelogModelPtr& post, double cellwid
 
     if (!post->trace_comments.empty()) {
         auto comments = ui::makeView<DynamicCommentView>();
-        comments->initWithFrame_array({12, commentBt->frame().maxY() + 5, w - 24, 120}, post->trace_comments);
+        comments->initWithFrame_array({12, commentBt->frame().maxY() + 5, w - 24, 120}, post->trace_comments,
+                                      PostActions::commentTotal(*post));
         comments->setDelegate(weakSelf<DynamicCommentViewDelegate>());
         comments->setTag(kCommentBlockTag);
         comments->setBackgroundColor(gfx::Color::clear());

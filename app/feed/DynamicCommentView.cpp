@@ -1,12 +1,16 @@
 #include "app/feed/DynamicCommentView.hpp"
 
+#include <algorithm>
+
 #include "app/widgets/CommentItemLable.hpp"
 #include "app/feed/ShowMoreCommentBt.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "platform/ui/Label.hpp"
 
-void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments) {
+void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
+                                             std::size_t total) {
     ui::View::initWithFrame(frame);
     const double width = frame.width();
     auto background = ui::makeView<ui::View>({0, 0, width, frame.height()});
@@ -14,9 +18,9 @@ void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::
     addSubview(background);
     auto self = weakSelf<DynamicCommentView>();
     double y = 0;
-    for (std::size_t i = 0; i < comments.size(); ++i) {
-        // The third comment is never shown, however many there are.
-        if (i == 2 || !comments[i]) continue;
+    const std::size_t shown = std::min(comments.size(), PostActions::kCommentLinesShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (!comments[i]) continue;
         const auto text = CommentItemLable::lineText(*comments[i]);
         const double height = CommentItemLable::heightOf(text, width - 20);
         const gfx::Rect line{10, y, width - 20, height};
@@ -26,12 +30,12 @@ void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::
         cover->addTarget(self.lock(), &DynamicCommentView::userCommentClicked, ui::ControlEvents::TouchUpInside);
         addSubview(cover);
         y += height;
-        if (i == 1 && comments.size() >= 4) {
-            auto more = ui::makeView<ShowMoreCommentBt>({0, y, width, 20});
-            more->addTarget(self.lock(), &DynamicCommentView::moreCommentBtClicked, ui::ControlEvents::TouchUpInside);
-            addSubview(more);
-            y += 20;
-        }
+    }
+    if (std::max(total, comments.size()) > shown) {
+        auto more = ui::makeView<ShowMoreCommentBt>({0, y, width, 20});
+        more->addTarget(self.lock(), &DynamicCommentView::moreCommentBtClicked, ui::ControlEvents::TouchUpInside);
+        addSubview(more);
+        y += 20;
     }
     auto bg = background->frame();
     bg.size.height = y;

@@ -1,8 +1,9 @@
 #pragma once
-// The comment lines under a post of the member pages: one tappable line per
-// comment (the third is never shown) and, with four or more, the show-all
-// button after the second. It takes the height of its lines.
+// The comment lines under a post of the member pages: one tappable line for
+// each of the first comments, as many as the feed shows, and the show-all
+// button after them when the post has more. It takes the height of its lines.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
 
 class DynamicCommentView : public ui::View {
 public:
-    void initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments);
+    // `total` is how many comments the post has, of which `comments` are the first.
+    void initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
+                             std::size_t total = 0);
     void setDelegate(std::weak_ptr<DynamicCommentViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void userCommentClicked(CusButton& button);

@@ -1,5 +1,7 @@
 #include "app/feed/DynamicView.hpp"
 
+#include <algorithm>
+
 #include "app/widgets/FeedPostLinks.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/DataStore.hpp"
@@ -7,6 +9,7 @@
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -20,6 +23,9 @@ constexpr int kDynamicOwnPost = 6;
 constexpr int kDynamicSharedLink = 7;
 constexpr int kDynamicCollected = 8;
 const gfx::Color kDynamicBoxColour{0.92, 0.92, 0.93, 1};
+// The time's place before "删除", and the least space between them.
+constexpr double kDynamicTimeWidth = 106;
+constexpr double kDynamicTimeGap = 8;
 
 std::shared_ptr<ui::Label> dynamicLabel(const gfx::Rect& frame, const std::string& text, int px) {
     auto label = ui::makeView<ui::Label>(frame);
@@ -99,12 +105,16 @@ void DynamicView::initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsT
         addSubview(picture);
         b += 87;
     }
-    auto time = dynamicLabel({15, b, 106, 17}, DVUtils::getTimeWithTimeStmp(static_cast<std::int32_t>(
-                                                   base::text::scanInteger(post->trace_addtime).value_or(0))),
-                             14);
+    const std::string timeText = DVUtils::getTimeWithTimeStmp(
+        static_cast<std::int32_t>(base::text::scanInteger(post->trace_addtime).value_or(0)));
+    // A time wider than its place pushes "删除" along, a space apart, rather than running into it.
+    const double timeWidth =
+        std::max(kDynamicTimeWidth, gfx::sizeWithFont(timeText, DVUtils::getFontWithPX(14), {1e6, 17}).width);
+    auto time = dynamicLabel({15, b, timeWidth, 17}, timeText, 14);
     time->setBackgroundColor(gfx::Color::clear());
     addSubview(time);
-    deleteBt = ui::makeView<CusButton>({121, b, 50, 17});
+    const double deleteX = std::max(15 + kDynamicTimeWidth + 15, time->frame().maxX() + kDynamicTimeGap);
+    deleteBt = ui::makeView<CusButton>({deleteX, b, 50, 17});
     deleteBt->setTitle("删除", ui::ControlState::Normal);
     deleteBt->titleLabel()->setFont(DVUtils::getFontWithPX(16));
     deleteBt->setTitleColor(gfx::Color{0.36, 0.74, 0.78, 1}, ui::ControlState::Normal);
@@ -116,7 +126,8 @@ void DynamicView::initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsT
     b += 20;
     if (!post->trace_comments.empty()) {
         commentView = ui::makeView<DynamicCommentView>();
-        commentView->initWithFrame_array({15, b, W - 45, 120}, post->trace_comments);
+        commentView->initWithFrame_array({15, b, W - 45, 120}, post->trace_comments,
+                                         PostActions::commentTotal(*post));
         commentView->setDelegate(weakSelf<DynamicCommentViewDelegate>());
         commentView->setBackgroundColor(gfx::Color::clear());
         addSubview(commentView);

@@ -107,6 +107,8 @@ void QivArtCirclesViewController::loginSuccess() { loadingOnePage(); }
 
 void QivArtCirclesViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    // A post's comments page shares the post: what was written there shows here on return.
+    if (mTableView_ && !dataArray_.empty()) mTableView_->reloadData();
     if (!DataStore::isLogin()) {
         if (auto tabs = tabBarController()) {
             tabs->setSelectedIndex(0);
@@ -139,7 +141,8 @@ void QivArtCirclesViewController::setUpPaging() {
         base::bind(self,
                    [](QivArtCirclesViewController& s, int page, QivListBlock<SnsTracelogModel> done,
                       QivFaileBlock failed) {
-                       s.loadingUnderSpinner_ = s.dataArray_.size() <= 1;
+                       s.loadingUnderSpinner_ = !s.quietNextLoad_ && s.dataArray_.size() <= 1;
+                       s.quietNextLoad_ = false;
                        QivStartBlock start;
                        if (s.loadingUnderSpinner_) {
                            start = RequestHUD::spinner(s.weakSelf<QivArtCirclesViewController>(), "加载中。。。");
@@ -153,6 +156,12 @@ void QivArtCirclesViewController::setUpPaging() {
 }
 
 void QivArtCirclesViewController::loadingOnePage() { paging_.reload(); }
+
+// Under no spinner, so the word the publishing screen left on the feed stays.
+void QivArtCirclesViewController::reloadQuietly() {
+    quietNextLoad_ = true;
+    paging_.reload();
+}
 
 void QivArtCirclesViewController::loadingMoreData() { paging_.loadNextPage(); }
 
@@ -248,6 +257,9 @@ void QivArtCirclesViewController::clickHeaderBtnWithTitle(const std::string& tit
     } else if (title == "发朋友圈") {
         auto publish = std::make_shared<RealeasActivityViewController>();
         publish->init();
+        // The new post heads the feed at once, without a pull.
+        publish->published =
+            base::bind(weakSelf<QivArtCirclesViewController>(), &QivArtCirclesViewController::reloadQuietly);
         realeseVC_ = publish;
         next = realeseVC_;
     }

@@ -94,6 +94,8 @@ public:
 
 private:
     void setUpPaging();
+    // Page 1 again after a post was published from the feed.
+    void reloadQuietly();
     void didArrive(int page, bool replaced);
     void didFail(const base::Error& error);
     void loadingFinish();
@@ -104,6 +106,7 @@ private:
     PagedList<SnsTracelogModel> paging_{dataArray_};
     // A page asked with at most one post shown runs under the spinner.
     bool loadingUnderSpinner_ = false;
+    bool quietNextLoad_ = false;
     std::shared_ptr<ui::TableView> mTableView_;
     std::shared_ptr<QivArtCircleHeaderView> headerView_;
     std::shared_ptr<QivArticleCommentTableViewCell1> measuringCell_;

@@ -9,6 +9,7 @@
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
@@ -66,11 +67,16 @@ void QivDynamicCommentViewController::viewDidLoad() {
     contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
         base::bind(self, &QivDynamicCommentViewController::loadingDataMore)));
     loadingDataOnePage();
-    // Nobody replies to their own comment; a comment sent reads the comments again.
-    input_ = FeedCommentInput::make(sharedSelf<QivDynamicCommentViewController>(),
-                                    {"请输入评论内容", "评论中。。。", 1.0, true},
-                                    base::bind(self, [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr&,
-                                                        const std::string&) { s.loadingDataOnePage(); }));
+    // Nobody replies to their own comment; a comment sent reads the comments
+    // again, and the post (the feed's own) shows it under its lines as the
+    // feed does with a comment written there.
+    input_ = FeedCommentInput::make(
+        sharedSelf<QivDynamicCommentViewController>(), {"请输入评论内容", "评论中。。。", 1.0, true},
+        base::bind(self, [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr& post,
+                            const std::string& text) {
+            if (post) PostActions::addLocalComment(*post, text);
+            s.loadingDataOnePage();
+        }));
     input_->listen();
 }
 

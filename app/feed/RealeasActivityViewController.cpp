@@ -204,8 +204,12 @@ void RealeasActivityViewController::doUploadData() {
         base::bind(self,
                    [](RealeasActivityViewController& s, const std::string&) {
                        QivFunction::hideIndicatorInView(s.view());
-                       HUDHelper::addHUDInView(s.view(), "发布成功", kReleaseResultSeconds);
+                       // The word goes on the screen the member returns to, not on this one that leaves.
+                       auto nav = s.navigationController();
                        s.backButtonClicked();
+                       auto below = nav ? nav->topViewController() : nullptr;
+                       if (below) HUDHelper::addHUDInView(below->view(), "发布成功", kReleaseResultSeconds);
+                       s.published();
                    }),
         {},
         base::bind(self, [](RealeasActivityViewController& s, const base::Error& error) {

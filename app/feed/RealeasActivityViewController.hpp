@@ -11,6 +11,7 @@
 #include "app/feed/NoticeToUserViewController.hpp"
 #include "app/feed/PulishImageScview.hpp"
 #include "app/model/ModelForward.hpp"
+#include "platform/base/Callback.hpp"
 #include "platform/media/CameraController.hpp"
 #include "platform/ui/ActionSheet.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -56,6 +57,8 @@ public:
     std::optional<std::string> selectedIds;
     // The remind row.
     std::shared_ptr<ui::Control> remindRow;
+    // Set by the opener: the post went out and the screen has gone back.
+    base::Callback<void()> published;
 
 private:
     void didPick(const std::vector<media::PickedPhoto>& picked);

@@ -6,6 +6,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/LiveShowModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Font.hpp"
@@ -147,6 +148,7 @@ void QivPlayHallViewController::pageArrived(int generation, const std::vector<Me
     }
     endfresh();
     collectionView->reloadData();
+    ListNotice::show(*collectionView, arr.empty() ? ListNotice::kNoLiveShows : "");
 }
 
 void QivPlayHallViewController::pageFailed(int generation, const base::Error& error) {
@@ -154,6 +156,7 @@ void QivPlayHallViewController::pageFailed(int generation, const base::Error& er
     endfresh();
     RequestHUD::showFailure(*this, error.message(), kTextSeconds);
     collectionView->reloadData();
+    if (arr.empty()) ListNotice::show(*collectionView, ListNotice::kLoadFailed);
 }
 
 void QivPlayHallViewController::endfresh() {

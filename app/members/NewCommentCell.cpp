@@ -19,6 +19,20 @@ std::string firstText(const std::vector<base::Value>& list) {
     return !list.empty() && list.front().is_string() ? list.front().get<std::string>() : std::string();
 }
 
+// Where the comment starts, the post's block under it, and the room the
+// separator keeps below the last comment line.
+constexpr double kCommentTop = 68;
+constexpr double kBlockGap = 10;
+constexpr double kBlockHeight = 54;
+constexpr double kLinesGap = 7;
+constexpr double kLineGap = 3;
+constexpr double kBottomGap = 10;
+
+double commentHeight(const std::string& content, double width) {
+    return gfx::sizeWithFont(content, DVUtils::getFontWithPX(24), {width - 24, 1e6}, gfx::LineBreakMode::WordWrap)
+        .height;
+}
+
 }  // namespace
 
 std::string NewCommentCell::postPicture(const SnsTracelogModel* post) {
@@ -27,6 +41,16 @@ std::string NewCommentCell::postPicture(const SnsTracelogModel* post) {
         return post->trace_images_360.empty() ? firstText(post->trace_images) : firstText(post->trace_images_360);
     }
     return post->goods_info ? post->goods_info->goods_image_url : std::string();
+}
+
+double NewCommentCell::heightFor(const SnsCommentModel& comment, double width) {
+    double y = kCommentTop + commentHeight(comment.comment_content, width) + kBlockGap + kBlockHeight + kLinesGap;
+    if (comment.trace_info) {
+        for (const auto& line : comment.trace_info->trace_comments) {
+            if (line) y += CommentItemLable::heightOf(CommentItemLable::lineText(*line), width - 24) + kLineGap;
+        }
+    }
+    return y + kBottomGap;
 }
 
 void NewCommentCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -50,6 +74,11 @@ void NewCommentCell::initWithStyle(ui::TableViewCellStyle style, const std::stri
     traceView = ui::makeView<ui::View>();
     traceView->setBackgroundColor(gfx::Color::fromWhite(0.93));
     traceImgBt = ui::makeView<ui::Button>();
+    // A post's picture is a thumbnail: it fills its square and stays inside it,
+    // however large the picture is.
+    traceImgBt->imageView()->setContentMode(ui::ContentMode::AspectFill);
+    traceImgBt->imageView()->setClipsToBounds(true);
+    traceImgBt->setClipsToBounds(true);
     traceTitleLable = ui::makeView<ui::Label>();
     traceTitleLable->setNumberOfLines(0);
     traceTitleLable->setFont(DVUtils::getFontWithPX(20));
@@ -83,11 +112,11 @@ void NewCommentCell::refleshData(const SnsCommentModelPtr& comment, double cellw
 
     const gfx::Size commentSize = gfx::sizeWithFont(c.comment_content, commentLable->font(), {cellwidth - 24, 1e6},
                                                     gfx::LineBreakMode::WordWrap);
-    commentLable->setFrame({12, 68, commentSize.width, commentSize.height});
+    commentLable->setFrame({12, kCommentTop, commentSize.width, commentHeight(c.comment_content, cellwidth)});
     commentLable->setText(c.comment_content);
 
     const SnsTracelogModel* post = c.trace_info.get();
-    traceView->setFrame({12, commentLable->frame().maxY() + 10, cellwidth - 24, 54});
+    traceView->setFrame({12, commentLable->frame().maxY() + kBlockGap, cellwidth - 24, kBlockHeight});
     traceImgBt->setFrame({0, 0, 54, 54});
     ui::setImageWithURL(traceImgBt, postPicture(post), ui::ControlState::Normal, gfx::Image::named("nopic.png"));
     traceTitleLable->setFrame({66, 0, traceView->frame().width() - 66 - 10, 54});
@@ -95,15 +124,17 @@ void NewCommentCell::refleshData(const SnsCommentModelPtr& comment, double cellw
 
     for (const auto& line : commentLines_) line->removeFromSuperview();
     commentLines_.clear();
-    double y = traceView->frame().maxY() + 7;
+    // The lines and the separator keep within the height the table gave the row.
+    double y = traceView->frame().maxY() + kLinesGap;
     if (post) {
         for (const auto& line : post->trace_comments) {
+            if (!line) continue;
             auto item = ui::makeView<CommentItemLable>();
             item->initWithFrame_model({12, y, cellwidth - 24, 20}, line);
             contentView()->addSubview(item);
             commentLines_.push_back(item);
-            y += item->frame().height();
+            y += item->frame().height() + kLineGap;
         }
     }
-    seplateView->setFrame({0, y + 10 - 0.5, cellwidth, 0.5});
+    seplateView->setFrame({0, y + kBottomGap - 0.5, cellwidth, 0.5});
 }

@@ -24,6 +24,9 @@ public:
     // The picture standing for a post: its first small picture, else its first
     // picture, else its goods' picture; "" for none.
     static std::string postPicture(const SnsTracelogModel* post);
+    // The height of the row `refleshData` lays out for `comment` at `width`,
+    // its separator at the bottom.
+    static double heightFor(const SnsCommentModel& comment, double width);
 
     std::shared_ptr<ui::ImageView> headView;
     std::shared_ptr<ui::Label> nameLable;

@@ -8,6 +8,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/CusSearchView.hpp"
 #include "app/widgets/MemberCell.hpp"
 #include "app/widgets/MemberQrCode.hpp"
@@ -102,8 +103,13 @@ void QivAddFriendsViewController::loadingData() {
     SnsFriendModel::member_listWithkey(
         DataStore::curMemberKey(), keywords, RequestHUD::spinner(self, "加载中..."),
         RequestHUD::hidingSpinner(self, &QivAddFriendsViewController::didFind),
-        RequestHUD::failureText(self,
-                                [](QivAddFriendsViewController& s, const base::Error&) { s.loadingFinish(); }));
+        RequestHUD::failureText(self, [](QivAddFriendsViewController& s, const base::Error&) {
+            s.loadingFinish();
+            if (s.dataArray.empty()) {
+                s.mTableView->setHidden(false);
+                ListNotice::show(*s.mTableView, ListNotice::kLoadFailed);
+            }
+        }));
 }
 
 void QivAddFriendsViewController::didFind(const std::vector<MemberModelPtr>& members) {
@@ -113,6 +119,7 @@ void QivAddFriendsViewController::didFind(const std::vector<MemberModelPtr>& mem
     }
     mTableView->setHidden(false);
     mTableView->reloadData();
+    ListNotice::show(*mTableView, dataArray.empty() ? ListNotice::kNoMembersFound : "");
     loadingFinish();
 }
 

@@ -41,6 +41,11 @@ void QivMessageViewController::viewDidLoad() {
     loadingData();
 }
 
+void QivMessageViewController::viewWillAppear(bool) {
+    if (appeared_) loadingData();
+    appeared_ = true;
+}
+
 void QivMessageViewController::loadingData() {
     auto self = weakSelf<QivMessageViewController>();
     SnsFriendModel::member_new_messagesWithkey(

@@ -1,7 +1,8 @@
 #pragma once
 // "消息": the member's messages hub, three rows "新评论", "新关注" and "新回复"
-// with the count of what is new in each, as the server counts it when the hub
-// opens. A row opens its list.
+// with the count of what is new in each, as the server counts it whenever the
+// hub shows (a list read on the way back is no longer new). A row opens its
+// list.
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ public:
     static constexpr double kRowHeight = 50;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void loadingData();
     // The three rows again, in their fixed order, from the counters.
@@ -37,4 +39,7 @@ public:
 
 private:
     void setRows(int comments, int attentions, int responds);
+
+    // The first appearance is the load viewDidLoad started.
+    bool appeared_ = false;
 };

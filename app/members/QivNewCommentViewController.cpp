@@ -7,9 +7,8 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
-#include "app/widgets/CommentItemLable.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
 namespace {
@@ -49,36 +48,34 @@ void QivNewCommentViewController::loadingData() {
     auto done = RequestHUD::hidingSpinner(self, &QivNewCommentViewController::didLoad);
     if (commentType == kReplies) {
         SnsFriendModel::member_new_respondsWithkey(DataStore::curMemberKey(), std::move(start), std::move(done),
-                                                   RequestHUD::failureText(self));
+                                                   RequestHUD::failureText(self, &QivNewCommentViewController::didFail));
     } else if (commentType == kComments) {
         SnsFriendModel::member_new_commentsWithkey(DataStore::curMemberKey(), std::move(start), std::move(done),
-                                                   RequestHUD::failureText(self));
+                                                   RequestHUD::failureText(self, &QivNewCommentViewController::didFail));
     }
 }
 
 void QivNewCommentViewController::didLoad(const std::vector<SnsCommentModelPtr>& comments) {
-    if (!comments.empty()) mTableView->setHidden(false);
+    mTableView->setHidden(false);
     // The rows change only when a list arrives, so the table never asks for one that has gone.
     dataArray.clear();
     for (const auto& comment : comments) {
         if (comment) dataArray.push_back(comment);
     }
     mTableView->reloadData();
+    const char* nothing = commentType == kReplies ? ListNotice::kNoNewReplies : ListNotice::kNoNewComments;
+    ListNotice::show(*mTableView, dataArray.empty() ? nothing : "");
+}
+
+// The error's text shows for a while; the list says so for as long as it has nothing.
+void QivNewCommentViewController::didFail(const base::Error&) {
+    if (!dataArray.empty()) return;
+    mTableView->setHidden(false);
+    ListNotice::show(*mTableView, ListNotice::kLoadFailedNoPull);
 }
 
 double QivNewCommentViewController::getCellHeight(const SnsCommentModel& comment) {
-    const double width = view()->frame().width();
-    double height = gfx::sizeWithFont(comment.comment_content, DVUtils::getFontWithPX(24), {width - 30, 1e6},
-                                      gfx::LineBreakMode::WordWrap)
-                        .height +
-                    68 + 10 + 54 + 7;
-    if (!comment.trace_info) return height;
-    for (const auto& line : comment.trace_info->trace_comments) {
-        auto item = ui::makeView<CommentItemLable>();
-        item->initWithFrame_model({12, height, width - 24, 20}, line);
-        height += item->frame().height() + 3;
-    }
-    return height;
+    return NewCommentCell::heightFor(comment, view()->frame().width());
 }
 
 std::optional<double> QivNewCommentViewController::tableView_heightForRowAtIndexPath(ui::TableView&,

@@ -1,13 +1,14 @@
 #pragma once
 // "新评论" (type 1): comments other members left on the member's posts, or
 // "新回复" (type 3): their replies to the member's comments, as the server
-// reports them as new. Rows open nothing.
+// reports them as new. Rows open nothing; an empty or failed list says so.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "app/model/ModelForward.hpp"
+#include "platform/base/Error.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -36,4 +37,5 @@ public:
 
 private:
     void didLoad(const std::vector<SnsCommentModelPtr>& comments);
+    void didFail(const base::Error& error);
 };

@@ -8,6 +8,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/RefreshHeader.hpp"
@@ -50,16 +51,24 @@ void QivNewFollowerViewController::loadingData() {
     SnsFriendModel::member_new_attentionsWithkey(
         DataStore::curMemberKey(), RequestHUD::spinner(self, "加载中。。。"),
         RequestHUD::hidingSpinner(self, &QivNewFollowerViewController::didLoad),
-        RequestHUD::failureText(self, [](QivNewFollowerViewController& s, const base::Error&) { s.loadingFinish(); }));
+        RequestHUD::failureText(self, [](QivNewFollowerViewController& s, const base::Error&) {
+            s.loadingFinish();
+            if (s.dataArray.empty()) {
+                s.mTableView->setHidden(false);
+                ListNotice::show(*s.mTableView, ListNotice::kLoadFailed);
+            }
+        }));
 }
 
+// An empty list shows, with its word, so that it can be pulled again.
 void QivNewFollowerViewController::didLoad(const std::vector<SnsFriendModelPtr>& followers) {
-    if (!followers.empty()) mTableView->setHidden(false);
+    mTableView->setHidden(false);
     // The rows change only when a list arrives, so the table never asks for one that has gone.
     dataArray.clear();
     std::copy_if(followers.begin(), followers.end(), std::back_inserter(dataArray),
                  [](const SnsFriendModelPtr& f) { return f != nullptr; });
     mTableView->reloadData();
+    ListNotice::show(*mTableView, dataArray.empty() ? ListNotice::kNoNewFollowers : "");
     loadingFinish();
 }
 
@@ -119,4 +128,5 @@ void QivNewFollowerViewController::ignoreButtonClicked(CusButton& button) {
 void QivNewFollowerViewController::didAnswer(const SnsFriendModelPtr& follower) {
     dataArray.erase(std::remove(dataArray.begin(), dataArray.end(), follower), dataArray.end());
     mTableView->reloadData();
+    if (dataArray.empty()) ListNotice::show(*mTableView, ListNotice::kNoNewFollowers);
 }

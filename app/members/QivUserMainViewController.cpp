@@ -101,12 +101,11 @@ void QivUserMainViewController::addUser(ui::Button& sender) {
     }
     const bool unfollow = sender.titleForState(ui::ControlState::Normal) == UserInfoView::kUnfollowTitle;
     auto self = weakSelf<QivUserMainViewController>();
-    std::weak_ptr<ui::Button> button = sender.sharedSelf<ui::Button>();
-    auto done = RequestHUD::hidingSpinner(self, [unfollow, button](QivUserMainViewController& page, const std::string&) {
-        if (auto b = button.lock()) {
-            b->setTitleColor(unfollow ? gfx::Color::black() : gfx::Color::fromWhite(0.57), ui::ControlState::Normal);
-            b->titleLabel()->setFont(DVUtils::getFontWithPX(unfollow ? 19 : 17));
-            b->setTitle(unfollow ? UserInfoView::kFollowTitle : UserInfoView::kUnfollowTitle, ui::ControlState::Normal);
+    // The header shows the new state and count at once; the next load of the
+    // page brings the server's.
+    auto done = RequestHUD::hidingSpinner(self, [unfollow](QivUserMainViewController& page, const std::string&) {
+        if (const auto& header = page.userInfoView(); header && header->curModel == page.model_) {
+            header->followChanged(!unfollow);
         }
         page.model_->is_friend = unfollow ? 0 : 1;
         if (!unfollow) page.mTableView()->reloadData();

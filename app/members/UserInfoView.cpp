@@ -1,5 +1,7 @@
 #include "app/members/UserInfoView.hpp"
 
+#include <algorithm>
+
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/IconButton.hpp"
 #include "app/model/DataStore.hpp"
@@ -23,6 +25,9 @@ namespace {
 constexpr gfx::Color kUserInfoTeal = gfx::Color::fromRGB(94, 185, 192);
 constexpr gfx::Color kUserInfoGrey = gfx::Color::fromWhite(0.57);
 constexpr gfx::Color kUserInfoCounterGrey = gfx::Color::fromWhite(0.568889);
+constexpr gfx::Color kUserInfoFollowingTitle = gfx::Color::fromWhite(0.4);
+// Space between the followers' count and the follow button beside it.
+constexpr double kUserInfoFollowGap = 6;
 // The QR symbol in the corner of the own page, in pixels.
 constexpr int kUserInfoQrPixels = 60;
 // A profile this long (UTF-16 units) or longer may take a second line.
@@ -66,11 +71,21 @@ void UserInfoView::initWithFrame(const gfx::Rect& frame) {
 
 bool UserInfoView::isOwn(const MemberModel& member) { return DataStore::curMemberId() == member.member_id; }
 
+// "取消关注" is dark on its light grey: a light title there cannot be read.
 void UserInfoView::styleFollowButton(ui::Button& button, bool following) {
     button.setBackgroundColor(following ? gfx::Color::fromWhite(0.87) : kUserInfoTeal);
     button.setTitle(following ? kUnfollowTitle : kFollowTitle, ui::ControlState::Normal);
-    button.setTitleColor(following ? gfx::Color::fromWhite(0.92) : gfx::Color::white(), ui::ControlState::Normal);
+    button.setTitleColor(following ? kUserInfoFollowingTitle : gfx::Color::white(), ui::ControlState::Normal);
     button.titleLabel()->setFont(DVUtils::getFontWithPX(following ? 17 : 19));
+}
+
+void UserInfoView::followChanged(bool following) {
+    if (!curModel) return;
+    const bool was = curModel->is_attention != 0;
+    curModel->is_attention = following ? 1 : 0;
+    if (was != following) curModel->attention_me_count = std::max(0, curModel->attention_me_count + (following ? 1 : -1));
+    styleFollowButton(*qrcodeView, following);
+    layoutCounters(faverateMeBt->frame().origin.y);
 }
 
 void UserInfoView::refleshView(const MemberModelPtr& member) {
@@ -152,18 +167,16 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
     profileLable->setTextColor(kUserInfoGrey);
     profileLable->setBackgroundColor(gfx::Color::clear());
 
-    const double P = profileLable->frame().maxY() + 5;
-    myFaverateBt->setTitle("我关注的 " + std::to_string(member->member_attention_count), ui::ControlState::Normal);
-    myFaverateBt->setFrame({S / 2 - 105, P, 100, 33});
-    faverateMeBt->setTitle("关注我的 " + std::to_string(member->attention_me_count), ui::ControlState::Normal);
-    faverateMeBt->setFrame({S / 2 + 5, P, 100, 33});
     for (const auto& counter : {myFaverateBt, faverateMeBt}) {
         counter->setTitleColor(kUserInfoCounterGrey, ui::ControlState::Normal);
         counter->titleLabel()->setFont(DVUtils::getFontWithPX(18));
     }
-    auto separator = ui::makeView<ui::View>({S / 2 - 1, P + 10, 1, 13});
-    separator->setBackgroundColor(kUserInfoCounterGrey);
-    addSubview(separator);
+    if (!counterSeparator_) {
+        counterSeparator_ = ui::makeView<ui::View>();
+        counterSeparator_->setBackgroundColor(kUserInfoCounterGrey);
+        addSubview(counterSeparator_);
+    }
+    layoutCounters(profileLable->frame().maxY() + 5);
 
     const double height = profileLable->frame().maxY() + 48;
     auto f = frame();
@@ -171,6 +184,28 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
     bgBt->setFrame({0, 0, W, height});
     bottomLineView->setFrame({18, height - 1, W - 36, 1});
     bottomLineView->setBackgroundColor(gfx::Color::fromWhite(230.0 / 255));
+}
+
+// On another member's page the followers' count ends before the follow
+// button: both counts narrow to the room left of it, mirrored about the
+// separator, and move left together when a long count needs more.
+void UserInfoView::layoutCounters(double top) {
+    if (!curModel) return;
+    const double S = ui::Screen::mainScreen().bounds().width();
+    myFaverateBt->setTitle("我关注的 " + std::to_string(curModel->member_attention_count), ui::ControlState::Normal);
+    faverateMeBt->setTitle("关注我的 " + std::to_string(curModel->attention_me_count), ui::ControlState::Normal);
+    double width = 100;
+    double shift = 0;
+    if (!isOwn(*curModel)) {
+        const double room = qrcodeView->frame().minX() - kUserInfoFollowGap - (S / 2 + 5);
+        const std::string title = faverateMeBt->titleForState(ui::ControlState::Normal).value_or("");
+        const double needed = gfx::sizeWithFont(title, faverateMeBt->titleLabel()->font(), {S, 33}).width;
+        width = std::min(width, std::max(room, needed));
+        shift = std::max(0.0, needed - room);
+    }
+    myFaverateBt->setFrame({S / 2 - 5 - width - shift, top, width, 33});
+    faverateMeBt->setFrame({S / 2 + 5 - shift, top, width, 33});
+    counterSeparator_->setFrame({S / 2 - 1 - shift, top + 10, 1, 13});
 }
 
 void UserInfoView::onClickImage() {

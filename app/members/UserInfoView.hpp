@@ -39,6 +39,9 @@ public:
     static bool isOwn(const MemberModel& member);
     // The follow button's look for following (`following`) or not.
     static void styleFollowButton(ui::Button& button, bool following);
+    // The signed-in member now follows the member shown, or no longer: the
+    // button and the count of followers change at once.
+    void followChanged(bool following);
 
     std::shared_ptr<ui::ImageView> headView;
     std::shared_ptr<ui::Label> nameLable;
@@ -55,4 +58,10 @@ public:
     std::shared_ptr<ui::ImageView> arrowView;
     MemberModelPtr curModel;
     std::vector<std::string> avatars;
+
+private:
+    // The two counters around their separator, clear of the follow button.
+    void layoutCounters(double top);
+
+    std::shared_ptr<ui::View> counterSeparator_;
 };

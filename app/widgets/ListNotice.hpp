@@ -14,6 +14,13 @@ public:
     static constexpr const char* kNoEvaluations = "暂无评价";
     static constexpr const char* kNoFavorites = "暂无喜欢的作品";
     static constexpr const char* kLoadFailed = "加载失败，下拉重试";
+    // For a list that has no pull-down.
+    static constexpr const char* kLoadFailedNoPull = "加载失败";
+    static constexpr const char* kNoNewComments = "暂无新评论";
+    static constexpr const char* kNoNewReplies = "暂无新回复";
+    static constexpr const char* kNoNewFollowers = "暂无新关注";
+    static constexpr const char* kNoMembersFound = "没有找到相关会员";
+    static constexpr const char* kNoLiveShows = "暂时没有艺术家在直播";
 
     // Shows `text` over `list` (replacing a text shown before), or removes it when `text` is empty.
     static void show(ui::ScrollView& list, const std::string& text);

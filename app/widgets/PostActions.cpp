@@ -1,5 +1,7 @@
 #include "app/widgets/PostActions.hpp"
 
+#include <algorithm>
+
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -58,7 +60,13 @@ void sharePost(const std::shared_ptr<ui::ViewController>& presenter, const SnsTr
     share(presenter, post.trace_content + " >>" + post.share_url, imageUrl, post.share_url, post.trace_content);
 }
 
+std::size_t commentTotal(const SnsTracelogModel& post) {
+    return std::max(post.trace_comments.size(), static_cast<std::size_t>(std::max(post.trace_commentcount, 0)));
+}
+
 void addLocalComment(SnsTracelogModel& post, const std::string& text) {
+    // The count goes first: the comments left out of the preview still count.
+    post.trace_commentcount = static_cast<int>(commentTotal(post) + 1);
     auto comments = post.trace_comments;
     if (comments.size() > kKeptBeforeNewComment) comments.resize(kKeptBeforeNewComment);
     auto comment = std::make_shared<SnsCommentModel>();

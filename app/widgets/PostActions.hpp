@@ -4,6 +4,7 @@
 // before the server is read again, join a live show's chat group and open the
 // room, and play an ended show's recording.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace PostActions {
 
 // Comments of a post kept ahead of the one just written, until the post is read again.
 inline constexpr std::size_t kKeptBeforeNewComment = 2;
+// Comment lines under a post before the show-all button stands for the rest.
+inline constexpr std::size_t kCommentLinesShown = 3;
 
 // The share sheet over `presenter` with `text`, the picture at `imageUrl`
 // (fetched off the main thread; none when it cannot be had) and, for QQ,
@@ -30,8 +33,12 @@ void share(const std::shared_ptr<ui::ViewController>& presenter, const std::stri
 // live cover.
 void sharePost(const std::shared_ptr<ui::ViewController>& presenter, const SnsTracelogModel& post);
 
+// How many comments the post has: the server's count, or the comments it
+// sent when they are more.
+std::size_t commentTotal(const SnsTracelogModel& post);
+
 // The post keeps its first comments and gets the signed-in member's `text`
-// under them.
+// under them; it counts one comment more.
 void addLocalComment(SnsTracelogModel& post, const std::string& text);
 
 // Joins the live room's chat group of `host` (as entering handed it back)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/PostActions.hpp"
 #include "app/widgets/QivCommentLineCellView.hpp"
 #include "app/widgets/LayoutParticipants.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
@@ -48,10 +49,12 @@ std::vector<std::shared_ptr<QivCommentLineCellView>> QivCommentBottomViewControl
     return found;
 }
 
-// The first comments stand in order and, when the post has more, the
-// show-all button follows them: no comment is passed over in the preview.
+// The first comments stand in order and, when the post has more than they
+// are, the show-all button follows them: no comment is passed over in the
+// preview.
 void QivCommentBottomViewController::bindCommentModles(const std::vector<SnsCommentModelPtr>& models, int margin,
-                                                       CommentLineBlock lineBlock, MoreBlock moreBlock) {
+                                                       CommentLineBlock lineBlock, MoreBlock moreBlock,
+                                                       std::size_t total) {
     commentLineCLickBlock_ = std::move(lineBlock);
     moreBtnClickBlock_ = std::move(moreBlock);
     auto root = stack();
@@ -64,12 +67,12 @@ void QivCommentBottomViewController::bindCommentModles(const std::vector<SnsComm
         }
     }
     models_ = models;
-    const std::size_t shown = std::min(models_.size(), kLinesShown);
+    const std::size_t shown = std::min(models_.size(), PostActions::kCommentLinesShown);
     for (std::size_t i = 0; i < shown; ++i) {
         AddCommentLineViewWithModel(models_[i]);
         if (i + 1 < shown) addMarginVIewWithMargin(margin);
     }
-    if (models_.size() > shown) {
+    if (std::max(total, models_.size()) > shown) {
         addMarginVIewWithMargin(margin);
         auto f = moreBtn_->frame();
         f.origin.y = kAppended;

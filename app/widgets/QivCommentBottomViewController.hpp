@@ -3,6 +3,7 @@
 // it has more, the show-all button under them; a tap on a line answers that
 // comment, the button asks for all of them.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,13 +23,12 @@ public:
     using CommentLineBlock = base::Callback<void(const SnsCommentModelPtr& comment)>;
     using MoreBlock = base::Callback<void()>;
 
-    // Lines under a post; the show-all button stands for the rest.
-    static constexpr std::size_t kLinesShown = 3;
-
     void loadView() override;
 
+    // `total` is how many comments the post has, of which `models` are the
+    // first (a post's preview may hold fewer than it has).
     void bindCommentModles(const std::vector<SnsCommentModelPtr>& models, int margin, CommentLineBlock lineBlock,
-                           MoreBlock moreBlock);
+                           MoreBlock moreBlock, std::size_t total = 0);
     void moreBtnClick();
 
     const std::vector<SnsCommentModelPtr>& models() const { return models_; }

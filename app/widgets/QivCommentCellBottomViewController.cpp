@@ -12,6 +12,7 @@
 #include "app/widgets/AutoSizeLabel.hpp"
 #include "app/widgets/LayoutParticipants.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Font.hpp"
@@ -28,6 +29,8 @@ namespace {
 
 const gfx::Color kActionColor = gfx::Color::fromRGB(101, 191, 192);
 const gfx::Color kQuietText = gfx::Color::fromWhite(0.57);
+// Space between the post's time and the first action after it.
+constexpr double kTimeGap = 5;
 
 double screenWidth() { return ui::Screen::mainScreen().bounds().width(); }
 
@@ -241,11 +244,12 @@ void QivCommentCellBottomViewController::confWithModel(const SnsTracelogModel& p
     auto time = timeLabel_->frame();
     timeLabel_->setFrame({time.origin.x, time.origin.y, w, time.height()});
     const double rowY = time.origin.y;
-    delBtn_->setFrame({w + 1, rowY, 60, 20});
+    // A space between the time and "删除", as between the time and "分享".
+    delBtn_->setFrame({w + kTimeGap, rowY, 60, 20});
     const auto& author = post.trace_member_info;
     const bool own = author && author->member_id != 0 && author->member_id == DataStore::curMemberId();
     delBtn_->setHidden(!own);
-    shareBtn_->setFrame({own ? delBtn_->frame().maxX() - 5 : w + 5, rowY, 60, 20});
+    shareBtn_->setFrame({own ? delBtn_->frame().maxX() - 5 : w + kTimeGap, rowY, 60, 20});
     forwardBtn_->setFrame({shareBtn_->frame().maxX(), rowY, 60, 20});
     auto label = contentLabel_->frame();
     contentLabel_->setFrame({label.origin.x, label.origin.y, bodyWidth() - 12, label.height()});
@@ -301,7 +305,8 @@ void QivCommentCellBottomViewController::createBottomCommentListWith(const SnsTr
         post.trace_comments, 4,
         base::bind(self, [](QivCommentCellBottomViewController& body,
                             const SnsCommentModelPtr& comment) { body.cReplayCommentBlock_(comment); }),
-        base::bind(self, [](QivCommentCellBottomViewController& body) { body.cMoreCommentBlock_(body.model_); }));
+        base::bind(self, [](QivCommentCellBottomViewController& body) { body.cMoreCommentBlock_(body.model_); }),
+        PostActions::commentTotal(post));
     auto area = contemView_->frame();
     area.size.height = commentBottonVC_->view()->frame().height();
     contemView_->setFrame(area);

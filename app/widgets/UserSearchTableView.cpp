@@ -1,7 +1,13 @@
 #include "app/widgets/UserSearchTableView.hpp"
 
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/MemberCell.hpp"
+
+void UserSearchTableView::setDataArray(std::vector<std::any> records) {
+    dataArray = std::move(records);
+    ListNotice::show(*this, dataArray.empty() ? ListNotice::kNoMembersFound : "");
+}
 
 void UserSearchTableView::initWithFrame_style(const gfx::Rect& frame, ui::TableViewStyle style) {
     TableView::initWithFrame_style(frame, style);

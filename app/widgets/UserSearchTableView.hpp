@@ -16,8 +16,8 @@ public:
     // Makes the table its own data source and delegate.
     void initWithFrame_style(const gfx::Rect& frame, ui::TableViewStyle style);
     void bindClickCellBlock(ClickCellBlock block) { clickCellBlock = std::move(block); }
-    // MemberModelPtr or SnsFriendModelPtr records.
-    void setDataArray(std::vector<std::any> records) { dataArray = std::move(records); }
+    // MemberModelPtr or SnsFriendModelPtr records; none found says so.
+    void setDataArray(std::vector<std::any> records);
 
     int tableView_numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(dataArray.size()); }
     std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 60; }

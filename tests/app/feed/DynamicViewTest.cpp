@@ -124,6 +124,9 @@ TEST_F(DynamicViewTest, EachKindOfPostHasItsRowsAndHeight) {
 
 TEST_F(DynamicViewTest, TheDeleteButtonShowsOnlyOnOwnPostsAndKeepsItsPlace) {
     signInAs(15);
+    // A space after the time's text, however wide the time is drawn.
+    const double timeEnd =
+        15 + gfx::sizeWithFont(DVUtils::getTimeWithTimeStmp(1467216000), DVUtils::getFontWithPX(14), {1e6, 17}).width;
     auto cell = std::make_shared<DynamicViewCell>();
     cell->initWithStyle(ui::TableViewCellStyle::Default, DynamicViewCell::kIdentifier);
     cell->setDelegate(listener);
@@ -132,7 +135,8 @@ TEST_F(DynamicViewTest, TheDeleteButtonShowsOnlyOnOwnPostsAndKeepsItsPlace) {
         ASSERT_EQ(cell->contentView()->subviews().size(), 1u);
         const auto& del = cell->dynamicView->deleteBt;
         EXPECT_EQ(del->isHidden(), hidden);
-        EXPECT_EQ(del->frame().origin.x, 121);
+        EXPECT_GE(del->frame().origin.x, 121);
+        EXPECT_GE(del->frame().origin.x, timeEnd + 4);
         EXPECT_EQ(del->titleForState(ui::ControlState::Normal), std::optional<std::string>("删除"));
     }
     cell->refleshData(record(post(55, 6, 15, "")), 320);
@@ -140,23 +144,27 @@ TEST_F(DynamicViewTest, TheDeleteButtonShowsOnlyOnOwnPostsAndKeepsItsPlace) {
     EXPECT_EQ(listener->deleted, std::vector<int>{55});
 }
 
-TEST_F(DynamicViewTest, CommentLinesSkipTheThirdAndOfferTheRestAfterTheSecond) {
+// The same rule as the feed's lines: the first three in order, then the
+// show-all button while the post has more than they are.
+TEST_F(DynamicViewTest, CommentLinesShowTheFirstThreeAndOfferTheRestAfterThem) {
     const auto line = [](int i) { return "友" + std::to_string(i) + ": 第" + std::to_string(i) + "条"; };
     struct Case {
         int count;
+        std::size_t total;  // the post's count of comments; 0 for none sent
         std::vector<std::string> shown;  // "more" for the show-all button
     };
     const std::vector<Case> cases = {
-        {2, {line(0), line(1)}},
-        {3, {line(0), line(1)}},
-        {4, {line(0), line(1), "more", line(3)}},
-        {5, {line(0), line(1), "more", line(3), line(4)}},
+        {2, 0, {line(0), line(1)}},
+        {3, 0, {line(0), line(1), line(2)}},
+        {4, 0, {line(0), line(1), line(2), "more"}},
+        {5, 5, {line(0), line(1), line(2), "more"}},
+        {3, 8, {line(0), line(1), line(2), "more"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         auto list = record({{"trace_comments", comments(c.count)}})->trace_comments;
         auto view = ui::makeView<DynamicCommentView>();
-        view->initWithFrame_array({15, 10, 275, 120}, list);
+        view->initWithFrame_array({15, 10, 275, 120}, list, c.total);
         std::vector<std::string> shown;
         double y = 0;
         for (const auto& sub : view->subviews()) {
@@ -217,7 +225,7 @@ TEST_F(DynamicViewTest, TapsOnLinesAndTheShowAllButtonReachTheList) {
         if (auto cover = std::dynamic_pointer_cast<CusButton>(sub)) cover->sendActions(ui::ControlEvents::TouchUpInside);
         if (auto more = std::dynamic_pointer_cast<ShowMoreCommentBt>(sub)) more->sendActions(ui::ControlEvents::TouchUpInside);
     }
-    EXPECT_EQ(listener->comments, (std::vector<std::string>{"70:500", "70:501", "70:503"}));
+    EXPECT_EQ(listener->comments, (std::vector<std::string>{"70:500", "70:501", "70:502"}));
     EXPECT_EQ(listener->more, std::vector<int>{70});
 }
 

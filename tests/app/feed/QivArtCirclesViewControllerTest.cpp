@@ -265,6 +265,8 @@ TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShow
     EXPECT_EQ(shown[1]->comment_id, 501);
     EXPECT_EQ(shown[2]->comment_content, "同感");
     EXPECT_EQ(shown[2]->comment_id, 0);
+    EXPECT_FALSE(cellAt(*feed, 0)->bottomVC()->commentBottonVC()->moreBtn()->isHidden())
+        << "five comments, three lines: show-all stays";
 
     // Answering the comment just added goes to the post: it has no number yet.
     cell = cellAt(*feed, 0);
@@ -280,6 +282,70 @@ TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShow
     EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"不能对自己的评论进行回复"});
     EXPECT_EQ(feed->textView()->text(), "再补一句") << "a refused text stays";
     EXPECT_EQ(feed->dataArray()[0]->trace_comments.size(), 3u);
+}
+
+// A published post heads the feed at once, without a pull, and the word of
+// success stands on the feed the member returns to.
+TEST_F(QivArtCirclesViewControllerTest, APublishedPostShowsInTheFeedWithoutAPull) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 16)}));
+    feed->clickHeaderBtnWithTitle("发朋友圈");
+    ScreenSteps::settle();
+    auto publish = std::dynamic_pointer_cast<RealeasActivityViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(publish);
+    ASSERT_TRUE(ui::testing::typeText(*publish->mainTextVIew, "雨后"));
+    server.on("member_index", "member_traces_add", R"({"state":1,"datas":"发布成功"})");
+    server.on("member_index", "member_friends_trace", page({post(9, 6, 15, "雨后"), post(1, 6, 16)}));
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return feed->dataArray().size() == 2; }));
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    EXPECT_EQ(ui::testing::topViewController(), feed);
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("curpage"), "1");
+    EXPECT_EQ(feed->dataArray()[0]->trace_content, "雨后");
+    EXPECT_EQ(feed->mTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"发布成功"});
+}
+
+// Comments written on a post's comments page show under the post in the
+// feed, and the show-all button stays while the post has more comments than
+// its lines.
+TEST_F(QivArtCirclesViewControllerTest, ACommentFromTheCommentsPageShowsInTheFeedAndShowAllStays) {
+    ui::Keyboard::shared();
+    signInAs(15);
+    auto p = post(1, 6, 16);
+    p["trace_comments"] = comments(5);
+    p["trace_commentcount"] = "7";
+    auto feed = openFeed(page({p}));
+    auto lines = [&] { return cellAt(*feed, 0)->bottomVC()->commentBottonVC(); };
+    EXPECT_FALSE(lines()->moreBtn()->isHidden());
+
+    server.on("friends_home_page", "friends_trace_comments", okReply(comments(5)));
+    feed->moreCommentBtClicked(feed->dataArray()[0]);
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    auto page = std::dynamic_pointer_cast<QivDynamicCommentViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(page);
+    server.on("member_index", "trace_comment_add", R"({"state":1,"datas":"评论成功"})");
+    page->commentBtClicked();
+    page->textView()->setText("远山淡墨");
+    page->resignTextView();
+    ASSERT_TRUE(waitForReplies());
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+    ASSERT_EQ(ui::testing::topViewController(), feed);
+    EXPECT_EQ(lineTexts(*lines()), (std::vector<std::string>{"友0:第0条", "友1:第1条", "我:远山淡墨"}));
+    EXPECT_FALSE(lines()->moreBtn()->isHidden()) << "eight comments, three lines";
+
+    // In the feed itself, as many times as the member writes.
+    for (const char* text : {"又一句", "再一句"}) {
+        feed->userCommentClicked(nullptr, feed->dataArray()[0]);
+        feed->textView()->setText(text);
+        feed->resignTextView();
+        ASSERT_TRUE(waitForReplies());
+        ScreenSteps::settle();
+        EXPECT_FALSE(lines()->moreBtn()->isHidden()) << text;
+    }
 }
 
 TEST_F(QivArtCirclesViewControllerTest, TheBarFollowsTheKeyboardInTheWindow) {

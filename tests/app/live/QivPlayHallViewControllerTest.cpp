@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/widgets/ListNotice.hpp"
+
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -117,18 +119,21 @@ TEST_F(QivPlayHallViewControllerTest, PagesAppendPullDownStartsOverAndEmptyPages
         std::string askedPage;
         std::vector<int> hostsAfter;
         std::vector<std::string> huds;
+        std::string notice;  // what the empty hall says where its tiles would be
     };
     const Step steps[] = {
-        {"page 2 appends", false, okList(shows(30, 2)), "2", {20, 21, 22, 23, 30, 31}, {}},
+        {"page 2 appends", false, okList(shows(30, 2)), "2", {20, 21, 22, 23, 30, 31}, {}, ""},
         {"an empty page keeps the list", false, okList(base::Value::array()), "3", {20, 21, 22, 23, 30, 31},
-         {"没有更多直播"}},
-        {"and does not stop the next pull-up", false, okList(shows(40, 1)), "3", {20, 21, 22, 23, 30, 31, 40}, {}},
-        {"a pull-down replaces everything", true, okList(shows(50, 1)), "1", {50}, {}},
-        {"then paging goes on from 2", false, okList(shows(60, 1)), "2", {50, 60}, {}},
-        {"an empty first page", true, okList(base::Value::array()), "1", {}, {"快点来直播！"}},
-        {"an empty later page of an empty list", false, okList(base::Value::array()), "1", {}, {"快点来直播！"}},
+         {"没有更多直播"}, ""},
+        {"and does not stop the next pull-up", false, okList(shows(40, 1)), "3", {20, 21, 22, 23, 30, 31, 40}, {}, ""},
+        {"a pull-down replaces everything", true, okList(shows(50, 1)), "1", {50}, {}, ""},
+        {"then paging goes on from 2", false, okList(shows(60, 1)), "2", {50, 60}, {}, ""},
+        {"an empty first page", true, okList(base::Value::array()), "1", {}, {"快点来直播！"}, "暂时没有艺术家在直播"},
+        {"an empty later page of an empty list", false, okList(base::Value::array()), "1", {}, {"快点来直播！"},
+         "暂时没有艺术家在直播"},
         {"a refused pull-down empties the list", true, R"({"state":0,"datas":"直播服务维护中"})", "1", {},
-         {"直播服务维护中"}},
+         {"直播服务维护中"}, "加载失败，下拉重试"},
+        {"shows again take the word away", true, okList(shows(70, 1)), "1", {70}, {}, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -145,6 +150,8 @@ TEST_F(QivPlayHallViewControllerTest, PagesAppendPullDownStartsOverAndEmptyPages
         EXPECT_EQ(hosts(*hall), step.hostsAfter);
         EXPECT_EQ(hall->collectionView->numberOfItemsInSection(0), static_cast<int>(step.hostsAfter.size()));
         EXPECT_EQ(ScreenSteps::huds(), step.huds);
+        auto notice = ListNotice::shown(*hall->collectionView);
+        EXPECT_EQ(notice ? notice->text() : std::string(), step.notice);
         ScreenSteps::letHudsGo();
     }
 }

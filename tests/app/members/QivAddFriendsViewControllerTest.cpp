@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/widgets/ListNotice.hpp"
+
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/CusSearchView.hpp"
@@ -64,6 +66,9 @@ TEST_F(QivAddFriendsViewControllerTest, OpeningSearchesWithNoKeyWordsAndShowsThe
     EXPECT_EQ(first->formValue("key_words"), "");
     EXPECT_EQ(first->formValue("key"), "k15");
     EXPECT_FALSE(screen->mTableView->isHidden());
+    auto notice = ListNotice::shown(*screen->mTableView);
+    ASSERT_TRUE(notice) << "no member found says so";
+    EXPECT_EQ(notice->text(), "没有找到相关会员");
     ASSERT_TRUE(screen->searchView);
     EXPECT_EQ(screen->searchView->superview(), nav->navigationBar()) << "the field sits in the navigation bar";
     EXPECT_EQ(screen->searchView->placeholder(), "搜索好友");

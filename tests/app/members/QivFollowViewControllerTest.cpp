@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/widgets/ListNotice.hpp"
+
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
@@ -111,6 +113,9 @@ TEST_F(QivFollowViewControllerTest, SearchIsCaseSensitiveOverNickAndPinyinAndCle
         EXPECT_TRUE(screen->mTableView->isHidden());
         EXPECT_FALSE(screen->mSearchTableView->isHidden());
         EXPECT_EQ(results(*screen), c.found);
+        auto notice = ListNotice::shown(*screen->mSearchTableView);
+        EXPECT_EQ(notice ? notice->text() : std::string(), c.found.empty() ? "没有找到相关会员" : "")
+            << "a search that finds nobody says so";
     }
     EXPECT_TRUE(server.lastRequestFor("member_attention_list"));
     ScreenSteps::typeInto(*screen->searchView, "zhang");

@@ -99,5 +99,19 @@ TEST_F(QivMessageViewControllerTest, EachRowOpensItsList) {
     }
 }
 
+TEST_F(QivMessageViewControllerTest, CountsOfAListReadOnTheWayBackAreGone) {
+    auto hub = openHub(okReply({{"new_comments_num", "4"}, {"new_attentions_num", "2"}}));
+    ASSERT_EQ(shownRows(*hub), (std::vector<std::string>{"新评论 4", "新关注 2", "新回复"}));
+    server.on("member_index", "member_new_comments", okReply(base::Value::array()));
+    hub->tableView_didSelectRowAtIndexPath(*hub->mTableView, ui::IndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(waitForReplies());
+    // The server counts a read list as read.
+    server.on("member_index", "member_new_messages", okReply({{"new_comments_num", "0"}, {"new_attentions_num", "2"}}));
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    EXPECT_EQ(shownRows(*hub), (std::vector<std::string>{"新评论", "新关注 2", "新回复"}));
+}
+
 }  // namespace
 }  // namespace kovi::testing

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/widgets/ListNotice.hpp"
+
 #include "app/members/NewFollowerView.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
@@ -109,16 +111,23 @@ TEST_F(QivNewFollowerViewControllerTest, AButtonThatReadsFollowedSendsNothing) {
 
 TEST_F(QivNewFollowerViewControllerTest, AFailedPullKeepsTheRowsAndStopsTheHeaderALaterPullShowsNewOnes) {
     auto screen = openFollowers(base::Value::array());
-    EXPECT_TRUE(screen->mTableView->isHidden());
+    const auto notice = [&] {
+        auto shown = ListNotice::shown(*screen->mTableView);
+        return shown ? shown->text() : std::string();
+    };
+    EXPECT_FALSE(screen->mTableView->isHidden()) << "an empty list shows, to be pulled again";
+    EXPECT_EQ(notice(), "暂无新关注");
     server.on("member_index", "member_new_attentions", R"({"state":0,"datas":"网络繁忙"})");
     screen->mTableView->refreshHeader()->beginRefreshing();
     EXPECT_TRUE(hudsShow({"网络繁忙"}));
     EXPECT_FALSE(screen->mTableView->refreshHeader()->isRefreshing());
+    EXPECT_EQ(notice(), "加载失败，下拉重试");
     ScreenSteps::letHudsGo();
     server.on("member_index", "member_new_attentions", okReply(followers));
     screen->mTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return screen->dataArray.size() == 2; }));
     EXPECT_FALSE(screen->mTableView->isHidden());
+    EXPECT_EQ(notice(), "");
     server.on("member_index", "member_new_attentions", R"({"state":0,"datas":"网络繁忙"})");
     screen->loadingData();
     EXPECT_TRUE(hudsShow({"网络繁忙"}));

@@ -106,28 +106,44 @@ TEST_F(UserMainPageTest, OnesOwnPageLeadsToTheHubTheCardAndTheSettings) {
     ASSERT_TRUE(waitForReplies());
 }
 
+// The button reads in either state, stands clear of the followers' count and
+// changes it at once.
 TEST_F(UserMainPageTest, FollowThenUnfollowWithoutLeavingThePage) {
     signInAs(15);
-    serve(home(16, "周若溪"));
+    auto member = home(16, "周若溪");
+    member["attention_me_count"] = "128";
+    serve(member);
     auto page = openPage(16);
-    auto& button = *page->userInfoView()->qrcodeView;
+    auto header = page->userInfoView();
+    auto& button = *header->qrcodeView;
     EXPECT_EQ(button.tag(), UserInfoView::kFollowTag);
     EXPECT_EQ(button.titleForState(ui::ControlState::Normal), "关注");
-    EXPECT_TRUE(page->userInfoView()->arrowView->isHidden());
+    EXPECT_TRUE(header->arrowView->isHidden());
     page->userInfoClicked();
     ScreenSteps::settle();
     EXPECT_EQ(ui::testing::topViewController(), page) << "another member's header opens nothing";
 
+    const auto followers = [&] { return header->faverateMeBt->titleForState(ui::ControlState::Normal).value_or(""); };
+    // The count's text, where it is drawn, ends before the button begins.
+    const auto clearOfButton = [&] {
+        ScreenSteps::settle();
+        const auto text = header->faverateMeBt->convertRect_toView(header->faverateMeBt->titleLabel()->frame(), header.get());
+        return text.width() > 0 && text.maxX() <= button.frame().minX();
+    };
+    EXPECT_EQ(followers(), "关注我的 128");
+    EXPECT_TRUE(clearOfButton());
     struct Step {
         const char* op;
         const char* title;
         gfx::Color colour;
+        gfx::Color background;
         int fontPx;
         int isFriend;
+        const char* followers;
     };
     const Step steps[] = {
-        {"member_friend_add", "取消关注", gfx::Color::fromWhite(0.57), 17, 1},
-        {"member_friend_del", "关注", gfx::Color::black(), 19, 0},
+        {"member_friend_add", "取消关注", gfx::Color::fromWhite(0.4), gfx::Color::fromWhite(0.87), 17, 1, "关注我的 129"},
+        {"member_friend_del", "关注", gfx::Color::white(), gfx::Color::fromRGB(94, 185, 192), 19, 0, "关注我的 128"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.op);
@@ -140,14 +156,18 @@ TEST_F(UserMainPageTest, FollowThenUnfollowWithoutLeavingThePage) {
         EXPECT_EQ(sent->formValue("friend_tomid"), "16");
         EXPECT_EQ(button.titleForState(ui::ControlState::Normal), step.title);
         EXPECT_EQ(button.titleColorForState(ui::ControlState::Normal), std::optional(step.colour));
+        EXPECT_EQ(button.backgroundColor(), std::optional(step.background));
         EXPECT_DOUBLE_EQ(button.titleLabel()->font().pointSize(), DVUtils::getFontWithPX(step.fontPx).pointSize());
         EXPECT_EQ(page->model()->is_friend, step.isFriend);
+        EXPECT_EQ(followers(), step.followers);
+        EXPECT_TRUE(clearOfButton());
     }
     server.on("member_index", "member_friend_add", R"({"state":0,"datas":"已关注"})");
     ASSERT_TRUE(ui::testing::tap(button));
     ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"已关注"});
     EXPECT_EQ(button.titleForState(ui::ControlState::Normal), "关注") << "a refusal keeps the title";
+    EXPECT_EQ(followers(), "关注我的 128") << "and the count";
 }
 
 TEST_F(UserMainPageTest, SignedOutFollowAndPrivateMessageAskForALogin) {

@@ -105,8 +105,13 @@ TEST_F(SandboxNewsTest, CommentsRepliesAndFollowsOfOneMemberAreTheNewsOfAnother)
     EXPECT_EQ(comments.datas[0]["trace_info"]["trace_id"], "101");
     EXPECT_EQ(comments.datas[0]["trace_info"]["trace_images_360"].size(), 1u);
     EXPECT_EQ(column(comments, "comment_is_read"), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
+    // A row is one comment: its post brings none of the post's other comments along.
+    for (const auto& row : comments.datas) EXPECT_TRUE(row["trace_info"]["trace_comments"].empty());
     const auto replies = call("POST", "member_index", "member_new_responds", {{"key", linmo}});
     EXPECT_EQ(column(replies, "comment_content"), (std::vector<std::string>{"同感"}));
+    // A reply's post brings the comment it answers.
+    ASSERT_EQ(replies.datas[0]["trace_info"]["trace_comments"].size(), 1u);
+    EXPECT_EQ(replies.datas[0]["trace_info"]["trace_comments"][0]["comment_id"], "502");
     // Read lists are no longer new, and stay listed as read.
     EXPECT_EQ(counts(linmo), (std::vector<std::string>{"0", "3", "0"}));
     EXPECT_EQ(column(call("POST", "member_index", "member_new_comments", {{"key", linmo}}), "comment_is_read").front(), "1");

@@ -67,23 +67,6 @@ base::Value memberOrNull(State& state, const std::string& memberId, const Reques
     return nullptr;
 }
 
-base::Value shownComment(State& state, const base::Value& kept, const Request& request) {
-    const std::string authorId = field(kept, "comment_memberid");
-    const auto* author = state.find("members", "member_id", authorId);
-    base::Value out = {{"comment_id", field(kept, "comment_id")},
-                       {"comment_originalid", field(kept, "comment_originalid")},
-                       {"comment_memberid", authorId},
-                       {"comment_membername", author ? field(*author, "member_name") : std::string()},
-                       {"comment_content", field(kept, "comment_content")},
-                       {"comment_addtime", field(kept, "comment_addtime")},
-                       {"taget_comment_id", field(kept, "target_comment_id")},
-                       {"trace_comments_member_info", memberOrNull(state, authorId, request)}};
-    if (auto* target = state.find("trace_comments", "comment_id", field(kept, "target_comment_id"))) {
-        out["target_comment_member_info"] = memberOrNull(state, field(*target, "comment_memberid"), request);
-    }
-    return out;
-}
-
 std::vector<const base::Value*> commentsOf(State& state, const std::string& traceId) {
     std::vector<const base::Value*> found;
     for (const auto& comment : state.list("trace_comments")) {
@@ -110,6 +93,23 @@ std::string liveAddress(const base::Value& post, const Request& request) {
 }
 
 }  // namespace
+
+base::Value shownComment(State& state, const base::Value& kept, const Request& request) {
+    const std::string authorId = field(kept, "comment_memberid");
+    const auto* author = state.find("members", "member_id", authorId);
+    base::Value out = {{"comment_id", field(kept, "comment_id")},
+                       {"comment_originalid", field(kept, "comment_originalid")},
+                       {"comment_memberid", authorId},
+                       {"comment_membername", author ? field(*author, "member_name") : std::string()},
+                       {"comment_content", field(kept, "comment_content")},
+                       {"comment_addtime", field(kept, "comment_addtime")},
+                       {"taget_comment_id", field(kept, "target_comment_id")},
+                       {"trace_comments_member_info", memberOrNull(state, authorId, request)}};
+    if (auto* target = state.find("trace_comments", "comment_id", field(kept, "target_comment_id"))) {
+        out["target_comment_member_info"] = memberOrNull(state, field(*target, "comment_memberid"), request);
+    }
+    return out;
+}
 
 base::Value shownTrace(State& state, const base::Value& kept, const Request& request) {
     const std::string traceId = field(kept, "trace_id");

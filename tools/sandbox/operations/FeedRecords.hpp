@@ -13,6 +13,8 @@
 
 namespace sandbox {
 
+// A kept comment with its author and, for a reply, the member answered.
+base::Value shownComment(State& state, const base::Value& kept, const Request& request);
 // A kept post with its author, pictures, goods, first comments and live show.
 base::Value shownTrace(State& state, const base::Value& kept, const Request& request);
 // The posts of `memberId`, newest first.

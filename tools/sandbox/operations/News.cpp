@@ -176,7 +176,9 @@ std::size_t unreadCount(Context& c, NewsKind kind) {
     }));
 }
 
-// The newest first; reading the list reads them all.
+// The newest first, one row a comment; reading the list reads them all. A
+// row's post carries no comments of its own but, for a reply, the member's
+// comment it answers: the post's other comments are rows of their own or old.
 Reply commentNews(Context& c, NewsKind kind) {
     base::Value list = base::Value::array();
     auto& all = c.state().list("trace_comments");
@@ -192,6 +194,13 @@ Reply commentNews(Context& c, NewsKind kind) {
                              {"taget_comment_id", newsField(*it, "target_comment_id")},
                              {"comment_is_read", isSet(*it, readMark(kind)) ? "1" : "0"},
                              {"trace_info", shownTrace(c.state(), *post, c.request())}};
+        base::Value answered = base::Value::array();
+        if (kind == NewsKind::Replies) {
+            if (auto* target = c.state().find("trace_comments", "comment_id", newsField(*it, "target_comment_id"))) {
+                answered.push_back(shownComment(c.state(), *target, c.request()));
+            }
+        }
+        shown["trace_info"]["trace_comments"] = std::move(answered);
         if (auto* author = c.state().find("members", "member_id", authorId)) {
             shown["new_comments_member_info"] = publicMember(*author, c.request());
         }
