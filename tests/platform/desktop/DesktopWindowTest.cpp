@@ -213,6 +213,7 @@ TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
     auto started = kovi(x.display(), shot, "drawn");
     EXPECT_TRUE(started->waitFor(std::regex("kovi: fully drawn"), 60));
     ASSERT_EQ(started->wait(30), 0);
+    for (const auto& line : started->lines()) EXPECT_EQ(line.find("kovi: showing"), std::string::npos) << line;
     auto picture = gfx::Image::fromFile(shot);
     ASSERT_TRUE(picture);
     // The exhibitions' banner is white until its picture has come.
@@ -222,6 +223,21 @@ TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
         if (p.r() + p.g() + p.b() < 2.7) ++painted;
     }
     EXPECT_GT(painted, 10) << "the banner's picture is not there";
+}
+
+// The start-up measurement reads this line to tell the home page from a
+// failure drawn as fast: a server nobody answers on shows "网络超时，请检查网络".
+TEST_F(DesktopWindowTest, FullyDrawnIsPrecededByTheFailureTheScreenShows) {
+    markGuideShown(env.home());
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "drawn"},
+                      {{"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"KOVI_HOME", env.home().string()},
+                       {"KOVI_API_BASE", "http://127.0.0.1:1"},
+                       {"KOVI_WEB_HOST", "http://127.0.0.1:1"}});
+    EXPECT_TRUE(kovi.waitFor(std::regex("kovi: showing 网络超时，请检查网络"), 60));
+    EXPECT_TRUE(kovi.waitFor(std::regex("kovi: fully drawn"), 30));
+    EXPECT_EQ(kovi.wait(30), 0);
 }
 
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
