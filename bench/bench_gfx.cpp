@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,9 @@ void BlurUnderBothBars(benchmark::State& state) {
         gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
         gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
     }
-    if (gfx::blursWorkedOut() - before != 2 * state.iterations()) state.SkipWithError("a blur was copied, not worked out");
+    if (gfx::blursWorkedOut() - before != 2 * std::uint64_t(state.iterations())) {
+        state.SkipWithError("a blur was copied, not worked out");
+    }
 }
 BENCHMARK(BlurUnderBothBars)->Unit(benchmark::kMillisecond);
 
