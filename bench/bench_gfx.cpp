@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,18 +95,50 @@ BENCHMARK(LayOutLongName)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 // What a frame spends blurring what lies under both translucent bars (the
 // navigation bar, 64 points, and the tab bar, 49) on a 320 x 568 screen at
 // two pixels a point, over content of many colours.
-void BlurUnderBothBars(benchmark::State& state) {
-    gfx::Canvas canvas({320, 568}, 2);
+void paintUnderBars(gfx::Canvas& canvas) {
     for (int i = 0; i < 200; ++i) {
         canvas.fillRect({double(i * 37 % 320), double(i * 53 % 568), 40, 9},
                         gfx::Color::fromRGB(i % 256, (i * 7) % 256, 255 - i % 256));
     }
+}
+
+// A frame whose content moved under both bars: both blurs are worked out.
+void BlurUnderBothBars(benchmark::State& state) {
+    gfx::Canvas canvas({320, 568}, 2);
+    paintUnderBars(canvas);
+    const auto before = gfx::blursWorkedOut();
+    int frame = 0;
     for (auto _ : state) {
+        ++frame;
+        const auto mark = gfx::Color::fromRGB(frame % 256, 0, 255 - frame % 256);
+        canvas.fillRect({double(frame % 300), 30, 20, 20}, mark);
+        canvas.fillRect({double(frame % 300), 530, 20, 20}, mark);
         gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
         gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
     }
+    if (gfx::blursWorkedOut() - before != 2 * std::uint64_t(state.iterations())) {
+        state.SkipWithError("a blur was copied, not worked out");
+    }
 }
 BENCHMARK(BlurUnderBothBars)->Unit(benchmark::kMillisecond);
+
+// A frame that changed nothing under the bars (the banners turning between
+// them): both blurs are the kept ones.
+void BlurUnderBothBarsUnchanged(benchmark::State& state) {
+    gfx::Canvas canvas({320, 568}, 2);
+    gfx::Canvas drawn({320, 568}, 2);
+    paintUnderBars(drawn);
+    auto under = drawn.image();
+    const auto before = gfx::blursWorkedOut();
+    for (auto _ : state) {
+        // Every frame is drawn anew over the whole picture, as the window's is.
+        canvas.drawImage(*under, gfx::Point{0, 0});
+        gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
+        gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
+    }
+    if (gfx::blursWorkedOut() - before != 2) state.SkipWithError("the kept blurs were not used");
+}
+BENCHMARK(BlurUnderBothBarsUnchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

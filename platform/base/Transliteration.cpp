@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/base/Icu.hpp"
 #include "platform/base/Log.hpp"
@@ -15,6 +16,10 @@ namespace {
 struct Transform {
     std::mutex mutex;  // an ICU transliterator is not safe to share between threads
     std::unique_ptr<icu::Transliterator> engine;
+    // Each Han character's reading, read once: a list of thousands of names
+    // repeats a few hundred characters, and a transliteration costs
+    // microseconds where a look-up costs nanoseconds.
+    std::unordered_map<UChar32, std::string> readings;
 
     Transform() {
         UErrorCode status = U_ZERO_ERROR;
@@ -29,10 +34,33 @@ struct Transform {
     }
 };
 
+Transform& theTransform() {
+    static Transform transform;
+    return transform;
+}
+
+// The reading of one Han character `c` (the text `character`), in a-z.
+std::string readingOf(UChar32 c, const icu::UnicodeString& character) {
+    auto& transform = theTransform();
+    std::lock_guard lock(transform.mutex);
+    if (auto known = transform.readings.find(c); known != transform.readings.end()) return known->second;
+    std::string reading;
+    if (transform.engine) {
+        icu::UnicodeString s(character);
+        transform.engine->transliterate(s);
+        for (char letter : icu_bridge::fromIcu(s)) {
+            if (letter >= 'a' && letter <= 'z') reading += letter;
+            else if (letter >= 'A' && letter <= 'Z') reading += static_cast<char>(letter - 'A' + 'a');
+        }
+    }
+    transform.readings.emplace(c, reading);
+    return reading;
+}
+
 }  // namespace
 
 std::string toLatin(std::string_view text) {
-    static Transform transform;
+    auto& transform = theTransform();
     if (!transform.engine) return std::string(text);
     icu::UnicodeString s = icu_bridge::toIcu(text);
     {
@@ -49,15 +77,11 @@ std::vector<CharacterReading> readingsByCharacter(std::string_view text) {
         const UChar32 c = s.char32At(i);
         const int32_t next = s.moveIndex32(i, 1);
         CharacterReading piece;
-        piece.character = icu_bridge::fromIcu(icu::UnicodeString(s, i, next - i));
+        const icu::UnicodeString character(s, i, next - i);
+        piece.character = icu_bridge::fromIcu(character);
         UErrorCode status = U_ZERO_ERROR;
         piece.han = uscript_getScript(c, &status) == USCRIPT_HAN && U_SUCCESS(status);
-        if (piece.han) {
-            for (char letter : toLatin(piece.character)) {
-                if (letter >= 'a' && letter <= 'z') piece.reading += letter;
-                else if (letter >= 'A' && letter <= 'Z') piece.reading += static_cast<char>(letter - 'A' + 'a');
-            }
-        }
+        if (piece.han) piece.reading = readingOf(c, character);
         out.push_back(std::move(piece));
         i = next;
     }

@@ -108,6 +108,9 @@ int runShell(const ShellOptions& options) {
     std::function<void()> whenDrawn = [&] {
         if (fullyDrawn(window.get())) {
             // Said before the picture is written, which is no part of starting.
+            // A failure the screen shows is said first: a measurement that
+            // reached an error instead of the page it meant can tell.
+            for (const auto& message : ui::messagesShowing()) std::cout << "kovi: showing " << message << std::endl;
             std::cout << "kovi: fully drawn" << std::endl;
             screenshot();
         } else {

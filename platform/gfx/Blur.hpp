@@ -2,6 +2,8 @@
 // Blurring what a canvas has drawn so far, as a translucent bar shows the
 // content scrolled under it.
 
+#include <cstdint>
+
 #include "platform/gfx/Geometry.hpp"
 
 namespace gfx {
@@ -12,6 +14,12 @@ class Canvas;
 // `radius` points), reading what lies around it up to the bitmap's edge. The
 // rectangle goes through the current transform's translation and scale;
 // inside a transparency layer, the layer's own drawing is blurred.
+// A blur of the same pixels at the same place as one of the latest few
+// copies that one's result instead of working it out again.
 void blurBehind(Canvas& canvas, const Rect& rect, double radius);
+
+// How many blurs this thread has worked out rather than copied: a benchmark
+// tells from it which of the two it measured.
+std::uint64_t blursWorkedOut();
 
 }  // namespace gfx

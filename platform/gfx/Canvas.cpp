@@ -109,6 +109,37 @@ struct BlurScratch {
     std::uint32_t multiplier = 0;  // 0 when the window is too wide for it
 };
 
+// The latest blur of each place blurred lately: a translucent bar blurs
+// what lies under it on every frame, and most frames change nothing there.
+// The same pixels read (the strip and what bleeds into it) give the same
+// strip, so a blur whose pixels are those kept is copied, not worked out.
+struct KeptBlur {
+    struct Place {
+        int left, right, top, bottom, readLeft, readTop, width, height, radius;
+        bool operator==(const Place&) const = default;
+    };
+    Place place{};
+    std::vector<std::uint8_t> input;   // the pixels read, before blurring
+    std::vector<std::uint8_t> output;  // the strip as blurred
+};
+
+// A few places: the two bars of a screen, and a screen drawn at another scale.
+constexpr std::size_t kKeptBlurs = 4;
+thread_local std::vector<KeptBlur> keptBlurs;
+thread_local std::uint64_t blursWorkedOutCount = 0;
+
+KeptBlur& keptBlurAt(const KeptBlur::Place& place) {
+    auto it = std::find_if(keptBlurs.begin(), keptBlurs.end(), [&](const KeptBlur& k) { return k.place == place; });
+    if (it == keptBlurs.end()) {
+        if (keptBlurs.size() >= kKeptBlurs) keptBlurs.pop_back();
+        keptBlurs.insert(keptBlurs.begin(), KeptBlur{place, {}, {}});
+        return keptBlurs.front();
+    }
+    // The most recent first, so the one put out is the one longest unused.
+    std::rotate(keptBlurs.begin(), it, it + 1);
+    return keptBlurs.front();
+}
+
 // One box-blur pass down every column of a `width` x `height` block of ARGB32
 // pixels (premultiplied, so the channels blur alike) at once, edge pixels
 // repeated, row after row from `from` into `to`: memory is read in order, not
@@ -495,19 +526,35 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
         std::memcpy(&copy[std::size_t(y) * w * 4], data + std::size_t(readTop + y) * stride + std::size_t(readLeft) * 4,
                     std::size_t(w) * 4);
     }
-    BlurScratch scratch(pixels);
-    std::vector<std::uint8_t> other(copy.size());
-    for (int pass = 0; pass < kPasses; ++pass) {
-        for (int y = 0; y < h; ++y) boxBlurRow(&copy[std::size_t(y) * w * 4], w, pixels, scratch);
-        boxBlurColumns(copy.data(), other.data(), w, h, pixels, scratch);
-        copy.swap(other);
+    const KeptBlur::Place place{left, right, top, bottom, readLeft, readTop, w, h, pixels};
+    KeptBlur& kept = keptBlurAt(place);
+    if (kept.input != copy) {
+        kept.input = copy;
+        BlurScratch scratch(pixels);
+        std::vector<std::uint8_t> other(copy.size());
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (int y = 0; y < h; ++y) boxBlurRow(&copy[std::size_t(y) * w * 4], w, pixels, scratch);
+            boxBlurColumns(copy.data(), other.data(), w, h, pixels, scratch);
+            copy.swap(other);
+        }
+        // Only the strip itself is kept of the result.
+        const std::size_t rowBytes = std::size_t(right - left) * 4;
+        kept.output.resize(rowBytes * std::size_t(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(&kept.output[std::size_t(y - top) * rowBytes],
+                        &copy[(std::size_t(y - readTop) * w + std::size_t(left - readLeft)) * 4], rowBytes);
+        }
+        ++blursWorkedOutCount;
     }
+    const std::size_t rowBytes = std::size_t(right - left) * 4;
     for (int y = top; y < bottom; ++y) {
-        std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4,
-                    &copy[(std::size_t(y - readTop) * w + std::size_t(left - readLeft)) * 4], std::size_t(right - left) * 4);
+        std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4, &kept.output[std::size_t(y - top) * rowBytes],
+                    rowBytes);
     }
     cairo_surface_mark_dirty(target);
 }
+
+std::uint64_t blursWorkedOut() { return blursWorkedOutCount; }
 
 void Canvas::drawText(const TextLayout& layout, Point origin, const Color& color) {
     if (alpha_ <= 0) return;

@@ -10,6 +10,7 @@
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/gfx/ImagePixels.hpp"
 #include "platform/gfx/detail/Codecs.hpp"
 #include "platform/gfx/detail/ImageAccess.hpp"
 
@@ -159,6 +160,42 @@ std::shared_ptr<Image::Surface> Image::Access::shownCopy(const Image& image, con
 std::uint8_t* Image::Access::mutableData(Image& image) {
     cairo_surface_flush(image.surface_->surface);
     return cairo_image_surface_get_data(image.surface_->surface);
+}
+
+std::shared_ptr<Image> imageFromPixels(int width, int height, const PixelFill& fill, double scale) {
+    auto image = Image::Access::make(width, height, sanitizedScale(scale));
+    if (!image || !fill || !fill(Image::Access::mutableData(*image), image->stride())) return nullptr;
+    cairo_surface_mark_dirty(Image::Access::surface(*image));
+    return image;
+}
+
+std::shared_ptr<Image> imageFromRGBA(const std::uint8_t* pixels, int width, int height, int stride, double scale) {
+    if (!pixels || width <= 0 || height <= 0 || stride / 4 < width) return nullptr;
+    // Rounded as Cairo's PNG reader premultiplies, so a picture is the same
+    // pixels whichever way it came.
+    auto premultiplied = [](std::uint32_t colour, std::uint32_t alpha) {
+        std::uint32_t t = colour * alpha + 0x80;
+        return (t + (t >> 8)) >> 8;
+    };
+    return imageFromPixels(
+        width, height,
+        [&](std::uint8_t* data, int rowBytes) {
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* in = pixels + std::size_t(y) * std::size_t(stride);
+                auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * std::size_t(rowBytes));
+                for (int x = 0; x < width; ++x, in += 4) {
+                    std::uint32_t r = in[0], g = in[1], b = in[2], a = in[3];
+                    if (a != 0xff) {
+                        r = premultiplied(r, a);
+                        g = premultiplied(g, a);
+                        b = premultiplied(b, a);
+                    }
+                    out[x] = a << 24 | r << 16 | g << 8 | b;
+                }
+            }
+            return true;
+        },
+        scale);
 }
 
 std::shared_ptr<Image> Image::create(Size pointSize, double scale) {

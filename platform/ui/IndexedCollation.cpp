@@ -23,8 +23,15 @@ std::string IndexedCollation::collationKey(std::string_view text) {
 }
 
 int IndexedCollation::sectionForObject(std::string_view text) const {
+    // Latin letters, digits and signs are their own key: a list of names
+    // keyed by their pinyin asks only this, thousands of times.
+    const int hash = static_cast<int>(titles_.size()) - 1;
+    if (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80) {
+        const char c = text.front();
+        if (c >= 'a' && c <= 'z') return c - 'a';
+        return c >= 'A' && c <= 'Z' ? c - 'A' : hash;
+    }
     std::string key = collationKey(text);
-    int hash = static_cast<int>(titles_.size()) - 1;
     if (key.empty()) return hash;
     unsigned char first = static_cast<unsigned char>(key.front());
     if (first >= 'a' && first <= 'z') return first - 'a';

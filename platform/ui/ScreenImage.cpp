@@ -8,9 +8,11 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ImageDownloader.hpp"
+#include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/detail/AlertQueue.hpp"
 
 namespace ui {
 
@@ -94,6 +96,31 @@ std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) 
 bool nothingUnderWay() {
     if (!base::WorkQueue::allIdle() || !net::HttpClient::shared().settled()) return false;
     return !base::RunLoop::main().hasReadyTasks() && !ImageDownloader::shared().loading();
+}
+
+std::vector<std::string> hudTextsIn(const View& root) {
+    std::vector<std::string> texts;
+    auto collect = [&texts](const View& view, const auto& self) -> void {
+        if (view.isHidden()) return;
+        if (auto* hud = dynamic_cast<const ProgressHUD*>(&view); hud && hud->isShowing()) {
+            if (!hud->labelText().empty()) texts.push_back(hud->labelText());
+            if (!hud->detailsLabelText().empty()) texts.push_back(hud->detailsLabelText());
+        }
+        for (const auto& subview : view.subviews()) self(*subview, self);
+    };
+    collect(root, collect);
+    return texts;
+}
+
+std::vector<std::string> messagesShowing() {
+    std::vector<std::string> messages;
+    if (auto window = Window::keyWindow()) messages = hudTextsIn(*window);
+    for (const auto& alert : detail::AlertQueue::shown()) {
+        for (auto text : {alert->alertTitle(), alert->alertMessage()}) {
+            if (!text.empty()) messages.push_back(std::move(text));
+        }
+    }
+    return messages;
 }
 
 }  // namespace ui

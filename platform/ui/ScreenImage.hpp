@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Date.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Forward.hpp"
 
 namespace gfx {
 class Canvas;
@@ -38,5 +40,14 @@ void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& time, S
 // are asked first: a result moving on between two of the questions is then
 // still seen by a later one.
 bool nothingUnderWay();
+
+// The title and detail lines of every progress HUD showing under `root`
+// (hidden branches left out), in drawing order.
+std::vector<std::string> hudTextsIn(const View& root);
+
+// What the screen tells the person in words over whatever it shows: the texts
+// of the progress HUDs showing in the key window, then the titles and messages
+// of the alerts and sheets shown, oldest first. A screen at rest says nothing.
+std::vector<std::string> messagesShowing();
 
 }  // namespace ui

@@ -6,12 +6,24 @@
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/ViewOnScreen.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AnimationTransaction.hpp"
 
 namespace ui {
 
 namespace {
+
+// Below it a view is neither drawn nor hit.
+constexpr double kInvisibleAlpha = 0.01;
+
+// What changed shows only where the view can show: the window draws again
+// and an animation under way times its completion.
+void noteShownChange(const View& view) {
+    if (!isOnScreen(view)) return;
+    noteDrawingChange();
+    detail::noteAnimatableChange();
+}
 
 // Views waiting for the end-of-turn pass of layout and viewWillDraw.
 struct UpdateQueue {
@@ -44,6 +56,18 @@ std::pair<double, double> resizeAxis(double start, double length, double oldTota
 
 }  // namespace
 
+bool isOnScreen(const View& view) {
+    const View* at = &view;
+    std::shared_ptr<View> held;  // keeps the ancestor looked at alive
+    for (;;) {
+        if (at->isHidden() || at->alpha() < kInvisibleAlpha) return false;
+        auto parent = at->superview();
+        if (!parent) return dynamic_cast<const Window*>(at) != nullptr;
+        held = std::move(parent);
+        at = held.get();
+    }
+}
+
 View::View() : layer_(std::make_shared<Layer>()) {}
 
 View::~View() = default;
@@ -65,8 +89,7 @@ void View::setFrame(const gfx::Rect& frame) {
     gfx::Rect f = frame.isNull() ? gfx::Rect{} : frame.standardized();
     center_ = {f.midX(), f.midY()};
     bounds_.size = f.size;
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    noteShownChange(*this);
     if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
     frameObservers_.notify(old, this->frame());
 }
@@ -75,21 +98,18 @@ void View::setBounds(const gfx::Rect& bounds) {
     gfx::Size oldSize = bounds_.size;
     bounds_ = bounds.isNull() ? gfx::Rect{} : bounds;
     bounds_.size = {bounds_.width(), bounds_.height()};
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    noteShownChange(*this);
     if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
 }
 
 void View::setCenter(gfx::Point center) {
     center_ = center;
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    noteShownChange(*this);
 }
 
 void View::setTransform(const gfx::AffineTransform& transform) {
     transform_ = transform;
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    noteShownChange(*this);
 }
 
 void View::boundsSizeChanged(gfx::Size oldSize) {
@@ -115,22 +135,28 @@ void View::autoresize(gfx::Size oldParentSize, gfx::Size newParentSize) {
 // --- Appearance ---
 
 void View::setAlpha(double alpha) {
+    bool shown = isOnScreen(*this);
     alpha_ = std::clamp(alpha, 0.0, 1.0);
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    // Fading in or out shows, from either end.
+    if (shown && !isOnScreen(*this)) {
+        noteDrawingChange();
+        detail::noteAnimatableChange();
+    } else {
+        noteShownChange(*this);
+    }
 }
 
 void View::setHidden(bool hidden) {
     bool old = hidden_;
+    bool shown = isOnScreen(*this);
     hidden_ = hidden;
-    noteDrawingChange();
+    if (shown || isOnScreen(*this)) noteDrawingChange();
     hiddenObservers_.notify(old, hidden);
 }
 
 void View::setBackgroundColor(const std::optional<gfx::Color>& color) {
     backgroundColor_ = color;
-    noteDrawingChange();
-    detail::noteAnimatableChange();
+    noteShownChange(*this);
 }
 
 bool View::clipsToBounds() const { return layer_->masksToBounds(); }
@@ -139,7 +165,7 @@ void View::setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
 
 void View::setContentMode(ContentMode mode) {
     contentMode_ = mode;
-    noteDrawingChange();
+    if (isOnScreen(*this)) noteDrawingChange();
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
@@ -196,20 +222,21 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(it, it + 1, subviews_.end());
-    noteDrawingChange();
+    if (isOnScreen(*this)) noteDrawingChange();
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it == subviews_.end()) return;
     std::rotate(subviews_.begin(), it, it + 1);
-    noteDrawingChange();
+    if (isOnScreen(*this)) noteDrawingChange();
 }
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     // A view cannot hold itself or one of its ancestors.
     if (!view || isDescendantOfView(view.get())) return;
-    noteDrawingChange();
+    // The view may leave a place on screen for one that is not.
+    if (isOnScreen(*this) || isOnScreen(*view)) noteDrawingChange();
     auto self = sharedView();
     auto oldParent = view->superview();
     if (oldParent.get() == this) {
@@ -236,7 +263,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
 
 void View::detach(const std::shared_ptr<View>& view) {
     willRemoveSubview(view);
-    noteDrawingChange();
+    if (isOnScreen(*this)) noteDrawingChange();
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it != subviews_.end()) subviews_.erase(it);
     view->superview_.reset();
@@ -315,7 +342,7 @@ void View::sizeToFit() {
 
 void View::setNeedsDisplay() {
     needsDisplay_ = true;
-    noteDrawingChange();
+    if (isOnScreen(*this)) noteDrawingChange();
     scheduleUpdate(sharedView());
 }
 
@@ -421,7 +448,7 @@ gfx::Rect View::convertRect_fromView(const gfx::Rect& rect, const View* view) co
 bool View::pointInside(gfx::Point point) const { return bounds_.contains(point); }
 
 std::shared_ptr<View> View::hitTest(gfx::Point point) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < kInvisibleAlpha) return nullptr;
     if (!pointInside(point)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         auto& child = *it;

@@ -287,6 +287,7 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
     Pacer pacer;
     av::Packet packet(av_packet_alloc());
     av::Frame frame(av_frame_alloc());
+    av::Scaler scaler;  // one for the stream's pictures, not one each
     if (!packet || !frame) return;
     // Pictures before the first key frame cannot be decoded whole.
     bool keyframeSeen = false;
@@ -309,7 +310,7 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
                 while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
                     // One picture at a time to main: a busy main thread sees fewer.
                     if (r.framePending.exchange(true)) continue;
-                    auto image = av::imageFromFrame(*frame);
+                    auto image = av::imageFromFrame(*frame, scaler);
                     if (!image) {
                         r.framePending = false;
                         continue;

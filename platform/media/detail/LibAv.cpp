@@ -3,14 +3,17 @@
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
+#include <bit>
 #include <cstdarg>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/Log.hpp"
+#include "platform/gfx/ImagePixels.hpp"
 
 namespace media::detail {
 namespace {
@@ -65,47 +68,39 @@ Input openInput(const std::string& fileOrUrl, std::string& error, double timeout
 }
 
 std::shared_ptr<gfx::Image> imageFromRGBA(const std::uint8_t* pixels, int width, int height, int stride) {
-    // PNG is the one lossless road into gfx::Image that the image layer offers.
-    initLibAv();
-    const AVCodec* png = avcodec_find_encoder(AV_CODEC_ID_PNG);
-    if (!png || width <= 0 || height <= 0) return nullptr;
-    Codec encoder(avcodec_alloc_context3(png));
-    if (!encoder) return nullptr;
-    encoder->width = width;
-    encoder->height = height;
-    encoder->pix_fmt = AV_PIX_FMT_RGBA;
-    encoder->time_base = {1, 1};
-    encoder->compression_level = 0;  // speed over size: the bytes live a moment
-    if (avcodec_open2(encoder.get(), png, nullptr) < 0) return nullptr;
-    Frame frame(av_frame_alloc());
-    Packet packet(av_packet_alloc());
-    if (!frame || !packet) return nullptr;
-    frame->width = width;
-    frame->height = height;
-    frame->format = AV_PIX_FMT_RGBA;
-    frame->data[0] = const_cast<std::uint8_t*>(pixels);  // read only by the encoder
-    frame->linesize[0] = stride;
-    if (avcodec_send_frame(encoder.get(), frame.get()) < 0 || avcodec_send_frame(encoder.get(), nullptr) < 0 ||
-        avcodec_receive_packet(encoder.get(), packet.get()) < 0) {
-        return nullptr;
-    }
-    return gfx::Image::fromData(
-        std::string_view(reinterpret_cast<const char*>(packet->data), std::size_t(packet->size)));
+    return gfx::imageFromRGBA(pixels, width, height, stride);
+}
+
+std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame, Scaler& kept) {
+    if (frame.width <= 0 || frame.height <= 0) return nullptr;
+    const auto* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    if (!format) return nullptr;
+    // An opaque picture (every video frame) converts straight into the
+    // image's own pixels: Cairo's ARGB32 is BGRA bytes on a little-endian
+    // machine, ARGB on a big-endian one, and opaque colours need no
+    // premultiplying. One with alpha goes through straight RGBA.
+    const bool opaque = !(format->flags & AV_PIX_FMT_FLAG_ALPHA);
+    const AVPixelFormat to = !opaque                                     ? AV_PIX_FMT_RGBA
+                             : std::endian::native == std::endian::little ? AV_PIX_FMT_BGRA
+                                                                          : AV_PIX_FMT_ARGB;
+    kept.reset(sws_getCachedContext(kept.release(), frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
+                                    frame.height, to, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!kept) return nullptr;
+    auto convert = [&](std::uint8_t* data, int stride) {
+        std::uint8_t* planes[4] = {data, nullptr, nullptr, nullptr};
+        int strides[4] = {stride, 0, 0, 0};
+        return sws_scale(kept.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) == frame.height;
+    };
+    if (opaque) return gfx::imageFromPixels(frame.width, frame.height, convert);
+    const int stride = frame.width * 4;
+    std::vector<std::uint8_t> rgba(std::size_t(stride) * std::size_t(frame.height));
+    if (!convert(rgba.data(), stride)) return nullptr;
+    return imageFromRGBA(rgba.data(), frame.width, frame.height, stride);
 }
 
 std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return nullptr;
-    Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width, frame.height,
-                                 AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler) return nullptr;
-    int stride = frame.width * 4;
-    std::vector<std::uint8_t> rgba(std::size_t(stride) * std::size_t(frame.height));
-    std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {stride, 0, 0, 0};
-    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) != frame.height) {
-        return nullptr;
-    }
-    return imageFromRGBA(rgba.data(), frame.width, frame.height, stride);
+    Scaler scaler;
+    return imageFromFrame(frame, scaler);
 }
 
 }  // namespace media::detail

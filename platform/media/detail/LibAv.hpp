@@ -52,11 +52,14 @@ void initLibAv();
 // reason in `error`.
 Input openInput(const std::string& fileOrUrl, std::string& error, double timeoutSeconds = 10);
 
-// Straight RGBA (not premultiplied) pixels to an image of scale 1; null when
-// the picture cannot be encoded.
+// Straight RGBA (not premultiplied) pixels to an image of scale 1, copied as
+// pixels; null for a size no image may have.
 std::shared_ptr<gfx::Image> imageFromRGBA(const std::uint8_t* pixels, int width, int height, int stride);
 
-// Any decoded picture to an image, converted by swscale.
+// Any decoded picture to an image, converted by swscale straight into the
+// image's pixels. A stream's pictures keep their converter in `kept` from one
+// to the next (made again when their size or format changes).
+std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame, Scaler& kept);
 std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame);
 
 }  // namespace media::detail

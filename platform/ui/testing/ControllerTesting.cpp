@@ -61,15 +61,6 @@ AlertInfo infoOf(const detail::AlertPresentation& alert) {
     return {alert.alertTitle(), alert.alertMessage(), alert.buttonTitles()};
 }
 
-void collectHUDs(const View& view, std::vector<std::string>& texts) {
-    if (view.isHidden()) return;
-    if (auto* hud = dynamic_cast<const ProgressHUD*>(&view); hud && hud->isShowing()) {
-        if (!hud->labelText().empty()) texts.push_back(hud->labelText());
-        if (!hud->detailsLabelText().empty()) texts.push_back(hud->detailsLabelText());
-    }
-    for (const auto& subview : view.subviews()) collectHUDs(*subview, texts);
-}
-
 }  // namespace
 
 std::shared_ptr<ViewController> topViewController() { return visiblePath().top; }
@@ -123,9 +114,8 @@ bool tapAlertButton(int index) {
 }
 
 std::vector<std::string> hudTexts() {
-    std::vector<std::string> texts;
-    if (auto window = Window::keyWindow()) collectHUDs(*window, texts);
-    return texts;
+    auto window = Window::keyWindow();
+    return window ? hudTextsIn(*window) : std::vector<std::string>{};
 }
 
 bool tapTab(int index) {

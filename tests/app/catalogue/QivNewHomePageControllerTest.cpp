@@ -423,5 +423,40 @@ TEST_F(QivNewHomePageControllerTest, AtRestTheLoopWakesAtMostOnceASecondAndOnlyT
     EXPECT_LE(frames, int(woke)) << "a frame drawn without a wake";
 }
 
+// On another tab the banners keep their turn (the home page is as it would
+// be when the member comes back) but, not on screen, they animate nothing and
+// ask the window for no picture: the turn's timer is all that wakes the loop.
+TEST_F(QivNewHomePageControllerTest, OnAnotherTabTheBannersTurnWithoutAnimationOrRedraw) {
+    openHome();
+    ASSERT_TRUE(homeLoaded());
+    ASSERT_TRUE(picturesArrived());
+    auto other = std::make_shared<ui::ViewController>();
+    other->init();
+    tabs->setViewControllers({nav, other});
+    tabs->setSelectedIndex(1);
+    auto& loop = base::RunLoop::main();
+    loop.advance(5);
+    ASSERT_EQ(home->view()->window(), nullptr) << "the home page is still in the window";
+    const auto wakes = base::mainLoopTimedWakes();
+    const auto shown = ui::drawingGeneration();
+    const auto& banners = home->activityListView->adView()->scrollView();
+    int turns = 0;
+    for (int step = 0; step < 60 * 60; ++step) {
+        const auto page = banners->currentIndex();
+        loop.advance(1.0 / 60);
+        turns += banners->currentIndex() != page;
+    }
+    EXPECT_EQ(ui::drawingGeneration(), shown) << "a redraw was asked for a page not on screen";
+    const auto woke = base::mainLoopTimedWakes() - wakes;
+    EXPECT_LE(woke, 31u) << "wakes in a minute: more than the banners' turn, an animation ran";
+    EXPECT_GE(woke, 25u) << "the banners stopped turning";
+    EXPECT_GE(turns, 25) << "the banners stood still";
+    // Back on the home tab the page shows again, in one picture.
+    tabs->setSelectedIndex(0);
+    loop.runUntilIdle();
+    EXPECT_NE(ui::drawingGeneration(), shown);
+    EXPECT_NE(home->view()->window(), nullptr);
+}
+
 }  // namespace
 }  // namespace kovi::testing

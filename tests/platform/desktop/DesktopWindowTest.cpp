@@ -214,6 +214,7 @@ TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
     auto started = kovi(x.display(), shot, "drawn");
     EXPECT_TRUE(started->waitFor(std::regex("kovi: fully drawn"), 60));
     ASSERT_EQ(started->wait(30), 0);
+    for (const auto& line : started->lines()) EXPECT_EQ(line.find("kovi: showing"), std::string::npos) << line;
     auto picture = gfx::Image::fromFile(shot);
     ASSERT_TRUE(picture);
     // The exhibitions' banner is white until its picture has come.
@@ -233,6 +234,21 @@ TEST_F(DesktopWindowTest, KoviWithAChatOpenEndsPromptlyWhenAskedToStop) {
     ASSERT_TRUE(kovi.waitFor(std::regex("probe: chat open"), 30));
     ASSERT_EQ(::kill(kovi.pid(), SIGTERM), 0);
     EXPECT_EQ(kovi.wait(2), 0) << "did not end cleanly within 2 s of SIGTERM (-1: still running)";
+}
+
+// The start-up measurement reads this line to tell the home page from a
+// failure drawn as fast: a server nobody answers on shows "网络超时，请检查网络".
+TEST_F(DesktopWindowTest, FullyDrawnIsPrecededByTheFailureTheScreenShows) {
+    markGuideShown(env.home());
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "drawn"},
+                      {{"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"KOVI_HOME", env.home().string()},
+                       {"KOVI_API_BASE", "http://127.0.0.1:1"},
+                       {"KOVI_WEB_HOST", "http://127.0.0.1:1"}});
+    EXPECT_TRUE(kovi.waitFor(std::regex("kovi: showing 网络超时，请检查网络"), 60));
+    EXPECT_TRUE(kovi.waitFor(std::regex("kovi: fully drawn"), 30));
+    EXPECT_EQ(kovi.wait(30), 0);
 }
 
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Blur.hpp"
@@ -250,6 +253,59 @@ TEST(CanvasTest, ABlurIsThreeRoundedBoxPassesAcrossAndDown) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A bar blurs what lies under it on every frame and keeps the latest blur of
+// its place: the kept one must never stand in for pixels that changed, the
+// strip's own or those that bleed into it, nor be worked out again for the same.
+TEST(CanvasTest, ABlurIsWorkedOutAgainOnlyWhenThePixelsItReadsChanged) {
+    const Rect strip{0, 0, 60, 20};
+    constexpr double kRadius = 4;  // reads 3 x 4 pixels around the strip
+    auto paint = [](Canvas& c, std::optional<Point> dot) {
+        c.fillRect({0, 0, 60, 50}, Color::white());
+        for (int i = 0; i < 12; ++i) c.fillRect({double(i * 11 % 60), double(i * 7 % 50), 5, 3}, Color::fromRGB(i * 40 % 256, 90, 200));
+        if (dot) c.fillRect({dot->x, dot->y, 1, 1}, Color::black());
+    };
+    // The same blur on a thread of its own, which keeps nothing yet.
+    auto blurredAfresh = [&](std::optional<Point> dot) {
+        std::shared_ptr<Image> image;
+        std::thread([&] {
+            Canvas c({60, 50});
+            paint(c, dot);
+            blurBehind(c, strip, kRadius);
+            image = c.image();
+        }).join();
+        return image;
+    };
+    auto samePixels = [](const Image& a, const Image& b) {
+        for (int y = 0; y < a.pixelHeight(); ++y) {
+            if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), std::size_t(a.pixelWidth()) * 4) != 0) return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::optional<Point> dot;
+        bool workedOut;
+    };
+    const Case cases[] = {
+        {"nothing changed", std::nullopt, false},
+        {"a pixel in the strip", Point{30, 10}, true},
+        {"a pixel below it that bleeds into it", Point{30, 31}, true},
+        {"a pixel too far below to reach it", Point{30, 33}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas first({60, 50});
+        paint(first, std::nullopt);
+        blurBehind(first, strip, kRadius);
+        Canvas later({60, 50});
+        paint(later, k.dot);
+        const auto before = blursWorkedOut();
+        blurBehind(later, strip, kRadius);
+        EXPECT_EQ(blursWorkedOut() - before, k.workedOut ? 1u : 0u);
+        EXPECT_TRUE(samePixels(*later.image(), *blurredAfresh(k.dot)));
     }
 }
 

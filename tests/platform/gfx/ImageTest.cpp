@@ -3,6 +3,7 @@
 #include "platform/base/Files.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
+#include "platform/gfx/ImagePixels.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
 using namespace gfx;
@@ -103,6 +104,44 @@ TEST_F(ImageTest, PngRoundTripKeepsEveryPixelIncludingTranslucentOnesAtEitherCom
             }
         }
     }
+}
+
+// Decoded video and camera pictures come in as straight RGBA rows, padded
+// past their width: each pixel lands where it was, in its colour.
+TEST_F(ImageTest, RGBAPixelsBecomeAPictureOfTheSameColoursWithoutAnEncoder) {
+    struct Case {
+        std::uint8_t r, g, b, a;
+    };
+    const Case cases[] = {{200, 40, 90, 255}, {10, 120, 250, 128}, {255, 255, 255, 1}, {30, 60, 90, 0}, {0, 0, 0, 255},
+                          {250, 5, 7, 254}};
+    const int width = int(std::size(cases)), height = 2, stride = width * 4 + 8;
+    std::vector<std::uint8_t> rows(std::size_t(stride) * height, 0xEE);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto& k = cases[(x + y) % width];
+            std::uint8_t* p = &rows[std::size_t(y) * stride + std::size_t(x) * 4];
+            p[0] = k.r, p[1] = k.g, p[2] = k.b, p[3] = k.a;
+        }
+    }
+    auto picture = imageFromRGBA(rows.data(), width, height, stride, 2);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), width);
+    EXPECT_EQ(picture->scale(), 2);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto& k = cases[(x + y) % width];
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            Color seen = picture->pixelAt(x, y);
+            EXPECT_NEAR(seen.alpha(), k.a / 255.0, 0.5 / 255);
+            // Premultiplied, a faint pixel keeps only a few levels of its colour.
+            if (k.a >= 128) {
+                EXPECT_TRUE(near(seen, Color::fromRGB(k.r, k.g, k.b, k.a / 255.0), 2.0 / 255));
+            }
+        }
+    }
+    EXPECT_FALSE(imageFromRGBA(rows.data(), width, height, width * 4 - 1));
+    EXPECT_FALSE(imageFromRGBA(rows.data(), 0, height, stride));
+    EXPECT_FALSE(imageFromRGBA(nullptr, width, height, stride));
 }
 
 TEST_F(ImageTest, ACanvasHandsOverItsDrawingAndIsEmptyAfterwards) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/BasicAnimation.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/KeyframeAnimation.hpp"
 #include "platform/ui/MediaTimingFunction.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Transition.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/ViewOnScreen.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
 namespace {
@@ -15,10 +19,16 @@ using kovi::testing::UiTest;
 class AnimationTest : public UiTest {
 protected:
     base::RunLoop& loop = base::RunLoop::main();
+    // A view on screen: only those animate.
+    std::shared_ptr<ui::View> shownView(const gfx::Rect& frame) {
+        auto view = ui::makeView(frame);
+        window->addSubview(view);
+        return view;
+    }
 };
 
 TEST_F(AnimationTest, ModelValuesChangeAtOnceAndTheCompletionWaitsForTheClock) {
-    auto view = ui::makeView({0, 0, 100, 100});
+    auto view = shownView({0, 0, 100, 100});
     int done = 0;
     bool finished = false;
     ui::View::animate(
@@ -49,9 +59,67 @@ TEST_F(AnimationTest, ABlockThatChangesNothingCompletesOnTheNextPass) {
     EXPECT_EQ(done, 1);
 }
 
+// A view that cannot show (a banner on a tab not selected, a hidden panel)
+// takes its values at once as any view does, but nothing animates: the
+// completion comes on the next pass and the window is asked for no picture.
+TEST_F(AnimationTest, AViewThatCannotShowAnimatesNothingAndAsksForNoRedraw) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>(ui::Window&)> make;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"in the window", [](ui::Window& w) { auto v = ui::makeView({0, 0, 10, 10}); w.addSubview(v); return v; }, true},
+        {"in no window", [](ui::Window&) { return ui::makeView({0, 0, 10, 10}); }, false},
+        {"under a hidden view",
+         [](ui::Window& w) {
+             auto panel = ui::makeView({0, 0, 50, 50});
+             panel->setHidden(true);
+             w.addSubview(panel);
+             auto v = ui::makeView({0, 0, 10, 10});
+             panel->addSubview(v);
+             return v;
+         },
+         false},
+        {"under a transparent view",
+         [](ui::Window& w) {
+             auto panel = ui::makeView({0, 0, 50, 50});
+             panel->setAlpha(0);
+             w.addSubview(panel);
+             auto v = ui::makeView({0, 0, 10, 10});
+             panel->addSubview(v);
+             return v;
+         },
+         false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto view = k.make(*window);
+        loop.runUntilIdle();
+        EXPECT_EQ(ui::isOnScreen(*view), k.shows);
+        const auto shown = ui::drawingGeneration();
+        double doneAt = -1;
+        const double start = loop.now();
+        ui::View::animate(0.5, [&] { view->setFrame({0, 100, 10, 10}); }, [&](bool) { doneAt = loop.now(); });
+        EXPECT_EQ(view->frame(), gfx::Rect(0, 100, 10, 10));
+        EXPECT_EQ(ui::drawingGeneration() != shown, k.shows);
+        loop.advance(1);
+        EXPECT_DOUBLE_EQ(doneAt - start, k.shows ? 0.5 : 0.0);
+    }
+    // Hiding a view that shows, or taking it away, is a change on screen.
+    auto view = shownView({0, 0, 10, 10});
+    auto shown = ui::drawingGeneration();
+    view->setHidden(true);
+    EXPECT_NE(ui::drawingGeneration(), shown);
+    view->setHidden(false);
+    shown = ui::drawingGeneration();
+    view->removeFromSuperview();
+    EXPECT_NE(ui::drawingGeneration(), shown);
+}
+
 TEST_F(AnimationTest, NestedCompletionsRunOneAfterTheOther) {
     // The drop-down menu: an empty 1 s animation, then a 0.5 s one.
-    auto menu = ui::makeView({0, 0, 100, 0});
+    auto menu = shownView({0, 0, 100, 0});
     std::vector<double> times;
     ui::View::animate(1.0, [&] { menu->setAlpha(1); }, [&](bool) {
         times.push_back(loop.now());
@@ -66,7 +134,7 @@ TEST_F(AnimationTest, NestedCompletionsRunOneAfterTheOther) {
 }
 
 TEST_F(AnimationTest, BeginCommitBlocksCallTheirStopHandlerAfterTheDuration) {
-    auto view = ui::makeView({0, 0, 10, 10});
+    auto view = shownView({0, 0, 10, 10});
     int stopped = 0;
     ui::View::beginAnimations("move");
     ui::View::setAnimationDuration(0.25);
