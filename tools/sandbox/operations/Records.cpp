@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace sandbox {
 
@@ -152,6 +153,7 @@ bool markPaySnPaid(State& state, const std::string& paySn, const std::string& pa
         if (text(order.value("pay_sn", base::Value(""))) != paySn) continue;
         order["order_state"] = "20";
         order["payment_code"] = paymentCode;
+        order["payment_name"] = order_book::paymentName(state, paymentCode);
         order["payment_time"] = now;
     }
     return true;
