@@ -228,6 +228,8 @@ TEST_F(SandboxCheckoutTest, AVideoPaidByVoucherAndBalanceIsTheMembersOwn) {
     ASSERT_TRUE(listed.result);
     ASSERT_EQ(listed.result->size(), 1u) << "the bought video is listed";
     EXPECT_EQ(listed.result->front()->goods_id, 30102);
+    EXPECT_TRUE(std::regex_match(listed.result->front()->goods_addtime, std::regex(R"(2016-06-2\d \d{2}:\d{2}:\d{2})")))
+        << listed.result->front()->goods_addtime << ": the list shows when it was published as it comes";
 
     // The bought video plays from the path its detail handed the member, and from no other.
     const std::string url = (*after.result)->goods_realUrl;

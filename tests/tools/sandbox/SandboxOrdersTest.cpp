@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -125,8 +128,17 @@ TEST_F(SandboxOrdersTest, TheBuyerSeesOnlyTheirOwnOrdersByStateNewestFirst) {
     ASSERT_TRUE(page.result);
     const auto& shipped = page.result->back();
     EXPECT_EQ(shipped->shipping_code, "SF1200000803");
-    EXPECT_TRUE(std::regex_match(shipped->add_time, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})")))
+    EXPECT_TRUE(std::regex_match(shipped->add_time, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
         << shipped->add_time << ": the order time reads as a time, as a refund's does";
+    // Every paid order says how it was paid and what the balance covered;
+    // one paid from the balance alone used its whole amount.
+    EXPECT_EQ(shipped->payment_name, "余额支付");
+    EXPECT_EQ(shipped->pd_amount, shipped->order_amount);
+    const auto unpaid = play<std::vector<OrderModelPtr>>([&](auto& o) {
+        OrderModel::order_listWithkey(buyer, 10, 1, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(unpaid.result && !unpaid.result->empty());
+    EXPECT_GT(unpaid.result->front()->api_pay_amount, Money()) << "an unpaid order carries what is left to pay";
     ASSERT_EQ(shipped->extend_order_goods.size(), 2u);
     EXPECT_EQ(shipped->extend_order_goods[0]->gc_id_1, 1);
     EXPECT_EQ(shipped->extend_order_goods[0]->goods_material.empty(), false);
@@ -360,6 +372,52 @@ TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
     EXPECT_EQ(balance(ruoxi), (Money::fromYuan(before).value() + Money::fromFen(520000 + 380000)).yuanText());
     EXPECT_TRUE(sellerRefundIds(linmo, 1).empty());
     EXPECT_EQ(sellerRefundIds(linmo, 3), (std::vector<int>{513, 512, 511}));
+}
+
+// A one-of-a-kind painting sold by an order that is returned goes back on
+// sale: it leaves the seller's sold list for the on-sale one.
+TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
+    start();
+    sandbox.reset();
+    {
+        std::ifstream in(dataDir / "state.json", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        auto state = base::Value::parse(bytes.str(), nullptr, false);
+        ASSERT_TRUE(state.is_object());
+        for (auto& goods : state["goods"]) {
+            if (goods.value("goods_id", "") == "20552") goods["goods_storage"] = "0";
+        }
+        std::ofstream out(dataDir / "state.json", std::ios::binary | std::ios::trunc);
+        out << state.dump();
+    }
+    start();
+    const auto chen = keyOf("chenyizhou");
+    auto listed = [&](int type) {
+        auto page = play<std::vector<GoodsModelPtr>>([&](auto& o) {
+            GoodsModel::member_onsell_paintingsWithkey(chen, type, 1, o.start(), o.success(), o.failure());
+        });
+        std::vector<int> ids;
+        for (const auto& g : page.result.value_or(std::vector<GoodsModelPtr>{})) ids.push_back(g->goods_id);
+        return std::find(ids.begin(), ids.end(), 20552) != ids.end();
+    };
+    ASSERT_TRUE(listed(3)) << "sold";
+    ASSERT_FALSE(listed(2));
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::add_refund_goodsWithkey(buyer, 8003, 0, Money::fromFen(262799), "颜色不符", o.start(), o.success(), o.failure());
+              }),
+              "申请成功，等待卖家处理");
+    const int ret = refunds(buyer).front()->refund_id;
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_examineWithkey(chen, ret, 2, o.start(), o.success(), o.failure()); }), "已同意");
+    EXPECT_EQ(text([&](auto& o) {
+                  RefundReturnModel::member_refund_returngoodsWithkey(buyer, ret, "顺丰 SF1234567890", o.start(), o.success(), o.failure());
+              }),
+              "寄回成功");
+    EXPECT_TRUE(listed(3)) << "still sold while the goods are on their way back";
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_receiveWithkey(chen, ret, o.start(), o.success(), o.failure()); }),
+              "确认收货成功");
+    EXPECT_TRUE(listed(2)) << "back on sale";
+    EXPECT_FALSE(listed(3));
 }
 
 }  // namespace

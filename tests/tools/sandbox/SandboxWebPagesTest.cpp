@@ -135,6 +135,8 @@ TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogu
     EXPECT_EQ(web->pageTitle(), "发布作品");
     ASSERT_TRUE(type("goods_name", "雪后西湖"));
     ASSERT_TRUE(type("goods_price", "2600.50"));
+    ASSERT_TRUE(type("goods_size", "68cm×68cm"));
+    ASSERT_TRUE(type("goods_material", "宣纸"));
     auto stock = std::dynamic_pointer_cast<ui::TextField>(web->formControlView(controlNamed("goods_storage", Kind::Text)));
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->text(), "1");
@@ -160,6 +162,8 @@ TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogu
     auto detail = apiCall("paintings", "paintings_info", {{"goods_id", goodsId}});
     EXPECT_EQ(detail["datas"].value("goods_price", std::string()), "2600.50");
     EXPECT_EQ(detail["datas"].value("goods_storage", std::string()), "1");
+    EXPECT_EQ(detail["datas"].value("goods_size", std::string()), "68cm×68cm");
+    EXPECT_EQ(detail["datas"].value("goods_material", std::string()), "宣纸");
     auto shown = fetchFromSandbox(origin + "/pictures/goods/" + goodsId + ".jpg");
     ASSERT_TRUE(shown);
     auto image = gfx::Image::fromData(*shown);
@@ -216,7 +220,7 @@ protected:
     static Fields publish(const std::string& key, Fields more = {}) {
         Fields fields{{"act", "store_goods_add"}, {"op", "save"}, {"ptype", "0"}, {"key", key}, {"gc_id", "1058"},
                       {"goods_name", "雪后西湖"},  {"goods_price", "2600.50"}, {"goods_storage", "2"},
-                      {"goods_jingle", "断桥残雪"}};
+                      {"goods_jingle", "断桥残雪"}, {"goods_size", "68cm×68cm"}, {"goods_material", "宣纸"}};
         for (auto& [name, value] : more) {
             bool replaced = false;
             for (auto& field : fields) {
@@ -273,6 +277,13 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
         {"a price of nothing", "POST", publish(seller, {{"goods_price", "0"}}), true, 200, "请填写正确的价格"},
         {"a stock that is no number", "POST", publish(seller, {{"goods_storage", "2件"}}), true, 200, "请填写正确的库存"},
         {"no picture", "POST", publish(seller), false, 200, "请上传作品图片"},
+        {"a painting without its size", "POST", publish(seller, {{"goods_size", " "}}), true, 200, "请填写作品尺寸"},
+        {"a painting without its material", "POST", publish(seller, {{"goods_material", ""}}), true, 200, "请填写作品材质"},
+        {"a size past thirty characters", "POST", publish(seller, {{"goods_size", std::string(31, '9')}}), true, 200,
+         "作品尺寸不能超过30个字"},
+        {"the page asks a painting's size and material", "GET",
+         {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"class_id", "1058"}, {"ptype", "0"}, {"key", seller}},
+         false, 200, "<label>材质</label><input name=\"goods_material\""},
     };
     for (const auto& c : cases) {
         auto answer = page(c.method, c.fields, c.picture ? pictureFile() : std::vector<sandbox::Request::File>{});
@@ -291,6 +302,11 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
     EXPECT_NE(published.location.find("op=done"), std::string::npos);
     auto list = call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
     EXPECT_NE(list.datas.dump().find("雪后西湖"), std::string::npos);
+    for (const auto& goods : state->list("goods")) {
+        if (goods.value("goods_name", std::string()) != "雪后西湖") continue;
+        EXPECT_EQ(goods.value("goods_size", std::string()), "68cm×68cm") << "kept, so buyers see it";
+        EXPECT_EQ(goods.value("goods_material", std::string()), "宣纸");
+    }
 
     // The seller changes the price on the editing page.
     std::string commonId;
@@ -300,7 +316,8 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
     ASSERT_FALSE(commonId.empty());
     auto saved = page("POST", {{"act", "store_goods_online"}, {"op", "edit_save"}, {"commonid", commonId},
                                {"key", seller}, {"gc_id", "1058"}, {"goods_name", "雪后西湖"},
-                               {"goods_price", "3000"}, {"goods_storage", "1"}, {"goods_jingle", ""}});
+                               {"goods_price", "3000"}, {"goods_storage", "1"}, {"goods_jingle", ""},
+                               {"goods_size", "68cm×68cm"}, {"goods_material", "绢本"}});
     EXPECT_EQ(saved.status, 303);
     auto after = call("GET", "paintings", "paintings_list", {{"gc_id", "1058"}, {"curpage", "1"}});
     EXPECT_NE(after.datas.dump().find("3000.00"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 #include "tools/sandbox/operations/OnSale.hpp"
 
@@ -257,7 +258,16 @@ Reply buyStep2(Context& c) {
     const auto now = std::to_string(c.state().now());
     const bool paid = dueFen == 0;
     std::string firstOrderSn;
+    // Each order keeps its share of the voucher and of the balance, taken in
+    // the orders' order, so every detail shows the balance it used.
+    long long voucherLeftFen = voucher ? number((*voucher)["voucher_price"]) * 100 : 0;
+    long long balanceLeftFen = balanceFen;
     for (const auto& store : stores) {
+        const long long orderFen = store.goodsFen + (video ? 0 : store.freightFen);
+        const long long byVoucherFen = std::min(voucherLeftFen, orderFen);
+        const long long byBalanceFen = std::min(balanceLeftFen, orderFen - byVoucherFen);
+        voucherLeftFen -= byVoucherFen;
+        balanceLeftFen -= byBalanceFen;
         const auto orderId = checkoutUnusedNumber(c.state(), "order_id", 9000, "orders", "order_id");
         const auto orderSn = checkoutUnusedNumber(c.state(), "order_sn", kCheckoutFirstOrderSn, "orders", "order_sn");
         if (firstOrderSn.empty()) firstOrderSn = orderSn;
@@ -278,6 +288,8 @@ Reply buyStep2(Context& c) {
                              {"order_amount", yuanText(store.goodsFen + (video ? 0 : store.freightFen))},
                              {"order_state", paid ? "20" : "10"},
                              {"payment_code", paid ? "predeposit" : "online"},
+                             {"payment_name", order_book::paymentName(c.state(), paid ? "predeposit" : "online")},
+                             {"pd_amount", yuanText(byBalanceFen)},
                              {"add_time", now},
                              {"is_video", video ? "1" : "0"},
                              {"extend_order_goods", goods}};
@@ -349,7 +361,10 @@ void addCheckoutOperations(Registry& registry) {
         base::Value list = base::Value::array();
         for (const auto& id : boughtVideoIds(c.state(), c.memberId())) {
             if (const auto* goods = c.state().find("goods", "goods_id", id)) {
-                list.push_back(goodsSummary(c.state(), *goods, c.request()));
+                auto bought = goodsSummary(c.state(), *goods, c.request());
+                // The list shows when the video was published as it comes.
+                bought["goods_addtime"] = order_book::localTime(text(goods->value("goods_addtime", base::Value(""))));
+                list.push_back(std::move(bought));
             }
         }
         return Reply::ok(std::move(list));

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kNameMax = 50;
 constexpr std::size_t kDescriptionMax = 500;
+constexpr std::size_t kSpecMax = 30;
 constexpr std::size_t kVideoAddressMax = 512;
 constexpr long long kStockMax = 99999;
 // Ids of goods published here start above the sample goods'.
@@ -89,6 +90,9 @@ struct GoodsForm {
     std::string stock;
     std::string description;
     std::string videoUrl;
+    // A painting's size and material, which its publishing terms ask for.
+    std::string size = "";
+    std::string material = "";
     std::optional<std::string> picture = std::nullopt;  // JPEG bytes
     gfx::Size pictureSize = {};
     std::string error = "";
@@ -97,6 +101,11 @@ struct GoodsForm {
 GoodsForm readForm(State& state, const Request& r, const std::string& top, bool pictureNeeded) {
     GoodsForm form{base::text::trim(r.param("goods_name")), r.param("gc_id"), base::text::trim(r.param("goods_price")),
                    base::text::trim(r.param("goods_storage")), r.param("goods_jingle"), r.param("videourl")};
+    const bool painting = top == "1";
+    if (painting) {
+        form.size = base::text::trim(r.param("goods_size"));
+        form.material = base::text::trim(r.param("goods_material"));
+    }
     auto chain = leafChain(state, form.gcId);
     const auto fen = fenOf(form.price);
     for (const auto& file : r.files) {
@@ -116,6 +125,14 @@ GoodsForm readForm(State& state, const Request& r, const std::string& top, bool 
         form.error = "作品名称不能超过50个字";
     } else if (!chain || chain->front() != top) {
         form.error = "请选择作品分类";
+    } else if (painting && (!base::text::isValidUtf8(form.size) || form.size.empty())) {
+        form.error = "请填写作品尺寸";
+    } else if (painting && base::text::length(form.size) > kSpecMax) {
+        form.error = "作品尺寸不能超过30个字";
+    } else if (painting && (!base::text::isValidUtf8(form.material) || form.material.empty())) {
+        form.error = "请填写作品材质";
+    } else if (painting && base::text::length(form.material) > kSpecMax) {
+        form.error = "作品材质不能超过30个字";
     } else if (!fen || *fen <= 0) {
         form.error = "请填写正确的价格";
     } else if (!integerOf(form.stock, 1, kStockMax)) {
@@ -145,6 +162,12 @@ std::string formPage(State& state, const std::string& action, const std::string&
                 htmlEscaped(pageText(*gc, "gc_name")) + "</option>";
     }
     body += "</select>";
+    if (top == "1") {
+        body += "<label>尺寸</label><input name=\"goods_size\" maxlength=\"30\" placeholder=\"例如 68×68cm\" value=\"" +
+                htmlEscaped(form.size) + "\">";
+        body += "<label>材质</label><input name=\"goods_material\" maxlength=\"30\" placeholder=\"例如 宣纸水墨\" value=\"" +
+                htmlEscaped(form.material) + "\">";
+    }
     body += "<label>价格（元）</label><input name=\"goods_price\" placeholder=\"例如 1200.00\" value=\"" +
             htmlEscaped(form.price) + "\">";
     body += "<label>库存</label><input name=\"goods_storage\" placeholder=\"1\" value=\"" + htmlEscaped(form.stock) + "\">";
@@ -184,6 +207,10 @@ void applyForm(State& state, base::Value& goods, const GoodsForm& form) {
     goods["goods_price"] = form.price;
     goods["goods_marketprice"] = form.price;
     goods["goods_storage"] = std::to_string(*integerOf(form.stock, 1, kStockMax));
+    if (chain.front() == "1") {
+        goods["goods_size"] = form.size;
+        goods["goods_material"] = form.material;
+    }
     keepPicture(state, goods, form);
 }
 
@@ -263,8 +290,9 @@ OrderPage editing(State& state, const Request& r, const base::Value& member, std
     }
     const auto top = pageText(*goods, "gc_id_1");
     const bool video = top == "2";
-    GoodsForm form{pageText(*goods, "goods_name"), pageText(*goods, "gc_id"),  pageText(*goods, "goods_price"),
-                   pageText(*goods, "goods_storage"), pageText(*goods, "goods_jingle"), pageText(*goods, "goods_video_url")};
+    GoodsForm form{pageText(*goods, "goods_name"),    pageText(*goods, "gc_id"),        pageText(*goods, "goods_price"),
+                   pageText(*goods, "goods_storage"), pageText(*goods, "goods_jingle"), pageText(*goods, "goods_video_url"),
+                   pageText(*goods, "goods_size"),    pageText(*goods, "goods_material")};
     if (op == "edit_save") {
         form = readForm(state, r, top, false);
         form.videoUrl = pageText(*goods, "goods_video_url");

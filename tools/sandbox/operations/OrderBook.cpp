@@ -49,14 +49,14 @@ base::Value* openRefund(State& state, const std::string& orderId) {
     return nullptr;
 }
 
-std::string chinaTime(const std::string& seconds) {
+std::string localTime(const std::string& seconds) {
     const auto whole = strictNumber(seconds);
     if (!whole) return seconds;
-    const std::time_t china = static_cast<std::time_t>(*whole + 8 * 3600);
+    const auto at = static_cast<std::time_t>(*whole);
     std::tm tm{};
-    gmtime_r(&china, &tm);
+    localtime_r(&at, &tm);
     char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &tm);
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
     return buffer;
 }
 
@@ -87,7 +87,32 @@ const char* stateText(long long state) {
     return "已取消";
 }
 
+// What paying reads off an order: while unpaid, what its pay number still
+// owes (the app pays exactly that); once paid, the balance it used and how it
+// was paid. Orders kept before both were written read them from how they were
+// paid: a balance payment used the whole amount.
+void paymentOut(State& state, const base::Value& order, base::Value& out) {
+    const auto code = field(order, "payment_code");
+    if (orderState(order) == 10) {
+        auto* payment = state.find("payments", "pay_sn", field(order, "pay_sn"));
+        if (payment && field(*payment, "state") == "unpaid") out["api_pay_amount"] = field(*payment, "api_pay_amount");
+    }
+    if (!order.contains("pd_amount")) {
+        out["pd_amount"] = code == "predeposit" ? yuanText(storedFen(order, "order_amount")) : "0.00";
+    }
+    if (!order.contains("payment_name")) out["payment_name"] = paymentName(state, code);
+}
+
 }  // namespace
+
+std::string paymentName(State& state, const std::string& code) {
+    if (code == "predeposit") return "余额支付";
+    if (code == "online" || code.empty()) return "在线支付";
+    for (const auto& method : state.list("payment_methods")) {
+        if (field(method, "payment_code") == code) return field(method, "payment_name");
+    }
+    return code;
+}
 
 base::Value orderOut(Context& c, const base::Value& order) {
     base::Value out = order;
@@ -97,7 +122,8 @@ base::Value orderOut(Context& c, const base::Value& order) {
     out["goods_list"] = lines;
     out["state_desc"] = stateText(orderState(order));
     // Kept as seconds for the clock's sake; every reply reads as a time.
-    out["add_time"] = chinaTime(field(order, "add_time"));
+    out["add_time"] = localTime(field(order, "add_time"));
+    paymentOut(c.state(), order, out);
     if (!out.contains("evaluation_state")) out["evaluation_state"] = "0";
     if (!out.contains("shipping_code")) out["shipping_code"] = "";
     if (auto* address = out.contains("reciver_info") ? &out["reciver_info"] : nullptr; address && address->is_object()) {
@@ -108,11 +134,11 @@ base::Value orderOut(Context& c, const base::Value& order) {
 
 base::Value refundOut(Context& c, const base::Value& refund) {
     base::Value out = refund;
-    out["add_time"] = chinaTime(field(refund, "add_time"));
+    out["add_time"] = localTime(field(refund, "add_time"));
     if (auto* order = c.state().find("orders", "order_id", field(refund, "order_id"))) {
         auto shown = orderOut(c, *order);
         out["order_sn"] = shown["order_sn"];
-        out["order_add_time"] = chinaTime(field(*order, "add_time"));
+        out["order_add_time"] = localTime(field(*order, "add_time"));
         out["extend_order_goods"] = shown["extend_order_goods"];
     }
     return out;

@@ -29,8 +29,11 @@ bool isSeller(State& state, const base::Value& order, const base::Value& member)
 // The refund of an order still waiting or under way, if any.
 base::Value* openRefund(State& state, const std::string& orderId);
 
-// "2015-12-15 10:00" in China time, for seconds since 1970 kept as text.
-std::string chinaTime(const std::string& seconds);
+// "2015-12-15 10:00:00" in the host's zone, the one the device's clock shows
+// where the sandbox runs beside the app, for seconds since 1970 kept as text.
+std::string localTime(const std::string& seconds);
+// How a payment code reads on an order: "微信支付", "余额支付".
+std::string paymentName(State& state, const std::string& code);
 
 base::Value orderOut(Context& c, const base::Value& order);
 base::Value refundOut(Context& c, const base::Value& refund);

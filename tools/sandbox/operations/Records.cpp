@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace sandbox {
 
@@ -169,6 +170,7 @@ bool markPaySnPaid(State& state, const std::string& paySn, const std::string& pa
         }
         order["order_state"] = "20";
         order["payment_code"] = paymentCode;
+        order["payment_name"] = order_book::paymentName(state, paymentCode);
         order["payment_time"] = now;
     }
     return true;

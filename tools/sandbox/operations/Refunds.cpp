@@ -155,6 +155,19 @@ base::Value* sellersRefund(Context& c) {
     return refund && refundField(*refund, "seller_id") == refundField(c.member(), "member_id") ? refund : nullptr;
 }
 
+// Goods of a refunded or returned order are for sale again: a one-of-a-kind
+// painting sold by it goes back on sale instead of staying sold for good.
+void restock(State& state, const base::Value& order) {
+    for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
+        auto* goods = state.find("goods", "goods_id", refundField(line, "goods_id"));
+        if (!goods || refundField(*goods, "is_virtual") == "1") continue;
+        const long long quantity = std::max(0LL, number(line.value("goods_num", base::Value(0))));
+        (*goods)["goods_storage"] = std::to_string(number(goods->value("goods_storage", base::Value(0))) + quantity);
+        (*goods)["goods_salenum"] =
+            std::to_string(std::max(0LL, number(goods->value("goods_salenum", base::Value(0))) - quantity));
+    }
+}
+
 // The money goes back to the buyer and the order closes.
 void payBack(Context& c, base::Value& refund) {
     refund["refund_state"] = "3";
@@ -168,6 +181,7 @@ void payBack(Context& c, base::Value& refund) {
         (*order)["order_state"] = "0";
         (*order)["refund_amount"] = yuanText(fen);
         order_book::releaseVoucher(c.state(), *order);
+        restock(c.state(), *order);
     }
 }
 
