@@ -14,6 +14,7 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/DrawingChanges.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Responder.hpp"
 #include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Screen.hpp"
@@ -369,6 +370,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_StopTextInput();
     if (wakeEventType.load() == static_cast<Uint32>(-1)) wakeEventType = SDL_RegisterEvents(1);
     impl->tickAtNextMinute();
+    // The screen moves up for the keyboard, so its place shows it, as on the phone.
+    ui::Keyboard::shared().setShowsArea(true);
     pump.window = impl.get();
     base::RunLoop::main().setEventSource(&pump);
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(impl)));
@@ -381,6 +384,7 @@ bool DesktopWindow::upToDate() const {
 }
 
 DesktopWindow::~DesktopWindow() {
+    ui::Keyboard::shared().setShowsArea(false);
     base::RunLoop::main().setEventSource(nullptr);
     Pump::shared().window = nullptr;
 }

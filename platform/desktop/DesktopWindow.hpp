@@ -4,7 +4,8 @@
 // mouse press, drag and release are one finger's touches through the key
 // window's door, the wheel scrolls the scroll view under the pointer, and
 // typed or input-method text goes to the first responder, with return and
-// backspace. It is the main run loop's event source: the loop waits on its own
+// backspace; while text is typed, the keyboard's area shows where the phone's
+// keyboard would stand, under the screen moved up for it. It is the main run loop's event source: the loop waits on its own
 // timers and the desktop's events together, and the picture is drawn again only
 // after something that shows changed (ui::drawingGeneration), and only its
 // changed rows go to the screen.

@@ -6,6 +6,8 @@
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/detail/AlertQueue.hpp"
+#include "platform/gfx/Canvas.hpp"
 
 namespace ui {
 
@@ -14,6 +16,45 @@ namespace {
 bool isTextInput(const Responder* responder) {
     return dynamic_cast<const TextField*>(responder) || dynamic_cast<const TextView*>(responder);
 }
+
+constexpr gfx::Color kAreaFill = gfx::Color::fromRGB(209, 213, 219);
+constexpr gfx::Color kKeyFill = gfx::Color::white();
+constexpr gfx::Color kKeyShadow = gfx::Color::fromRGB(137, 139, 143);
+constexpr gfx::Color kWideKeyFill = gfx::Color::fromRGB(172, 179, 188);
+
+// The keyboard's area: rows of keys as the phone draws them. Typing comes
+// from the desktop's keyboard, so the keys only show where the keyboard is
+// and take the taps there, which never reach the screen beneath.
+class KeyboardArea final : public View {
+public:
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
+        const gfx::Rect b = bounds();
+        canvas.fillRect(b, kAreaFill);
+        constexpr int kRows = 4;
+        const double gap = 6, rowGap = 12;
+        const double keyHeight = (b.height() - rowGap * (kRows + 1)) / kRows;
+        const double keyWidth = (b.width() - gap * 11) / 10;
+        auto key = [&](double x, double y, double width, gfx::Color fill) {
+            gfx::Rect cap{x, y, width, keyHeight};
+            canvas.fillRoundedRect(cap.shifted(0, 1), 5, kKeyShadow);
+            canvas.fillRoundedRect(cap, 5, fill);
+        };
+        for (int row = 0; row < kRows && keyHeight > 0; ++row) {
+            double y = b.minY() + rowGap + row * (keyHeight + rowGap);
+            if (row == kRows - 1) {
+                // Mode, space and return.
+                double side = keyWidth * 2.5;
+                key(b.minX() + gap, y, side, kWideKeyFill);
+                key(b.minX() + gap * 2 + side, y, b.width() - side * 2 - gap * 4, kKeyFill);
+                key(b.maxX() - gap - side, y, side, kWideKeyFill);
+                continue;
+            }
+            int count = row == 0 ? 10 : 9;
+            double x = b.minX() + (b.width() - count * keyWidth - (count - 1) * gap) / 2;
+            for (int i = 0; i < count; ++i) key(x + i * (keyWidth + gap), y, keyWidth, kKeyFill);
+        }
+    }
+};
 
 }  // namespace
 
@@ -75,14 +116,28 @@ gfx::Rect Keyboard::hiddenFrame(double height) const {
     return {0, screen.height(), screen.width(), height};
 }
 
+void Keyboard::setShowsArea(bool shows) {
+    showsArea_ = shows;
+    showArea();
+}
+
+bool Keyboard::isKeyboardView(const View& view) const {
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (v == area_.get() || v == accessory_.lock().get()) return true;
+    }
+    return false;
+}
+
 void Keyboard::reset() {
     auto& loop = base::RunLoop::main();
     loop.cancelAll(this);
     pendingFall_ = 0;
+    showsArea_ = false;
     showAccessory(nullptr);
     visible_ = false;
     height_ = kHeight;
     frame_ = hiddenFrame(height_);
+    showArea();
 }
 
 void Keyboard::firstResponderChanged(const std::shared_ptr<Responder>& now) {
@@ -114,6 +169,7 @@ void Keyboard::rise(const std::shared_ptr<Responder>& input) {
     visible_ = true;
     frame_ = info.frameEnd;
     showAccessory(accessory);
+    showArea();
     post(KeyboardWillShowNotification, KeyboardDidShowNotification, info);
 }
 
@@ -127,6 +183,7 @@ void Keyboard::fall() {
     visible_ = false;
     frame_ = info.frameEnd;
     showAccessory(nullptr);
+    showArea();
     post(KeyboardWillHideNotification, KeyboardDidHideNotification, info);
 }
 
@@ -135,11 +192,34 @@ void Keyboard::showAccessory(const std::shared_ptr<View>& accessory) {
     if (old && old != accessory) old->removeFromSuperview();
     accessory_ = accessory;
     if (!accessory) return;
-    auto window = Window::keyWindow();
-    if (!window) return;
     // On top of the keyboard, where a finger can reach it.
     accessory->setFrame({frame_.minX(), frame_.minY(), frame_.width(), accessory->frame().height()});
-    window->addSubview(accessory);
+    putInKeyWindow(accessory);
+}
+
+void Keyboard::showArea() {
+    if (!showsArea_ || !visible_) {
+        if (area_) area_->removeFromSuperview();
+        area_.reset();
+        return;
+    }
+    if (!area_) area_ = makeView<KeyboardArea>();
+    double accessory = 0;
+    if (auto shown = accessory_.lock()) accessory = shown->frame().height();
+    area_->setFrame({frame_.minX(), frame_.minY() + accessory, frame_.width(), frame_.height() - accessory});
+    putInKeyWindow(area_);
+}
+
+void Keyboard::putInKeyWindow(const std::shared_ptr<View>& view) {
+    auto window = Window::keyWindow();
+    if (!window) return;
+    // Over the screens, under any alert: an alert's buttons always show.
+    auto alert = detail::AlertQueue::lowestOverlay();
+    if (alert && alert->superview() == window) {
+        window->insertSubviewBelow(view, alert);
+    } else {
+        window->addSubview(view);
+    }
 }
 
 void Keyboard::post(const char* will, const char* did, const KeyboardInfo& info) {

@@ -66,6 +66,15 @@ public:
     double height() const { return height_; }
     void setHeight(double height) { height_ = height; }
 
+    // Whether the keyboard's own area is shown while it is up: a view at its
+    // place in the key window that draws the keys and takes the taps there,
+    // as the phone's keyboard does. Off, the area is only where the keyboard
+    // would be (tests and headless runs); the desktop window turns it on.
+    bool showsArea() const { return showsArea_; }
+    void setShowsArea(bool shows);
+    // Whether `view` is one of the keyboard's: its area or the input accessory.
+    bool isKeyboardView(const View& view) const;
+
     // Tests: hidden, at the default height, nothing pending, without posting.
     void reset();
 
@@ -80,8 +89,12 @@ private:
     void post(const char* will, const char* did, const KeyboardInfo& info);
     gfx::Rect hiddenFrame(double height) const;
     void showAccessory(const std::shared_ptr<View>& accessory);
+    void showArea();
+    void putInKeyWindow(const std::shared_ptr<View>& view);
 
     bool visible_ = false;
+    bool showsArea_ = false;
+    std::shared_ptr<View> area_;
     gfx::Rect frame_;
     double height_ = kHeight;
     std::weak_ptr<View> accessory_;

@@ -201,6 +201,8 @@ void KeyboardManager::tapped(GestureRecognizer& recognizer) {
     if (!window) return;
     auto hit = window->hitTest(recognizer.locationInView(window.get()));
     if (hit && isTextInputView(hit.get())) return;
+    // The keyboard and its accessory are no part of the screen outside the input.
+    if (hit && Keyboard::shared().isKeyboardView(*hit)) return;
     window->endEditing(true);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/TabBarItem.hpp"
+#include "platform/ui/WebView.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/ModalTransitions.hpp"
@@ -172,9 +173,20 @@ void ViewController::placeView(const gfx::Rect& area, BarCover top, BarCover bot
 
 void ViewController::adjustScrollViewInsets(double top, double bottom) {
     // The platform adjusts the scroll view that is the view itself or its first subview.
-    auto scroll = std::dynamic_pointer_cast<ScrollView>(view_);
-    if (!scroll && view_ && !view_->subviews().empty()) {
-        scroll = std::dynamic_pointer_cast<ScrollView>(view_->subviews().front());
+    std::shared_ptr<View> candidate = view_;
+    if (!std::dynamic_pointer_cast<ScrollView>(candidate) && !std::dynamic_pointer_cast<WebView>(candidate) && view_ &&
+        !view_->subviews().empty()) {
+        candidate = view_->subviews().front();
+    }
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(candidate);
+    if (auto web = std::dynamic_pointer_cast<WebView>(candidate)) {
+        // A web view's page starts below the bars as a scroll view's content
+        // does; one placed below a bar already is covered by less of it.
+        scroll = web->scrollView();
+        if (web != view_) {
+            top = std::max(0.0, top - web->frame().minY());
+            bottom = std::max(0.0, bottom - (view_->bounds().height() - web->frame().maxY()));
+        }
     }
     if (!scroll) return;
     // Only the part this controller added is replaced; insets a screen set stay.

@@ -106,8 +106,10 @@ void WebView::initWithFrame(const gfx::Rect& frame) {
 void WebView::setMovieViewMaker(MovieViewMaker maker) { movieViewMaker() = std::move(maker); }
 
 bool WebView::looksLikeMovie(std::string_view bytes) {
-    // An ISO base media file opens with a box of type "ftyp"; Matroska and WebM with the EBML magic.
+    // An ISO base media file opens with a box of type "ftyp"; Matroska and WebM with the EBML magic;
+    // Flash video (a show's recording) with "FLV" and version 1.
     if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") return true;
+    if (bytes.size() >= 9 && bytes.substr(0, 4) == std::string_view("FLV\x01", 4)) return true;
     return bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\x1A\x45\xDF\xA3", 4);
 }
 
@@ -174,6 +176,8 @@ void WebView::navigate(const URLRequest& request, WebViewNavigationType type,
     cancelLoads();
     dropMovie();
     std::uint64_t generation = generation_;
+    // A reload keeps the place read to, as a browser does.
+    startsAtTop_ = type != WebViewNavigationType::Reload;
     request_ = request;
     loading_ = true;
     if (auto d = delegate()) d->webViewDidStartLoad(*this);
@@ -304,6 +308,8 @@ void WebView::buildDocument(std::uint64_t generation) {
     form_ = std::make_unique<detail::WebForm>(document_->controls(), document_->forms(), scrollView_,
                                               std::move(callbacks));
     form_->place(document_->controls(), pageScale());
+    // A new page is read from its top, whatever the one before was scrolled to.
+    if (startsAtTop_) scrollToTop();
     loadImages(generation);
 }
 
@@ -397,6 +403,11 @@ void WebView::layoutPage() {
     // As on the platform, the content is never shorter than the view.
     scrollView_->setContentSize({width, std::max(bounds().height(), pageHeight)});
     scrollView_->setNeedsDisplay();
+}
+
+void WebView::scrollToTop() {
+    const gfx::EdgeInsets& inset = scrollView_->contentInset();
+    scrollView_->setContentOffset({-inset.left, -inset.top});
 }
 
 void WebView::layoutSubviews() {

@@ -26,9 +26,11 @@
 // the page and its pictures have come (so the content height is final), or
 // did-fail. A newer load, stopLoading or the view's end silences an older one.
 //
-// An address holding a movie (MPEG-4 or QuickTime, Matroska or WebM) shows
-// it over the whole view, as a browser does, through the movie view the media
-// layer makes (setMovieViewMaker); without one it fails as an unreadable page.
+// An address holding a movie (MPEG-4 or QuickTime, Matroska or WebM, Flash
+// video) shows it over the whole view, as a browser does, through the movie
+// view set at start (setMovieViewMaker); without one it fails as an unreadable
+// page. A new page is shown from its top, below the bars that cover the view
+// when its controller adjusts the insets of its scroll view.
 
 #include <cstdint>
 #include <functional>
@@ -183,6 +185,7 @@ private:
     void finish(std::uint64_t generation);
     void fail(const base::Error& error, std::uint64_t generation);
     void layoutPage();
+    void scrollToTop();
     double pageScale() const;
     void drawPage(gfx::Canvas& canvas, const gfx::Rect& visible) const;
     void tappedAt(gfx::Point pointInPage);
@@ -204,6 +207,7 @@ private:
     std::vector<std::uint64_t> imageLoads_;
     std::uint64_t generation_ = 0;
     bool loading_ = false;
+    bool startsAtTop_ = true;
     bool scalesPageToFit_ = false;
     unsigned dataDetectorTypes_ = 0;
 };

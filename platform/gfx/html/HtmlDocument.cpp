@@ -237,11 +237,14 @@ struct HtmlDocument::Impl {
         if (control.kind != Control::Kind::Hidden && isShown(element)) {
             litehtml::position p = element->get_placement();
             Rect frame{double(p.x), double(p.y), double(p.width), double(p.height)};
+            litehtml::margins pad = element->get_paddings(), border = element->get_borders();
+            EdgeInsets edges{double(pad.top + border.top), double(pad.left + border.left),
+                             double(pad.bottom + border.bottom), double(pad.right + border.right)};
             if (control.drawnByPage) {
-                litehtml::margins pad = element->get_paddings(), border = element->get_borders();
-                frame = {frame.minX() - pad.left - border.left, frame.minY() - pad.top - border.top,
-                         frame.width() + pad.left + pad.right + border.left + border.right,
-                         frame.height() + pad.top + pad.bottom + border.top + border.bottom};
+                frame = {frame.minX() - edges.left, frame.minY() - edges.top, frame.width() + edges.left + edges.right,
+                         frame.height() + edges.top + edges.bottom};
+            } else {
+                control.edges = edges;
             }
             if (frame.width() > 0 && frame.height() > 0) control.frame = frame;
         }

@@ -80,6 +80,10 @@ public:
         // control is not shown. Buttons drawn by the page (<button>) give
         // their border box, as a tap anywhere on them counts.
         Rect frame = Rect::null();
+        // The padding and border around `frame`: the page draws the border,
+        // and a tap anywhere inside it is the control's. Zero for buttons
+        // drawn by the page, whose frame is their border box already.
+        EdgeInsets edges;
         // A <button>: the page draws it; its owner only takes its taps.
         bool drawnByPage = false;
         double fontSize = 13;

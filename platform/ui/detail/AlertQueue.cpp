@@ -20,6 +20,13 @@ std::vector<std::shared_ptr<AlertPresentation>>& AlertQueue::shown() {
 
 std::shared_ptr<AlertPresentation> AlertQueue::top() { return shown().empty() ? nullptr : shown().back(); }
 
+std::shared_ptr<View> AlertQueue::lowestOverlay() {
+    for (const auto& alert : shown()) {
+        if (alert->overlay_) return alert->overlay_;
+    }
+    return nullptr;
+}
+
 void AlertQueue::reset() {
     auto alerts = std::move(shown());
     shown().clear();

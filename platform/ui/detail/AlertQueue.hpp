@@ -60,6 +60,9 @@ struct AlertQueue {
     // Shown ones, oldest first.
     static std::vector<std::shared_ptr<AlertPresentation>>& shown();
     static std::shared_ptr<AlertPresentation> top();
+    // The overlay of the oldest alert shown, which all the others lie above;
+    // null while none is.
+    static std::shared_ptr<View> lowestOverlay();
     // Forgets every alert and removes the overlays (tests start clean).
     static void reset();
 };

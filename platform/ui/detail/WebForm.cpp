@@ -22,6 +22,7 @@ using Kind = gfx::HtmlDocument::Control::Kind;
 
 constexpr gfx::Color kFrameInk = gfx::Color::fromRGB(142, 142, 147);
 constexpr gfx::Color kCheckedInk = gfx::Color::fromRGB(0, 122, 255);
+constexpr gfx::Color kPlaceholderInk = gfx::Color::fromWhite(0.7);
 constexpr gfx::Color kChooserFill = gfx::Color::fromRGB(233, 233, 237);
 constexpr double kDisabledAlpha = 0.4;
 
@@ -64,12 +65,14 @@ public:
     bool transparent = false;
     double fontSize = 13;
     gfx::Color ink = gfx::Color::black();
+    // The page's padding and border, inside the bounds.
+    gfx::EdgeInsets edges;
 
     void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
         if (transparent) return;
         auto guard = canvas.save();
         if (!isEnabled()) canvas.setAlpha(kDisabledAlpha);
-        gfx::Rect box = bounds();
+        gfx::Rect box = bounds().shrunken(edges);
         switch (kind) {
         case Kind::Checkbox:
         case Kind::Radio: drawMark(canvas, box); break;
@@ -130,6 +133,27 @@ private:
     }
 };
 
+// A text area: a text view that shows the page's placeholder while empty,
+// where its first line would stand.
+class PageTextArea final : public TextView {
+public:
+    std::string placeholder;
+
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override {
+        TextView::drawRect(canvas, rect);
+        if (placeholder.empty() || !text().empty()) return;
+        const gfx::EdgeInsets& inset = textContainerInset();
+        gfx::Rect box = bounds().shrunken(
+            {inset.top, inset.left + kLinePadding, inset.bottom, inset.right + kLinePadding});
+        if (box.isEmpty()) return;
+        gfx::TextLayout layout(placeholder, font());
+        layout.setMaxSize({box.width(), box.height()});
+        auto guard = canvas.save();
+        canvas.clipToRect(box);
+        canvas.drawText(layout, box.origin, kPlaceholderInk);
+    }
+};
+
 }  // namespace
 
 std::size_t FormSubmission::uploadBytes() const {
@@ -170,7 +194,7 @@ struct WebForm::Field {
     gfx::HtmlDocument::Control control;
     std::shared_ptr<View> view;
     std::shared_ptr<TextField> field;
-    std::shared_ptr<TextView> area;
+    std::shared_ptr<PageTextArea> area;
     std::shared_ptr<ControlBox> box;
     std::shared_ptr<FieldDelegate> delegate;
     bool checked = false;
@@ -220,12 +244,25 @@ void WebForm::build(std::size_t index, const std::shared_ptr<View>& page) {
         f.field->setTextColor(control.textColor);
         f.field->setDelegate(f.delegate);
         f.field->setBackgroundColor(std::nullopt);
+        // Room for the page's padding and border either side, sized at each layout.
+        for (bool left : {true, false}) {
+            auto room = makeView<View>(gfx::Rect{0, 0, 0, 1});
+            room->setUserInteractionEnabled(false);
+            if (left) {
+                f.field->setLeftView(room);
+                f.field->setLeftViewMode(TextFieldViewMode::Always);
+            } else {
+                f.field->setRightView(room);
+                f.field->setRightViewMode(TextFieldViewMode::Always);
+            }
+        }
         f.view = f.field;
     } else if (control.kind == Kind::TextArea) {
-        f.area = makeView<TextView>();
+        f.area = makeView<PageTextArea>();
         f.area->setText(control.value);
         f.area->setTextColor(control.textColor);
         f.area->setTextContainerInset({0, 0, 0, 0});
+        f.area->placeholder = control.placeholder;
         f.area->setDelegate(f.delegate);
         f.area->setBackgroundColor(std::nullopt);
         f.view = f.area;
@@ -251,7 +288,27 @@ void WebForm::place(const std::vector<gfx::HtmlDocument::Control>& laidOut, doub
         const auto& frame = laidOut[i].frame;
         f.view->setHidden(frame.isNull());
         if (frame.isNull()) continue;
-        f.view->setFrame({frame.minX() * scale, frame.minY() * scale, frame.width() * scale, frame.height() * scale});
+        // The view takes the whole border box, so a tap on the padding or
+        // border is the control's; what it holds keeps to the content box.
+        const gfx::EdgeInsets& e = laidOut[i].edges;
+        f.view->setFrame({(frame.minX() - e.left) * scale, (frame.minY() - e.top) * scale,
+                          (frame.width() + e.left + e.right) * scale, (frame.height() + e.top + e.bottom) * scale});
+        gfx::EdgeInsets inner{e.top * scale, e.left * scale, e.bottom * scale, e.right * scale};
+        if (f.field) {
+            f.field->leftView()->setFrame({0, 0, inner.left, 1});
+            f.field->rightView()->setFrame({0, 0, inner.right, 1});
+            f.field->setNeedsLayout();
+        }
+        if (f.area) {
+            // The text view keeps its own line padding inside the page's.
+            double side = TextView::kLinePadding;
+            f.area->setTextContainerInset(
+                {inner.top, std::max(0.0, inner.left - side), inner.bottom, std::max(0.0, inner.right - side)});
+        }
+        if (f.box) {
+            f.box->edges = inner;
+            f.box->setNeedsDisplay();
+        }
         if (f.scale == scale) continue;
         f.scale = scale;
         double size = std::max(1.0, f.control.fontSize * scale);

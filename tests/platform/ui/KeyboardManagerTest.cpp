@@ -5,11 +5,17 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/detail/AlertQueue.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/support/TestEnvironment.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
 
@@ -104,6 +110,75 @@ TEST_F(KeyboardManagerTest, AnInputBarThatRidesOnTheKeyboardItselfIsNotMovedAgai
     ASSERT_TRUE(focus(*input));
     EXPECT_EQ(bar->frame().maxY(), ui::Keyboard::shared().frame().minY());
     center.removeObserver(bar.get());
+}
+
+// With its area shown (the desktop window), the keyboard is drawn where the
+// form moved up from, takes the taps there instead of the screen beneath,
+// and stays under an alert, accessory bar included, however focus moves.
+TEST_F(KeyboardManagerTest, ItsAreaIsDrawnUnderTheMovedFormTakesItsTapsAndStaysUnderAlerts) {
+    ui::Keyboard::shared().setShowsArea(true);
+    page->setBackgroundColor(gfx::Color::fromWhite(0.95));
+    const char* names[] = {"收货人", "手机号", "支付密码"};
+    std::vector<std::shared_ptr<ui::TextField>> fields;
+    for (int i = 0; i < 3; ++i) {
+        auto label = ui::makeView<ui::Label>({15, 380.0 + i * 44, 80, 40});
+        label->setText(names[i]);
+        page->addSubview(label);
+        auto input = ui::makeView<ui::TextField>({95, 380.0 + i * 44, 210, 40});
+        input->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+        input->setPlaceholder(std::string("请输入") + names[i]);
+        page->addSubview(input);
+        fields.push_back(input);
+    }
+    field->removeFromSuperview();
+    auto pay = ui::makeView<ui::Button>({0, 519, 320, 49});
+    pay->setBackgroundColor(gfx::Color::fromRGB(101, 200, 208));
+    pay->setTitle("确认付款", ui::ControlState::Normal);
+    int paid = 0;
+    pay->addAction([&paid](ui::Control&) { ++paid; }, ui::ControlEvents::TouchUpInside);
+    page->addSubview(pay);
+    auto bar = ui::makeView<ui::View>({0, 0, 320, 50});
+    bar->setBackgroundColor(gfx::Color::fromWhite(0.97));
+    auto next = ui::makeView<ui::Button>({70, 10, 60, 30});
+    next->setTitle("Next", ui::ControlState::Normal);
+    next->setTitleColor(gfx::Color::fromRGB(0, 122, 255), ui::ControlState::Normal);
+    bar->addSubview(next);
+    for (const auto& input : fields) input->setInputAccessoryView(bar);
+
+    ASSERT_TRUE(focus(*fields[0]));
+    const gfx::Rect keyboard = ui::Keyboard::shared().frame();
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "keyboard_area_under_form"));
+    // The pay button moved up behind the keyboard: a tap on the keys reaches
+    // neither it nor the manager's tap-outside.
+    const gfx::Point onKeys{160, keyboard.maxY() - 20};
+    auto hit = window->hitTest(onKeys);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(ui::Keyboard::shared().isKeyboardView(*hit));
+    ASSERT_TRUE(ui::testing::tap(*window, onKeys));
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(fields[0]->isFirstResponder());
+
+    // A screen tells what is wrong and puts the focus where it is: the
+    // keyboard rises again, still under the alert's buttons.
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("提示", "支付密码错误", {}, std::nullopt, {"确定"});
+    alert->show();
+    ASSERT_TRUE(fields[1]->becomeFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(fields[1]->isFirstResponder());
+    auto ok = ui::detail::AlertQueue::top()->buttonView(0);
+    ASSERT_TRUE(ok);
+    gfx::Rect okOnScreen = ok->convertRect_toView(ok->bounds(), nullptr);
+    auto over = window->hitTest(okOnScreen.center());
+    EXPECT_TRUE(over == ok || (over && over->isDescendantOfView(ok.get())));
+    EXPECT_TRUE(okOnScreen.intersects(ui::Keyboard::shared().frame())) << "the button stands where the keyboard is";
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+
+    // Gone with the keyboard.
+    ASSERT_TRUE(fields[1]->resignFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    hit = window->hitTest(onKeys);
+    EXPECT_FALSE(hit && ui::Keyboard::shared().isKeyboardView(*hit));
 }
 
 }  // namespace

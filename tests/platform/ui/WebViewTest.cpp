@@ -647,7 +647,7 @@ TEST_F(WebFormTest, FieldsKeepTheirTextThroughLayoutAndTheirLengthLimit) {
     double width = price->frame().width();
     web->setFrame({0, 0, 200, 548});
     base::RunLoop::main().runUntil([&] { return price->frame().width() != width; });
-    EXPECT_EQ(price->frame().width(), 100);
+    EXPECT_EQ(price->frame().width(), 100 + 2 * 4 + 2);  // half the page, and its padding and border
     EXPECT_EQ(control<ui::TextField>(0), price);
     EXPECT_EQ(price->text(), "1234");
 }
@@ -680,6 +680,82 @@ TEST_F(WebFormTest, TypedValuesNeverReachTheLog) {
     for (const auto& line : lines) EXPECT_EQ(line.find("typed-secret"), std::string::npos) << line;
 }
 
+
+// A field is as wide as the page draws it: a tap on its padding or border,
+// near either edge, gives it the focus.
+TEST_F(WebFormTest, AFieldTakesATapAnywhereInsideItsBorder) {
+    ASSERT_TRUE(open("<body style='margin:10px'><form>"
+                     "<input name='a' style='width:200px;padding:0 12px;border:1px solid #ccc'><br>"
+                     "<textarea name='b' style='width:200px;padding:10px;border:1px solid #ccc'></textarea>"
+                     "<select name='c' style='padding:0 10px'><option>油画</option></select></form>"));
+    const struct {
+        std::size_t control;
+        double width;  // the border box
+    } cases[] = {{0, 200 + 24 + 2}, {1, 200 + 20 + 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto view = web->formControlView(c.control);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->frame().minX(), 10);
+        EXPECT_EQ(view->frame().width(), c.width);
+        gfx::Rect onScreen = view->convertRect_toView(view->bounds(), nullptr);
+        for (double x : {onScreen.minX() + 2, onScreen.maxX() - 2}) {
+            ASSERT_TRUE(ui::testing::tap(*window, {x, onScreen.midY()}));
+            EXPECT_TRUE(view->isFirstResponder()) << "a tap at " << x;
+            view->resignFirstResponder();
+        }
+    }
+    // A select's sheet opens from its padding too.
+    gfx::Rect select = web->formControlView(2)->convertRect_toView(web->formControlView(2)->bounds(), nullptr);
+    ASSERT_TRUE(ui::testing::tap(*window, {select.maxX() - 3, select.midY()}));
+    EXPECT_TRUE(ui::testing::presentedAlert());
+}
+
+// A text area shows the page's placeholder, in grey, until something is typed.
+TEST_F(WebFormTest, ATextAreaShowsItsPlaceholderUntilTyped) {
+    ASSERT_TRUE(open("<body style='margin:10px'><form><textarea name='d' rows='4' placeholder='说说您对作品的评价' "
+                     "style='width:280px;font-size:16px'></textarea></form>"));
+    auto area = control<ui::TextView>(0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(hasColor(*ui::render(*area), 179, 179, 179));
+    ASSERT_TRUE(ui::testing::typeText(*area, "好"));
+    EXPECT_FALSE(hasColor(*ui::render(*area), 179, 179, 179));
+}
+
+// The answer to a form sent from far down a long page shows from its top,
+// below the translucent bar, as every newly loaded page does: not at the
+// offset the form was scrolled to, where the short answer has nothing.
+TEST_F(WebFormTest, TheAnswerToASubmittedFormShowsFromItsTopBelowTheBar) {
+    auto screen = std::make_shared<ui::ViewController>();
+    screen->init();
+    web->removeFromSuperview();
+    web->setFrame(screen->view()->bounds());
+    screen->view()->addSubview(web);
+    ui::testing::pushOverFirstScreen(*window, screen);
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "<p>作品说明第" + std::to_string(i) + "行</p>";
+    ASSERT_TRUE(open("<body style='margin:12px'><h3>编辑作品</h3>" + lines +
+                     "<form action='/saved' method='post'><input name='n' value='暮色'>"
+                     "<input type='submit' value='保存'></form>"));
+    EXPECT_EQ(web->scrollView()->contentOffset().y, -64) << "the page's top shows below the bar";
+    server.onPath("/saved", Reply::of("<title>已保存</title><body style='margin:12px'><h3 style='color:#65c8d0'>"
+                                      "已保存</h3><p>作品已保存，等待审核。</p></body>"));
+    auto button = web->formControlView(1);
+    web->scrollView()->scrollRectToVisible(button->frame(), false);
+    ASSERT_GT(web->scrollView()->contentOffset().y, 300);
+    std::size_t before = watcher->settled();
+    ASSERT_TRUE(ui::testing::tap(*button));
+    ASSERT_TRUE(submitted(before));
+    ASSERT_EQ(web->pageTitle(), "已保存");
+    EXPECT_EQ(web->scrollView()->contentOffset().y, -64);
+    EXPECT_TRUE(matchesSnapshot(*ui::testing::renderScreen(), "webview_answer_at_top"));
+
+    // A reload keeps the place read to.
+    web->scrollView()->setContentOffset({0, 20});
+    web->reload();
+    ASSERT_TRUE(waitUntilSettled(before + 2));
+    EXPECT_EQ(web->scrollView()->contentOffset().y, 20);
+}
 
 // A form as a person sees it once filled in: typed text, the chosen option,
 // the marks of check boxes and radio buttons, the picked file's name.

@@ -487,9 +487,16 @@ void PageContainer::split_text(const char* text, const std::function<void(const 
     }
     std::string word;
     const char* at = all.data();
+    gunichar previous = 0;
     for (int i = 0; i < characters; ++i) {
         const char* next = g_utf8_next_char(at);
         gunichar c = g_utf8_get_char(at);
+        // A number stays with the character it counts ("1星", "3件"), as a
+        // line is never begun by a unit cut off from its number.
+        if (g_unichar_isdigit(previous) && g_unichar_get_script(c) == G_UNICODE_SCRIPT_HAN) {
+            attrs[static_cast<std::size_t>(i)].is_line_break = false;
+        }
+        previous = c;
         if (isSpace(c)) {
             if (!word.empty()) on_word(word.c_str());
             word.clear();

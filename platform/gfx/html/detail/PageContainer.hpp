@@ -3,7 +3,8 @@
 // Pango with the app's faces, drawing onto a gfx::Canvas, pictures and style
 // sheets handed in by the page's owner, addresses made absolute by its resolver.
 // Line breaks follow the Unicode rules (so Chinese breaks between characters
-// but never before a closing mark or after an opening one).
+// but never before a closing mark or after an opening one), except that a
+// number keeps the Chinese character after it ("1星").
 
 #include <litehtml/litehtml.h>
 // After the engine's main header, which its parts need.

@@ -59,19 +59,28 @@ TEST_F(HtmlDocumentTest, ChineseParagraphsWrapWithinTheWidth) {
     EXPECT_GE(ink.maxY(), size.height - 24);
 }
 
-TEST_F(HtmlDocumentTest, ALineNeverStartsWithAClosingMark) {
-    // Five characters fill the 80-point line; the comma may not begin the next
-    // one, so the fifth character goes down with it.
-    auto document = parse("<body style='margin:0'><p style='margin:0;font-size:16px;line-height:20px'>一二三四五，六</p>");
-    gfx::Size size = document->layout(80, 100);
-    ASSERT_GT(size.height, 35);  // two lines
-    ASSERT_LT(size.height, 50);
-    auto image = drawDocument(*document, {80, size.height});
-    double line = size.height / 2;
-    gfx::Rect firstLine = inkBounds(*image, {0, 0, 80, line}, isText);
-    gfx::Rect secondLine = inkBounds(*image, {0, line, 80, line}, isText);
-    EXPECT_LT(firstLine.maxX(), 4 * 16 + 1);
-    EXPECT_GT(secondLine.width(), 2 * 16);  // "五，六", not a lone comma
+// Five characters of 16 points fill an 80-point line; where the sixth may
+// not start the next line, the fifth goes down with it.
+TEST_F(HtmlDocumentTest, ALineNeverStartsWithAClosingMarkNorLeavesANumberWithoutWhatItCounts) {
+    const struct {
+        const char* text;
+        double secondLineWidest;  // the least ink the second line holds
+    } cases[] = {
+        {"一二三四五，六", 2 * 16},  // "五，六", not a lone comma
+        {"一二三四1星", 16 + 4},     // "1星", not a lone "星"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto document = parse(std::string("<body style='margin:0'><p style='margin:0;font-size:16px;line-height:20px'>") +
+                              c.text + "</p>");
+        gfx::Size size = document->layout(80, 100);
+        ASSERT_GT(size.height, 35);  // two lines
+        ASSERT_LT(size.height, 50);
+        auto image = drawDocument(*document, {80, size.height});
+        double line = size.height / 2;
+        EXPECT_LT(inkBounds(*image, {0, 0, 80, line}, isText).maxX(), 4 * 16 + 1);
+        EXPECT_GT(inkBounds(*image, {0, line, 80, line}, isText).width(), c.secondLineWidest);
+    }
 }
 
 TEST_F(HtmlDocumentTest, LinksAreFoundWhereTheyAreDrawnAndTakenAgainstThePage) {
