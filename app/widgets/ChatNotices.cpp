@@ -192,7 +192,9 @@ bool answerIncomingCall(ui::ViewController& presenter, const std::shared_ptr<im:
         std::weak_ptr<im::CallListener> again =
             std::dynamic_pointer_cast<im::CallListener>(presenter.sharedSelf<ui::ViewController>());
         if (show && !cameraAnswered([again, session, listener](bool granted) {
-                if (session->status != im::ImCallStatus::IncomingRinging) return;
+                // The listener's copy of the session keeps its old state: the call manager's is the call's.
+                auto current = im::ImClient::shared().callManager().session(session->sessionId);
+                if (!current || current->status != im::ImCallStatus::IncomingRinging) return;
                 auto heard = again.lock();
                 if (granted && heard && heard.get() == listener) {
                     heard->onCallSessionStatusChanged(session, im::ImCallEndReason::None, std::nullopt);
