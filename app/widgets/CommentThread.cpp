@@ -1,5 +1,9 @@
 #include "app/widgets/CommentThread.hpp"
 
+#include "app/foundation/DVUtils.hpp"
+#include "app/widgets/CommentItemLable.hpp"
+#include "app/widgets/CusButton.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 
@@ -59,4 +63,39 @@ void CommentThread::endRefreshing(int page) {
 void CommentThread::endAllRefreshing() {
     contentView_->refreshHeader()->endRefreshing();
     contentView_->refreshFooter()->endRefreshing();
+}
+
+gfx::AttributedText CommentThread::lineText(const MemberModelPtr& writer, const MemberModelPtr& answered,
+                                            const std::string& content) {
+    gfx::AttributedText text;
+    text.append(CommentItemLable::shownName(writer), {std::nullopt, gfx::Color{0.95, 0.56, 0.18, 1}});
+    if (answered) {
+        text.append(" ");
+        text.append("@" + CommentItemLable::shownName(answered), {std::nullopt, gfx::Color{0.34, 0.66, 0.68, 1}});
+        text.append(":");
+    } else {
+        text.append(": ");
+    }
+    text.append(content);
+    text.setDefaults(DVUtils::getFontWithPX(20), gfx::Color::darkGray());
+    return text;
+}
+
+std::shared_ptr<ui::Label> CommentThread::layOutLine(ui::View& line, const gfx::AttributedText& text,
+                                                     const gfx::Rect& frame, std::any data,
+                                                     base::Callback<void()> tapped) {
+    const double height = gfx::sizeWithFont(text.string(), DVUtils::getFontWithPX(20), {frame.width(), 1e6},
+                                            gfx::LineBreakMode::WordWrap)
+                              .height;
+    auto label = ui::makeView<ui::Label>({0, 0, frame.width(), height});
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    label->setAttributedText(text);
+    line.addSubview(label);
+    auto cover = ui::makeView<CusButton>({0, 0, frame.width(), height});
+    cover->setData(std::move(data));
+    cover->addAction(std::move(tapped), ui::ControlEvents::TouchUpInside);
+    line.addSubview(cover);
+    line.setFrame({frame.origin.x, frame.origin.y, frame.width(), height});
+    return label;
 }

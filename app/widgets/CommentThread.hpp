@@ -9,13 +9,18 @@
 //   thread_.endRefreshing(page);
 //   thread_.show(items.size(), replaced, [&](std::size_t i, const gfx::Rect& frame) { return lineFor(i, frame); });
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
+#include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Geometry.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 
 class CommentThread {
@@ -32,6 +37,16 @@ public:
     // The pull that asked for `page` stops; `endAllRefreshing` stops both.
     void endRefreshing(int page);
     void endAllRefreshing();
+
+    // A line's text: the writer's name, for an answer " @" and the answered
+    // member's name, then the text, the names in their colours.
+    static gfx::AttributedText lineText(const MemberModelPtr& writer, const MemberModelPtr& answered,
+                                        const std::string& content);
+    // Lays `line` out at `frame` as one comment: its text wrapped to the
+    // width, under a cover carrying `data` that sends `tapped`; the line takes
+    // the text's height. Answers the text's label.
+    static std::shared_ptr<ui::Label> layOutLine(ui::View& line, const gfx::AttributedText& text,
+                                                 const gfx::Rect& frame, std::any data, base::Callback<void()> tapped);
 
     const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
     const std::shared_ptr<ui::View>& commentsView() const { return commentsView_; }
