@@ -2,6 +2,8 @@
 
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/CommentItemLable.hpp"
+#include "app/widgets/CommentThread.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -88,46 +90,17 @@ void QivCommentHeaderView::refleshData(const EvaluationModelPtr& evaluation, dou
     setFrame({own.origin.x, own.origin.y, own.width(), traceTitleLable_->frame().maxY() + 10});
 }
 
-std::string QivCommentView::shownName(const MemberModelPtr& member) {
-    if (!member) return {};
-    return member->member_nick.empty() ? member->member_name : member->member_nick;
-}
+std::string QivCommentView::shownName(const MemberModelPtr& member) { return CommentItemLable::shownName(member); }
 
 gfx::AttributedText QivCommentView::lineText(const EvaluationModel& reply) {
-    const std::string name = shownName(reply.evaler_info);
-    gfx::AttributedText text;
-    text.append(name, {std::nullopt, gfx::Color{0.95, 0.56, 0.18, 1}});
-    if (reply.target_evaler_info) {
-        text.append(" ");
-        text.append(std::string("@").append(shownName(reply.target_evaler_info)),
-                    {std::nullopt, gfx::Color{0.34, 0.66, 0.68, 1}});
-        text.append(":");
-    } else {
-        text.append(": ");
-    }
-    text.append(reply.geval_content);
-    text.setDefaults(DVUtils::getFontWithPX(20), gfx::Color::darkGray());
-    return text;
+    return CommentThread::lineText(reply.evaler_info, reply.target_evaler_info, reply.geval_content);
 }
 
 void QivCommentView::initWithFrame_commentModel(const gfx::Rect& frame, const EvaluationModelPtr& reply) {
     ui::View::initWithFrame(frame);
     reply_ = reply;
-    const auto text = reply ? lineText(*reply) : gfx::AttributedText();
-    const double height =
-        gfx::sizeWithFont(text.string(), DVUtils::getFontWithPX(20), {frame.width(), 1e6}, gfx::LineBreakMode::WordWrap)
-            .height;
-    label_ = ui::makeView<ui::Label>({0, 0, frame.width(), height});
-    label_->setNumberOfLines(0);
-    label_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
-    label_->setAttributedText(text);
-    addSubview(label_);
-    auto cover = ui::makeView<CusButton>({0, 0, frame.width(), height});
-    cover->setData(reply);
-    cover->addAction(base::bind(weakSelf<QivCommentView>(), &QivCommentView::userCommentClicked),
-                     ui::ControlEvents::TouchUpInside);
-    addSubview(cover);
-    setFrame({frame.origin.x, frame.origin.y, frame.width(), height});
+    label_ = CommentThread::layOutLine(*this, reply ? lineText(*reply) : gfx::AttributedText(), frame, reply,
+                                       base::bind(weakSelf<QivCommentView>(), &QivCommentView::userCommentClicked));
 }
 
 void QivCommentView::userCommentClicked() {

@@ -34,26 +34,14 @@ void QivGoodsDetailCommentController::viewDidLoad() {
         DVUtils::backButtonForTarget(base::bind(self, &QivGoodsDetailCommentController::backButtonClicked)));
     biaoshi_ = 0;
 
-    contentView_ = ui::makeView<ui::ScrollView>({0, 0, width, bounds.height()});
-    contentView_->setBackgroundColor(gfx::Color::white());
-    view()->addSubview(contentView_);
-
     header_ = ui::makeView<QivCommentHeaderView>({0, 0, width, 60});
     header_->refleshData(resaultEvaluation, width);
     header_->commentBt()->addAction(base::bind(self, &QivGoodsDetailCommentController::commentBtClicked),
                                     ui::ControlEvents::TouchUpInside);
-    contentView_->addSubview(header_);
-
-    commentsView_ = ui::makeView<ui::View>({10, header_->frame().height(), width - 20, 0});
-    commentsView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
-    contentView_->addSubview(commentsView_);
-    comment_y0_ = comment_y_ = commentsView_->frame().origin.y + 4;
+    thread_.build(*view(), header_, base::bind(self, &QivGoodsDetailCommentController::loadingDataOnePage),
+                  base::bind(self, &QivGoodsDetailCommentController::loadingDataMore));
 
     setUpPaging();
-    contentView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
-        base::bind(self, &QivGoodsDetailCommentController::loadingDataOnePage)));
-    contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
-        base::bind(self, &QivGoodsDetailCommentController::loadingDataMore)));
 
     loadingDataOnePage();
     addCommentView();
@@ -106,44 +94,23 @@ void QivGoodsDetailCommentController::setUpPaging() {
                                     std::move(done), std::move(failed));
                             }),
                  RequestHUD::hidingSpinner(self, [](QivGoodsDetailCommentController& s, int page, bool replaced) {
-                     s.stopPull(page);
+                     s.thread_.endRefreshing(page);
                      s.refleshCommentListView(replaced);
                  }),
                  base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error&) {
-                     s.contentView_->refreshHeader()->endRefreshing();
-                     s.contentView_->refreshFooter()->endRefreshing();
+                     s.thread_.endAllRefreshing();
                  }));
-}
-
-void QivGoodsDetailCommentController::stopPull(int page) {
-    if (page == 1) {
-        contentView_->refreshHeader()->endRefreshing();
-    } else {
-        contentView_->refreshFooter()->endRefreshing();
-    }
 }
 
 // Lines for the replies that have none yet; a first page lays them all anew.
 void QivGoodsDetailCommentController::refleshCommentListView(bool replaced) {
-    const double width = view()->bounds().width();
-    if (replaced) {
-        for (const auto& line : lines_) line->removeFromSuperview();
-        lines_.clear();
-        comment_y_ = comment_y0_;
-    }
     auto delegate = weakSelf<QivCommentViewDelegate>();
-    for (std::size_t i = lines_.size(); i < replies_.size(); ++i) {
-        const auto& reply = replies_[i];
+    thread_.show(replies_.size(), replaced, [&](std::size_t i, const gfx::Rect& frame) {
         auto line = std::make_shared<QivCommentView>();
-        line->initWithFrame_commentModel({14, comment_y_, width - 28, 0}, reply);
+        line->initWithFrame_commentModel(frame, replies_[i]);
         line->setDelegate(delegate);
-        contentView_->addSubview(line);
-        lines_.push_back(line);
-        comment_y_ += line->frame().height();
-    }
-    auto box = commentsView_->frame();
-    commentsView_->setFrame({box.origin.x, box.origin.y, box.width(), comment_y_ - comment_y0_ + 4});
-    contentView_->setContentSize({width, comment_y_});
+        return line;
+    });
 }
 
 void QivGoodsDetailCommentController::addCommentView() {

@@ -15,6 +15,7 @@
 #include "app/QivCore/PagedList.hpp"
 #include "app/catalogue/QivCommentView.hpp"
 #include "app/model/GoodsModel.hpp"
+#include "app/widgets/CommentThread.hpp"
 #include "app/widgets/MarkView.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -57,11 +58,11 @@ public:
     int curPage() const { return paging.page(); }
     int biaoshi() const { return biaoshi_; }
     const std::shared_ptr<QivCommentHeaderView>& header() const { return header_; }
-    const std::vector<std::shared_ptr<QivCommentView>>& lines() const { return lines_; }
+    std::vector<std::shared_ptr<QivCommentView>> lines() const { return thread_.lines<QivCommentView>(); }
     const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
     const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
     const std::string& placeholder() const { return textView_->placeholder(); }
-    const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
+    const std::shared_ptr<ui::ScrollView>& contentView() const { return thread_.contentView(); }
 
 private:
     void observeKeyboard();
@@ -70,18 +71,13 @@ private:
     void setUpPaging();
     void refleshCommentListView(bool replaced);
     void addCommentView();
-    void stopPull(int page);
 
     int biaoshi_ = 0;
     // The replies shown, a line each, paged in.
     std::vector<EvaluationModelPtr> replies_;
     PagedList<EvaluationModel> paging{replies_};
-    double comment_y0_ = 0;
-    double comment_y_ = 0;
-    std::shared_ptr<ui::ScrollView> contentView_;
+    CommentThread thread_;
     std::shared_ptr<QivCommentHeaderView> header_;
-    std::shared_ptr<ui::View> commentsView_;
-    std::vector<std::shared_ptr<QivCommentView>> lines_;
     std::shared_ptr<MarkView> markView_;
     std::shared_ptr<ui::View> containerView_;
     std::shared_ptr<ui::GrowingTextView> textView_;

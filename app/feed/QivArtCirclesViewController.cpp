@@ -300,22 +300,12 @@ void QivArtCirclesViewController::resignTextView() { input_->send(); }
 // --- Actions on a post
 
 void QivArtCirclesViewController::dynamicDelete(const SnsTracelogModelPtr& post) {
-    if (!post) return;
-    auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle("hello", "确认删除此动态？", {}, "取消", {"确定"});
-    auto self = weakSelf<QivArtCirclesViewController>();
-    showAlertViewWithCompleteBlock(*alert, base::bind(self, [post](QivArtCirclesViewController& s, int index) {
-        if (index != 1) return;
-        auto weak = s.weakSelf<QivArtCirclesViewController>();
-        SnsFriendModel::member_traces_delWithkey(
-            DataStore::curMemberKey(), post->trace_id, RequestHUD::spinner(weak, "操作中..."),
-            RequestHUD::hidingSpinner(weak,
-                                      [post](QivArtCirclesViewController& screen, const std::string&) {
-                                          std::erase(screen.dataArray_, post);
-                                          screen.mTableView_->reloadData();
-                                      }),
-            RequestHUD::failureText(weak));
-    }));
+    PostActions::confirmDelete(sharedSelf<QivArtCirclesViewController>(), post, "操作中...",
+                               base::bind(weakSelf<QivArtCirclesViewController>(),
+                                          [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& gone) {
+                                              std::erase(s.dataArray_, gone);
+                                              s.mTableView_->reloadData();
+                                          }));
 }
 
 void QivArtCirclesViewController::forwardClicked(const SnsTracelogModelPtr& post) {
@@ -329,16 +319,7 @@ void QivArtCirclesViewController::forwardClicked(const SnsTracelogModelPtr& post
 }
 
 void QivArtCirclesViewController::forwardTraceWithModel(const SnsTracelogModelPtr& post) {
-    if (!post) return;
-    auto self = weakSelf<QivArtCirclesViewController>();
-    SnsFriendModel::member_trace_forwardWithkey(
-        DataStore::curMemberKey(), post->trace_id,
-        base::bind(self, [](QivArtCirclesViewController& s) { HUDHelper::addHUDInView(s.view(), "正在转发"); }),
-        base::bind(self,
-                   [](QivArtCirclesViewController& s, const std::string&) {
-                       RequestHUD::showFailure(s, "转发成功");
-                   }),
-        RequestHUD::failureText(self));
+    if (post) PostActions::forward(sharedSelf<QivArtCirclesViewController>(), *post);
 }
 
 void QivArtCirclesViewController::shareTraceWithModel(const SnsTracelogModelPtr& post) {

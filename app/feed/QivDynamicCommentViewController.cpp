@@ -42,30 +42,18 @@ void QivDynamicCommentViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivDynamicCommentViewController::backButtonClicked)));
 
-    contentView_ = ui::makeView<ui::ScrollView>({0, 0, width, bounds.height()});
-    contentView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    contentView_->setBackgroundColor(gfx::Color::white());
-    view()->addSubview(contentView_);
-
     header_ = ui::makeView<DynamicCommentInfo>({0, 0, width, 60});
     header_->refleshData(tracelogModel_, width);
     header_->headView()->addAction(base::bind(self, &QivDynamicCommentViewController::headViewClicked),
                                    ui::ControlEvents::TouchUpInside);
     header_->commentBt()->addAction(base::bind(self, &QivDynamicCommentViewController::commentBtClicked),
                                     ui::ControlEvents::TouchUpInside);
-    contentView_->addSubview(header_);
-
-    commentsView_ = ui::makeView<ui::View>({10, header_->frame().height(), width - 20, 0});
-    commentsView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
-    contentView_->addSubview(commentsView_);
-    comment_y0_ = comment_y_ = commentsView_->frame().origin.y + 4;
+    thread_.build(*view(), header_, base::bind(self, &QivDynamicCommentViewController::loadingDataOnePage),
+                  base::bind(self, &QivDynamicCommentViewController::loadingDataMore));
+    thread_.contentView()->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     refleshCommentListView(true);
 
     setUpPaging();
-    contentView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
-        base::bind(self, &QivDynamicCommentViewController::loadingDataOnePage)));
-    contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
-        base::bind(self, &QivDynamicCommentViewController::loadingDataMore)));
     loadingDataOnePage();
     // Nobody replies to their own comment; a comment sent reads the comments
     // again, and the post (the feed's own) shows it under its lines as the
@@ -107,42 +95,22 @@ void QivDynamicCommentViewController::setUpPaging() {
                                      std::move(done), std::move(failed));
                              }),
                   RequestHUD::hidingSpinner(self, [](QivDynamicCommentViewController& s, int page, bool replaced) {
-                      s.refleshFinish(page);
+                      s.thread_.endRefreshing(page);
                       s.refleshCommentListView(replaced);
                   }),
                   base::bind(self, [](QivDynamicCommentViewController& s, const base::Error&) {
-                      s.contentView_->refreshHeader()->endRefreshing();
-                      s.contentView_->refreshFooter()->endRefreshing();
+                      s.thread_.endAllRefreshing();
                   }));
 }
 
-void QivDynamicCommentViewController::refleshFinish(int page) {
-    if (page == 1) {
-        contentView_->refreshHeader()->endRefreshing();
-    } else {
-        contentView_->refreshFooter()->endRefreshing();
-    }
-}
-
 void QivDynamicCommentViewController::refleshCommentListView(bool replaced) {
-    const double width = view()->bounds().width();
-    if (replaced) {
-        for (const auto& line : lines_) line->removeFromSuperview();
-        lines_.clear();
-        comment_y_ = comment_y0_;
-    }
     auto delegate = weakSelf<DynamicCommentItemViewDelegate>();
-    for (std::size_t i = lines_.size(); i < comments_.size(); ++i) {
+    thread_.show(comments_.size(), replaced, [&](std::size_t i, const gfx::Rect& frame) {
         auto line = std::make_shared<DynamicCommentItemView>();
-        line->initWithFrame_commentModel({14, comment_y_, width - 28, 0}, comments_[i]);
+        line->initWithFrame_commentModel(frame, comments_[i]);
         line->setDelegate(delegate);
-        contentView_->addSubview(line);
-        lines_.push_back(line);
-        comment_y_ += line->frame().height();
-    }
-    auto box = commentsView_->frame();
-    commentsView_->setFrame({box.origin.x, box.origin.y, box.width(), comment_y_ - comment_y0_ + 4});
-    contentView_->setContentSize({width, comment_y_});
+        return line;
+    });
 }
 
 void QivDynamicCommentViewController::closeKeyBoard() { view()->endEditing(true); }

@@ -13,6 +13,7 @@
 #include "app/QivCore/PagedList.hpp"
 #include "app/feed/DynamicCommentItemView.hpp"
 #include "app/model/SnsCommentModel.hpp"
+#include "app/widgets/CommentThread.hpp"
 #include "app/widgets/FeedCommentInput.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -46,9 +47,11 @@ public:
     const SnsTracelogModelPtr& tracelogModel() const { return tracelogModel_; }
     int curPage() const { return paging_.page(); }
     const std::shared_ptr<DynamicCommentInfo>& header() const { return header_; }
-    const std::vector<std::shared_ptr<DynamicCommentItemView>>& lines() const { return lines_; }
-    const std::shared_ptr<ui::View>& commentsView() const { return commentsView_; }
-    const std::shared_ptr<ui::ScrollView>& contentView() const { return contentView_; }
+    std::vector<std::shared_ptr<DynamicCommentItemView>> lines() const {
+        return thread_.lines<DynamicCommentItemView>();
+    }
+    const std::shared_ptr<ui::View>& commentsView() const { return thread_.commentsView(); }
+    const std::shared_ptr<ui::ScrollView>& contentView() const { return thread_.contentView(); }
     const std::shared_ptr<FeedCommentInput>& commentInput() const { return input_; }
     const std::shared_ptr<ui::View>& containerView() const { return input_->container(); }
     const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
@@ -57,16 +60,11 @@ public:
 private:
     void setUpPaging();
     void refleshCommentListView(bool replaced);
-    void refleshFinish(int page);
 
     SnsTracelogModelPtr tracelogModel_;
     std::vector<SnsCommentModelPtr> comments_;
     PagedList<SnsCommentModel> paging_{comments_};
-    double comment_y0_ = 0;
-    double comment_y_ = 0;
-    std::shared_ptr<ui::ScrollView> contentView_;
+    CommentThread thread_;
     std::shared_ptr<DynamicCommentInfo> header_;
-    std::shared_ptr<ui::View> commentsView_;
-    std::vector<std::shared_ptr<DynamicCommentItemView>> lines_;
     std::shared_ptr<FeedCommentInput> input_;
 };

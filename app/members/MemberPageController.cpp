@@ -362,34 +362,17 @@ void MemberPageController::moreCommentBtClicked(const SnsTracelogModelPtr& post)
 }
 
 void MemberPageController::dynamicDelete(const SnsTracelogModelPtr& post) {
-    if (!post) return;
-    auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle("hello", "确认删除此动态？", {}, "取消", {"确定"});
-    showAlertViewWithCompleteBlock(*alert, base::bind(weakSelf<MemberPageController>(), [post](MemberPageController& s,
-                                                                                              int index) {
-        if (index != 1) return;
-        auto weak = s.weakSelf<MemberPageController>();
-        SnsFriendModel::member_traces_delWithkey(DataStore::curMemberKey(), post->trace_id,
-                                                 RequestHUD::spinner(weak, "操作中。。。"),
-                                                 RequestHUD::hidingSpinner(weak,
-                                                                           [post](MemberPageController& page,
-                                                                                  const std::string&) {
-                                                                               std::erase(page.dataArray_, post);
-                                                                               page.mTableView_->reloadData();
-                                                                               page.dynamicsChanged();
-                                                                           }),
-                                                 RequestHUD::failureText(weak));
-    }));
+    PostActions::confirmDelete(sharedSelf<MemberPageController>(), post, "操作中。。。",
+                               base::bind(weakSelf<MemberPageController>(),
+                                          [](MemberPageController& page, const SnsTracelogModelPtr& gone) {
+                                              std::erase(page.dataArray_, gone);
+                                              page.mTableView_->reloadData();
+                                              page.dynamicsChanged();
+                                          }));
 }
 
 void MemberPageController::forwardTraceWithModel(const SnsTracelogModelPtr& post) {
-    if (!post) return;
-    auto self = weakSelf<MemberPageController>();
-    SnsFriendModel::member_trace_forwardWithkey(
-        DataStore::curMemberKey(), post->trace_id,
-        base::bind(self, [](MemberPageController& s) { HUDHelper::addHUDInView(s.view(), "正在转发"); }),
-        base::bind(self, [](MemberPageController& s, const std::string&) { RequestHUD::showFailure(s, "转发成功"); }),
-        RequestHUD::failureText(self));
+    if (post) PostActions::forward(sharedSelf<MemberPageController>(), *post);
 }
 
 void MemberPageController::shareTraceWithModel(const SnsTracelogModelPtr& post) {

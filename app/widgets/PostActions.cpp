@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/UIAlertView+Block.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/MoviePlayerController.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "services/im/GroupManager.hpp"
@@ -78,6 +82,35 @@ void addLocalComment(SnsTracelogModel& post, const std::string& text) {
     comment->comment_content = text;
     comments.push_back(comment);
     post.trace_comments = comments;
+}
+
+void confirmDelete(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModelPtr& post,
+                   const std::string& working, base::Callback<void(const SnsTracelogModelPtr& post)> deleted) {
+    if (!screen || !post) return;
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("hello", "确认删除此动态？", {}, "取消", {"确定"});
+    std::weak_ptr<ui::ViewController> weak = screen;
+    showAlertViewWithCompleteBlock(
+        *alert, base::bind(weak, [post, working, deleted](ui::ViewController& s, int index) {
+            if (index != 1) return;
+            auto owner = s.weakSelf<ui::ViewController>();
+            SnsFriendModel::member_traces_delWithkey(
+                DataStore::curMemberKey(), post->trace_id, RequestHUD::spinner(owner, working),
+                RequestHUD::hidingSpinner(owner, [post, deleted](ui::ViewController&, const std::string&) {
+                    deleted(post);
+                }),
+                RequestHUD::failureText(owner));
+        }));
+}
+
+void forward(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModel& post) {
+    if (!screen) return;
+    std::weak_ptr<ui::ViewController> weak = screen;
+    SnsFriendModel::member_trace_forwardWithkey(
+        DataStore::curMemberKey(), post.trace_id,
+        base::bind(weak, [](ui::ViewController& s) { HUDHelper::addHUDInView(s.view(), "正在转发"); }),
+        base::bind(weak, [](ui::ViewController& s, const std::string&) { RequestHUD::showFailure(s, "转发成功"); }),
+        RequestHUD::failureText(weak));
 }
 
 void joinLiveRoom(const std::shared_ptr<ui::ViewController>& owner, const MemberModelPtr& host,

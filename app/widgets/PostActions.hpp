@@ -41,6 +41,15 @@ std::size_t commentTotal(const SnsTracelogModel& post);
 // under them; it counts one comment more.
 void addLocalComment(SnsTracelogModel& post, const std::string& text);
 
+// Asks "确认删除此动态？" over `screen`; on "确定" the post is deleted on the
+// server under the spinner `working` and handed to `deleted`; a refusal shows
+// why.
+void confirmDelete(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModelPtr& post,
+                   const std::string& working, base::Callback<void(const SnsTracelogModelPtr& post)> deleted);
+// Forwards the post into the member's own circle, saying "正在转发", then
+// "转发成功" or why not, over `screen`.
+void forward(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModel& post);
+
 // Joins the live room's chat group of `host` (as entering handed it back)
 // and pushes the room over `owner`, hiding the tab bar; a refused join shows
 // `failureText` for 1.5 s. The room is handed to `opened` before the push.
