@@ -76,11 +76,11 @@
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Log.hpp"
-#include "platform/media/WebViewMovies.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "services/pay/AlipayService.hpp"
 #include "services/pay/PaymentScript.hpp"
+#include "services/live/WebVideo.hpp"
 
 namespace kovi {
 
@@ -458,7 +458,7 @@ bool launchApplication() {
     registerScreens();
     configurePayments();
     AdditionsObserver::load();
-    media::playMoviesInWebViews();
+    live::playVideosInWebViews();
     // The marketplace's publishing pages take pictures and movies from the album.
     media::offerPickersToWebPages();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());

@@ -23,6 +23,7 @@ namespace av = media::detail;
 struct Player::Reading {
     std::string url;
     double timeout = 10;
+    double startAt = 0;
     std::uint64_t run = 0;
     std::weak_ptr<Player> player;
     std::shared_ptr<std::atomic<std::uint64_t>> audioFrames;
@@ -251,6 +252,9 @@ std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels)
 // on the main run loop's clock from the moment the first one came.
 class Pacer {
 public:
+    // Played from `seconds` in: packets before it are due at once.
+    void startFrom(double seconds) { origin_ = seconds; }
+
     // False when the player stopped while waiting.
     bool waitFor(Player::Reading& r, const AVPacket& packet, const AVStream& stream) {
         const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
@@ -259,7 +263,7 @@ public:
         auto& clock = base::RunLoop::main();
         if (!start_) {
             start_ = clock.now();
-            first_ = at;
+            first_ = origin_.value_or(at);
         }
         const double due = *start_ + (at - first_);
         for (double now = clock.now(); now < due && !r.stopped; now = clock.now()) {
@@ -270,6 +274,7 @@ public:
     }
 
 private:
+    std::optional<double> origin_;
     std::optional<double> start_;
     double first_ = 0;
 };
@@ -288,6 +293,10 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
     av::Packet packet(av_packet_alloc());
     av::Frame frame(av_frame_alloc());
     if (!packet || !frame) return;
+    if (paced && r.startAt > 0) {
+        const auto target = static_cast<std::int64_t>(r.startAt * AV_TIME_BASE);
+        if (avformat_seek_file(&input, -1, INT64_MIN, target, target, 0) >= 0) pacer.startFrom(r.startAt);
+    }
     // Pictures before the first key frame cannot be decoded whole.
     bool keyframeSeen = false;
     while (!r.stopped && av_read_frame(&input, packet.get()) >= 0) {
@@ -391,6 +400,7 @@ void Player::play() {
     reading_ = std::make_shared<Reading>();
     reading_->url = url_;
     reading_->timeout = options_.packetTimeout;
+    reading_->startAt = options_.startAt;
     reading_->run = ++run_;
     reading_->player = weak_from_this();
     reading_->audioFrames = audioFrames_;
