@@ -327,7 +327,11 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
                 }
             }
         }
-        if (audioDecoder && packet->stream_index == audio && avcodec_send_packet(audioDecoder.get(), packet.get()) >= 0) {
+        // Sound from before where playing starts is not heard all at once.
+        const bool beforeStart = paced && r.startAt > 0 && packet->pts != AV_NOPTS_VALUE &&
+                                 static_cast<double>(packet->pts) * av_q2d(stream.time_base) < r.startAt;
+        if (audioDecoder && packet->stream_index == audio && !beforeStart &&
+            avcodec_send_packet(audioDecoder.get(), packet.get()) >= 0) {
             while (avcodec_receive_frame(audioDecoder.get(), frame.get()) == 0) {
                 const int channels = std::min(frame->ch_layout.nb_channels, 2);
                 if (!speaker || speaker->channels() != channels || speaker->sampleRate() != frame->sample_rate) {
