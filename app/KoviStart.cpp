@@ -87,10 +87,10 @@
 #include "platform/media/Location.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/media/VideoCapture.hpp"
-#include "platform/media/WebViewMovies.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/Window.hpp"
+#include "services/live/WebVideo.hpp"
 #include "services/pay/AlipayService.hpp"
 #include "services/pay/PaymentScript.hpp"
 
@@ -496,7 +496,7 @@ bool launchApplication() {
     registerScreens();
     configurePayments();
     AdditionsObserver::load();
-    media::playMoviesInWebViews();
+    live::playVideosInWebViews();
     // The marketplace's publishing pages take pictures and movies from the album.
     media::offerPickersToWebPages();
     return ui::Application::sharedApplication().launch(std::make_shared<AppDelegate>());

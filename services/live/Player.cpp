@@ -23,6 +23,7 @@ namespace av = media::detail;
 struct Player::Reading {
     std::string url;
     double timeout = 10;
+    double startAt = 0;
     std::uint64_t run = 0;
     std::weak_ptr<Player> player;
     std::shared_ptr<std::atomic<std::uint64_t>> audioFrames;
@@ -251,6 +252,9 @@ std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels)
 // on the main run loop's clock from the moment the first one came.
 class Pacer {
 public:
+    // Played from `seconds` in: packets before it are due at once.
+    void startFrom(double seconds) { origin_ = seconds; }
+
     // False when the player stopped while waiting.
     bool waitFor(Player::Reading& r, const AVPacket& packet, const AVStream& stream) {
         const std::int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
@@ -259,7 +263,7 @@ public:
         auto& clock = base::RunLoop::main();
         if (!start_) {
             start_ = clock.now();
-            first_ = at;
+            first_ = origin_.value_or(at);
         }
         const double due = *start_ + (at - first_);
         for (double now = clock.now(); now < due && !r.stopped; now = clock.now()) {
@@ -270,6 +274,7 @@ public:
     }
 
 private:
+    std::optional<double> origin_;
     std::optional<double> start_;
     double first_ = 0;
 };
@@ -289,6 +294,10 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
     av::Frame frame(av_frame_alloc());
     av::Scaler scaler;  // one for the stream's pictures, not one each
     if (!packet || !frame) return;
+    if (paced && r.startAt > 0) {
+        const auto target = static_cast<std::int64_t>(r.startAt * AV_TIME_BASE);
+        if (avformat_seek_file(&input, -1, INT64_MIN, target, target, 0) >= 0) pacer.startFrom(r.startAt);
+    }
     // Pictures before the first key frame cannot be decoded whole.
     bool keyframeSeen = false;
     while (!r.stopped && av_read_frame(&input, packet.get()) >= 0) {
@@ -319,7 +328,11 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
                 }
             }
         }
-        if (audioDecoder && packet->stream_index == audio && avcodec_send_packet(audioDecoder.get(), packet.get()) >= 0) {
+        // Sound from before where playing starts is not heard all at once.
+        const bool beforeStart = paced && r.startAt > 0 && packet->pts != AV_NOPTS_VALUE &&
+                                 static_cast<double>(packet->pts) * av_q2d(stream.time_base) < r.startAt;
+        if (audioDecoder && packet->stream_index == audio && !beforeStart &&
+            avcodec_send_packet(audioDecoder.get(), packet.get()) >= 0) {
             while (avcodec_receive_frame(audioDecoder.get(), frame.get()) == 0) {
                 const int channels = std::min(frame->ch_layout.nb_channels, 2);
                 if (!speaker || speaker->channels() != channels || speaker->sampleRate() != frame->sample_rate) {
@@ -392,6 +405,7 @@ void Player::play() {
     reading_ = std::make_shared<Reading>();
     reading_->url = url_;
     reading_->timeout = options_.packetTimeout;
+    reading_->startAt = options_.startAt;
     reading_->run = ++run_;
     reading_->player = weak_from_this();
     reading_->audioFrames = audioFrames_;

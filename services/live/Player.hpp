@@ -32,6 +32,9 @@ class Player;
 struct PlayerOptions {
     // Seconds without a media packet before playback stops with an error.
     double packetTimeout = 10;
+    // Where a recording starts playing, in seconds from its start (from the
+    // key picture at or before it); live streams play as they come.
+    double startAt = 0;
 
     static PlayerOptions defaultOptions() { return {}; }
 };

@@ -42,6 +42,16 @@ public:
     }
 };
 
+// Return ends typing, as screens have it: the keyboard goes and uncovers the tab bar.
+class EndsOnReturn : public ui::TextFieldDelegate {
+public:
+    bool textFieldShouldReturn(ui::TextField& field) override {
+        field.resignFirstResponder();
+        std::cout << "probe: typing ended" << std::endl;
+        return true;
+    }
+};
+
 std::shared_ptr<ui::Label> bigLabel(const std::string& text, double y) {
     auto label = ui::makeView<ui::Label>({0, y, 320, 60});
     label->setText(text);
@@ -69,6 +79,8 @@ int main(int argc, char** argv) {
     auto field = ui::makeView<Field>({20, 130, 280, 36});
     field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     field->setPlaceholder("在这里输入");
+    auto endsOnReturn = std::make_shared<EndsOnReturn>();
+    field->setDelegate(endsOnReturn);
     first->view()->addSubview(field);
     auto list = ui::makeView<ui::ScrollView>({0, 180, 320, 339});
     list->setContentSize({320, 2000});

@@ -10,9 +10,8 @@
 #include <iterator>
 #include <random>
 
-#include "platform/media/MoviePlayerController.hpp"
-#include "platform/media/WebViewMovies.hpp"
 #include "platform/media/testing/TestMovie.hpp"
+#include "services/live/WebVideo.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -22,7 +21,7 @@ namespace {
 class QivVideoBrowserViewControllerTest : public SearchTest {
 protected:
     QivVideoBrowserViewControllerTest() {
-        media::playMoviesInWebViews();
+        live::playVideosInWebViews();
         root = std::make_shared<ui::ViewController>();
         root->init();
         window->setRootViewController(root);
@@ -100,20 +99,27 @@ TEST_F(QivVideoBrowserViewControllerTest, AnAddressThatIsNoWebAddressLoadsNothin
     EXPECT_EQ(server.requestCount(), 0U) << "nothing was asked of any server";
 }
 
-TEST_F(QivVideoBrowserViewControllerTest, ABoughtVideoPlaysOverTheWholeScreen) {
+// It plays rather than stays on its first picture, with the controls a
+// browser gives a video over the bottom of the picture.
+TEST_F(QivVideoBrowserViewControllerTest, ABoughtVideoPlaysOverTheWholeScreenWithItsControls) {
     server.onPath("/videos/clip.mp4", Reply::of(clipBytes()).as("video/mp4"));
     auto browser = present(server.baseUrl() + "/videos/clip.mp4");
     EXPECT_EQ(browser->mainwebView->request()->URL, server.baseUrl() + "/videos/clip.mp4");
     ASSERT_TRUE(runUntil([&] { return browser->mainwebView->movieView() != nullptr; }));
-    auto player = media::moviePlayerOf(*browser->mainwebView->movieView());
-    ASSERT_TRUE(player);
-    ASSERT_TRUE(runUntil([&] { return player->isPreparedToPlay(); }));
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(player->playbackState(), media::MoviePlaybackState::Playing);
-    EXPECT_NEAR(player->duration(), 2.0, 0.2);
-    EXPECT_EQ(browser->mainwebView->movieView()->frame(), browser->mainwebView->bounds());
+    auto video = std::dynamic_pointer_cast<live::WebVideoView>(browser->mainwebView->movieView());
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(runUntil([&] { return video->currentFrame() && video->duration() > 0; }));
+    base::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(video->isPlaying());
+    EXPECT_NEAR(video->duration(), 2.0, 0.2);
+    EXPECT_EQ(video->frame(), browser->mainwebView->bounds());
+    EXPECT_TRUE(ui::testing::isVisible(*video->playButton()));
     EXPECT_TRUE(ui::testing::hudTexts().empty());
     EXPECT_TRUE(screenMatchesSnapshot("video_browser"));
+
+    const auto first = video->currentFrame();
+    base::RunLoop::main().advance(1.0);
+    EXPECT_TRUE(runUntil([&] { return video->currentFrame() != first; })) << "the picture moves on";
 
     ASSERT_TRUE(ui::testing::tap(*browser->closeButton));
     base::RunLoop::main().advance(1);

@@ -88,6 +88,9 @@ TEST_F(DesktopWindowTest, MouseWheelAndKeysThroughTheXServerReachTheScreenAndThe
     xdotool(x.display(), {"mousemove", "--window", window, "160", "148", "click", "1"});
     xdotool(x.display(), {"type", "--window", window, "kovi"});
     EXPECT_TRUE(probe.waitFor(std::regex("probe: text kovi"), 10));
+    // While typing, the keyboard covers the tab bar, as on the phone; return ends it.
+    xdotool(x.display(), {"key", "--window", window, "Return"});
+    EXPECT_TRUE(probe.waitFor(std::regex("probe: typing ended"), 10));
     // A click on the second tab at the bottom right.
     xdotool(x.display(), {"mousemove", "--window", window, "240", "543", "click", "1"});
     EXPECT_TRUE(probe.waitFor(std::regex("probe: tab 1"), 10)) << "the click did not reach the tab bar";

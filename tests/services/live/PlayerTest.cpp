@@ -15,6 +15,13 @@ using kovi::testing::matchesSnapshot;
 using kovi::testing::LiveTest;
 using live::PlayerStatus;
 
+// Sound counted but not heard, for as long as it lives.
+struct QuietAudio {
+    media::AudioOutput::Mode before = media::AudioOutput::mode();
+    QuietAudio() { media::AudioOutput::setMode(media::AudioOutput::Mode::Silent); }
+    ~QuietAudio() { media::AudioOutput::setMode(before); }
+};
+
 class PlayerTest : public LiveTest {
 protected:
     std::shared_ptr<live::Player> makePlayer(const std::string& url, double timeout = 10) {
@@ -32,6 +39,16 @@ protected:
             waitFor([&] { return player.status() == PlayerStatus::Playing; }, 2);
         }
         ASSERT_EQ(player.status(), PlayerStatus::Playing);
+    }
+
+    // `seconds` of the test pattern with sound, recorded to a file as a show is.
+    std::filesystem::path recordShow(double seconds) {
+        auto file = env.home() / "show.flv";
+        auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
+        EXPECT_TRUE(start(*session));
+        stream(*session, seconds);
+        session->destroy();
+        return file;
     }
 
     std::shared_ptr<live::MemoryIngest> ingest = std::make_shared<live::MemoryIngest>();
@@ -111,16 +128,8 @@ TEST_F(PlayerTest, AddressesThatCannotBePlayedFailAtOnce) {
 }
 
 TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
-    struct Quiet {
-        media::AudioOutput::Mode before = media::AudioOutput::mode();
-        Quiet() { media::AudioOutput::setMode(media::AudioOutput::Mode::Silent); }
-        ~Quiet() { media::AudioOutput::setMode(before); }
-    } quiet;
-    auto file = env.home() / "show.flv";
-    auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
-    ASSERT_TRUE(start(*session));
-    stream(*session, 2);
-    session->destroy();
+    QuietAudio quiet;
+    auto file = recordShow(2);
     ASSERT_GT(std::filesystem::file_size(file), 1000u);
 
     auto player = makePlayer(file.string());
@@ -151,6 +160,24 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
     EXPECT_TRUE(viewer->errors.empty());
     ASSERT_TRUE(player->currentFrame());
     kovi::testing::expectColourBars(*player->currentFrame());
+}
+
+// Started part-way (a seek), a recording plays on from there: the sound
+// before that point is not played all at once, and it ends a second later.
+TEST_F(PlayerTest, ARecordingStartedPartWayPlaysFromThereWithoutTheSoundBefore) {
+    QuietAudio quiet;
+    auto file = recordShow(2);
+    live::PlayerOptions options = live::PlayerOptions::defaultOptions();
+    options.startAt = 1.0;
+    auto player = live::Player::create(file.string(), options);
+    player->setDelegate(viewer);
+    player->play();
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Playing; }));
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_LT(player->audioFramesPlayed(), 4410u);
+    loop().advance(1.1);
+    ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Completed; }));
+    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), 44100, 2100);
 }
 
 TEST_F(PlayerTest, StopEndsPlaybackWithoutAnError) {
