@@ -159,7 +159,11 @@ TEST_F(SellerCentreTest, AMemberNotVerifiedOpensTheListsButPublishingRefreshesAn
         ASSERT_TRUE(waitForReplies());
         auto shown = top();
         if (o.opens == "orders") {
-            EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishOrderViewController>(shown));
+            auto orders = std::dynamic_pointer_cast<QivPublishOrderViewController>(shown);
+            ASSERT_TRUE(orders);
+            EXPECT_EQ(orders->state, 20) << "the entry counts the orders to ship and opens on them";
+            EXPECT_EQ(orders->tabView()->lineView()->frame().minX(), orders->tabView()->tabAt(1)->frame().minX());
+            EXPECT_EQ(server.lastRequestFor("order_list")->formValue("order_state").value_or(""), "20");
         } else if (o.opens == "refunds") {
             EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishRefundViewController>(shown));
         } else {
