@@ -5,6 +5,7 @@
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Font.hpp"
@@ -70,7 +71,10 @@ void AddressViewController::backButtonClicked() { popScreen(*this); }
 // The rows give way at once, so no row is offered that a reload may drop.
 void AddressViewController::getAddressListRequest() {
     addressArray.clear();
-    if (myTableView) myTableView->reloadData();
+    if (myTableView) {
+        myTableView->reloadData();
+        ListNotice::hide(*myTableView);
+    }
     // A visitor has no book to ask for; the server would only refuse.
     if (DataStore::curMemberKey().empty()) return;
     auto self = weakSelf<AddressViewController>();
@@ -86,6 +90,8 @@ void AddressViewController::getAddressListRequest() {
 void AddressViewController::listArrived(const std::vector<AddressModelPtr>& addresses) {
     addressArray.insert(addressArray.end(), addresses.begin(), addresses.end());
     myTableView->reloadData();
+    // A book with no address says so; "新增收货地址" below adds the first.
+    ListNotice::show(*myTableView, addressArray.empty() ? ListNotice::kNoAddresses : "");
 }
 
 std::shared_ptr<ui::TableViewCell> AddressViewController::tableView_cellForRowAtIndexPath(

@@ -42,6 +42,7 @@ namespace {
 constexpr double kFirmOrderBottomBar = 75;
 constexpr double kFirmOrderRowHeight = 44;
 constexpr double kFirmOrderGap = 10;
+constexpr double kBalanceFieldWidth = 88;
 // How far the keyboard reaches up from the bottom of the screen.
 constexpr double kFirmOrderKeyboard = 216;
 const gfx::Color kFirmOrderGrey = gfx::Color::fromRGB(240, 240, 240);
@@ -231,8 +232,10 @@ void FirmOrderViewController::buildView() {
     voucherLabel->setTextColor(kFirmOrderAccent);
 
     yuerView = addRow(kFirmOrderRowHeight, "使用余额", false);
-    useBalancetextF = firmOrderField(*yuerView, 75, "0.00", ui::KeyboardType::DecimalPad, textDelegate);
-    availableBalanceLabel = firmOrderNote(*yuerView, 176, 12);
+    // Wide enough for the whole of any balance up to 99999.99, with its note after it.
+    useBalancetextF = firmOrderField(*yuerView, kBalanceFieldWidth, "0.00", ui::KeyboardType::DecimalPad, textDelegate);
+    useBalancetextF->setFont(gfx::Font::system(15));
+    availableBalanceLabel = firmOrderNote(*yuerView, useBalancetextF->frame().maxX() + 4, 11);
 
     paymentPswView = addRow(kFirmOrderRowHeight, "支付密码", false);
     paymentPswtextF = firmOrderField(*paymentPswView, w - 110, "请输入支付密码", ui::KeyboardType::NumberPad, textDelegate);

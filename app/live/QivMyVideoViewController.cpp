@@ -9,6 +9,7 @@
 #include "app/live/QivMyVideoCell.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -75,6 +76,7 @@ void QivMyVideoViewController::listArrived(const GoodsModelList& videos) {
     dataArray = videos;
     mTableView->setHidden(false);
     mTableView->reloadData();
+    ListNotice::show(*mTableView, dataArray.empty() ? ListNotice::kNoBoughtVideos : "");
     endRefreshing();
 }
 

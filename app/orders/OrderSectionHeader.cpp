@@ -13,6 +13,7 @@ namespace {
 const gfx::Color kHeaderTitle = gfx::Color::fromRGB(101, 200, 208);
 const gfx::Color kHeaderNumber = gfx::Color::fromRGB(77, 77, 77);
 const gfx::Color kHeaderLine = gfx::Color::fromRGB(220, 220, 220);
+constexpr double kTwoLineFontSize = 13;
 
 }  // namespace
 
@@ -31,10 +32,17 @@ std::shared_ptr<ui::View> make(double width, const std::string& state, const std
     numberLabel->setTextColor(kHeaderNumber);
     numberLabel->setTextAlignment(gfx::TextAlignment::Right);
     numberLabel->setText(number);
-    // A long state takes the width the number leaves, and ends (shortened
-    // with an ellipsis) before the number begins rather than running into it.
+    // A long state takes the width the number leaves; where one line is too
+    // short it reads whole on two smaller ones (a refused refund says what to
+    // do at its end), never running into the number.
     const double numberLeft = width - 10 - std::min(190.0, numberLabel->sizeThatFits({190, 30}).width);
-    title->setFrame({15, 5, std::max(0.0, numberLeft - 6 - 15), 30});
+    const double titleWidth = std::max(0.0, numberLeft - 6 - 15);
+    title->setFrame({15, 5, titleWidth, 30});
+    if (title->sizeThatFits({10000, 30}).width > titleWidth) {
+        title->setFont(gfx::Font::system(kTwoLineFontSize));
+        title->setNumberOfLines(2);
+        title->setFrame({15, 1, titleWidth, kHeight - 2});
+    }
     header->addSubview(title);
     header->addSubview(numberLabel);
     return header;

@@ -14,6 +14,7 @@
 #include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Label.hpp"
@@ -190,6 +191,7 @@ void QivBuyerOrderMangeViewController::statusButtonClickedWithTag(int tag) {
 // A first page empties the list at once, and every reply of the other kind
 // or of an earlier tab still out is dropped when it comes.
 void QivBuyerOrderMangeViewController::pullDownBuyerOrderRequest() {
+    ListNotice::hide(*tableView_);
     refundPaging_.reset();
     orderArray_.clear();
     refundArray_.clear();
@@ -200,6 +202,7 @@ void QivBuyerOrderMangeViewController::pullDownBuyerOrderRequest() {
 void QivBuyerOrderMangeViewController::pullUpBuyerOrderRequest() { orderPaging_.loadNextPage(); }
 
 void QivBuyerOrderMangeViewController::pullDownBuyerRefundRequest() {
+    ListNotice::hide(*tableView_);
     orderPaging_.reset();
     orderArray_.clear();
     refundArray_.clear();
@@ -221,9 +224,21 @@ void QivBuyerOrderMangeViewController::endfresh() {
 void QivBuyerOrderMangeViewController::listArrived(int, bool) {
     endfresh();
     tableView_->reloadData();
+    showNotice(false);
 }
 
-void QivBuyerOrderMangeViewController::listFailed(const base::Error&) { endfresh(); }
+void QivBuyerOrderMangeViewController::listFailed(const base::Error&) {
+    endfresh();
+    showNotice(true);
+}
+
+void QivBuyerOrderMangeViewController::showNotice(bool failed) {
+    const bool empty = orderState == kRefundTab ? refundArray_.empty() : orderArray_.empty();
+    const char* text = !empty ? "" : failed ? ListNotice::kLoadFailed
+                                 : orderState == kRefundTab ? ListNotice::kNoRefunds
+                                                            : ListNotice::kNoOrders;
+    ListNotice::show(*tableView_, text);
+}
 
 int QivBuyerOrderMangeViewController::numberOfSectionsInTableView(ui::TableView&) {
     return static_cast<int>(orderState == kRefundTab ? refundArray_.size() : orderArray_.size());
@@ -325,6 +340,7 @@ void QivBuyerOrderMangeViewController::tableView_didSelectRowAtIndexPath(ui::Tab
     auto detail = ui::makeController<QivPublishOrderDetailViewController>();
     detail->setHidesBottomBarWhenPushed(true);
     detail->setState(state);
+    detail->setPayable(true);
     detail->setModel(orderArray_[index]);
     detail->hideConsigneeOfVideoOrder();
     pushScreen(*this, detail);
@@ -414,11 +430,13 @@ void QivBuyerOrderMangeViewController::acted(const std::string& text, double sec
 void QivBuyerOrderMangeViewController::removeOrder(const OrderModelPtr& order) {
     std::erase(orderArray_, order);
     tableView_->reloadData();
+    showNotice(false);
 }
 
 void QivBuyerOrderMangeViewController::removeRefund(const RefundReturnModelPtr& refund) {
     std::erase(refundArray_, refund);
     tableView_->reloadData();
+    showNotice(false);
 }
 
 void QivBuyerOrderMangeViewController::act(PendingAction action, ui::AlertView& alert) {

@@ -102,6 +102,8 @@ private:
     void setUpPaging();
     void listArrived(int page, bool replaced);
     void listFailed(const base::Error& error);
+    // "暂无订单" or "暂无退款单" over an empty tab, or that its load failed.
+    void showNotice(bool failed);
     void confirm(const std::string& message, PendingAction action);
     void acted(const std::string& text, double seconds);
     void removeOrder(const OrderModelPtr& order);

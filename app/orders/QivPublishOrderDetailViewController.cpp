@@ -36,6 +36,7 @@ constexpr double kConsigneeHeight = 80;
 constexpr double kGap = 10;
 constexpr double kPaymentHeight = 110;
 constexpr double kShipHeight = 200;
+constexpr double kPayingHeight = 76;
 constexpr const char* kShippingBusyText = "请求数据中";
 
 std::shared_ptr<ui::Label> detailLabel(const gfx::Rect& frame, const std::string& text, double size,
@@ -103,6 +104,7 @@ void QivPublishOrderDetailViewController::setModel(const OrderModelPtr& model) {
     addBlock(spacer);
     buildGoods();
     if (state_ == 20 && isUnprocessedOrder_) buildShipping();
+    if (state_ == 10 && payable_) buildPaying();
 }
 
 void QivPublishOrderDetailViewController::hideConsigneeOfVideoOrder() {
@@ -179,7 +181,7 @@ void QivPublishOrderDetailViewController::buildShipping() {
     numText->layer()->setCornerRadius(5);
     numText->layer()->setBorderWidth(1);
     numText->layer()->setBorderColor(kWaybillBorder);
-    numText->setKeyboardType(ui::KeyboardType::NumberPad);
+    numText->setKeyboardType(ui::KeyboardType::ASCIICapable);
     numText->setReturnKeyType(ui::ReturnKeyType::Done);
     numText->setPlaceholder("请输入运单号");
     numText->setFont(gfx::Font::system(15));
@@ -197,6 +199,27 @@ void QivPublishOrderDetailViewController::buildShipping() {
                     ui::ControlEvents::TouchUpInside);
     unSendGoodsView->addSubview(ship);
     addBlock(unSendGoodsView);
+}
+
+void QivPublishOrderDetailViewController::buildPaying() {
+    const double w = view()->bounds().width();
+    auto block = ui::makeView({0, 0, w, kPayingHeight});
+    block->setBackgroundColor(gfx::Color::clear());
+    payOrderBtn = ui::makeView<ui::Button>({w - 15 - 100, 20, 100, 36});
+    payOrderBtn->setTitle("付款", ui::ControlState::Normal);
+    payOrderBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
+    payOrderBtn->setBackgroundColor(gfx::Color::black());
+    payOrderBtn->layer()->setCornerRadius(10);
+    payOrderBtn->addAction(base::bind(weakSelf<QivPublishOrderDetailViewController>(),
+                                      &QivPublishOrderDetailViewController::payOrder),
+                           ui::ControlEvents::TouchUpInside);
+    block->addSubview(payOrderBtn);
+    addBlock(block);
+}
+
+void QivPublishOrderDetailViewController::payOrder() {
+    if (!model_) return;
+    if (auto picker = ScreenDirectory::shared().payOrder(model_)) pushScreen(*this, picker);
 }
 
 int QivPublishOrderDetailViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
@@ -252,7 +275,11 @@ std::shared_ptr<ui::View> QivPublishOrderDetailViewController::tableView_viewFor
 bool QivPublishOrderDetailViewController::textField_shouldChangeCharactersInRange(ui::TextField& field,
                                                                                  base::text::Range range,
                                                                                  const std::string& replacement) {
-    if (replacement.find_first_not_of("0123456789") != std::string::npos) return false;
+    // Couriers' numbers carry letters as well as digits ("SF1234567890").
+    if (replacement.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") !=
+        std::string::npos) {
+        return false;
+    }
     const std::size_t length = base::text::length(field.text());
     const std::size_t replaced = std::min(range.length, length);
     return length - replaced + replacement.size() <= kWaybillMaxDigits;

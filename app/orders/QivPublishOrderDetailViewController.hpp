@@ -18,6 +18,7 @@
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
 
@@ -33,7 +34,7 @@ public:
     static constexpr double kRowHeight = 125;
     static constexpr double kHeaderHeight = 40;
     static constexpr double kFooterHeight = 30;
-    // Real waybill numbers run past eleven digits; none past this.
+    // Real waybill numbers run past eleven characters; none past this.
     static constexpr std::size_t kWaybillMaxDigits = 32;
     static constexpr double kShippedSeconds = 1.5;
 
@@ -44,6 +45,8 @@ public:
     int state() const { return state_; }
     void setIsUnprocessedOrder(bool unprocessed) { isUnprocessedOrder_ = unprocessed; }
     bool isUnprocessedOrder() const { return isUnprocessedOrder_; }
+    // The buyer's own unpaid order offers "付款" under its goods; set before the model.
+    void setPayable(bool payable) { payable_ = payable; }
     // Builds the page from the order; set the state and the flag first.
     void setModel(const OrderModelPtr& model);
     const OrderModelPtr& model() const { return model_; }
@@ -56,6 +59,8 @@ public:
 
     // "发货".
     void sendGoods();
+    // "付款": the payment picker for this order.
+    void payOrder();
 
     int tableView_numberOfRowsInSection(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
@@ -79,6 +84,8 @@ public:
     // The ship block, made only when the order may be shipped from here.
     std::shared_ptr<ui::View> unSendGoodsView;
     std::shared_ptr<ui::TextField> numText;
+    // "付款", made only for the buyer's unpaid order.
+    std::shared_ptr<ui::Button> payOrderBtn;
     std::shared_ptr<AutoContentSizeScrollView> scrollView;
     std::shared_ptr<LinerLayoutVIew> linerView;
 
@@ -91,11 +98,13 @@ private:
     void buildPayment();
     void buildGoods();
     void buildShipping();
+    void buildPaying();
     void shipped();
 
     OrderModelPtr model_;
     int state_ = 0;
     bool isUnprocessedOrder_ = false;
+    bool payable_ = false;
     base::Callback<void()> fahuoSuccessBlock_;
     // Blocks stack in the order they were added.
     double nextTop_ = 0;

@@ -9,6 +9,7 @@
 #include "app/orders/QivOrderManagerFooterView.hpp"
 #include "app/orders/QivOrderTableViewCell.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshFooter.hpp"
@@ -77,7 +78,10 @@ void QivPublishOrderViewController::createEvents() {
                                                      order_paging::afterSpinner(self, std::move(failed)));
                   }),
                   base::bind(self, &QivPublishOrderViewController::arrived),
-                  base::bind(self, [](QivPublishOrderViewController& s, const base::Error&) { s.endfresh(); }));
+                  base::bind(self, [](QivPublishOrderViewController& s, const base::Error&) {
+                      s.endfresh();
+                      if (s.orderArray_.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
+                  }));
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPublishOrderViewController::pullDownSellOrderRequest)));
     tableView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
@@ -90,6 +94,10 @@ void QivPublishOrderViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
 }
 
+void QivPublishOrderViewController::showTab(int index) {
+    if (auto tab = tabView_ ? tabView_->tabAt(index) : nullptr) tabView_->statusButtonClicked(*tab);
+}
+
 void QivPublishOrderViewController::statusButtonClickedWithTag(int tag) {
     state = tag * 10 + 10;
     // Rows of the tab left behind would take the new tab's footer (a ship
@@ -99,7 +107,10 @@ void QivPublishOrderViewController::statusButtonClickedWithTag(int tag) {
     pullDownSellOrderRequest();
 }
 
-void QivPublishOrderViewController::pullDownSellOrderRequest() { paging_.reload(); }
+void QivPublishOrderViewController::pullDownSellOrderRequest() {
+    ListNotice::hide(*tableView_);
+    paging_.reload();
+}
 
 void QivPublishOrderViewController::pullUpSellOrderRequest() { paging_.loadNextPage(); }
 
@@ -110,6 +121,7 @@ void QivPublishOrderViewController::endfresh() {
 void QivPublishOrderViewController::arrived(int, bool) {
     endfresh();
     tableView_->reloadData();
+    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoOrders : "");
 }
 
 int QivPublishOrderViewController::numberOfSectionsInTableView(ui::TableView&) {

@@ -12,6 +12,7 @@
 #include "app/orders/QivRefundDetailViewController.hpp"
 #include "app/orders/QivRefundFooterView.hpp"
 #include "app/orders/QivRefundHeaderView.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshFooter.hpp"
@@ -73,7 +74,10 @@ void QivPublishRefundViewController::createEvents() {
                                                              order_paging::afterSpinner(self, std::move(failed)));
                   }),
                   base::bind(self, &QivPublishRefundViewController::arrived),
-                  base::bind(self, [](QivPublishRefundViewController& s, const base::Error&) { s.endfresh(); }));
+                  base::bind(self, [](QivPublishRefundViewController& s, const base::Error&) {
+                      s.endfresh();
+                      if (s.orderArray_.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
+                  }));
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPublishRefundViewController::pullDownSellOrderRequest)));
     tableView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
@@ -94,7 +98,10 @@ void QivPublishRefundViewController::statusButtonClickedWithTag(int tag) {
     pullDownSellOrderRequest();
 }
 
-void QivPublishRefundViewController::pullDownSellOrderRequest() { paging_.reload(); }
+void QivPublishRefundViewController::pullDownSellOrderRequest() {
+    ListNotice::hide(*tableView_);
+    paging_.reload();
+}
 
 void QivPublishRefundViewController::pullUpSellOrderRequest() { paging_.loadNextPage(); }
 
@@ -105,6 +112,7 @@ void QivPublishRefundViewController::endfresh() {
 void QivPublishRefundViewController::arrived(int, bool) {
     endfresh();
     tableView_->reloadData();
+    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoRefunds : "");
 }
 
 int QivPublishRefundViewController::numberOfSectionsInTableView(ui::TableView&) {
@@ -208,6 +216,7 @@ void QivPublishRefundViewController::done(const RefundReturnModelPtr& rm, const 
     HUDHelper::addHUDInView(view(), text, kRefundDoneSeconds);
     std::erase(orderArray_, rm);
     tableView_->reloadData();
+    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoRefunds : "");
 }
 
 void QivPublishRefundViewController::agreeBtnWithRm(const RefundReturnModelPtr& rm, int sellerState) {

@@ -103,6 +103,11 @@ void QivRefundDetailViewController::initSubView() {
     payView->addSubview(refundDetailLabel({10, 60, w - 10, 20}, "订单号:" + (model_ ? model_->order_sn : "")));
     payView->addSubview(refundDetailLabel(
         {10, 85, w, 20}, "退款金额:" + (model_ ? model_->refund_amount.yuanText() : std::string("0.00"))));
+    // A return the buyer has sent: the courier and waybill to look for.
+    if (model_ && !model_->invoice_no.empty()) {
+        waybillLabel = refundDetailLabel({w / 2 - 30, 85, w / 2 + 20, 20}, "退货运单:" + model_->invoice_no);
+        payView->addSubview(waybillLabel);
+    }
     payView->addSubview(refundDetailLabel({10, 110, w, 20}, "问题描述:"));
     reasonView = ui::makeView<ui::TextView>({70, 105, w - 80, 90});
     reasonView->setFont(gfx::Font::system(13));

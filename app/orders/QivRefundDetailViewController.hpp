@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/model/ModelForward.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -41,6 +42,8 @@ public:
     std::shared_ptr<ui::View> bottomBackView;
     std::shared_ptr<ui::View> payView;
     std::shared_ptr<ui::TextView> reasonView;
+    // "退货运单:…" once the buyer has sent the goods back.
+    std::shared_ptr<ui::Label> waybillLabel;
 
 private:
     void initSubView();

@@ -32,6 +32,14 @@ std::string QivRefundHeaderView::stateText(const RefundReturnModel& refund, int 
     }
 }
 
+std::string QivRefundHeaderView::kindText(const RefundReturnModel& refund) {
+    switch (refund.refund_type) {
+        case 1: return "退款";
+        case 2: return "退货";
+        default: return "";
+    }
+}
+
 void QivRefundHeaderView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
@@ -40,18 +48,22 @@ void QivRefundHeaderView::initWithFrame(const gfx::Rect& frame) {
     line->setBackgroundColor(gfx::Color::fromRGB(220, 220, 220));
     addSubview(line);
     titleStateLabel = refundHeaderLabel(15, kRefundHeaderState);
-    titleStateLabel->setFrame({15, 6, w - 30, 22});
+    titleStateLabel->setFrame({15, 6, w - 30 - 50, 22});
+    kindLabel = refundHeaderLabel(13, kRefundHeaderText);
+    kindLabel->setFrame({w - 15 - 50, 6, 50, 22});
+    kindLabel->setTextAlignment(gfx::TextAlignment::Right);
     orderNumLabel = refundHeaderLabel(13, kRefundHeaderText);
     orderNumLabel->setFrame({15, 29, w - 30, 18});
     buyTimeLabel = refundHeaderLabel(12, kRefundHeaderTime);
     buyTimeLabel->setFrame({15, 47, w - 30, 16});
     applyTimeLabel = refundHeaderLabel(12, kRefundHeaderTime);
     applyTimeLabel->setFrame({15, 63, w - 30, 16});
-    for (const auto& label : {titleStateLabel, orderNumLabel, buyTimeLabel, applyTimeLabel}) addSubview(label);
+    for (const auto& label : {titleStateLabel, kindLabel, orderNumLabel, buyTimeLabel, applyTimeLabel}) addSubview(label);
 }
 
 void QivRefundHeaderView::bindHeaderDataWithRefundM(const RefundReturnModel& refund, int type) {
     titleStateLabel->setText(stateText(refund, type));
+    kindLabel->setText(kindText(refund));
     orderNumLabel->setText("订单编号:" + refund.order_sn);
     buyTimeLabel->setText("下单时间:" + DVUtils::getTimeWithTimeStmpText(refund.order_add_time));
     applyTimeLabel->setText("申请时间:" + DVUtils::getTimeWithTimeStmpText(refund.add_time));

@@ -1,7 +1,7 @@
 #pragma once
 // The header of a refund or return request on the seller's refund list: where
-// it stands (by the list it is on), the order number, when the order was
-// placed and when the request was made.
+// it stands (by the list it is on) and whether it is a refund or a return, the
+// order number, when the order was placed and when the request was made.
 
 #include <memory>
 #include <string>
@@ -22,7 +22,11 @@ public:
     void initWithFrame(const gfx::Rect& frame) override;
     void bindHeaderDataWithRefundM(const RefundReturnModel& refund, int type);
 
+    // "退款" for money only, "退货" for goods coming back.
+    static std::string kindText(const RefundReturnModel& refund);
+
     std::shared_ptr<ui::Label> titleStateLabel;
+    std::shared_ptr<ui::Label> kindLabel;
     std::shared_ptr<ui::Label> orderNumLabel;
     std::shared_ptr<ui::Label> buyTimeLabel;
     std::shared_ptr<ui::Label> applyTimeLabel;

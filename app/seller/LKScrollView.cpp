@@ -83,9 +83,10 @@ void LKScrollView::changed(ui::Button& tapped) {
     tapped.setSelected(true);
     const double x = tapped.frame().origin.x;
     auto underline = view2_;
+    // Only the translation moves it: the frame of a translated view is its
+    // moved box, and setting it back would add the move to its centre.
     ui::View::animate(kSlideSeconds, [underline, x] {
         if (!underline) return;
-        underline->setFrame(underline->frame());
         underline->setTransform(gfx::AffineTransform::makeTranslation(x, 0));
     });
     const int index = tapped.tag();
@@ -135,8 +136,7 @@ void LKScrollView::scrollViewDidEndDecelerating(ui::ScrollView& pager) {
             auto underline = view2_;
             const double x = button->frame().origin.x;
             ui::View::animate(kSettleSeconds, [underline, x] {
-                underline->setFrame(underline->frame());
-                underline->setTransform(gfx::AffineTransform::makeTranslation(x, 0));
+                if (underline) underline->setTransform(gfx::AffineTransform::makeTranslation(x, 0));
             });
         }
     }

@@ -169,7 +169,8 @@ bool QivNewPublishViewController::isVip() const { return SellerSteps::isVip(); }
 
 void QivNewPublishViewController::orderMrgBtnClick() {
     if (!isLogin()) return;
-    SellerSteps::openHidingTabBar(*this, ScreenDirectory::shared().sellerOrders());
+    // The entry counts the orders to ship: it opens on them.
+    SellerSteps::openHidingTabBar(*this, ScreenDirectory::shared().sellerOrdersToShip());
 }
 
 void QivNewPublishViewController::tuikuanBtnClick() {

@@ -5,6 +5,7 @@
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
@@ -92,6 +93,11 @@ void QivOnSellListViewController::viewWillAppear(bool animated) {
     XFBaseViewController::viewWillAppear(animated);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
     if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+    // Back from the editing page: the goods may have a new name or price.
+    if (editing_) {
+        editing_ = false;
+        pullDownOnSellRequest();
+    }
 }
 
 void QivOnSellListViewController::selectTab(int index) {
@@ -156,6 +162,7 @@ void QivOnSellListViewController::didReload(unsigned generation, int asked, cons
     for (const auto& g : onSellArray) g->selected = false;
     selectArray.clear();
     tableView->reloadData();
+    ListNotice::show(*tableView, onSellArray.empty() ? ListNotice::kNoGoods : "");
     endfresh();
 }
 
@@ -181,6 +188,7 @@ void QivOnSellListViewController::didFail(unsigned generation, int, const base::
     endfresh();
     HUDHelper::hideAllHUDsForView(view(), true);
     HUDHelper::addHUDInView(view(), error.message(), kOnSellTextSeconds);
+    if (onSellArray.empty()) ListNotice::show(*tableView, ListNotice::kLoadFailed);
     // The rows in view stay, and so does the tab they belong to.
     if (state != shownState_) showState(shownState_);
 }
@@ -318,5 +326,5 @@ void QivOnSellListViewController::edit(const GoodsModelPtr& goods) {
     editPage->pType = kind().pType;
     editPage->gm = goods;
     editPage->setHidesBottomBarWhenPushed(true);
-    pushScreen(*this, editPage);
+    editing_ = pushScreen(*this, editPage);
 }

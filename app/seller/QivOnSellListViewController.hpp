@@ -92,6 +92,8 @@ protected:
     void createEvents() override;
 
 private:
+    // The editing page was opened and not come back from yet.
+    bool editing_ = false;
     void buildFooter();
     void didReload(unsigned generation, int asked, const std::vector<GoodsModelPtr>& goods);
     void didLoadPage(unsigned generation, int asked, const std::vector<GoodsModelPtr>& goods);

@@ -1,5 +1,8 @@
 #include "platform/gfx/Color.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace gfx {
 
 std::optional<Color> Color::fromHex(std::string_view text) {
@@ -28,6 +31,22 @@ std::optional<Color> Color::fromHex(std::string_view text) {
     auto pair = [&](int i) { return double(digits[i] * 16 + digits[i + 1]); };
     double alpha = text.size() == 8 ? pair(6) / 255.0 : 1.0;
     return fromRGB(pair(0), pair(2), pair(4), alpha);
+}
+
+namespace {
+
+double linear(double component) {
+    return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double Color::luminance() const { return 0.2126 * linear(red_) + 0.7152 * linear(green_) + 0.0722 * linear(blue_); }
+
+double Color::contrastRatio(const Color& one, const Color& other) {
+    const double a = one.luminance();
+    const double b = other.luminance();
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 }  // namespace gfx

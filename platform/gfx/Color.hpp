@@ -47,6 +47,16 @@ public:
     constexpr bool isClear() const { return alpha_ == 0; }
 
     constexpr Color withAlpha(double alpha) const { return {red_, green_, blue_, alpha}; }
+    // This colour laid over an opaque `background`: what the eye sees.
+    constexpr Color over(const Color& background) const {
+        return {red_ * alpha_ + background.red_ * (1 - alpha_), green_ * alpha_ + background.green_ * (1 - alpha_),
+                blue_ * alpha_ + background.blue_ * (1 - alpha_)};
+    }
+    // Relative luminance of the opaque colour, 0 for black to 1 for white (sRGB, WCAG).
+    double luminance() const;
+    // How far apart two opaque colours read, 1 (the same) to 21 (black on
+    // white); text wants 4.5 or more.
+    static double contrastRatio(const Color& one, const Color& other);
 
     // 8-bit components, rounded.
     constexpr std::uint8_t r8() const { return to8(red_); }

@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 
 constexpr double kSpinnerSize = 37;
+constexpr gfx::Color kDarkInk = gfx::Color::fromWhite(0.2);
 constexpr double kPadding = 4;
 
 }  // namespace
@@ -27,13 +28,12 @@ void ProgressHUD::initWithView(const std::shared_ptr<View>& view) {
     setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     label_ = makeView<Label>();
     label_->setFont(gfx::Font::boldSystem(16));
-    label_->setTextColor(gfx::Color::white());
     label_->setTextAlignment(gfx::TextAlignment::Center);
     detailsLabel_ = makeView<Label>();
     detailsLabel_->setFont(gfx::Font::boldSystem(12));
-    detailsLabel_->setTextColor(gfx::Color::white());
     detailsLabel_->setTextAlignment(gfx::TextAlignment::Center);
     detailsLabel_->setNumberOfLines(0);
+    inkChanged();
     addSubview(label_);
     addSubview(detailsLabel_);
     // Until shown, as the package starts transparent.
@@ -132,11 +132,30 @@ void ProgressHUD::setCustomView(std::shared_ptr<View> view) {
 
 void ProgressHUD::setOpacity(double opacity) {
     opacity_ = opacity;
-    setNeedsDisplay();
+    inkChanged();
 }
 
 void ProgressHUD::setColor(std::optional<gfx::Color> color) {
     color_ = color;
+    inkChanged();
+}
+
+gfx::Color ProgressHUD::inkColor() const {
+    // The page under a translucent box is unknown: judge the box over black
+    // and over white and take the ink whose poorer contrast is the better.
+    const gfx::Color box = boxColor();
+    const gfx::Color onBlack = box.over(gfx::Color::black());
+    const gfx::Color onWhite = box.over(gfx::Color::white());
+    auto worst = [&](const gfx::Color& ink) {
+        return std::min(gfx::Color::contrastRatio(ink, onBlack), gfx::Color::contrastRatio(ink, onWhite));
+    };
+    return worst(gfx::Color::white()) >= worst(kDarkInk) ? gfx::Color::white() : kDarkInk;
+}
+
+void ProgressHUD::inkChanged() {
+    const gfx::Color ink = inkColor();
+    if (label_) label_->setTextColor(ink);
+    if (detailsLabel_) detailsLabel_->setTextColor(ink);
     setNeedsDisplay();
 }
 
@@ -222,8 +241,7 @@ void ProgressHUD::arrange() {
 
 void ProgressHUD::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (dimBackground_) canvas.fillRect(bounds(), gfx::Color(0, 0, 0, 0.3));
-    gfx::Color box = color_.value_or(gfx::Color(0, 0, 0, opacity_));
-    canvas.fillRoundedRect(box_, 10, box);
+    canvas.fillRoundedRect(box_, 10, boxColor());
     if (mode_ != ProgressHUDMode::Indeterminate) return;
     // The spinner: twelve spokes fading round the circle.
     gfx::Point centre{box_.midX(), box_.minY() + margin_ + kSpinnerSize / 2};
@@ -233,7 +251,7 @@ void ProgressHUD::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
         double s = std::sin(angle);
         gfx::Point from{centre.x + c * 9, centre.y + s * 9};
         gfx::Point to{centre.x + c * 17, centre.y + s * 17};
-        canvas.strokeLine(from, to, gfx::Color(1, 1, 1, 0.25 + 0.75 * i / 11.0), 3);
+        canvas.strokeLine(from, to, inkColor().withAlpha(0.25 + 0.75 * i / 11.0), 3);
     }
 }
 

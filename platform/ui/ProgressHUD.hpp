@@ -56,6 +56,11 @@ public:
     void setOpacity(double opacity);
     const std::optional<gfx::Color>& color() const { return color_; }
     void setColor(std::optional<gfx::Color> color);
+    // The box as drawn, and the colour its texts and spinner take: white or
+    // a dark grey, whichever reads better on the box over any page, so no
+    // message is drawn in the box's own colour.
+    gfx::Color boxColor() const { return color_.value_or(gfx::Color(0, 0, 0, opacity_)); }
+    gfx::Color inkColor() const;
     bool dimBackground() const { return dimBackground_; }
     void setDimBackground(bool dim);
     double margin() const { return margin_; }
@@ -86,6 +91,7 @@ protected:
 
 private:
     void arrange();
+    void inkChanged();
 
     ProgressHUDMode mode_ = ProgressHUDMode::Indeterminate;
     std::shared_ptr<Label> label_;

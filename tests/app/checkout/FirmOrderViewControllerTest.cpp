@@ -341,6 +341,31 @@ TEST_F(FirmOrderTest, TheBalanceFieldTakesAnAmountNoMoreThanTheBalance) {
     EXPECT_TRUE(requestsOf("buy_step2").empty());
 }
 
+// The field and its note are wide enough for the whole of a five-figure
+// balance: nothing typed or told is cut off ("1234.56" once read "1234.5").
+TEST_F(FirmOrderTest, TheBalanceFieldAndItsNoteShowWholeAmounts) {
+    auto preview = firmOrderPreview();
+    preview["available_predeposit"] = "99999.99";
+    auto screen = open(preview);
+    auto fits = [](const std::string& text, const gfx::Font& font, double width) {
+        auto probe = ui::makeView<ui::Label>();
+        probe->setFont(font);
+        probe->setText(text);
+        return probe->sizeThatFits({10000, 100}).width <= width;
+    };
+    auto& field = *screen->useBalancetextF;
+    for (const char* amount : {"1234.56", "99999.99"}) {
+        field.setText("");
+        ASSERT_TRUE(ui::testing::typeText(field, amount));
+        EXPECT_EQ(field.text(), amount);
+        EXPECT_TRUE(fits(field.text(), field.font(), field.textRectForBounds(field.bounds()).width())) << amount;
+    }
+    const auto& note = *screen->availableBalanceLabel;
+    EXPECT_EQ(note.text(), "(可用余额：￥99999.99）");
+    EXPECT_TRUE(fits(note.text(), note.font(), note.frame().width()));
+    EXPECT_GE(note.frame().minX(), field.frame().maxX()) << "the note starts after the field";
+}
+
 TEST_F(FirmOrderTest, AVoucherIsPickedForTheGoodsTotalAndTakenOffExactly) {
     server.on("member_buy", "member_availablevoucher_list", firmOrderOk(base::Value::array()));
     struct Case {

@@ -10,6 +10,7 @@
 #include "app/live/QivMyVideoCell.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RefreshHeader.hpp"
@@ -161,10 +162,14 @@ TEST_F(QivMyVideoViewControllerTest, AnEmptyListShowsNoRowsAFailureKeepsWhatShow
     base::NotificationCenter::defaultCenter().post("refleshAddressListView");
     ASSERT_TRUE(runUntil([&] { return !screen->mTableView->isHidden(); }));
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(0), 0);
+    auto notice = ListNotice::shown(*screen->mTableView);
+    ASSERT_TRUE(notice) << "an empty list says so";
+    EXPECT_EQ(notice->text(), "暂无购买的视频");
 
     server.on("member_index", "member_buy_videos", okList(bought(1)));
     screen->mTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(runUntil([&] { return screen->dataArray.size() == 1; }));
+    EXPECT_FALSE(ListNotice::shown(*screen->mTableView)) << "rows take the text away";
     server.on("member_index", "member_buy_videos", "", 500);
     screen->mTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(waitForReplies());

@@ -19,6 +19,7 @@
 #include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -121,9 +122,10 @@ TEST_F(BuyerOrderListTest, RefundTitlesTakeTheFirstRuleThatHolds) {
     }
 }
 
-// The longest state ("卖家已拒绝,仲裁请...") is shortened before the order
-// number begins instead of running into it, on narrow and wide screens.
-TEST(OrderSectionHeaderTest, TheStateEndsBeforeTheOrderNumberBegins) {
+// The longest state ("卖家已拒绝,仲裁请...") ends before the order number
+// begins instead of running into it, on narrow and wide screens, and reads
+// whole on two lines where one is too short: its end says what to do.
+TEST(OrderSectionHeaderTest, TheStateEndsBeforeTheOrderNumberBeginsAndReadsWhole) {
     for (const double width : {320.0, 375.0, 414.0}) {
         for (const char* state : {"等待发货", "卖家已拒绝,仲裁请电话联系客服申述"}) {
             auto header = order_header::make(width, state, "订单编号:8000000000008008");
@@ -135,7 +137,10 @@ TEST(OrderSectionHeaderTest, TheStateEndsBeforeTheOrderNumberBegins) {
             const double textWidth = title->sizeThatFits({1000, 30}).width;
             EXPECT_LE(title->frame().minX() + std::min(title->frame().width(), textWidth), numberLeft)
                 << width << " " << state;
-            // A short state still shows whole.
+            // Every state shows whole, a short one on one line.
+            const auto whole = title->sizeThatFits({title->frame().width(), 1000});
+            EXPECT_LE(whole.height, title->frame().height()) << width << " " << state;
+            EXPECT_LE(title->frame().maxY(), order_header::kHeight) << width << " " << state;
             if (std::string(state) == "等待发货") {
                 EXPECT_GE(title->frame().width(), textWidth) << width;
             }
@@ -373,6 +378,31 @@ TEST_F(BuyerOrderListTest, AnEmptyPageSaysSoAndThePullAfterItAsksTheSamePage) {
         ScreenSteps::settle();
         EXPECT_FALSE(showsHUD("没有更多数据"));
     }
+}
+
+// A tab with nothing in it says so in the middle of the list, and one that
+// failed to load says to pull; rows take the text away.
+TEST_F(BuyerOrderListTest, AnEmptyTabSaysSoAndAFailedOneSaysToPull) {
+    server.on("member_order", "order_list", ordersReply({}));
+    server.on("member_order", "member_refund_list", ordersReply({}));
+    auto list = openList();
+    auto notice = [&] {
+        auto shown = ListNotice::shown(*list->tableView());
+        return shown && ui::testing::isVisible(*shown) ? shown->text() : std::string();
+    };
+    EXPECT_EQ(notice(), "暂无订单");
+    ScreenSteps::letHudsGo();
+    chooseTab(*list, 4);
+    EXPECT_EQ(notice(), "暂无退款单");
+    server.on("member_order", "order_list", Reply::of("", 500));
+    ScreenSteps::letHudsGo();
+    chooseTab(*list, 1);
+    EXPECT_EQ(notice(), "加载失败，下拉重试");
+    server.on("member_order", "order_list", ordersReply({orderRecord(101, 20)}));
+    ScreenSteps::letHudsGo();
+    chooseTab(*list, 1);
+    EXPECT_EQ(notice(), "");
+    EXPECT_EQ(list->orders().size(), 1u);
 }
 
 TEST_F(BuyerOrderListTest, AReplyForATabLeftBehindIsDropped) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/checkout/PayMentWayViewController.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
@@ -121,26 +122,61 @@ TEST_F(OrderDetailTest, AVideoOrderStartsWithThePayment) {
     EXPECT_FALSE(painting->backView->isHidden()) << "the first goods decides";
 }
 
-TEST_F(OrderDetailTest, TheWaybillFieldTakesUpToThirtyTwoDigitsOnly) {
+// Couriers' numbers carry letters ("SF" for SF Express): they are kept whole.
+TEST_F(OrderDetailTest, TheWaybillFieldTakesUpToThirtyTwoLettersAndDigits) {
     auto detail = open(20, true, detailOrder(501, {orderGoods(1, "荷塘清趣", 1)}));
     struct Case {
         const char* typed;
         const char* kept;
     };
     const Case cases[] = {
-        {"SF1234567890", "1234567890"},
-        {"123 456-789", "123456789"},
+        {"SF1234567890", "SF1234567890"},
+        {"yt 9876-5432", "yt98765432"},
+        {"顺丰SF1", "SF1"},
         {"123456789012345678901234567890123", "12345678901234567890123456789012"},
     };
     for (const auto& c : cases) {
         ScreenSteps::typeInto(*detail->numText, c.typed);
         EXPECT_EQ(detail->numText->text(), c.kept) << c.typed;
     }
-    detail->numText->setText("12");
-    EXPECT_FALSE(detail->textField_shouldChangeCharactersInRange(*detail->numText, {2, 0}, "34a"))
-        << "a pasted text with a letter is refused whole";
-    EXPECT_TRUE(detail->textField_shouldChangeCharactersInRange(*detail->numText, {2, 0}, "3456"));
+    detail->numText->setText("SF");
+    EXPECT_FALSE(detail->textField_shouldChangeCharactersInRange(*detail->numText, {2, 0}, "12 3"))
+        << "a pasted text with a blank is refused whole";
+    EXPECT_TRUE(detail->textField_shouldChangeCharactersInRange(*detail->numText, {2, 0}, "12ab"));
     EXPECT_TRUE(detail->textField_shouldChangeCharactersInRange(*detail->numText, {0, 2}, ""));
+}
+
+// Only the buyer's own unpaid order offers "付款"; it opens the payment
+// picker for that order.
+TEST_F(OrderDetailTest, TheBuyersUnpaidOrderOffersPayment) {
+    struct Case {
+        int state;
+        bool payable;
+        bool offered;
+    };
+    const Case cases[] = {{10, true, true}, {10, false, false}, {20, true, false}, {40, true, false}};
+    for (const auto& c : cases) {
+        auto detail = ui::makeController<QivPublishOrderDetailViewController>();
+        detail->setState(c.state);
+        detail->setPayable(c.payable);
+        detail->setModel(makeRecord<OrderModel>(detailOrder(505, {orderGoods(1, "荷塘清趣", 1)})));
+        EXPECT_EQ(detail->payOrderBtn != nullptr, c.offered) << c.state << " " << c.payable;
+    }
+    server.on("member_payment", "payment_list", ordersReply({}));
+    auto detail = ui::makeController<QivPublishOrderDetailViewController>();
+    detail->setState(10);
+    detail->setPayable(true);
+    detail->setModel(makeRecord<OrderModel>(detailOrder(505, {orderGoods(1, "荷塘清趣", 1)})));
+    nav = ui::testing::pushOverFirstScreen(*window, detail);
+    ScreenSteps::settle();
+    detail->scrollView->scrollRectToVisible(detail->payOrderBtn->superview()->frame(), false);
+    ScreenSteps::settle();
+    ScreenSteps::tapOn(*detail->payOrderBtn);
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->curMom);
+    EXPECT_EQ(picker->curMom->order_id, 505);
+    EXPECT_FALSE(picker->pyblock) << "it pays; it does not only choose";
 }
 
 TEST_F(OrderDetailTest, ShippingAsksFirstThenShipsAndPopsOnceTheSuccessHasShown) {

@@ -22,8 +22,10 @@
 namespace kovi::testing {
 namespace {
 
-base::Value sellerRefund(int refundId, int sellerState) {
-    base::Value refund = refundRecord(refundId, {sellerState, 2, sellerState == 1 ? 1 : 3, 1});
+// A return; one whose goods were sent back (goods state 2) carries its waybill.
+base::Value sellerRefund(int refundId, int sellerState, int goodsState = 1) {
+    base::Value refund = refundRecord(refundId, {sellerState, 2, sellerState == 1 ? 1 : 3, goodsState});
+    if (goodsState >= 2) refund["invoice_no"] = "顺丰 SF1234567890";
     refund["add_time"] = "1450256400";
     refund["order_add_time"] = "1450170000";
     refund["reason_info"] = "画框运输途中破损，边角有裂痕。";
@@ -54,13 +56,13 @@ protected:
 };
 
 TEST_F(SellerRefundTest, EachTabAsksForItsTypeAndShowsWhatTheSellerMayDo) {
-    server.on("member_sell_order", "member_refund_list", ordersReply({sellerRefund(77, 1), sellerRefund(78, 2)}));
+    server.on("member_sell_order", "member_refund_list", ordersReply({sellerRefund(77, 1), sellerRefund(78, 2, 2)}));
     auto list = openRefunds();
     EXPECT_EQ(list->title(), "退款管理");
     struct Row {
         const char* state;
         std::vector<std::string> buttons;
-        const char* done;  // shown only on the closed tab
+        const char* done;  // the note beside the amount, when shown
     };
     struct Case {
         int tab;
@@ -69,7 +71,8 @@ TEST_F(SellerRefundTest, EachTabAsksForItsTypeAndShowsWhatTheSellerMayDo) {
     };
     const Case cases[] = {
         {0, "1", {"等待卖家处理", {"拒绝", "同意"}, nullptr}, {"卖家已同意,等待平台打款", {"拒绝", "同意"}, nullptr}},
-        {1, "2", {"等待收货", {"确认收货"}, nullptr}, {"等待收货", {"确认收货"}, nullptr}},
+        // Goods are received only once sent; sent goods show their waybill.
+        {1, "2", {"等待收货", {}, "等待买家寄回"}, {"等待收货", {"确认收货"}, "退货运单:顺丰 SF1234567890"}},
         {2, "3", {"完成", {}, ""}, {"完成", {}, "[已退款]"}},
     };
     for (const auto& c : cases) {
@@ -87,6 +90,7 @@ TEST_F(SellerRefundTest, EachTabAsksForItsTypeAndShowsWhatTheSellerMayDo) {
                 list->tableView_viewForHeaderInSection(*list->tableView(), section));
             ASSERT_TRUE(header);
             EXPECT_EQ(header->titleStateLabel->text(), row.state);
+            EXPECT_EQ(header->kindLabel->text(), "退货") << "the row says it is a return";
             EXPECT_EQ(header->buyTimeLabel->text(), "下单时间:2015.12.15 17:00:00");
             EXPECT_EQ(header->applyTimeLabel->text(), "申请时间:2015.12.16 17:00:00");
             auto footer = std::dynamic_pointer_cast<QivRefundFooterView>(
@@ -105,6 +109,8 @@ TEST_F(SellerRefundTest, EachTabAsksForItsTypeAndShowsWhatTheSellerMayDo) {
     auto footer = ui::makeView<QivRefundFooterView>({0, 0, 320, 100});
     footer->bindRefundModelWithRm(refused, 3);
     EXPECT_EQ(footer->doneStateLabel->text(), "[已拒绝]");
+    base::Value moneyOnly = refundRecord(80, {1, 1, 1, 0});
+    EXPECT_EQ(QivRefundHeaderView::kindText(*makeRecord<RefundReturnModel>(moneyOnly)), "退款");
 }
 
 struct DecisionCase {
@@ -121,7 +127,9 @@ class SellerRefundDecisionTest : public SellerRefundTest, public ::testing::With
 
 TEST_P(SellerRefundDecisionTest, AsksThenActsOnTheTappedRequestAndRemovesItWithoutReading) {
     const auto& c = GetParam();
-    server.on("member_sell_order", "member_refund_list", ordersReply({sellerRefund(77, 1), sellerRefund(78, 1)}));
+    const int goodsState = c.tab == 1 ? 2 : 1;
+    server.on("member_sell_order", "member_refund_list",
+              ordersReply({sellerRefund(77, 1, goodsState), sellerRefund(78, 1, goodsState)}));
     server.on("member_sell_order", c.op, ordersText("已同意"));
     auto list = openRefunds();
     if (c.tab != 0) refundTab(*list, c.tab);
@@ -167,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{1, "确认收货", "您确定已经收到货了吗?", "确定", "refund_receive", std::nullopt, "确认收货成功"}));
 
 TEST_F(SellerRefundTest, AFailedDecisionSaysWhyAndKeepsTheRequest) {
-    server.on("member_sell_order", "member_refund_list", ordersReply({sellerRefund(77, 2)}));
+    server.on("member_sell_order", "member_refund_list", ordersReply({sellerRefund(77, 2, 2)}));
     server.on("member_sell_order", "refund_receive", ordersRefusal("退款状态已改变，请刷新"));
     auto list = openRefunds();
     refundTab(*list, 1);
@@ -197,6 +205,17 @@ TEST_F(SellerRefundTest, ARowOpensTheRequestsDetail) {
     EXPECT_EQ(detail->tableView->frame().height(), 125 + 70);
     EXPECT_LT(detail->tableView->frame().maxY(), detail->payView->frame().minY()) << "the goods come first";
     EXPECT_TRUE(screenMatchesSnapshot("seller_refund_detail"));
+    EXPECT_FALSE(detail->waybillLabel) << "nothing sent back yet";
+
+    // Goods sent back: the detail shows the waybill they come by.
+    auto sent = std::make_shared<QivRefundDetailViewController>();
+    sent->init();
+    sent->setModel(makeRecord<RefundReturnModel>(sellerRefund(78, 2, 2)));
+    sent->view();
+    ASSERT_TRUE(sent->waybillLabel);
+    EXPECT_EQ(sent->waybillLabel->text(), "退货运单:顺丰 SF1234567890");
+    const double wanted = sent->waybillLabel->sizeThatFits({1000, 20}).width;
+    EXPECT_LE(wanted, sent->waybillLabel->frame().width()) << "read whole";
 }
 
 TEST_F(SellerRefundTest, AGoodsRowShowsItsFirstTwoSpecifications) {

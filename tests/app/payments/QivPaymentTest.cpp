@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/QivPresenter.hpp"
+#include "app/foundation/QivUiPresenter.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "services/pay/UnionPayViewController.hpp"
 #include "tests/app/payments/PaymentTestFixture.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -131,6 +134,18 @@ TEST_F(QivPaymentTest, APaymentTheServerRefusesToPrepareShowsItsTextAndEndsNothi
         EXPECT_TRUE(heard.empty());
         EXPECT_FALSE(inPaymentApp());
     }
+}
+
+// Alipay's failure is told as a light toast over the paying screen: its
+// words must read on it, not vanish white on white.
+TEST_F(QivPaymentTest, AFailedPaymentIsToldInWordsThatReadOnTheirBox) {
+    QivPresenter::install(std::make_shared<QivUiPresenter>());
+    auto screen = payingScreen();
+    screen->view()->setBackgroundColor(gfx::Color::fromRGB(240, 240, 240));
+    QivPayment::tell(Outcome::failed("支付失败", true));
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(showsHUD("支付失败"));
+    EXPECT_TRUE(screenMatchesSnapshot("payments/failed_toast"));
 }
 
 // The member leaves WeChat without paying and never comes back through it:

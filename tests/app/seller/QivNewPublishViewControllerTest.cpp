@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,7 +160,15 @@ TEST_F(SellerCentreTest, AMemberNotVerifiedOpensTheListsButPublishingRefreshesAn
         ASSERT_TRUE(waitForReplies());
         auto shown = top();
         if (o.opens == "orders") {
-            EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishOrderViewController>(shown));
+            auto orders = std::dynamic_pointer_cast<QivPublishOrderViewController>(shown);
+            ASSERT_TRUE(orders);
+            EXPECT_EQ(orders->state, 20) << "the entry counts the orders to ship and opens on them";
+            EXPECT_EQ(orders->tabView()->lineView()->frame().minX(), orders->tabView()->tabAt(1)->frame().minX());
+            // The first tab's request may still arrive after it: either order is fine.
+            const auto asked = server.requests();
+            EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& r) {
+                return r.op() == "order_list" && r.formValue("order_state").value_or("") == "20";
+            }));
         } else if (o.opens == "refunds") {
             EXPECT_TRUE(std::dynamic_pointer_cast<QivPublishRefundViewController>(shown));
         } else {

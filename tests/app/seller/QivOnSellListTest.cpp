@@ -416,7 +416,24 @@ TEST_F(OnSellListTest, ARowShowsItsGoodsAndEditOpensTheEditingPageOfItsKind) {
         auto asked = server.requests().back();
         EXPECT_EQ(asked.queryValue("commonid"), std::to_string(list->onSellArray[0]->goods_commonid));
         back();
-        EXPECT_EQ(server.requestCount(), before + 1) << "coming back reloads nothing";
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(server.requestCount(), before + 2) << "coming back reloads the tab once: the goods may have changed";
+        const auto reload = server.requests().back();
+        EXPECT_TRUE(reload.op().starts_with("member_onsell_")) << reload.op();
+        EXPECT_EQ(reload.formValue("curpage").value_or(""), "1");
+    }
+}
+
+// The line under the strip follows every tap, however many come.
+TEST_F(OnSellListTest, TheLineStaysUnderTheTappedTitleThroughManySwitches) {
+    auto strip = LKScrollView::scrollWithFrame({0, 0, 320, 50}, {"待审核", "正在出售", "已经出售", "已经下架"}, 111);
+    window->addSubview(strip);
+    for (int index : {2, 1, 3, 0, 2, 2, 3, 1}) {
+        ScreenSteps::tapOn(*strip->buttons()[static_cast<std::size_t>(index)]);
+        base::RunLoop::main().advance(LKScrollView::kSlideSeconds);
+        ScreenSteps::settle();
+        EXPECT_EQ(strip->view2()->frame(), gfx::Rect(80.0 * index, 43, 80, 2)) << "after a tap on " << index;
+        EXPECT_EQ(strip->selectedIndex(), index);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressHUD.hpp"
 
+#include "platform/ui/Render.hpp"
 #include "platform/ui/TextField.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
 
@@ -51,6 +52,50 @@ TEST_F(ProgressHUDTest, ANewHUDReplacesTheViewsOthersAndDismissesTheKeyboard) {
     EXPECT_EQ(ui::ProgressHUD::hideAllHUDsForView(page, true), 1);
     EXPECT_TRUE(ui::testing::hudTexts().empty());
     EXPECT_FALSE(ui::ProgressHUD::hideHUDForView(page, true));
+}
+
+// Every box a message is put in, over a light and a dark page: the text's
+// strongest pixels must stand out from the box as readable text does (4.5),
+// whatever colour the box takes.
+TEST_F(ProgressHUDTest, AMessageReadsOnEveryBoxOverAnyPage) {
+    struct Box {
+        const char* name;
+        std::optional<gfx::Color> color;
+        double opacity;
+    };
+    const Box boxes[] = {
+        {"the package's own", std::nullopt, 0.8},
+        {"opaque text HUD", std::nullopt, 1.0},
+        {"extra-light toast", gfx::Color::white().withAlpha(0.9), 0.8},
+        {"white", gfx::Color::white(), 0.8},
+        {"light grey", gfx::Color::fromWhite(0.85), 0.8},
+        {"accent", gfx::Color::fromRGB(101, 200, 208), 0.8},
+    };
+    for (const auto& pageColor : {gfx::Color::white(), gfx::Color::black()}) {
+        for (const auto& box : boxes) {
+            auto page = ui::makeView<ui::View>({0, 0, 320, 568});
+            page->setBackgroundColor(pageColor);
+            auto hud = ui::ProgressHUD::replaceHUDsOfView(page);
+            hud->setMode(ui::ProgressHUDMode::Text);
+            hud->setOpacity(box.opacity);
+            hud->setColor(box.color);
+            hud->setDetailsLabelText("支付失败");
+            hud->show(false);
+            page->layoutIfNeeded();
+            auto image = ui::render(*page);
+            const gfx::Rect frame = hud->boxFrame();
+            ASSERT_FALSE(frame.isEmpty()) << box.name;
+            const double s = image->scale();
+            const gfx::Color boxSeen = image->pixelAt(int((frame.minX() + 4) * s), int(frame.midY() * s));
+            double strongest = 1;
+            for (int y = int((frame.minY() + 4) * s); y < int((frame.maxY() - 4) * s); ++y) {
+                for (int x = int((frame.minX() + 4) * s); x < int((frame.maxX() - 4) * s); ++x) {
+                    strongest = std::max(strongest, gfx::Color::contrastRatio(image->pixelAt(x, y), boxSeen));
+                }
+            }
+            EXPECT_GE(strongest, 4.5) << box.name << " over a page of luminance " << pageColor.luminance();
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,12 @@
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
+#include "app/orders/QivPublishRefundViewController.hpp"
+#include "app/orders/QivRefundFooterView.hpp"
+#include "app/orders/QivRefundHeaderView.hpp"
+#include "app/model/RefundReturnModel.hpp"
+#include "app/model/SellerModel.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -167,6 +173,74 @@ TEST_F(SandboxOrderScreensTest, APaidOrderIsShippedTracedReceivedAndEvaluated) {
     ScreenSteps::settle();
     EXPECT_EQ(list->orderFooter(sectionOf(8002))->shownTitles(), std::vector<std::string>{"删除"}) << "evaluated once";
     keep("6_finished");
+}
+
+// The seller of a returned painting sees, on the refund list's "待收货" tab,
+// that it is a return, that nothing can be received before the buyer sends
+// it, and then the waybill it comes by, with "确认收货".
+TEST_F(SandboxOrderScreensTest, TheSellerSeesTheReturnsWaybillBeforeReceivingIt) {
+    const auto dataDir = env.home() / "sandbox";
+    std::unique_ptr<ChildProcess> sandbox;
+    ASSERT_FALSE(launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port()}).empty());
+    auto keyOf = [&](const char* name) {
+        MemberOutcome<MemberModelPtr> login;
+        MemberModel::loginWithusername(name, "kovi2016", "ios", login.start(), login.success(), login.failure());
+        wait(login);
+        EXPECT_TRUE(login.result) << name;
+        return login.result ? *login.result : nullptr;
+    };
+    auto said = [&](const std::function<void(MemberOutcome<std::string>&)>& call) {
+        MemberOutcome<std::string> outcome;
+        call(outcome);
+        wait(outcome);
+        return outcome.result.value_or("refused: " + (outcome.error ? outcome.error->domain : std::string()));
+    };
+    const auto buyer = keyOf("linmo");
+    const auto seller = keyOf("chenyizhou");
+    ASSERT_TRUE(buyer && seller);
+    ASSERT_EQ(said([&](auto& o) {
+                  RefundReturnModel::add_refund_goodsWithkey(buyer->key, 8003, 0, Money::fromFen(10050), "画框破损",
+                                                             o.start(), o.success(), o.failure());
+              }),
+              "申请成功，等待卖家处理");
+    DataStore::setCurMember(seller);
+    auto refunds = ui::makeController<QivPublishRefundViewController>();
+    nav = ui::testing::pushOverFirstScreen(*window, refunds);
+    ASSERT_TRUE(settledWith([&] { return !refunds->refunds().empty(); }));
+    ScreenSteps::letHudsGo();
+    const int id = refunds->refunds().front()->refund_id;
+    ASSERT_EQ(said([&](auto& o) { SellerModel::refund_examineWithkey(seller->key, id, 2, o.start(), o.success(), o.failure()); }),
+              "已同意");
+
+    auto waitingTab = [&] {
+        ASSERT_TRUE(ui::testing::tap(*refunds->tabView()->tabAt(1)));
+        ASSERT_TRUE(settledWith([&] { return refunds->refunds().size() == 1; }));
+        ScreenSteps::letHudsGo();
+        refunds->tableView()->scrollRectToVisible(refunds->tableView()->rectForFooterInSection(0), false);
+        ScreenSteps::settle();
+    };
+    waitingTab();
+    auto header = std::dynamic_pointer_cast<QivRefundHeaderView>(
+        refunds->tableView_viewForHeaderInSection(*refunds->tableView(), 0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->kindLabel->text(), "退货");
+    auto footer = refunds->footer(0);
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->firmReviceBtn->isHidden()) << "nothing to receive before it is sent";
+    EXPECT_EQ(footer->doneStateLabel->text(), "等待买家寄回");
+
+    ASSERT_EQ(said([&](auto& o) {
+                  RefundReturnModel::member_refund_returngoodsWithkey(buyer->key, id, "顺丰 SF1234567890", o.start(),
+                                                                      o.success(), o.failure());
+              }),
+              "寄回成功");
+    waitingTab();
+    footer = refunds->footer(0);
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(ui::testing::isVisible(*footer->doneStateLabel));
+    EXPECT_EQ(footer->doneStateLabel->text(), "退货运单:顺丰 SF1234567890");
+    EXPECT_FALSE(footer->firmReviceBtn->isHidden());
+    keep("refund_return_on_its_way");
 }
 
 }  // namespace

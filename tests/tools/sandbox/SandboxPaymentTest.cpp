@@ -16,15 +16,30 @@
 #include <string>
 #include <vector>
 
+#include "app/KoviStart.hpp"
+#include "app/checkout/FirmOrderViewController.hpp"
+#include "app/checkout/PayMentWayViewController.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "app/model/CartModel.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
+#include "app/model/OrderModel.hpp"
+#include "app/model/PaymentModel.hpp"
+#include "app/orders/QivBuyerOrderFooterView.hpp"
+#include "app/orders/QivBuyerOrderMangeViewController.hpp"
+#include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/payments/AlipayHandle.hpp"
 #include "app/payments/WXHandle.hpp"
 #include "app/payments/YLHandle.hpp"
-#include "app/foundation/QivConfig.hpp"
-#include "app/model/DataStore.hpp"
-#include "app/model/MemberModel.hpp"
-#include "app/model/PaymentModel.hpp"
 #include "app/shell/AppDelegate.hpp"
+#include "app/orders/OrderTabView.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -33,6 +48,7 @@
 #include "services/pay/PaymentScript.hpp"
 #include "services/pay/WeChatApi.hpp"
 #include "tests/app/model/MemberTestFixture.hpp"
+#include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
 
@@ -201,6 +217,98 @@ TEST_F(SandboxPaymentTest, RefusesWhatIsNotTheMembersToPay) {
     ASSERT_TRUE(runUntil([&] { return signedOrder.done(); }));
     ASSERT_TRUE(signedOrder.error);
     EXPECT_EQ(signedOrder.error->domain, "订单信息有误");
+}
+
+// The member buys a painting with part of the balance and gives up in the
+// UnionPay screen: the order waits, unpaid, in "未付款" with what is left to
+// pay. Paid from there by WeChat Pay, it is paid for that amount, and its
+// detail then says how it was paid and what the balance covered.
+TEST_F(SandboxPaymentTest, AnOrderGivenUpAtPaymentIsPaidLaterFromTheOrderListByWeChatPay) {
+    auto sandbox = startSandbox();
+    kovi::registerScreens();
+    MemberOutcome<MemberModelPtr> login;
+    MemberModel::loginWithusername("linmo", "kovi2016", "ios", login.start(), login.success(), login.failure());
+    ASSERT_TRUE(runUntil([&] { return login.done(); }));
+    ASSERT_TRUE(login.result);
+    member = *login.result;
+    DataStore::setCurMember(member);
+
+    MemberOutcome<OrderModelPtr> preview;
+    CartModel::buy_step1WithKey(member->key, 0, "20540|1", preview.start(), preview.success(), preview.failure());
+    ASSERT_TRUE(runUntil([&] { return preview.done(); }));
+    ASSERT_TRUE(preview.result);
+    auto confirmation = std::dynamic_pointer_cast<FirmOrderViewController>(
+        ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+    ASSERT_TRUE(confirmation);
+    confirmation->bindDataWithMom(*preview.result);
+    confirmation->totalString = "20540|1";
+    confirmation->ifcart = 0;
+    auto nav = ui::testing::pushOverFirstScreen(*window, confirmation);
+    ASSERT_TRUE(runUntil([&] { return confirmation->amountAll->text() == "27.99元"; }));
+    ASSERT_TRUE(ui::testing::typeText(*confirmation->useBalancetextF, "10"));
+    confirmation->useBalancetextF->resignFirstResponder();
+    ASSERT_TRUE(ui::testing::typeText(*confirmation->paymentPswtextF, "201606"));
+    confirmation->paymentPswtextF->resignFirstResponder();
+    auto unionPay = std::make_shared<PaymentModel>();
+    unionPay->payment_code = "ylpay";
+    unionPay->payment_name = "银联支付";
+    confirmation->payMentPicked(unionPay);
+    payingScreen = confirmation;
+    confirmation->commitOrder();
+    ASSERT_TRUE(payInTheApp([] { return ScreenSteps::huds() == std::vector<std::string>{"用户放弃支付"}; }));
+    ScreenSteps::letHudsGo();
+
+    auto list = std::make_shared<QivBuyerOrderMangeViewController>();
+    list->init();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return !list->orders().empty(); }));
+    ScreenSteps::letHudsGo();
+    const auto unpaid = list->orders().front();
+    EXPECT_EQ(unpaid->extend_order_goods.front()->goods_name, "雪夜归舟");
+    EXPECT_EQ(unpaid->api_pay_amount, Money::fromFen(1799)) << "what is left after 10.00 of balance";
+    list->tableView()->scrollRectToVisible(list->tableView()->rectForFooterInSection(0), false);
+    ScreenSteps::settle();
+    auto pay = ui::testing::findButton(*list->orderFooter(0), "付款");
+    ASSERT_TRUE(pay);
+    ScreenSteps::tapOn(*pay);
+    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return picker->arr.size() == 3; }));
+    ASSERT_EQ(picker->arr[1]->payment_code, "wxpay");
+    payingScreen = picker;
+    ASSERT_TRUE(ui::testing::tapRow(*picker->mainTableView, {0, 1}));
+    ASSERT_TRUE(payInTheApp([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"支付成功"});
+
+    const auto state = readState();
+    const base::Value* kept = nullptr;
+    for (const auto& order : state["orders"]) {
+        if (order.value("order_sn", "") == unpaid->order_sn) kept = &order;
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value("order_state", ""), "20");
+    EXPECT_EQ(kept->value("payment_name", ""), "微信支付");
+    EXPECT_EQ(kept->value("pd_amount", ""), "10.00");
+
+    // The detail of the paid order, from "待发货".
+    ScreenSteps::letHudsGo();
+    auto paidList = std::make_shared<QivBuyerOrderMangeViewController>();
+    paidList->init();
+    nav->pushViewController(paidList, false);
+    // The sample order still waiting for payment fills the first tab.
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return !paidList->orders().empty(); }));
+    ScreenSteps::letHudsGo();
+    ScreenSteps::tapOn(*paidList->tabView()->tabAt(1));
+    ASSERT_TRUE(ScreenSteps::waitFor([&] {
+        return !paidList->orders().empty() && paidList->orders().front()->order_sn == unpaid->order_sn;
+    }));
+    ASSERT_TRUE(ui::testing::tapRow(*paidList->tableView(), {0, 0}));
+    ScreenSteps::settle();
+    auto detail = std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "支付方式:微信支付"));
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "使用余额:10.00"));
+    EXPECT_FALSE(detail->payOrderBtn) << "a paid order offers no payment";
 }
 
 }  // namespace
