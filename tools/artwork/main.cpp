@@ -29,6 +29,7 @@
 #include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/MemberIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
+#include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
 
 namespace {
@@ -313,6 +314,11 @@ int main(int argc, char** argv) {
         {"four@2x.jpg", Color::fromRGB(250, 240, 236), Color::fromRGB(244, 232, 210), "逛展览", "点击进入", frames},
     };
     for (const auto& page : pages) drawPage(page, dir);
+    // The older guide screen shows the same four pages under its own names.
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        fs::copy_file(dir / pages[i].file, dir / ("new" + std::to_string(i + 1) + "@2x.jpg"),
+                      fs::copy_options::overwrite_existing);
+    }
     drawIcon(dir, "index", house);
     drawIcon(dir, "publish", bag);
     drawIcon(dir, "mine", person);
@@ -334,6 +340,7 @@ int main(int argc, char** argv) {
     drawFollowIcons(dir);
     drawLiveIcons(dir);
     drawSellerIcons(dir);
+    drawScreenPictures(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }
