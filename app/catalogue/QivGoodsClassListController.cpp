@@ -88,9 +88,14 @@ void QivGoodsClassListController::initUI() {
     auto cartImage = ui::makeView<ui::ImageView>({w - 46, 32, 25, 25});
     cartImage->setImage(gfx::Image::named("home_cart.png"));
     topBar->addSubview(cartImage);
-    auto searchBox = ui::makeView<ui::View>({60, 32, w - 46 - 25 - 60, 23});
+    auto searchBox = ui::makeView<ui::ImageView>({60, 32, w - 46 - 25 - 60, 23});
     searchBox->setBackgroundColor(gfx::Color::white());
     searchBox->layer()->setCornerRadius(5);
+    searchBox->setUserInteractionEnabled(true);
+    auto searchImage = gfx::Image::named("search1.png");
+    // Wider screens stretch the box's picture but keep its right end whole.
+    if (searchImage && w > 375) searchImage = searchImage->resizable({0, 0, 0, 90});
+    searchBox->setImage(searchImage);
     auto placeholder = ui::makeView<ui::Label>({searchBox->frame().width() / 8, 0, searchBox->frame().width(), 23});
     placeholder->setText("请输入关键字");
     placeholder->setFont(gfx::Font::system(9));
@@ -186,6 +191,7 @@ void QivGoodsClassListController::requestClassData() {
 }
 
 void QivGoodsClassListController::createTopSelectedBarWithArr(const GoodsClassModelPtr& tree) {
+    if (tree) cache[kClassTreeKey] = tree;
     if (!tree || tree->gc1.size() <= style_.treeIndex) return;
     dataArr = tree->gc1[style_.treeIndex]->gc2;
     titleArr.clear();

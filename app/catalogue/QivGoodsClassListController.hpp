@@ -5,6 +5,7 @@
 // and the cart button the cart. The paintings, originals and videos lists are
 // this screen with their own top class, request and measures.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     static constexpr const char* kClassTitle = "分类";
     static constexpr double kSheetShownY = 150;
     static constexpr double kSheetHiddenY = -210;
+    // The class tree as the cache keeps it.
+    static constexpr const char* kClassTreeKey = "categrory";
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -60,6 +63,8 @@ public:
     PagedList<GoodsModel> paging{goodsListArr};
     GoodsClassModelList dataArr;
     std::vector<std::string> titleArr;
+    // What the screen fetched once and keeps while it lives: the class tree.
+    std::map<std::string, GoodsClassModelPtr> cache;
 
     std::shared_ptr<ui::Button> selectBtn;
     std::shared_ptr<ui::View> selectBtnUnderLineView;
@@ -70,6 +75,8 @@ public:
     std::shared_ptr<ui::WaterfallLayout> collectionViewLayout;
 
 protected:
+    double classRowTop() const;
+
     struct Style {
         int topClassId;        // 1 paintings, 3 originals
         std::size_t treeIndex; // the top class's place in the class tree's first level
@@ -102,7 +109,6 @@ private:
     void requestCartNum();
     void didLoadCart(const StoreModelList& stores);
     void setUpPaging();
-    double classRowTop() const;
     double sheetShownY() const;
 
     Style style_;

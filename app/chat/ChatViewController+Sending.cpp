@@ -10,14 +10,17 @@
 #include "app/chat/ChatSendHelper.hpp"
 #include "app/chat/ChatViewController.hpp"
 #include "app/chat/DXRecordView.hpp"
+#include "app/chat/IMCDDeviceManager.hpp"
 #include "app/chat/IMChatBaseBubbleView.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/media/AssetExportSession.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
 
@@ -201,6 +204,30 @@ bool ChatViewController::canRecord() {
             return false;
     }
     return false;
+}
+
+void ChatViewController::observeRecordingInterruptions() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto owner = sharedSelf<ChatViewController>();
+    auto self = weakSelf<ChatViewController>();
+    center.addObserver(owner, ui::Application::kDidEnterBackgroundNotification,
+                       base::bind(self, [](ChatViewController& screen, const base::Notification&) {
+                           screen.recordingInterrupted();
+                       }));
+    center.addObserver(owner, media::AudioSession::kInterruptionNotification,
+                       base::bind(self, [](ChatViewController& screen, const base::Notification& notification) {
+                           const auto& info = notification.userInfo();
+                           const auto type = info.is_object() ? info.find(media::AudioSession::kInterruptionTypeKey)
+                                                              : info.end();
+                           if (type != info.end() && *type == 1) screen.recordingInterrupted();
+                       }));
+}
+
+void ChatViewController::recordingInterrupted() {
+    if (chatToolBar) chatToolBar->cancelTouchRecord();
+    // No finger will lift now: what was said so far is not sent.
+    auto& device = IMCDDeviceManager::sharedInstance();
+    if (device.isRecording()) device.cancelCurrentRecording();
 }
 
 void ChatViewController::didStartRecordingVoiceAction(ui::View& recordView) {

@@ -97,6 +97,7 @@ void ChatViewController::loadView() {
 void ChatViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     registerBecomeActive();
+    observeRecordingInterruptions();
     auto root = view();
     root->setBackgroundColor(kScreenBackground);
 

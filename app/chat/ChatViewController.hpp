@@ -155,6 +155,10 @@ public:
     void sendLocationLatitude(double latitude, double longitude, const std::string& address) override;
     void hideImagePicker();
     bool canRecord();
+    // A call taking the sound or the app leaving the screen ends the talk
+    // button's press: the overlay goes and the recording is dropped.
+    void observeRecordingInterruptions();
+    void recordingInterrupted();
     // The movie as MP4 beside it, made off the main thread and handed over
     // on it; none when no MP4 could be made.
     using Mp4Done = base::Callback<void(const std::optional<std::string>& mp4Path)>;

@@ -67,7 +67,11 @@ void IMChatViewBaseCell::setMessageModel(const std::shared_ptr<MessageModel>& mo
 void IMChatViewBaseCell::headImagePressed() { enterUserMainBlock(); }
 
 std::string IMChatViewBaseCell::cellIdentifierForMessageModel(const MessageModel& model) {
-    std::string identifier = model.isSender ? "MessageCellSender" : "MessageCellReceiver";
+    return cellIdentifierForSide(model.isSender ? "Sender" : "Receiver", model);
+}
+
+std::string IMChatViewBaseCell::cellIdentifierForSide(const std::string& side, const MessageModel& model) {
+    const std::string identifier = "MessageCell" + side;
     switch (im::ImBodyKind(model.type)) {
         case im::ImBodyKind::Text: return identifier + "Text";
         case im::ImBodyKind::Image: return identifier + "Image";

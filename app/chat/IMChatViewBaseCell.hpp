@@ -42,6 +42,8 @@ public:
 
     // "MessageCell", "Sender" or "Receiver", then the kind's word.
     static std::string cellIdentifierForMessageModel(const MessageModel& model);
+    // "MessageCell" and the side's word, then the kind's word ("Text" ... "Audio").
+    static std::string cellIdentifierForSide(const std::string& side, const MessageModel& model);
     static double tableView_heightForRowAtIndexPath_withObject(ui::TableView* tableView, const ui::IndexPath& indexPath,
                                                                const MessageModel& model);
 

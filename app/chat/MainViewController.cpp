@@ -94,7 +94,12 @@ std::shared_ptr<ui::TabBarItem> MainViewController::makeItem(const char* titleKe
 }
 
 void MainViewController::setupSubviews() {
-    tabBar()->setBackgroundImage(gfx::Image::named("tabbarBackground"));
+    const auto barImage = [](const char* name) {
+        auto image = gfx::Image::named(name);
+        return image ? image->stretchable(25, 25) : nullptr;
+    };
+    tabBar()->setBackgroundImage(barImage("tabbarBackground"));
+    tabBar()->setSelectionIndicatorImage(barImage("tabbarSelectBg"));
 
     chatListVC = std::make_shared<ChatListViewController>();
     chatListVC->init();
@@ -122,10 +127,12 @@ void MainViewController::setupSubviews() {
 
 void MainViewController::unSelectedTapTabBarItems(ui::TabBarItem& item) {
     item.setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
+    item.setTitleFont(gfx::Font::system(14), ui::ControlState::Normal);
 }
 
 void MainViewController::selectedTapTabBarItems(ui::TabBarItem& item) {
     item.setTitleColor(kSelectedTitle, ui::ControlState::Selected);
+    item.setTitleFont(gfx::Font::system(14), ui::ControlState::Selected);
 }
 
 void MainViewController::tabBarController_didSelectViewController(ui::TabBarController&,

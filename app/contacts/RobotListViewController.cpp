@@ -8,12 +8,14 @@
 #include "app/widgets/ListSearch.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "services/im/ChatManager.hpp"
 #include "services/im/ContactManager.hpp"
 #include "services/im/ImClient.hpp"
 
@@ -27,6 +29,12 @@ const std::string& shownName(const im::ImRobot& robot) {
 
 }  // namespace
 
+RobotListViewController::~RobotListViewController() {
+    // A long list is let go off the main thread.
+    if (!dataSource.empty()) base::WorkQueue::global().async([robots = std::move(dataSource)] {});
+    im::ImClient::shared().chatManager().removeListener(this);
+}
+
 void RobotListViewController::initWithStyle(ui::TableViewStyle style) {
     ui::TableViewController::initWithStyle(style);
     dataSource.clear();
@@ -35,6 +43,9 @@ void RobotListViewController::initWithStyle(ui::TableViewStyle style) {
 void RobotListViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     setEdgesForExtendedLayout(ui::RectEdges::None);
+    auto& chat = im::ImClient::shared().chatManager();
+    chat.removeListener(this);
+    chat.addListener(weakSelf<im::ChatListener>());
     setTitle(base::localizedOr("title.robotlist", ""));
     setUpChatListTable(*tableView(), nullptr, slimeView());
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(

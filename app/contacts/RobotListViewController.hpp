@@ -8,10 +8,15 @@
 
 #include "platform/ui/RefreshDropView.hpp"
 #include "platform/ui/TableViewController.hpp"
+#include "services/im/ImListeners.hpp"
 #include "services/im/ImTypes.hpp"
 
-class RobotListViewController : public ui::TableViewController, public ui::RefreshDropViewDelegate {
+// It listens to the client as every chat list does, though no event changes it.
+class RobotListViewController : public ui::TableViewController,
+                                public ui::RefreshDropViewDelegate,
+                                public im::ChatListener {
 public:
+    ~RobotListViewController() override;
     void initWithStyle(ui::TableViewStyle style) override;
     void viewDidLoad() override;
 

@@ -14,6 +14,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
+#include "app/widgets/CusButton.hpp"
 #include "app/widgets/PostActions.hpp"
 #include "app/widgets/MemberQrCode.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -284,6 +285,36 @@ void QivArtCirclesViewController::moreCommentBtClicked(const SnsTracelogModelPtr
     page->initWithModel(post);
     page->setHidesBottomBarWhenPushed(true);
     pushScreen(*this, page);
+}
+
+void QivArtCirclesViewController::addFriendsClicked() {
+    closeKeyBoard();
+    auto next = ScreenDirectory::shared().addFriends();
+    if (!next) return;
+    next->setHidesBottomBarWhenPushed(true);
+    pushScreen(*this, next);
+}
+
+namespace {
+
+SnsTracelogModelPtr postOf(const CusButton& sender) {
+    const auto* post = std::any_cast<SnsTracelogModelPtr>(&sender.data());
+    return post ? *post : nullptr;
+}
+
+}  // namespace
+
+void QivArtCirclesViewController::headViewClicked(const CusButton& sender) {
+    const auto post = postOf(sender);
+    if (!post) return;
+    auto next = ScreenDirectory::shared().memberMainPage(post->trace_memberid);
+    if (!next) return;
+    next->setHidesBottomBarWhenPushed(true);
+    pushScreen(*this, next);
+}
+
+void QivArtCirclesViewController::commentBtClicked(const CusButton& sender) {
+    if (const auto post = postOf(sender)) input_->answer(nullptr, post);
 }
 
 // --- Comment input

@@ -12,6 +12,7 @@
 
 #include "app/QivCore/PagedList.hpp"
 #include "app/model/SnsTracelogModel.hpp"
+#include "app/feed/ArtCirclesCell.hpp"
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/widgets/FeedCommentInput.hpp"
 #include "platform/media/QRReaderController.hpp"
@@ -19,6 +20,7 @@
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
+class CusButton;
 class QivArtCircleHeaderView;
 class QivArticleCommentTableViewCell1;
 namespace base {
@@ -29,7 +31,9 @@ class QivArtCirclesViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
                                     public QivLoginViewControllerDelegate,
-                                    public media::QRReaderDelegate {
+                                    public media::QRReaderDelegate,
+                                    public ArtCirclesCellDelegate,
+                                    public ArtCirclesHeaderViewDelegate {
 public:
     static constexpr const char* kReloadNotification = "refleshArtCirclesListView";
     static constexpr double kHeaderHeight = 110;
@@ -62,10 +66,15 @@ public:
     void clickHeaderBtnWithTitle(const std::string& title);
     void readerController_didReadSymbols(media::QRReaderController& reader, const std::vector<media::Symbol>& symbols,
                                          const std::shared_ptr<gfx::Image>& image) override;
-    void moreCommentBtClicked(const SnsTracelogModelPtr& post);
+    void moreCommentBtClicked(const SnsTracelogModelPtr& post) override;
+
+    // Answers to the code-built cell and header, for a table that shows them.
+    void addFriendsClicked() override;
+    void headViewClicked(const CusButton& sender);
+    void commentBtClicked(const CusButton& sender);
 
     // Comments and replies.
-    void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post);
+    void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) override;
     void resignTextView();
     void closeKeyBoard();
 

@@ -9,6 +9,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/GiftCatalogue.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/model/RobotManager.hpp"
 #include "app/widgets/ChatNotices.hpp"
 #include "platform/base/Date.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -47,8 +48,13 @@ void QivHXChatGroupViewController::initWithChatter(const std::string& groupId, i
     conversationType = type;
     messages.clear();
     memberArray = base::Value::array();
+    isRobot = RobotManager::sharedInstance().isRobotWithUsername(chatter);
     conversation = im::ImClient::shared().chatManager().conversationForChatter(chatter, type);
     if (conversation) conversation->markAllMessagesAsRead(true);
+}
+
+void QivHXChatGroupViewController::initWithChatter(const std::string& groupId, bool isGroup) {
+    initWithChatter(groupId, isGroup ? im::ImConversationType::GroupChat : im::ImConversationType::Chat);
 }
 
 void QivHXChatGroupViewController::viewDidLoad() {

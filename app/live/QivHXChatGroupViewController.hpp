@@ -70,6 +70,8 @@ public:
 
     ~QivHXChatGroupViewController() override;
     void initWithChatter(const std::string& groupId, im::ImConversationType type);
+    // YES is a group, NO a one-to-one chat.
+    void initWithChatter(const std::string& groupId, bool isGroup);
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

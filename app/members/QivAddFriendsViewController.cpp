@@ -1,7 +1,5 @@
 #include "app/members/QivAddFriendsViewController.hpp"
 
-#include <charconv>
-
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/DataStore.hpp"
@@ -202,15 +200,8 @@ void QivAddFriendsViewController::scanClicked() {
     MemberQrCode::presentScanner(*this, weakSelf<media::QRReaderDelegate>());
 }
 
-// Only a whole number that fits a member number opens a member's page.
 void QivAddFriendsViewController::readerController_didReadSymbols(media::QRReaderController& reader,
                                                                   const std::vector<media::Symbol>& symbols,
                                                                   const std::shared_ptr<gfx::Image>&) {
-    const std::string text = symbols.empty() ? std::string() : symbols.front().data;
-    reader.dismissViewControllerAnimated(true);
-    if (!DVUtils::isPureInt(text)) return;
-    int memberId = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), memberId);
-    if (error != std::errc() || end != text.data() + text.size()) return;
-    pushScreen(*this, ScreenDirectory::shared().memberMainPage(memberId));
+    MemberQrCode::openScannedMember(*this, reader, symbols);
 }

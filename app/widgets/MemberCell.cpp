@@ -72,10 +72,11 @@ void MemberCell::refleshData(const std::any& record, double cellwidth, double ce
     const double nameWidth = gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width;
     nameLable->setFrame({textX, 9, nameWidth, 20});
     nameLable->setText(row.name);
-    // The record's rule: 1 is a woman, anything else a man.
-    auto sex = gfx::Image::named(row.sex == 1 ? "women.png" : "men.png");
-    const gfx::Size sexSize = sex ? gfx::Size{sex->size().width / 2, sex->size().height / 2} : gfx::Size{};
-    sexView->setImage(sex);
+    // The member row's rule: 0 is a man, any other value a woman; the icon
+    // keeps the men's picture's size either way.
+    const auto men = gfx::Image::named("men.png");
+    const gfx::Size sexSize = men ? gfx::Size{men->size().width / 2, men->size().height / 2} : gfx::Size{};
+    sexView->setImage(row.sex != 0 ? gfx::Image::named("women.png") : men);
     sexView->setFrame({textX + nameWidth + 2, 9, sexSize.width, sexSize.height});
     const double cityWidth = gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width;
     cityLable->setFrame({textX, 34, cityWidth, 17});

@@ -1,7 +1,8 @@
 #pragma once
-// A post without its author, as a member's own pages list their dynamics: the
-// post's body alone (text, pictures or live cover, time and the buttons, its
-// comment lines). Its height is the body's, which the pages measure with a
+// A post without its author, as a member's own pages list their dynamics: a
+// one-word line of what the post is ("分享", "收藏", "动态") above the post's
+// body (text, pictures or live cover, time and the buttons, its comment
+// lines). Its height is the stack of both, which the pages measure with a
 // cell of their own.
 
 #include <memory>
@@ -10,12 +11,16 @@
 #include "platform/ui/TableViewCell.hpp"
 
 class LinerLayoutVIew;
+namespace ui {
+class Label;
+}
 
 class QivArticleCommentTableViewCell2 : public ui::TableViewCell {
 public:
     using Body = QivCommentCellBottomViewController;
     static constexpr const char* kReuseIdentifier = "DynamicViewCell";
-    static constexpr int kBodyMargin = 10;
+    static constexpr int kBodyMargin = 20;
+    static constexpr double kOperationHeight = 26;
 
     void initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
 
@@ -27,9 +32,13 @@ public:
 
     const SnsTracelogModelPtr& model() const { return model_; }
     const std::shared_ptr<Body>& bottomVC() const { return bottomVC_; }
+    const std::shared_ptr<ui::Label>& oprateLabel() const { return oprateLabel_; }
 
 private:
+    void confWithModel(const SnsTracelogModel& post);
+
     SnsTracelogModelPtr model_;
+    std::shared_ptr<ui::Label> oprateLabel_;
     std::shared_ptr<Body> bottomVC_;
     std::shared_ptr<LinerLayoutVIew> mainLinerView_;
 };

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/TestResets.hpp"
 #include "platform/gfx/ImagePixels.hpp"
 #include "platform/gfx/detail/Codecs.hpp"
 #include "platform/gfx/detail/ImageAccess.hpp"
@@ -51,10 +53,17 @@ double sanitizedScale(double scale) { return std::isfinite(scale) && scale > 0 ?
 struct NamedImages {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<Image>> cache;
+    // Names asked for that the bundle lacks, each logged once.
+    std::unordered_set<std::string> missing;
 };
 
 NamedImages& namedImages() {
     static NamedImages images;
+    [[maybe_unused]] static const bool resets = (base::registerTestReset("gfx::Image::named", [] {
+                                                     std::lock_guard lock(images.mutex);
+                                                     images.missing.clear();
+                                                 }),
+                                                 true);
     return images;
 }
 
@@ -287,6 +296,7 @@ void Image::setResourceDirectory(const std::filesystem::path& directory) {
     NamedImages& named = namedImages();
     std::lock_guard lock(named.mutex);
     named.cache.clear();
+    named.missing.clear();
 }
 
 std::filesystem::path Image::resourceDirectory() { return base::Bundle::main().resourcesDirectory(); }
@@ -316,7 +326,11 @@ std::shared_ptr<Image> Image::named(std::string_view name) {
         named.cache.emplace(path->string(), image);
         return image;
     }
-    return nullptr;  // the platform answers nil quietly
+    // The platform answers nil quietly; a picture the app asks for and does
+    // not ship is a fault worth one line, however often it is asked.
+    std::lock_guard lock(named.mutex);
+    if (named.missing.insert(key).second) base::logWarning("gfx: no picture named \"" + key + "\" in the bundle");
+    return nullptr;
 }
 
 Rect contentRect(ContentMode mode, Size content, const Rect& bounds) {

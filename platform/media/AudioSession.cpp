@@ -1,5 +1,6 @@
 #include "platform/media/AudioSession.hpp"
 
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/detail/Shared.hpp"
 
@@ -66,6 +67,12 @@ void AudioSession::requestRecordPermission(base::Callback<void(bool)> response) 
 
 void AudioSession::setInputSource(std::shared_ptr<AudioSource> source) {
     input_ = source ? std::move(source) : AudioSource::silence();
+}
+
+void AudioSession::reportInterruption(bool began) {
+    if (began) active_ = false;
+    base::NotificationCenter::defaultCenter().post(kInterruptionNotification,
+                                                   base::Value{{kInterruptionTypeKey, began ? 1 : 0}});
 }
 
 void AudioSession::reset() {

@@ -34,6 +34,12 @@ inline constexpr long kAudioSessionErrorCannotActivate = 560030580;  // '!act'
 
 class AudioSession {
 public:
+    // Posted when another user of the sound (a phone call, an alarm) takes it
+    // from the app, which deactivates the session, and when it gives it back.
+    // User info: kInterruptionTypeKey, 1 when it began, 0 when it ended.
+    static constexpr const char* kInterruptionNotification = "AVAudioSessionInterruptionNotification";
+    static constexpr const char* kInterruptionTypeKey = "AVAudioSessionInterruptionTypeKey";
+
     static AudioSession& sharedInstance();
 
     base::Status setCategory(AudioSessionCategory category);
@@ -61,6 +67,8 @@ public:
     // As if the member had answered before.
     void setRecordPermission(RecordPermission permission) { permission_ = permission; }
     void setActivationFails(bool fails) { activationFails_ = fails; }
+    // As if another user of the sound took it (began) or gave it back.
+    void reportInterruption(bool began);
     // Deactivations that told other apps they may go on.
     int othersNotifiedCount() const { return othersNotified_; }
 

@@ -8,6 +8,7 @@ namespace ui {
 struct Label::LayoutCache {
     gfx::Size maxSize;
     gfx::TextLayout layout;
+    std::optional<gfx::TextLayout> shadow;
 };
 
 Label::Label() : font_(gfx::Font::system(17)) { setUserInteractionEnabled(false); }
@@ -52,6 +53,16 @@ void Label::setLineBreakMode(gfx::LineBreakMode mode) {
     contentChanged();
 }
 
+void Label::setShadowColor(const std::optional<gfx::Color>& color) {
+    shadowColor_ = color;
+    contentChanged();
+}
+
+void Label::setShadowOffset(gfx::Size offset) {
+    shadowOffset_ = offset;
+    setNeedsDisplay();
+}
+
 void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
     std::string old = text_;
     attributedText_ = text;
@@ -60,11 +71,13 @@ void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
     textObservers_.notify(old, text_);
 }
 
-gfx::TextLayout Label::makeLayout(gfx::Size maxSize) const {
+gfx::TextLayout Label::makeLayout(gfx::Size maxSize, const std::optional<gfx::Color>& onlyColor) const {
     auto layout = [&] {
         if (!attributedText_) return gfx::TextLayout(text_, font_);
         gfx::AttributedText attributed = *attributedText_;
         attributed.setDefaults(font_, textColor_);
+        // The shadow takes the runs' shapes but not their colours.
+        if (onlyColor) attributed.setColor(*onlyColor, {0, attributed.length()});
         return gfx::TextLayout(attributed, font_);
     }();
     layout.setMaxSize(maxSize);
@@ -88,11 +101,16 @@ void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (text_.empty()) return;
     gfx::Rect box = bounds();
     if (!cache_ || cache_->maxSize != box.size) {
-        cache_ = std::make_unique<LayoutCache>(LayoutCache{box.size, makeLayout(box.size)});
+        cache_ = std::make_unique<LayoutCache>(LayoutCache{box.size, makeLayout(box.size), std::nullopt});
+        if (shadowColor_ && attributedText_) cache_->shadow = makeLayout(box.size, shadowColor_);
     }
     const gfx::TextLayout& layout = cache_->layout;
     // Labels centre their text vertically.
     double y = box.minY() + (box.height() - layout.size().height) / 2;
+    if (shadowColor_) {
+        const gfx::TextLayout& shadow = cache_->shadow ? *cache_->shadow : layout;
+        canvas.drawText(shadow, {box.minX() + shadowOffset_.width, y + shadowOffset_.height}, *shadowColor_);
+    }
     canvas.drawText(layout, {box.minX(), y}, textColor_);
 }
 

@@ -34,6 +34,12 @@ public:
     // Setting one of text and attributed text replaces the other.
     const std::optional<gfx::AttributedText>& attributedText() const { return attributedText_; }
     void setAttributedText(const std::optional<gfx::AttributedText>& text);
+    // A copy of the text in one colour under it, moved by the offset, so a
+    // line stays readable over a busy background. Absent draws none.
+    const std::optional<gfx::Color>& shadowColor() const { return shadowColor_; }
+    void setShadowColor(const std::optional<gfx::Color>& color);
+    gfx::Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(gfx::Size offset);
 
     PropertyObservers<std::string>& textObservers() { return textObservers_; }
 
@@ -41,7 +47,7 @@ public:
     void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
 
 private:
-    gfx::TextLayout makeLayout(gfx::Size maxSize) const;
+    gfx::TextLayout makeLayout(gfx::Size maxSize, const std::optional<gfx::Color>& onlyColor = std::nullopt) const;
     void contentChanged();
 
     std::string text_;
@@ -51,6 +57,8 @@ private:
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
     int numberOfLines_ = 1;
     gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::TruncateTail;
+    std::optional<gfx::Color> shadowColor_;
+    gfx::Size shadowOffset_{0, -1};
     PropertyObservers<std::string> textObservers_;
     // The layout last drawn, kept while nothing it depends on changes.
     struct LayoutCache;

@@ -1,6 +1,7 @@
 #include "platform/ui/TabBar.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/TestResets.hpp"
 #include "platform/gfx/Canvas.hpp"
@@ -48,10 +49,11 @@ public:
     }
 
     void show(const std::shared_ptr<gfx::Image>& image, const std::string& text, const gfx::Color& color,
-              const std::optional<std::string>& badgeValue) {
+              const std::optional<gfx::Font>& font, const std::optional<std::string>& badgeValue) {
         imageView->setImage(image);
         title->setText(text);
         title->setTextColor(color);
+        title->setFont(font.value_or(gfx::Font::system(10)));
         badge->setHidden(!badgeValue);
         badgeLabel->setText(badgeValue.value_or(""));
         arrange();
@@ -59,9 +61,12 @@ public:
 
     void arrange() {
         const auto& b = bounds();
-        title->setFrame({0, b.height() - kTitleHeight - kTitleBottom, b.width(), kTitleHeight});
+        // A larger title font takes the room it needs from the picture's.
+        static const double defaultLine = std::ceil(gfx::Font::system(10).lineHeight());
+        const double titleHeight = kTitleHeight + std::max(0.0, std::ceil(title->font().lineHeight()) - defaultLine);
+        title->setFrame({0, b.height() - titleHeight - kTitleBottom, b.width(), titleHeight});
         gfx::Size imageSize = imageView->image() ? imageView->image()->size() : gfx::Size{30, 30};
-        double imageTop = std::max(2.0, (b.height() - kTitleHeight - kTitleBottom - imageSize.height) / 2);
+        double imageTop = std::max(2.0, (b.height() - titleHeight - kTitleBottom - imageSize.height) / 2);
         imageView->setFrame({(b.width() - imageSize.width) / 2, imageTop, imageSize.width, imageSize.height});
         auto textSize = badgeLabel->sizeThatFits(gfx::Size::unlimited());
         double w = std::max(18.0, textSize.width + 10);
@@ -104,6 +109,7 @@ void TabBar::setItems(Items items) {
     watch(items_);
     if (selectedIndex_ >= static_cast<int>(items_.size())) selectedIndex_ = -1;
     rebuild();
+    if (selectionIndicatorImage_) setNeedsDisplay();
 }
 
 void TabBar::setFallbackItems(Items items, Passkey<TabBarController>) {
@@ -130,6 +136,7 @@ void TabBar::unwatch(const Items& items) {
 void TabBar::setSelectedIndex(int index) {
     selectedIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
     rebuild();
+    if (selectionIndicatorImage_) setNeedsDisplay();
 }
 
 std::shared_ptr<TabBarItem> TabBar::selectedItem() const {
@@ -154,6 +161,11 @@ void TabBar::setTranslucent(bool translucent) {
 
 void TabBar::setBackgroundImage(std::shared_ptr<gfx::Image> image) {
     backgroundImage_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void TabBar::setSelectionIndicatorImage(std::shared_ptr<gfx::Image> image) {
+    selectionIndicatorImage_ = std::move(image);
     setNeedsDisplay();
 }
 
@@ -212,7 +224,9 @@ void TabBar::rebuild() {
         if (!color) color = selected ? appearance.selectedTitleColor : appearance.normalTitleColor;
         if (!color) color = selected ? tintColor_ : kUnselectedTitle;
         itemViews_[i]->setFrame(itemFrame(index));
-        itemViews_[i]->show(s.image, s.title, *color, s.badge);
+        std::optional<gfx::Font> font;
+        if (items_[i]) font = items_[i]->titleFont(selected ? ControlState::Selected : ControlState::Normal);
+        itemViews_[i]->show(s.image, s.title, *color, font, s.badge);
     }
 }
 
@@ -252,6 +266,7 @@ void TabBar::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     } else {
         detail::drawBarBackground(canvas, b, barTintColor_.value_or(kDefaultBarColor), translucent_);
     }
+    if (selectionIndicatorImage_ && selectedIndex_ >= 0) canvas.drawImage(*selectionIndicatorImage_, itemFrame(selectedIndex_));
     auto shadow = shadowImage_ ? *shadowImage_ : appearance().shadowImage;
     if (!shadow) {
         canvas.fillRect({0, 0, b.width(), 0.5}, kHairlineColor);

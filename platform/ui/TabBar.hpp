@@ -43,6 +43,9 @@ public:
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent);
     void setBackgroundImage(std::shared_ptr<gfx::Image> image);
+    // Drawn over the background behind the selected tab, filling its slot.
+    const std::shared_ptr<gfx::Image>& selectionIndicatorImage() const { return selectionIndicatorImage_; }
+    void setSelectionIndicatorImage(std::shared_ptr<gfx::Image> image);
     // The line above the bar: absent gives the platform's hairline, a null
     // image (the platform's empty image) none.
     void setShadowImage(std::optional<std::shared_ptr<gfx::Image>> image);
@@ -99,6 +102,7 @@ private:
     std::optional<gfx::Color> barTintColor_;
     bool translucent_ = true;
     std::shared_ptr<gfx::Image> backgroundImage_;
+    std::shared_ptr<gfx::Image> selectionIndicatorImage_;
     std::optional<std::optional<std::shared_ptr<gfx::Image>>> shadowImage_;
     std::function<void(int)> selectAction_;
     std::vector<std::shared_ptr<ItemView>> itemViews_;

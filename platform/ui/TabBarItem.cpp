@@ -47,6 +47,16 @@ std::optional<gfx::Color> TabBarItem::titleColor(ControlState state) const {
     return any(state & ControlState::Selected) ? selectedTitleColor_ : normalTitleColor_;
 }
 
+void TabBarItem::setTitleFont(std::optional<gfx::Font> font, ControlState state) {
+    if (any(state & ControlState::Selected)) selectedTitleFont_ = std::move(font);
+    else normalTitleFont_ = std::move(font);
+    changed();
+}
+
+std::optional<gfx::Font> TabBarItem::titleFont(ControlState state) const {
+    return any(state & ControlState::Selected) ? selectedTitleFont_ : normalTitleFont_;
+}
+
 void TabBarItem::Appearance::setTitleColor(std::optional<gfx::Color> color, ControlState state) {
     if (any(state & ControlState::Selected)) selectedTitleColor = color;
     else normalTitleColor = color;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gfx/Color.hpp"
+#include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ControlEvents.hpp"
 #include "platform/ui/PropertyObservers.hpp"
@@ -40,6 +41,9 @@ public:
     // For the normal or the selected state.
     void setTitleColor(std::optional<gfx::Color> color, ControlState state);
     std::optional<gfx::Color> titleColor(ControlState state) const;
+    // The title's font for the normal or the selected state; absent is system 10.
+    void setTitleFont(std::optional<gfx::Font> font, ControlState state);
+    std::optional<gfx::Font> titleFont(ControlState state) const;
 
     // The app-wide title colours (the appearance proxy).
     struct Appearance {
@@ -61,6 +65,8 @@ private:
     std::optional<std::string> badgeValue_;
     std::optional<gfx::Color> normalTitleColor_;
     std::optional<gfx::Color> selectedTitleColor_;
+    std::optional<gfx::Font> normalTitleFont_;
+    std::optional<gfx::Font> selectedTitleFont_;
     int tag_ = 0;
     bool enabled_ = true;
     PropertyObservers<int> changeObservers_;

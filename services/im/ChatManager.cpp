@@ -21,6 +21,8 @@ void ChatManager::addListener(std::weak_ptr<ChatListener> listener, base::RunLoo
 
 void ChatManager::removeListener(const ChatListener* listener) { core_->chatListeners.remove(listener); }
 
+bool ChatManager::isListening(const ChatListener* listener) const { return core_->chatListeners.isRegistered(listener); }
+
 std::optional<Value> ChatManager::loginInfo() const {
     auto user = core_->currentUser();
     if (user.empty()) return std::nullopt;

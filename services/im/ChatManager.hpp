@@ -30,6 +30,7 @@ public:
     // ---- listeners: a null queue means the main run loop; adding twice keeps one ----
     void addListener(std::weak_ptr<ChatListener> listener, base::RunLoop* queue = nullptr);
     void removeListener(const ChatListener* listener);
+    bool isListening(const ChatListener* listener) const;
 
     // ---- session ----
     // {"username": ...} while a session is open (or being resumed); none otherwise.

@@ -60,6 +60,17 @@ void drawCatalogueIcons(const fs::path& dir) {
             c.fillEllipse({{s.width * (0.3 + 0.16 * i) - 1.6, s.height * 0.34 - 1.6}, {3.2, 3.2}}, kCatalogueGrey);
         }
     });
+    // The goods lists' search box: a magnifier at the left where the hint
+    // starts an eighth in; wider screens stretch it, keeping the right 90 points.
+    catalogueIcon(dir, "search1", {190, 23}, [](Canvas& c, gfx::Size s) {
+        c.fillRoundedRect({{0, 0}, s}, 5, Color::white());
+        c.strokeRoundedRect({{0.5, 0.5}, {s.width - 1, s.height - 1}}, 5, Color::fromRGB(220, 220, 220), 1);
+        const double r = 4.5;
+        const gfx::Point centre{10.5, s.height / 2 - 1.5};
+        c.strokeRoundedRect({{centre.x - r, centre.y - r}, {2 * r, 2 * r}}, r, kCatalogueGrey, 1.4);
+        c.strokeLine({centre.x + r * 0.7, centre.y + r * 0.7}, {centre.x + r * 1.5, centre.y + r * 1.5}, kCatalogueGrey,
+                     1.6);
+    });
     // The verified member's mark beside the sex icon.
     catalogueIcon(dir, "v", {20, 20}, [](Canvas& c, gfx::Size s) {
         c.fillEllipse({{0, 0}, s}, kCatalogueOrange);

@@ -307,6 +307,13 @@ void chatTabBar(const fs::path& dir) {
         c.fillRect({{0, 0}, {50, 0.5}}, Color::fromRGB(20, 22, 26));
         c.image()->writePNG(dir / "tabbarBackground@2x.png");
     }
+    {
+        // Behind the chosen tab: a lighter slot with a blue line along its foot.
+        Canvas c({51, 49}, kChatIconScale);
+        c.fillRect({{0, 0}, {51, 49}}, Color::fromRGB(50, 56, 66));
+        c.fillRect({{0, 46}, {51, 3}}, Color::fromRGB(0, 172, 255));
+        c.image()->writePNG(dir / "tabbarSelectBg@2x.png");
+    }
     const std::pair<const char*, Color> looks[] = {{"", Color::fromRGB(190, 194, 202)},
                                                    {"HL", Color::fromRGB(0, 172, 255)}};
     for (const auto& [suffix, ink] : looks) {

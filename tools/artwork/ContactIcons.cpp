@@ -42,6 +42,23 @@ void deleteBadge(const fs::path& dir) {
     c.image()->writePNG(dir / "group_invitee_delete@2x.png");
 }
 
+// The group owner's tile that adds members: a dashed square with a plus,
+// grey, and the owner's colour while held.
+void addTile(const fs::path& dir, const char* name, const Color& ink) {
+    constexpr double side = 50;
+    Canvas c({side, side}, kContactIconScale);
+    c.fillRoundedRect({{0, 0}, {side, side}}, 6, Color::white());
+    for (double at = 5; at + 4 < side - 3; at += 7) {
+        c.strokeLine({at, 1}, {at + 4, 1}, ink, 1.5);
+        c.strokeLine({at, side - 1}, {at + 4, side - 1}, ink, 1.5);
+        c.strokeLine({1, at}, {1, at + 4}, ink, 1.5);
+        c.strokeLine({side - 1, at}, {side - 1, at + 4}, ink, 1.5);
+    }
+    c.strokeLine({side / 2, 14}, {side / 2, side - 14}, ink, 2.5);
+    c.strokeLine({14, side / 2}, {side - 14, side / 2}, ink, 2.5);
+    c.image()->writePNG(dir / (std::string(name) + "@2x.png"));
+}
+
 }  // namespace
 
 void drawContactIcons(const fs::path& dir) {
@@ -49,5 +66,10 @@ void drawContactIcons(const fs::path& dir) {
     headTile(dir, "groupPrivateHeader", Color::fromRGB(45, 160, 230), 2, false);
     headTile(dir, "groupPublicHeader", Color::fromRGB(40, 190, 130), 3, false);
     headTile(dir, "group_joinpublicgroup", Color::fromRGB(40, 190, 130), 1, true);
+    // The group list's rows: creating a group, and the head of a group row.
+    headTile(dir, "group_creategroup", Color::fromRGB(45, 160, 230), 2, true);
+    headTile(dir, "group_header", Color::fromRGB(45, 160, 230), 3, false);
+    addTile(dir, "group_participant_add", Color::fromRGB(185, 185, 185));
+    addTile(dir, "group_participant_addHL", Color::fromRGB(45, 160, 230));
     deleteBadge(dir);
 }

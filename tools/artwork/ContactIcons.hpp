@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the contact lists: the heads of the request, group and
-// chat-room rows, and the delete badge of a member tile.
+// chat-room rows, the group list's rows, and the add tile and delete badge
+// of a group's member grid.
 
 #include <filesystem>
 

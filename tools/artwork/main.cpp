@@ -30,6 +30,7 @@
 #include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/MemberIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
+#include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
 
 namespace {
@@ -315,6 +316,11 @@ int main(int argc, char** argv) {
     };
     for (const auto& page : pages) drawPage(page, dir);
     drawAlbumSamples(dir);
+    // The older guide screen shows the same four pages under its own names.
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        fs::copy_file(dir / pages[i].file, dir / ("new" + std::to_string(i + 1) + "@2x.jpg"),
+                      fs::copy_options::overwrite_existing);
+    }
     drawIcon(dir, "index", house);
     drawIcon(dir, "publish", bag);
     drawIcon(dir, "mine", person);
@@ -336,6 +342,7 @@ int main(int argc, char** argv) {
     drawFollowIcons(dir);
     drawLiveIcons(dir);
     drawSellerIcons(dir);
+    drawScreenPictures(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -12,6 +12,9 @@
 #include "app/model/MemberModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/testing/Driver.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "tests/app/catalogue/ClassListTestSupport.hpp"
@@ -152,6 +155,88 @@ TEST_F(QivVideoListViewControllerTest, AReplyForTheClassLeftBehindNeverReachesTh
     list->collectionView->refreshFooter()->beginRefreshing();
     EXPECT_EQ(nthAsk(6), "gc_id=2001 gc_sort=1 curpage=4");
     EXPECT_EQ(shownIds(*list), (std::vector<int>{101, 102}));
+}
+
+TEST_F(QivVideoListViewControllerTest, TheOlderFilterOperationsNarrowAndSortFromTheKeptClassTree) {
+    server.on("videos", "videos_list", okList(goodsPage(1, 3)));
+    auto list = openList();
+    EXPECT_EQ(nthAsk(1), "gc_id=2 gc_sort=1 curpage=1");
+    ASSERT_TRUE(runUntil([&] { return list->segmentedControl != nullptr; }));
+    ASSERT_TRUE(list->cache.count("categrory"));
+    const auto classAsks = [&] {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.op() == "goods_class" ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(classAsks(), 1U);
+    EXPECT_TRUE(list->bgView->isHidden());
+
+    // The kind button empties the grid and lists the video classes from the kept tree.
+    list->onClickKind();
+    EXPECT_TRUE(list->goodsListArr.empty());
+    EXPECT_EQ(list->collectionView->numberOfItemsInSection(0), 0);
+    EXPECT_EQ(list->gc_sort, 0);
+    ASSERT_TRUE(list->firstDrop);
+    ASSERT_EQ(list->firstDrop->tableArray().size(), 1U);
+    EXPECT_EQ(list->firstDrop->tableArray()[0]->gc_name, "教学");
+    EXPECT_FALSE(list->bgView->isHidden());
+    EXPECT_EQ(classAsks(), 1U) << "the kept tree serves the drop-down";
+
+    // A video class is a final choice: the lists close and that class loads, unsorted.
+    base::RunLoop::main().advance(2);  // the list unfolds
+    list->view()->layoutIfNeeded();
+    ASSERT_TRUE(list->firstDrop->showList());
+    ASSERT_TRUE(ui::testing::tapRow(*list->firstDrop->tv(), ui::IndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(nthAsk(2), "gc_id=2001 gc_sort=0 curpage=1");
+    ASSERT_TRUE(list->resaultGoodsClass);
+    EXPECT_EQ(list->resaultGoodsClass->gc_name, "教学");
+    EXPECT_TRUE(list->bgView->isHidden());
+    EXPECT_FALSE(list->firstDrop->showList());
+
+    const std::pair<void (QivVideoListViewController::*)(), const char*> sorts[] = {
+        {&QivVideoListViewController::onClickHotest, "gc_id=2001 gc_sort=2 curpage=1"},
+        {&QivVideoListViewController::onClickGoodComm, "gc_id=2001 gc_sort=3 curpage=1"},
+        {&QivVideoListViewController::onClickTalk, "gc_id=2001 gc_sort=4 curpage=1"},
+        {&QivVideoListViewController::onClickNewest, "gc_id=2001 gc_sort=1 curpage=1"},
+    };
+    std::size_t asked = 2;
+    for (const auto& [sort, expected] : sorts) {
+        ((*list).*sort)();
+        EXPECT_EQ(nthAsk(++asked), expected);
+    }
+
+    // Deeper classes open beside the chosen row: second level, then third.
+    const auto tree = list->cache["categrory"];
+    list->onClickKind();
+    list->getGoodsClassModel(tree->gc1[0], *list->firstDrop, 0);
+    ASSERT_TRUE(list->secondDrop);
+    EXPECT_EQ(list->secondDrop->dropType(), 2);
+    EXPECT_EQ(list->secondDrop->tableArray().size(), 2U);
+    EXPECT_EQ(list->secondDrop->frame().minX(), list->firstDrop->frame().maxX() + 5);
+    list->getThirdGoodsClassModel(tree->gc1[0]->gc2[0], *list->secondDrop, 0);
+    ASSERT_TRUE(list->thirdDrop);
+    EXPECT_EQ(list->thirdDrop->dropType(), 1);
+    EXPECT_EQ(list->thirdDrop->tableArray().size(), 2U);
+    // A tap on the cover closes them all and loads nothing.
+    const auto before = videoRequests().size();
+    ASSERT_TRUE(ui::testing::tap(*list->bgView));
+    EXPECT_TRUE(list->bgView->isHidden());
+    for (const auto& drop : {list->firstDrop, list->secondDrop, list->thirdDrop}) EXPECT_FALSE(drop->showList());
+    EXPECT_TRUE(waitForReplies());
+    EXPECT_EQ(videoRequests().size(), before);
+}
+
+TEST_F(QivVideoListViewControllerTest, WithoutAKeptTreeTheKindButtonFetchesAndKeepsIt) {
+    server.on("goods_class", "goods_class", R"({"state":0,"datas":"服务器忙"})");
+    server.on("videos", "videos_list", okList(goodsPage(1, 2)));
+    auto list = openList();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_FALSE(list->cache.count("categrory"));
+    server.on("goods_class", "goods_class", Reply::fixture("app/sandbox/goods_class.json"));
+    list->onClickKind();
+    ASSERT_TRUE(runUntil([&] { return list->firstDrop != nullptr; }));
+    EXPECT_TRUE(list->cache.count("categrory"));
+    EXPECT_EQ(list->firstDrop->tableArray().size(), 1U);
 }
 
 TEST_F(QivVideoListViewControllerTest, ATileIsItsPictureAtTheColumnWidthAndItsText) {

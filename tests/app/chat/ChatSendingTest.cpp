@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/media/MovieAsset.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/media/testing/TestMovie.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/chat/ChatScreenTestSupport.hpp"
@@ -221,6 +223,52 @@ TEST_F(ChatSendingTest, ARecordingThatCannotBeConvertedSaysSoAndSendsNothing) {
     settleChat();
     EXPECT_TRUE(chat->dataSource.empty());
     EXPECT_TRUE(bobHoldsNothing());
+}
+
+TEST_F(ChatSendingTest, ACallOrLeavingTheAppEndsARecordingWithoutSendingIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> interrupt;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a call takes the sound", [] { session().reportInterruption(true); }, true},
+        {"the app goes to the background", [] { ui::Application::sharedApplication().enterBackground(); }, true},
+        {"the sound comes back", [] { session().reportInterruption(false); }, false},
+    };
+    partner(kBob);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(kBob);
+        toVoiceMode();
+        const auto& button = *chat->chatToolBar->recordButton;
+        const gfx::Point finger = button.convertPoint_toView(button.bounds().center(), nullptr);
+        window->sendTouch(ui::TouchPhase::Began, finger);
+        loop().advance(1.5);
+        settleChat();
+        ASSERT_TRUE(IMCDDeviceManager::sharedInstance().isRecording());
+        ASSERT_TRUE(chat->chatToolBar->recordView && chat->chatToolBar->recordView->superview());
+
+        c.interrupt();
+        settleChat();
+        EXPECT_EQ(IMCDDeviceManager::sharedInstance().isRecording(), !c.ends);
+        EXPECT_EQ(chat->chatToolBar->recordView->superview() != nullptr, !c.ends);
+        ui::Application::sharedApplication().enterForeground();
+        window->sendTouch(ui::TouchPhase::Ended, finger);
+        settleChat();
+        if (c.ends) {
+            // The lifted finger finds nothing to send and claims no short recording.
+            const auto huds = ScreenSteps::huds();
+            EXPECT_EQ(std::find(huds.begin(), huds.end(), "录音时间太短"), huds.end()) << ::testing::PrintToString(huds);
+            EXPECT_TRUE(chat->dataSource.empty());
+            EXPECT_TRUE(bobHoldsNothing());
+        } else {
+            ASSERT_TRUE(
+                waitForRows([&] { return lastModel() && lastModel()->status() == int(im::ImDeliveryState::Delivered); }));
+            EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Voice));
+        }
+        EXPECT_FALSE(IMCDDeviceManager::sharedInstance().isRecording());
+    }
 }
 
 TEST_F(ChatSendingTest, WithoutTheMicrophoneNothingIsRecordedOrSentAndNoShortRecordingIsClaimed) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/chat/ChatViewController.hpp"
+#include "app/chat/IMNavigationController.hpp"
 #include "app/contacts/CallViewController.hpp"
 #include "app/widgets/ChatNotices.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -35,7 +36,7 @@ protected:
         ui::Application::sharedApplication().enterForeground();
         main = std::make_shared<MainViewController>();
         main->init();
-        stack = std::make_shared<ui::NavigationController>();
+        stack = std::make_shared<IMNavigationController>();
         stack->initWithRootViewController(main);
         window->setRootViewController(stack);
         settle();
@@ -94,6 +95,12 @@ TEST_F(MainViewControllerTest, TheBadgesCountEveryConversationsUnreadMessagesAnd
     EXPECT_EQ(main->tabBar()->titleAt(0), "会话");
     EXPECT_EQ(main->tabBar()->titleAt(1), "通讯录");
     EXPECT_EQ(main->tabBar()->titleAt(2), "设置");
+    for (const auto& item : main->tabBar()->items()) {
+        EXPECT_EQ(item->titleFont(ui::ControlState::Normal), gfx::Font::system(14));
+        EXPECT_EQ(item->titleFont(ui::ControlState::Selected), gfx::Font::system(14));
+    }
+    ASSERT_TRUE(main->tabBar()->selectionIndicatorImage());
+    EXPECT_EQ(main->tabBar()->selectionIndicatorImage()->leftCapWidth(), 25);
     EXPECT_EQ(main->tabBar()->badgeAt(0), std::nullopt);
 
     const auto groupId = groupWithMe(kAnn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/model/LiveRoomMessage.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/Text.hpp"
+#include "platform/media/VideoCapture.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/app/chat/ChatRowTestSupport.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
@@ -131,6 +134,37 @@ TEST_F(QivMessageTableViewCellTest, GiftTokensReadAsTheirLines) {
     EXPECT_EQ(QivMessageTableViewCell::replaceHxGiftMessageWithStr("hello"), "hello");
 }
 
+std::shared_ptr<ui::View> roomOver(const std::shared_ptr<ui::View>& screen,
+                                   const std::vector<std::shared_ptr<MessageModel>>& rows,
+                                   const std::function<std::shared_ptr<QivMessageTableViewCell>(
+                                       const std::shared_ptr<MessageModel>&)>& cellFor) {
+    double y = 0;
+    for (const auto& m : rows) {
+        auto c = cellFor(m);
+        c->setBackgroundColor(gfx::Color::clear());
+        gfx::Rect f = c->frame();
+        f.origin.y = y;
+        c->setFrame(f);
+        y += f.height();
+        screen->addSubview(c);
+    }
+    screen->layoutAndDisplayIfNeeded();
+    return screen;
+}
+
+TEST_F(QivMessageTableViewCellTest, LinesStayReadableOverTheWhiteOfTheVideo) {
+    // The test pattern's first bar is white: the lines run across it.
+    media::TestPatternSource pattern(320, 270);
+    auto screen = ui::makeView<ui::ImageView>({0, 0, 320, 270});
+    screen->setImage(pattern.nextPicture());
+    auto shown = roomOver(screen,
+                          {row(false, "我进入了房间", arrival("partner"), "林墨"),
+                           row(true, "大家好", nullptr, "我"), row(false, "我送了1个药", gift("partner"), "林墨"),
+                           row(true, "我送了1个药", gift("me"), "我")},
+                          [&](const auto& m) { return cell(m); });
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*shown), "live/room_message_cells_over_white"));
+}
+
 TEST_F(QivMessageTableViewCellTest, EveryKindOfRowOverTheVideo) {
     auto screen = ui::makeView<ui::View>({0, 0, 320, 270});
     screen->setBackgroundColor(gfx::Color::fromRGB(60, 75, 90));
@@ -144,17 +178,7 @@ TEST_F(QivMessageTableViewCellTest, EveryKindOfRowOverTheVideo) {
         row(false, "我进入了房间", arrival("me"), ""),
         row(false, "我要走了，拜拜~", arrival("partner", LiveRoomMessage::kDepartureState), "林墨"),
     };
-    double y = 0;
-    for (const auto& m : rows) {
-        auto c = cell(m);
-        c->setBackgroundColor(gfx::Color::clear());
-        gfx::Rect f = c->frame();
-        f.origin.y = y;
-        c->setFrame(f);
-        y += f.height();
-        screen->addSubview(c);
-    }
-    screen->layoutAndDisplayIfNeeded();
+    roomOver(screen, rows, [&](const auto& m) { return cell(m); });
     EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*screen), "live/room_message_cells"));
 }
 

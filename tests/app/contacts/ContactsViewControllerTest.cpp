@@ -18,6 +18,8 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
+#include "services/im/ChatManager.hpp"
+#include "services/im/ImClient.hpp"
 #include "tests/app/contacts/ContactsTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -277,6 +279,7 @@ TEST_F(ContactsViewControllerTest, TheRobotListShowsTheServersRobotsOpensTheirCh
     robots->initWithStyle(ui::TableViewStyle::Plain);
     ui::testing::pushOverFirstScreen(*window, robots);
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return robots->dataSource.size() == 2; }));
+    EXPECT_TRUE(im::ImClient::shared().chatManager().isListening(robots.get()));
     EXPECT_EQ(robots->title(), "机器人");
     EXPECT_EQ(rowTexts(*robots->tableView()).at(0), (std::vector<std::string>{"小助手", "bot2"}));
     EXPECT_TRUE(RobotManager::sharedInstance().isRobotWithUsername("helpbot"));
@@ -295,6 +298,17 @@ TEST_F(ContactsViewControllerTest, TheRobotListShowsTheServersRobotsOpensTheirCh
     robots->reloadDataSource();
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return robots->dataSource.size() == 2; }));
     hub->restoreConnection("me");
+
+    // A list let go leaves the client's listeners with it.
+    auto shortLived = std::make_shared<RobotListViewController>();
+    shortLived->initWithStyle(ui::TableViewStyle::Plain);
+    shortLived->view();
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return shortLived->dataSource.size() == 2; }));
+    const im::ChatListener* listener = shortLived.get();
+    EXPECT_TRUE(im::ImClient::shared().chatManager().isListening(listener));
+    shortLived.reset();
+    EXPECT_FALSE(im::ImClient::shared().chatManager().isListening(listener));
+    ScreenSteps::settle();
 }
 
 }  // namespace

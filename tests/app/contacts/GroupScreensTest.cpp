@@ -161,6 +161,9 @@ TEST_F(GroupScreensTest, TheGridLaysFiveTilesToALineAndKeepsAPlaceForTheAddTile)
         EXPECT_EQ(add->superview().get() == &grid, c.addTile.has_value());
         if (c.addTile) {
             EXPECT_EQ(add->frame(), *c.addTile);
+            // Drawn, not an invisible button: a picture for each look.
+            EXPECT_TRUE(add->imageForState(ui::ControlState::Normal));
+            EXPECT_TRUE(add->imageForState(ui::ControlState::Highlighted));
         }
         EXPECT_EQ(table.numberOfRowsInSection(0), c.owner ? 6 : 5);
         const auto& footer = detail->footerView();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/feed/ArtCirclesCell.hpp"
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
 #include "app/widgets/QivCommentBottomViewController.hpp"
@@ -17,6 +18,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/AutoSizeLabel.hpp"
+#include "app/widgets/CusButton.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/Camera.hpp"
@@ -460,6 +462,59 @@ TEST_F(QivArtCirclesViewControllerTest, LiveEntryAndReplayTakeTheRightPost) {
     feed->liveClicked(feed->dataArray()[2]);
     ScreenSteps::settle();
     EXPECT_EQ(server.requestCount(), 0u) << "a post without a show ignores the tap";
+}
+
+TEST_F(QivArtCirclesViewControllerTest, TheCodeBuiltCellAndHeaderAreAnsweredByTheFeed) {
+    ui::Keyboard::shared();
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 23), post(2, 6, 17)}));
+    const auto& shown = feed->dataArray()[0];
+
+    auto header = ui::makeView<ArtCirclesHeaderView>();
+    header->initWithFrame_delegate({0, 0, 320, 54}, feed);
+    feed->view()->addSubview(header);
+    server.on("member_index", "member_list", okReply(base::Value::array()));
+    ScreenSteps::tapOn(*header->button());
+    auto addFriends = std::dynamic_pointer_cast<QivAddFriendsViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(addFriends);
+    EXPECT_TRUE(addFriends->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(ScreenSteps::waitFor([] { return ui::testing::hudTexts().empty(); }));
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+
+    auto cell = std::make_shared<ArtCirclesCell>();
+    cell->initWithStyle(ui::TableViewCellStyle::Default, "ArtCirclesCell");
+    cell->setDelegate(feed);
+    cell->refleshData(shown, 320, 0);
+    // The author of the button's post, not of any other row.
+    server.on("friends_home_page", "friends_home", okReply({{"member_id", "23"}, {"member_nick", "作者23"}}));
+    server.on("friends_home_page", "friends_traces", page({}));
+    feed->headViewClicked(*cell->headView);
+    ScreenSteps::settle();
+    auto top = ui::testing::topViewController();
+    ASSERT_NE(top, feed);
+    EXPECT_TRUE(top->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), "23");
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+
+    // A reply started earlier gives way to a comment on the button's post.
+    shown->trace_comments = {};
+    feed->userCommentClicked(std::make_shared<SnsCommentModel>(), feed->dataArray()[1]);
+    feed->commentBtClicked(*cell->commentBt);
+    ScreenSteps::settle();
+    EXPECT_EQ(feed->commentInput()->post(), shown);
+    EXPECT_FALSE(feed->snsCommentModel());
+    EXPECT_EQ(feed->textView()->placeholder(), "请输入评论内容");
+    EXPECT_TRUE(feed->textView()->isFirstResponder());
+    feed->closeKeyBoard();
+    // A button without a post does nothing.
+    auto empty = ui::makeView<CusButton>();
+    feed->headViewClicked(*empty);
+    feed->commentBtClicked(*empty);
+    ScreenSteps::settle();
+    EXPECT_EQ(ui::testing::topViewController(), feed);
 }
 
 TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumberOpensThatMember) {

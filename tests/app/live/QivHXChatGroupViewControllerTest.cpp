@@ -245,6 +245,39 @@ TEST_F(QivHXChatGroupViewControllerTest, TheRoomOpensOnTheLatestTwentyStoredMess
     }
 }
 
+TEST_F(QivHXChatGroupViewControllerTest, CreatedForAGroupOrAChatItTakesThatConversationAndReadsIt) {
+    hostClient = client(*host);
+    group = createGroup(*hostClient);
+    auto mine = signIn(viewer);
+    join(*mine, group);
+    for (const bool isGroup : {true, false}) {
+        SCOPED_TRACE(isGroup ? "group" : "chat");
+        const auto type = isGroup ? im::ImConversationType::GroupChat : im::ImConversationType::Chat;
+        const std::string chatter = isGroup ? group : "kovi_16";
+        auto m = std::make_shared<im::ImMessage>();
+        m->messageId = std::string("unread-") + (isGroup ? "g" : "c");
+        m->conversationChatter = chatter;
+        m->from = "kovi_16";
+        m->to = isGroup ? group : "kovi_15";
+        m->messageType = type;
+        m->messageBodies = {im::ImMessageBody::makeText("早")};
+        m->timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
+        m->deliveryState = im::ImDeliveryState::Delivered;
+        ASSERT_TRUE(mine->chatManager().insertMessage(m));
+        ASSERT_EQ(mine->chatManager().conversationForChatter(chatter, type)->unreadMessagesCount(), 1);
+
+        auto chat = std::make_shared<QivHXChatGroupViewController>();
+        chat->initWithChatter(chatter, isGroup);
+        EXPECT_EQ(chat->chatter, chatter);
+        EXPECT_EQ(chat->conversationType, type);
+        ASSERT_TRUE(chat->conversation);
+        EXPECT_EQ(chat->conversation->conversationType(), type);
+        EXPECT_EQ(chat->conversation->unreadMessagesCount(), 0);
+        EXPECT_TRUE(chat->messages.empty());
+        EXPECT_FALSE(chat->isRobot);
+    }
+}
+
 TEST_F(QivHXChatGroupViewControllerTest, TimeRowsComeWhenAMessageIsMoreThanAMinuteFromTheLastTimeRow) {
     hostClient = client(*host);
     group = createGroup(*hostClient);

@@ -8,6 +8,7 @@
 
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/live/QivMyVideoCell.hpp"
+#include "app/live/QivMyVideoDetailViewController.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/ListNotice.hpp"
@@ -147,6 +148,23 @@ TEST_F(QivMyVideoViewControllerTest, BackReturnsOneScreenFromTheCounterAndToTheR
         ASSERT_TRUE(nav->topViewController());
         EXPECT_EQ(nav->topViewController()->title(), c.landsOn);
     }
+}
+
+TEST_F(QivMyVideoViewControllerTest, TheDetailPageIsTitledWhiteAndGoesBackOneScreen) {
+    auto middle = std::make_shared<ui::ViewController>();
+    middle->init();
+    middle->setTitle("middle");
+    nav = ui::testing::pushOverFirstScreen(*window, middle);
+    auto detail = std::make_shared<QivMyVideoDetailViewController>();
+    detail->init();
+    nav->pushViewController(detail, false);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(detail->title(), "影像详细");
+    EXPECT_EQ(detail->view()->backgroundColor(), gfx::Color::white());
+    EXPECT_TRUE(detail->view()->subviews().empty());
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(nav->topViewController(), middle);
 }
 
 TEST_F(QivMyVideoViewControllerTest, AnEmptyListShowsNoRowsAFailureKeepsWhatShowedAndTheNoticeReloads) {

@@ -150,7 +150,11 @@ TEST_F(QivAddFriendsViewControllerTest, AScannedNumberOpensThatMemberAndTheScann
         std::string scanned;
         std::vector<int> opens;
     };
-    for (const auto& c : std::vector<Case>{{"12345", {12345}}, {"http://kovi.example/12345", {}}, {"", {}}}) {
+    // The card's rule: blanks and line ends around one whole number are skipped.
+    const std::vector<Case> cases = {{"12345", {12345}}, {" 42 ", {42}},     {"42\n", {42}},
+                                     {"42a", {}},        {"4 2", {}},        {"http://kovi.example/12345", {}},
+                                     {"", {}},           {"99999999999", {}}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.scanned);
         openedMembers.clear();
         auto reader = std::make_shared<media::QRReaderController>();

@@ -15,6 +15,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/widgets/QivCommentBottomViewController.hpp"
+#include "app/widgets/QivArticleCommentTableViewCell2.hpp"
 #include "app/widgets/QivCommentLineCellView.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -353,6 +354,25 @@ TEST_F(UserMainPageTest, PagesAdvanceOnlyWhenAPageArrives) {
     }
 }
 
+TEST_F(UserMainPageTest, EachPostSaysInAWordWhatItIsAboveItsBody) {
+    signInAs(15);
+    serve(home(16, "周若溪"), {post(1, 6, 16), post(2, 7, 16), post(3, 8, 16), post(4, 9, 16)});
+    auto page = openPage(16);
+    ASSERT_EQ(page->dataArray().size(), 4u);
+    const char* words[] = {"动态", "分享", "收藏", "动态"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = rowAt(*page, row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->oprateLabel()->text(), words[row]);
+        EXPECT_EQ(cell->oprateLabel()->frame().minX(), 20);
+        // The word's row counts in the height: the body starts below it.
+        const auto body = cell->bottomVC()->view();
+        EXPECT_GE(body->frame().minY(), cell->oprateLabel()->frame().maxY());
+        EXPECT_EQ(cell->calculatHeight(), body->frame().maxY());
+    }
+}
+
 TEST_F(UserMainPageTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
     ui::Keyboard::shared();
     signInAs(15);
@@ -369,7 +389,11 @@ TEST_F(UserMainPageTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
         page->markView()->viewClicked();
         ScreenSteps::settle();
     };
-    ScreenSteps::tapOn(*row->bottomVC()->commentBottonVC()->lines()[1]);
+    // The post's lines start below the page's header: bring the one tapped into view.
+    const auto& line = row->bottomVC()->commentBottonVC()->lines()[1];
+    page->mTableView()->scrollRectToVisible(line->convertRect_toView(line->bounds(), page->mTableView().get()), false);
+    ScreenSteps::settle();
+    ScreenSteps::tapOn(*line);
     EXPECT_EQ(page->textView()->placeholder(), "@友1");
     keyboardDown();
     ScreenSteps::tapOn(*row->bottomVC()->commentBtn());

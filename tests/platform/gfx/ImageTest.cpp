@@ -1,6 +1,9 @@
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/base/Files.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/ImagePixels.hpp"
@@ -289,6 +292,29 @@ TEST_F(ImageTest, NamedImagesPreferRetinaFilesAndAreQuietlyAbsentOtherwise) {
     EXPECT_EQ(fromFile->scale(), 2);
     Image::setResourceDirectory({});
     EXPECT_NE(Image::resourceDirectory(), dir);
+}
+
+TEST_F(ImageTest, AMissingPictureIsLoggedOnceByItsName) {
+    auto dir = env.home() / "resources";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(quadrants(20, 20)->writePNG(dir / "icon@2x.png"));
+    Image::setResourceDirectory(dir);
+    std::vector<std::string> lines;
+    base::setLogSink([&](base::LogLevel, const std::string& line) { lines.push_back(line); });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Image::named("group_header"));
+        EXPECT_TRUE(Image::named("icon"));
+    }
+    EXPECT_FALSE(Image::named("search1.png"));
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_NE(lines[0].find("\"group_header\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"search1.png\""), std::string::npos) << lines[1];
+    // Another bundle may hold it: asked there, a miss is told again.
+    Image::setResourceDirectory(dir);
+    EXPECT_FALSE(Image::named("group_header"));
+    EXPECT_EQ(lines.size(), 3U);
+    base::setLogSink(nullptr);
+    Image::setResourceDirectory({});
 }
 
 TEST_F(ImageTest, ScaledCopiesAndCapsShareTheSameSource) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/TextLayout.hpp"
+#include "platform/ui/Render.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
 namespace {
@@ -63,6 +64,44 @@ TEST_F(LabelTest, TextIsObservedAndAttributedTextReplacesIt) {
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[1], (std::pair<std::string, std::string>{"a", "a"}));
     EXPECT_EQ(seen[2].second, "价格 ￥12");
+}
+
+// Pixels of the drawn label darker than mid grey: white text over white has none of its own.
+int darkPixels(ui::View& view) {
+    auto image = ui::render(view);
+    int dark = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            gfx::Color c = image->pixelAt(x, y);
+            if (c.r() + c.g() + c.b() < 1.5) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST_F(LabelTest, AShadowDrawsTheTextOnceMoreInItsOwnColourWhateverTheRunsSay) {
+    for (bool attributed : {false, true}) {
+        SCOPED_TRACE(attributed ? "attributed" : "plain");
+        auto back = ui::makeView<ui::View>({0, 0, 120, 30});
+        back->setBackgroundColor(gfx::Color::white());
+        auto label = ui::makeView<ui::Label>({4, 4, 110, 22});
+        label->setFont(gfx::Font::system(15));
+        label->setTextColor(gfx::Color::white());
+        if (attributed) {
+            gfx::AttributedText line("林墨:大家好");
+            line.setColor(gfx::Color::white(), {0, line.length()});
+            label->setAttributedText(line);
+        } else {
+            label->setText("林墨:大家好");
+        }
+        back->addSubview(label);
+        EXPECT_EQ(darkPixels(*back), 0);
+        label->setShadowColor(gfx::Color::fromWhite(0.1, 0.8));
+        label->setShadowOffset({0.3, 0.3});
+        EXPECT_GT(darkPixels(*back), 20);
+        label->setShadowColor(std::nullopt);
+        EXPECT_EQ(darkPixels(*back), 0);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "platform/ui/TabBarController.hpp"
 
+#include "platform/gfx/Canvas.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/TabBar.hpp"
 #include "platform/ui/TabBarItem.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
 
 using kovi::testing::ControllerTest;
@@ -109,6 +113,32 @@ TEST_F(TabBarControllerTest, TabsShowTheFirstScreensItemsAndTheStacksBadge) {
     EXPECT_EQ(bar->badgeAt(0), std::nullopt);
     nav->tabBarItem()->setBadgeValue(std::nullopt);
     EXPECT_EQ(bar->badgeAt(2), std::nullopt);
+}
+
+TEST_F(TabBarControllerTest, TheSelectedSlotShowsTheIndicatorAndTitlesTakeTheirStatesFont) {
+    auto tabs = showTabs();
+    const auto& bar = tabs->tabBar();
+    gfx::Canvas red({10, 49});
+    red.fillRect({0, 0, 10, 49}, gfx::Color::red());
+    bar->setSelectionIndicatorImage(red.image());
+    for (const auto& stack : tabs->viewControllers()) {
+        stack->tabBarItem()->setTitleFont(gfx::Font::system(14), ui::ControlState::Normal);
+        stack->tabBarItem()->setTitleFont(gfx::Font::boldSystem(15), ui::ControlState::Selected);
+    }
+    for (int selected : {0, 2}) {
+        SCOPED_TRACE(selected);
+        tabs->setSelectedIndex(selected);
+        runLoop();
+        auto drawn = ui::render(*bar);
+        for (int slot = 0; slot < 3; ++slot) {
+            // The slot's top left corner, clear of its picture and title.
+            const gfx::Rect frame = bar->itemFrame(slot);
+            const gfx::Color corner = drawn->pixelAt(int((frame.minX() + 3) * drawn->scale()), 4);
+            EXPECT_EQ(corner == gfx::Color::red(), slot == selected) << "slot " << slot;
+        }
+        EXPECT_EQ(ui::testing::findLabel(*bar, "首页")->font(),
+                  selected == 0 ? gfx::Font::boldSystem(15) : gfx::Font::system(14));
+    }
 }
 
 }  // namespace
