@@ -92,5 +92,6 @@ fuzz: clang-deps
 	  echo "fuzz: $$t for $(SECONDS) s"; \
 	  $(FUZZ_ENV) $(FUZZ_BUILD)/tools/$$t/$$t -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 -purge_allocator_interval=60 \
 	    -max_len=1048576 -print_final_stats=1 -artifact_prefix=tools/$$t/crashes/ \
+	    $$(if [ -f tools/$$t/$$t.dict ]; then echo -dict=tools/$$t/$$t.dict; fi) \
 	    $(FUZZ_BUILD)/corpus/$$t tools/$$t/corpus; \
 	done

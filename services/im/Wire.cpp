@@ -542,9 +542,44 @@ std::optional<std::vector<std::int16_t>> callAudioSamples(const Value& chunk) {
     return samples;
 }
 
+namespace {
+
+// Builds the document as the parser reads it, and stops past a depth no frame
+// needs: a peer's frame of nested brackets costs no more than its bytes.
+class DepthLimitedSax {
+public:
+    explicit DepthLimitedSax(Value& root) : dom_(root, false) {}
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Value::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Value::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Value::number_float_t v, const Value::string_t& s) { return dom_.number_float(v, s); }
+    bool string(Value::string_t& v) { return dom_.string(v); }
+    bool binary(Value::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return ++depth_ <= kMaxDepth && dom_.start_object(n); }
+    bool key(Value::string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return ++depth_ <= kMaxDepth && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Value> dom_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace
+
 std::optional<Value> parse(std::string_view text) {
-    Value value = Value::parse(text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
+    Value value;
+    DepthLimitedSax sax(value);
+    if (!Value::sax_parse(text, &sax)) return std::nullopt;
     return value;
 }
 

@@ -62,6 +62,8 @@ base::Value callAudioChunk(std::span<const std::int16_t> samples);
 std::optional<std::vector<std::int16_t>> callAudioSamples(const base::Value& chunk);
 
 // Parses JSON without throwing; nullopt on malformed input.
+// Nothing when the text is no JSON or nests deeper than kMaxDepth.
+inline constexpr std::size_t kMaxDepth = 64;
 std::optional<base::Value> parse(std::string_view text);
 
 }  // namespace im::wire

@@ -150,6 +150,8 @@ public:
     // Ends the client's connection now (its answer is out): the worker's next
     // read ends, and nothing more of it is read.
     void end(int peer) {
+        // httplib logs a request it could not read without the client's port.
+        if (peer <= 0) return;
         int port;
         {
             std::lock_guard lock(mutex_);
@@ -163,7 +165,8 @@ public:
         }
         // One accepted beside another, which the watch could not tell apart: found by its ports.
         for (int fd : openFileNumbers()) {
-            if (isSocket(fd) && localPort(fd) == port && peerPort(fd) == peer) shutdown(fd, SHUT_RDWR);
+            // The listening socket has no peer: never ended here.
+            if (isSocket(fd) && localPort(fd) == port && peerPort(fd) == peer && peer > 0) shutdown(fd, SHUT_RDWR);
         }
     }
     // The worker is done and has closed it.

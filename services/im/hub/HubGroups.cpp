@@ -2,7 +2,18 @@
 
 #include "services/im/hub/HubState.hpp"
 
+#include "platform/base/Text.hpp"
+
 namespace im {
+
+namespace {
+
+// What a group's name and description may hold, in characters: every list of
+// public groups carries both.
+constexpr std::size_t kMaxGroupSubject = 64;
+constexpr std::size_t kMaxGroupDescription = 512;
+
+}  // namespace
 
 using base::Value;
 using hub::fail;
@@ -59,6 +70,12 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         info.groupId = newId("group-");
         info.groupSubject = wire::str(r.body, "subject");
         info.groupDescription = wire::str(r.body, "description");
+        if (base::text::length(info.groupSubject) > kMaxGroupSubject) {
+            return fail(ImErrorCode::InvalidArgument, "subject too long");
+        }
+        if (base::text::length(info.groupDescription) > kMaxGroupDescription) {
+            return fail(ImErrorCode::InvalidArgument, "description too long");
+        }
         info.owner = r.user;
         info.occupants = {r.user};
         auto style = wire::num(r.body, "style");
@@ -241,6 +258,7 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (subject.find_first_not_of(" \t\r\n") == std::string::npos) {
             return fail(ImErrorCode::InvalidArgument, "empty subject");
         }
+        if (base::text::length(subject) > kMaxGroupSubject) return fail(ImErrorCode::InvalidArgument, "subject too long");
         info.groupSubject = subject;
         for (const auto& user : info.occupants) {
             deliver(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}}, false);

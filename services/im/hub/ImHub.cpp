@@ -39,6 +39,12 @@ void ImHub::disconnect(ConnectionId id) {
     connections_.erase(id);
 }
 
+bool ImHub::isSignedIn(ConnectionId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = connections_.find(id);
+    return it != connections_.end() && !it->second->user.empty();
+}
+
 Value ImHub::handle(ConnectionId id, const Value& body) {
     std::lock_guard lock(mutex_);
     auto it = connections_.find(id);

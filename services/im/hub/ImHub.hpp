@@ -58,6 +58,8 @@ public:
     ConnectionId connect(std::shared_ptr<HubConnection> connection);
     // The client side closed the link.
     void disconnect(ConnectionId id);
+    // Whether the connection has signed in to an account.
+    bool isSignedIn(ConnectionId id) const;
     base::Value handle(ConnectionId id, const base::Value& request);
 
     // Attachments: stored bytes and the address they are served at.

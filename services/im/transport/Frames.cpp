@@ -63,11 +63,11 @@ ReadResult parseBody(std::string_view body, base::Value& out) {
 
 }  // namespace
 
-ReadResult read(int fd, base::Value& out) {
+ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes) {
     unsigned char header[kHeaderBytes];
     if (!readExactly(fd, reinterpret_cast<char*>(header), kHeaderBytes)) return ReadResult::Closed;
     std::uint32_t length = bodyLength(header);
-    if (length == 0) return ReadResult::Malformed;
+    if (length == 0 || length > maxBytes) return ReadResult::Malformed;
     std::string body(length, '\0');
     if (!readExactly(fd, body.data(), length)) return ReadResult::Closed;
     return parseBody(body, out);

@@ -12,10 +12,13 @@ namespace im::frames {
 
 // Larger frames are malformed: the connection carrying one is dropped.
 inline constexpr std::uint32_t kMaxFrameBytes = 16 * 1024 * 1024;
+// What a link that has not signed in may send in one frame (a login is small).
+inline constexpr std::uint32_t kMaxFrameBytesBeforeLogin = 64 * 1024;
 
 enum class ReadResult { Frame, Closed, Malformed };
 
-ReadResult read(int fd, base::Value& out);
+// A frame larger than `maxBytes` is malformed, and none of it is read.
+ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes = kMaxFrameBytes);
 // Takes the first frame off `bytes`, the bytes of a link as they arrived:
 // Closed when they end before the frame does (nothing is taken then).
 ReadResult decode(std::string_view& bytes, base::Value& out);

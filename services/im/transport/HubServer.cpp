@@ -78,14 +78,14 @@ void HubServer::stop() {
     if (!running_.exchange(false)) return;
     listener_.shutdown();
     if (acceptor_.joinable()) acceptor_.join();
-    std::vector<std::thread> threads;
+    std::vector<Worker> threads;
     {
         std::lock_guard lock(mutex_);
         for (auto& c : conns_) c->close();
         threads.swap(threads_);
     }
     for (auto& t : threads) {
-        if (t.joinable()) t.join();
+        if (t.thread.joinable()) t.thread.join();
     }
     if (http_) {
         http_->server.stop();
@@ -105,19 +105,45 @@ void HubServer::acceptLoop() {
             if (!running_) break;
             continue;
         }
+        frames::Socket socket(fd);
+        std::vector<Worker> ended;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = threads_.begin(); it != threads_.end();) {
+                if (*it->done) {
+                    ended.push_back(std::move(*it));
+                    it = threads_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // Past the cap a new connection is closed at once: each costs a thread.
+            if (threads_.size() >= kMaxConnections) {
+                base::logWarning("imd: too many connections; refusing one");
+                continue;
+            }
+        }
+        for (auto& worker : ended) worker.thread.join();
         auto conn = std::make_shared<Conn>();
-        conn->socket = frames::Socket(fd);
+        conn->socket = std::move(socket);
         conn->id = hub_->connect(conn);
+        auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(mutex_);
         conns_.push_back(conn);
-        threads_.emplace_back([this, conn] { serve(conn); });
+        threads_.push_back({std::thread([this, conn, done] {
+                                serve(conn);
+                                *done = true;
+                            }),
+                            done});
     }
 }
 
 void HubServer::serve(std::shared_ptr<Conn> conn) {
     for (;;) {
         Value frame;
-        auto result = frames::read(conn->socket.fd(), frame);
+        // Until it signs in, a link sends small frames only.
+        const auto limit = hub_->isSignedIn(conn->id) ? frames::kMaxFrameBytes : frames::kMaxFrameBytesBeforeLogin;
+        auto result = frames::read(conn->socket.fd(), frame, limit);
         if (result == frames::ReadResult::Malformed) {
             base::logWarning("imd: malformed frame; dropping that connection");
             break;

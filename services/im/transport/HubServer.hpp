@@ -28,6 +28,9 @@ public:
     int httpPort() const { return httpPort_; }
     std::size_t connectionCount() const;
 
+    // Connections served at once; more are closed as they come.
+    static constexpr std::size_t kMaxConnections = 512;
+
 private:
     struct Conn;
     struct Http;
@@ -42,7 +45,12 @@ private:
     std::thread acceptor_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Conn>> conns_;
-    std::vector<std::thread> threads_;
+    // A thread a connection, joined once its connection has ended.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> threads_;
     std::unique_ptr<Http> http_;
 };
 

@@ -157,11 +157,15 @@ TEST_P(GroupsAndRoomsTest, ARenameTellsItsOutcomeAndABlankSubjectIsRefused) {
         std::string subject;
         bool accepted;
     };
-    const Case cases[] = {{&host, "", false},         {&host, " \t\n", false}, {&member, "改名", false},
-                          {&host, "  新名字 ", true}, {&host, "画会", true}};
+    std::string longest;
+    for (int i = 0; i < 64; ++i) longest += "画";
+    // Two subjects of 10 MB once made every list of public groups fail.
+    const Case cases[] = {{&host, "", false},          {&host, " \t\n", false},        {&member, "改名", false},
+                          {&host, "  新名字 ", true},  {&host, "画会", true},            {&host, longest, true},
+                          {&host, longest + "画", false}, {&host, std::string(10 << 20, 'x'), false}};
     std::string held = "直播间";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.subject);
+        SCOPED_TRACE(c.subject.substr(0, 64));
         std::optional<ImGroup> renamed;
         im::ImErrorOpt error;
         bool done = false;

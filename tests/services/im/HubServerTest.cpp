@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include "services/im/Wire.hpp"
 #include "services/im/transport/Frames.hpp"
 #include "tests/services/im/ImTestSupport.hpp"
 
@@ -35,6 +36,41 @@ TEST_F(HubServerTest, AMalformedFrameDropsOnlyThatConnection) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->code, im::ImErrorCode::ChatroomNotFound);
     EXPECT_TRUE(hub->isOnline("alice"));
+}
+
+// One 16 MB frame of nested brackets on a link that never signed in once
+// cost the hub 4.6 s and 1.25 GB.
+TEST_F(HubServerTest, LinksThatHaveNotSignedInSendSmallFramesAndNoFrameNestsDeep) {
+    auto& alice = online(Link::Loopback, "alice");
+    auto frame = [](const std::string& body) {
+        const auto n = static_cast<std::uint32_t>(body.size());
+        std::string bytes{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                          static_cast<char>(n)};
+        return bytes + body;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // Only the head of 16 MB is sent: a hub that waited for the rest would never drop it.
+        {"16 MB announced before signing in", frame(std::string(16 << 20, '[')).substr(0, 4096)},
+        {"nested brackets past what a link not signed in sends", frame(std::string(60000, '[') + std::string(60000, ']')).substr(0, 65536 + 4)},
+        {"nesting past the limit", frame("{\"op\":" + std::string(65, '[') + std::string(65, ']') + "}")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bad = im::frames::connectLoopback(server->port());
+        ASSERT_GE(bad.fd(), 0);
+        ASSERT_EQ(::send(bad.fd(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.bytes.size()));
+        base::Value reply;
+        EXPECT_EQ(im::frames::read(bad.fd(), reply), im::frames::ReadResult::Closed);
+    }
+    EXPECT_TRUE(im::wire::parse(std::string(64, '[') + std::string(64, ']'))) << "nesting within the limit is read";
+    EXPECT_FALSE(im::wire::parse(std::string(65, '[') + std::string(65, ']')));
+    auto result = alice.client->chatroomManager().fetchChatroomInfo("nowhere");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, im::ImErrorCode::ChatroomNotFound);
 }
 
 TEST_F(HubServerTest, SynchronousCallsFromABackgroundThreadNeedNoMainLoop) {

@@ -375,6 +375,15 @@ TEST_F(SandboxHostileTest, ARefusedBodyIsNeverReadAndItsConnectionEndsWithTheAns
         EXPECT_EQ(answer->headers["connection"], "close");
         EXPECT_TRUE(refused.closedWithin(1 * kRealTimeAllowance)) << "the sandbox waits for the rest of the body";
     }
+    // Requests the server cannot read at all are answered without a client's
+    // port: ending their connection must never end the listening one.
+    for (int i = 0; i < 3; ++i) {
+        SandboxWire garbled(sandboxPort(origin));
+        ASSERT_TRUE(garbled.send("NOT HTTP AT ALL\r\n\r\n"));
+        auto answer = garbled.read(5 * kRealTimeAllowance);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400);
+    }
     auto home = wire->get("home_page", "home_page", {});
     ASSERT_TRUE(home);
     EXPECT_EQ(home->state(), 1);
