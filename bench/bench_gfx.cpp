@@ -129,6 +129,8 @@ BENCHMARK(BlurUnderBothBars)->Unit(benchmark::kMillisecond);
 void BlurUnderBothBarsUnchanged(benchmark::State& state) {
     gfx::Canvas canvas({320, 568}, 2);
     gfx::Canvas drawn({320, 568}, 2);
+    // Opaque, so that drawing it covers the last frame's blurred bars.
+    drawn.fillRect({0, 0, 320, 568}, gfx::Color::white());
     paintUnderBars(drawn);
     auto under = drawn.image();
     // The first frame over these pixels works both blurs out, unmeasured.
