@@ -107,7 +107,9 @@ void BlurUnderBothBars(benchmark::State& state) {
     gfx::Canvas canvas({320, 568}, 2);
     paintUnderBars(canvas);
     const auto before = gfx::blursWorkedOut();
-    int frame = 0;
+    // Counted on across the runs the library makes, so no run starts on the
+    // pixels another one kept.
+    static int frame = 0;
     for (auto _ : state) {
         ++frame;
         const auto mark = gfx::Color::fromRGB(frame % 256, 0, 255 - frame % 256);
@@ -127,8 +129,14 @@ BENCHMARK(BlurUnderBothBars)->Unit(benchmark::kMillisecond);
 void BlurUnderBothBarsUnchanged(benchmark::State& state) {
     gfx::Canvas canvas({320, 568}, 2);
     gfx::Canvas drawn({320, 568}, 2);
+    // Opaque, so that drawing it covers the last frame's blurred bars.
+    drawn.fillRect({0, 0, 320, 568}, gfx::Color::white());
     paintUnderBars(drawn);
     auto under = drawn.image();
+    // The first frame over these pixels works both blurs out, unmeasured.
+    canvas.drawImage(*under, gfx::Point{0, 0});
+    gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
+    gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
     const auto before = gfx::blursWorkedOut();
     for (auto _ : state) {
         // Every frame is drawn anew over the whole picture, as the window's is.
@@ -136,7 +144,7 @@ void BlurUnderBothBarsUnchanged(benchmark::State& state) {
         gfx::blurBehind(canvas, {0, 0, 320, 64}, 8);
         gfx::blurBehind(canvas, {0, 519, 320, 49}, 8);
     }
-    if (gfx::blursWorkedOut() - before != 2) state.SkipWithError("the kept blurs were not used");
+    if (gfx::blursWorkedOut() != before) state.SkipWithError("the kept blurs were not used");
 }
 BENCHMARK(BlurUnderBothBarsUnchanged)->Unit(benchmark::kMillisecond);
 

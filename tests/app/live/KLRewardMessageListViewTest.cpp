@@ -12,6 +12,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Window.hpp"
 #include "tests/support/TestEnvironment.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
 
@@ -31,7 +32,13 @@ std::shared_ptr<gfx::Image> digit(int d) { return gfx::Image::named("liwu_donghu
 
 class KLRewardMessageListViewTest : public kovi::testing::AppTest {
 protected:
-    KLRewardMessageListViewTest() { list = ui::makeView<KLRewardMessageListView>({0, 0, 260, 105}); }
+    // On screen in a live room's window: the banners' fades run their time there.
+    KLRewardMessageListViewTest() {
+        list = ui::makeView<KLRewardMessageListView>({0, 0, 260, 105});
+        window = ui::makeView<ui::Window>({0, 0, 320, 568});
+        window->makeKeyAndVisible();
+        window->addSubview(list);
+    }
 
     void insert(const GiftModelPtr& g) {
         list->insertRewardData(g);
@@ -44,6 +51,7 @@ protected:
     }
 
     std::shared_ptr<KLRewardMessageListView> list;
+    std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(KLRewardMessageListViewTest, TakingAComboOutMergesIntoItsHighestCountStartingAtItsLowest) {
