@@ -29,18 +29,24 @@ live::StreamDescription description(const std::string& host) {
                                                {"hosts", {{"publish", {{"rtmp", host}}}}}});
 }
 
-void publish(benchmark::State& state, const std::shared_ptr<live::PushSession>& session) {
-    auto& loop = base::RunLoop::main();
+// Starts the push and waits for its outcome; false (the benchmark skipped) when it failed.
+bool startPush(benchmark::State& state, const std::shared_ptr<live::PushSession>& session) {
     std::atomic<int> started{0};
     std::atomic<bool> connected{false};
     session->startWithCompletion([&](bool ok) {
         connected = ok;
         ++started;
     });
-    if (!loop.runUntil([&] { return started == 1; }, 30) || !connected) {
+    if (!base::RunLoop::main().runUntil([&] { return started == 1; }, 30) || !connected) {
         state.SkipWithError("the push did not start");
-        return;
+        return false;
     }
+    return true;
+}
+
+void publish(benchmark::State& state, const std::shared_ptr<live::PushSession>& session) {
+    auto& loop = base::RunLoop::main();
+    if (!startPush(state, session)) return;
     for (auto _ : state) {
         loop.advance(1.0);
         loop.runUntil([&] { return session->isIdle(); }, 30);
@@ -65,16 +71,7 @@ void BM_PublishAndWatchInProcess(benchmark::State& state) {
     auto ingest = std::make_shared<live::MemoryIngest>();
     auto session = live::PushSession::create({}, live::AudioConfig::defaults(), description("127.0.0.1"));
     session->setIngest(ingest);
-    std::atomic<bool> connected{false};
-    std::atomic<int> started{0};
-    session->startWithCompletion([&](bool ok) {
-        connected = ok;
-        ++started;
-    });
-    if (!loop.runUntil([&] { return started == 1; }, 30) || !connected) {
-        state.SkipWithError("the push did not start");
-        return;
-    }
+    if (!startPush(state, session)) return;
     auto player = live::Player::create(ingest->playURL("bench"));
     auto view = player->playerView();
     player->play();
