@@ -3,10 +3,14 @@
 #include <unicode/translit.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/base/HanReadingTable.hpp"
 #include "platform/base/Icu.hpp"
 #include "platform/base/Log.hpp"
 
@@ -16,17 +20,14 @@ namespace {
 struct Transform {
     std::mutex mutex;  // an ICU transliterator is not safe to share between threads
     std::unique_ptr<icu::Transliterator> engine;
-    // Each Han character's reading, read once: a list of thousands of names
-    // repeats a few hundred characters, and a transliteration costs
-    // microseconds where a look-up costs nanoseconds.
+    // The readings of Han characters the built-in table does not hold (a
+    // newer ICU's), each read once.
     std::unordered_map<UChar32, std::string> readings;
 
     Transform() {
         UErrorCode status = U_ZERO_ERROR;
-        // Han-Latin gives pinyin with tone marks; decomposing and dropping the
-        // marks leaves the bare letters.
-        engine.reset(icu::Transliterator::createInstance(
-            "Any-Latin; NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
+        engine.reset(icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8(han_table::kToLatinRules),
+                                                         UTRANS_FORWARD, status));
         if (U_FAILURE(status)) {
             engine.reset();
             logError("Han-to-Latin transliteration is unavailable");
@@ -34,13 +35,27 @@ struct Transform {
     }
 };
 
+// Made on first use only: most processes never transliterate anything but
+// single Han characters, which the table answers.
 Transform& theTransform() {
     static Transform transform;
     return transform;
 }
 
+// The built-in table's reading of `c`, none when it does not hold `c`.
+std::optional<std::string_view> tableReading(UChar32 c) {
+    const auto& ranges = han_table::ranges;
+    const auto range = std::upper_bound(ranges.begin(), ranges.end(), static_cast<char32_t>(c),
+                                        [](char32_t code, const han_table::Range& r) { return code < r.first; });
+    if (range == ranges.begin()) return std::nullopt;
+    const auto& found = *std::prev(range);
+    if (static_cast<char32_t>(c) > found.last) return std::nullopt;
+    return han_table::syllables[han_table::readings[found.offset + (static_cast<char32_t>(c) - found.first)]];
+}
+
 // The reading of one Han character `c` (the text `character`), in a-z.
 std::string readingOf(UChar32 c, const icu::UnicodeString& character) {
+    if (auto known = tableReading(c)) return std::string(*known);
     auto& transform = theTransform();
     std::lock_guard lock(transform.mutex);
     if (auto known = transform.readings.find(c); known != transform.readings.end()) return known->second;
@@ -48,10 +63,7 @@ std::string readingOf(UChar32 c, const icu::UnicodeString& character) {
     if (transform.engine) {
         icu::UnicodeString s(character);
         transform.engine->transliterate(s);
-        for (char letter : icu_bridge::fromIcu(s)) {
-            if (letter >= 'a' && letter <= 'z') reading += letter;
-            else if (letter >= 'A' && letter <= 'Z') reading += static_cast<char>(letter - 'A' + 'a');
-        }
+        reading = han_table::readingLetters(icu_bridge::fromIcu(s));
     }
     transform.readings.emplace(c, reading);
     return reading;
