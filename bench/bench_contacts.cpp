@@ -3,9 +3,12 @@
 // event delivers it, then the contacts screen opened in a window and the whole
 // screen drawn once. Names are Chinese, as most members' are, from a few
 // hundred characters. "first_draw_ms" is the process's CPU time from opening
-// the screen to the drawn picture; one iteration only, since a process reads
-// each character's pinyin once and a second draw would measure less than a
-// member's first one (run the program three times for three figures).
+// the screen to the drawn picture. As in the app, where the home page is drawn
+// at start, the process has drawn one screen before ("first_picture_ms": the
+// text engine's fonts, the status bar's clock and the bars' blur, made once a
+// process) and sign-in has come to rest. One iteration only: a second draw
+// would measure less than a member's first one (run the program three times
+// for three figures).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -77,8 +80,31 @@ void BM_ContactListFirstDraw5000(benchmark::State& state) {
         state.SkipWithError("the chat user could not sign in");
         return;
     }
+    // What sign-in set going (the hub's own, empty, buddy list among it) ends
+    // before the list is stored, as it has long before a member opens the list.
+    loop.runUntilIdle();
     im::ImClient::setShared(client);
     DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"member_nick", "林墨"}, {"HX_userName", "me"}}));
+
+    auto window = ui::makeView<ui::Window>(ui::Screen::mainScreen().bounds());
+    window->setBackgroundColor(gfx::Color::white());
+    window->makeKeyAndVisible();
+    gfx::Canvas canvas(ui::Screen::mainScreen().bounds().size, ui::Screen::mainScreen().scale());
+    const auto showAndDraw = [&](const std::shared_ptr<ui::ViewController>& root) {
+        auto nav = std::make_shared<ui::NavigationController>();
+        nav->initWithRootViewController(root);
+        window->setRootViewController(nav);
+        loop.runUntilIdle();
+        window->layoutAndDisplayIfNeeded();
+        ui::drawScreen(canvas);
+    };
+    const double firstPictureStart = cpuSeconds();
+    auto first = std::make_shared<ui::ViewController>();
+    first->init();
+    first->setTitle("首页");
+    showAndDraw(first);
+    const double firstPicture = cpuSeconds() - firstPictureStart;
+
     base::Value list = base::Value::array();
     for (int i = 0; i < kBuddies; ++i) list.push_back({{"username", buddyName(i)}});
     client->contactManager().onEvent("buddyRemoved", {{"from", "gone"}, {"list", list}});
@@ -87,22 +113,13 @@ void BM_ContactListFirstDraw5000(benchmark::State& state) {
         return;
     }
 
-    auto window = ui::makeView<ui::Window>(ui::Screen::mainScreen().bounds());
-    window->setBackgroundColor(gfx::Color::white());
-    window->makeKeyAndVisible();
-    gfx::Canvas canvas(ui::Screen::mainScreen().bounds().size, ui::Screen::mainScreen().scale());
     std::shared_ptr<ContactsViewController> screen;
     double cpu = 0;
     for (auto _ : state) {
         const double start = cpuSeconds();
         screen = std::make_shared<ContactsViewController>();
         screen->init();
-        auto nav = std::make_shared<ui::NavigationController>();
-        nav->initWithRootViewController(screen);
-        window->setRootViewController(nav);
-        loop.runUntilIdle();
-        window->layoutAndDisplayIfNeeded();
-        ui::drawScreen(canvas);
+        showAndDraw(screen);
         cpu = cpuSeconds() - start;
     }
     // What was drawn is the list of every buddy, the user among them.
@@ -110,6 +127,7 @@ void BM_ContactListFirstDraw5000(benchmark::State& state) {
     for (const auto& section : screen->dataSource) rows += section.size();
     if (rows != std::size_t(kBuddies) + 1) state.SkipWithError("the list does not hold every buddy");
     state.counters["first_draw_ms"] = cpu * 1000;
+    state.counters["first_picture_ms"] = firstPicture * 1000;
     state.counters["goal_ms"] = 100;
     window->setRootViewController(nullptr);
     screen.reset();
