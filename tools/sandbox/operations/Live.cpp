@@ -1,11 +1,16 @@
 // Live shows. A host starts one and gets a stream on the sandbox's own RTMP
 // ingest (nginx, started with the first show); viewers find the running shows
 // in the hall, enter one and play the same stream, so a host and a viewer on
-// this machine see each other. Shows are kept in memory only: they end with
-// the sandbox, as its ingest does, and a show of an earlier run is never
-// offered. KOVI_SANDBOX_NGINX names the nginx program when it is not on PATH.
+// this machine see each other. A show ends when its host stops it, or when its
+// stream has not been published for the sandbox's grace (a host that lost the
+// network, or never got its push going): viewers asking for the hall, a room
+// or a gift find out from nginx's statistics which streams still run. Shows
+// are kept in memory only: they end with the sandbox, as its ingest does, and
+// a show of an earlier run is never offered. KOVI_SANDBOX_NGINX names the
+// nginx program when it is not on PATH.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -45,6 +50,8 @@ struct Show {
     long long startedAt = 0;
     // Members who entered, each counted once.
     std::set<std::string> viewers;
+    // When the ingest last had the stream published (at first, the start).
+    std::chrono::steady_clock::time_point lastPublished = std::chrono::steady_clock::now();
 };
 
 class LiveShows {
@@ -87,6 +94,29 @@ public:
     }
     void end(long long traceId) {
         std::erase_if(shows, [&](const Show& s) { return s.traceId == traceId; });
+    }
+
+    // Ends the shows whose streams have gone unpublished for longer than the
+    // grace: their hosts are gone without a StopShow. A show just started has
+    // the grace to get its push going; when nginx's statistics do not answer,
+    // every show stays, as nothing is known to have ended.
+    void endSilentShows(const Services& services) {
+        if (shows.empty() || !ingest_) return;
+        auto publishing = ingest_->publishingStreams();
+        if (!publishing) return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto grace = std::chrono::duration<double>(services.liveGraceSeconds);
+        std::erase_if(shows, [&](Show& show) {
+            if (publishing->count(show.title)) {
+                show.lastPublished = now;
+                return false;
+            }
+            if (now - show.lastPublished <= grace) return false;
+            if (services.announce) {
+                services.announce("the show of member " + show.hostId + " ended: its stream stopped");
+            }
+            return true;
+        });
     }
 
 private:
@@ -171,6 +201,7 @@ Reply startShow(LiveShows& live, Context& c) {
 
 Reply enterRoom(LiveShows& live, Context& c) {
     const auto& r = c.request();
+    live.endSilentShows(c.services());
     auto* show = live.find(r.intParam("trace_id"));
     if (!show || show->hostId != r.param("member_id")) return Reply::refuse(kShowEnded);
     std::string viewer = c.memberId();
@@ -182,6 +213,7 @@ Reply enterRoom(LiveShows& live, Context& c) {
 
 Reply liveHall(LiveShows& live, Context& c) {
     const long long page = c.request().page();
+    live.endSilentShows(c.services());
     base::Value list = base::Value::array();
     long long skip = (page - 1) * kHallPageSize;
     for (auto it = live.shows.rbegin(); it != live.shows.rend() && list.size() < std::size_t(kHallPageSize); ++it) {
@@ -235,6 +267,7 @@ Reply givingGift(LiveShows& live, Context& c) {
     }
     const std::string hostId = r.param("member_id");
     if (hostId == c.memberId()) return Reply::refuse(kOwnShow);
+    live.endSilentShows(c.services());
     const bool onAir = std::any_of(live.shows.begin(), live.shows.end(), [&](const Show& s) { return s.hostId == hostId; });
     auto* host = onAir ? c.state().find("members", "member_id", hostId) : nullptr;
     if (!host) return Reply::refuse(kNotLive);
