@@ -176,6 +176,10 @@ int main(int argc, char** argv) {
         std::cerr << "sandbox: " << error << std::endl;
         return 1;
     }
+    if (sandbox::endShowsOfEarlierRuns(*state) && !state->save()) {
+        std::cerr << "sandbox: cannot save the state in " << options.file->string() << std::endl;
+        return 1;
+    }
 
     std::unique_ptr<ChatAccounts> chat;
     sandbox::Services services;

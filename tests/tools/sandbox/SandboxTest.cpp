@@ -740,6 +740,22 @@ class SandboxLiveTest : public SandboxTest {
             LiveShowModel::stopShowWithkey(key, traceId, streamId, o.start(), o.success(), o.failure());
         });
     }
+    // The show's post as the member's art circle shows it; null when it is not there.
+    std::shared_ptr<SnsTracelogModel> circlePost(const std::string& key, int traceId) {
+        auto posts = play<std::vector<std::shared_ptr<SnsTracelogModel>>>([&](auto& o) {
+            SnsFriendModel::member_friends_traceWithkey(key, 1, 0, o.start(), o.success(), o.failure());
+        });
+        if (!posts.result) return nullptr;
+        for (const auto& post : *posts.result) {
+            if (post->trace_id == traceId) return post;
+        }
+        return nullptr;
+    }
+    MemberOutcome<std::string> replay(int traceId) {
+        return play<std::string>([&](auto& o) {
+            LiveShowModel::update_liveWithtrace_id(traceId, o.start(), o.success(), o.failure());
+        });
+    }
     // The camera's test pattern pushed to the show's stream; null when the push did not connect.
     std::shared_ptr<live::PushSession> push(const live::StreamDescription& stream) {
         auto session = live::PushSession::create({}, live::AudioConfig::defaults(), stream);
@@ -801,6 +817,12 @@ TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHos
     EXPECT_EQ(hostRecord.member_groupid, "group-820");
     EXPECT_EQ(hostRecord.member_live_url, show.member_live_url);
     EXPECT_EQ(hostRecord.live_watch_number, 1);
+    auto post = circlePost(viewerKey, show.trace_id);
+    ASSERT_TRUE(post) << "the show's post in the art circle of the host's followers";
+    EXPECT_EQ(post->is_live, 1);
+    EXPECT_EQ(post->trace_content, "现场写生：西湖");
+    EXPECT_EQ(post->live_watch_number, 1);
+    EXPECT_EQ(errorOf(replay(show.trace_id)).domain, "该直播没有回放") << "no replay while it runs";
 
     live::PlayerOptions options;
     options.packetTimeout = 5;
@@ -817,6 +839,12 @@ TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHos
     ASSERT_TRUE(after.result);
     EXPECT_TRUE(after.result->empty());
     EXPECT_EQ(errorOf(enter(viewerKey, 15, show.trace_id)), (base::Error{"该直播已结束", -1}));
+    auto ended = circlePost(viewerKey, show.trace_id);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->is_live, 2) << "the post offers the replay";
+    EXPECT_EQ(ended->live_watch_number, 1);
+    EXPECT_FALSE(ended->live_url.empty());
+    EXPECT_TRUE(replay(show.trace_id).result);
 }
 
 // A host who lost the network sends no StopShow: the sandbox learns from its
@@ -865,6 +893,9 @@ TEST_F(SandboxLiveTest, AShowWhoseStreamStopsWithoutStopShowLeavesTheHallOnceIts
     EXPECT_EQ(errorOf(gift).domain, "该主播当前没有直播");
     EXPECT_EQ(errorOf(stop(hostKey, show.trace_id, stream.id())), (base::Error{"该直播已结束", -1}))
         << "the host's StopShow once its network is back";
+    auto post = circlePost(hostKey, show.trace_id);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->is_live, 2) << "its post offers the replay";
 }
 
 TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox) {
@@ -906,6 +937,9 @@ TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox
     auto afterRestart = hall(viewerKey);
     ASSERT_TRUE(afterRestart.result) << "the session key outlives the restart";
     EXPECT_TRUE(afterRestart.result->empty()) << "a show of an earlier run is not offered";
+    auto post = circlePost(hostKey, traceId);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->is_live, 2) << "its post offers the replay, not a room";
     EXPECT_EQ(errorOf(enter(viewerKey, 15, traceId)), (base::Error{"该直播已结束", -1}));
 }
 
