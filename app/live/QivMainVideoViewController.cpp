@@ -489,10 +489,7 @@ void QivMainVideoViewController::onLeftGroup(const im::ImGroup& group, im::ImGro
     isChatGroup = false;
     if (plPlayVc) plPlayVc->delelgate.reset();
     HUDHelper::addHUDInView(view(), kShowEndedText, kShowEndedSeconds);
-    base::RunLoop::main().postAfter(
-        kShowEndedSeconds,
-        [this] {
-            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-        },
-        weakSelf<QivMainVideoViewController>());
+    // The room goes with its player: the screen that opened it may keep it,
+    // and a player left waiting for the ended stream would report a poor network.
+    base::RunLoop::main().postAfter(kShowEndedSeconds, [this] { exitGroup(); }, weakSelf<QivMainVideoViewController>());
 }

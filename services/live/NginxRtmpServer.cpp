@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -49,17 +51,24 @@ sockaddr_in loopback(int port) {
     return address;
 }
 
-// A port the system has just handed out; free unless someone takes it
-// before nginx binds it, which start() survives by trying again.
-int freePort() {
-    Socket s;
+// Binds the socket to a port the system hands out; 0 when it cannot.
+int bindAnyPort(const Socket& s) {
     auto address = loopback(0);
     socklen_t size = sizeof address;
-    if (s.fd() < 0 || ::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (s.fd() < 0 || ::bind(s.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         return 0;
     }
     return ntohs(address.sin_port);
+}
+
+// Two ports the system has just handed out, held together so they differ;
+// free unless someone takes one before nginx binds it, which start()
+// survives by trying again.
+std::pair<int, int> twoFreePorts() {
+    Socket first;
+    Socket second;
+    return {bindAnyPort(first), bindAnyPort(second)};
 }
 
 bool answers(int port) {
@@ -85,7 +94,8 @@ std::filesystem::path findNginx() {
 }
 
 std::string configuration(const std::filesystem::path& directory, const std::filesystem::path& module,
-                          const std::string& application, int port) {
+                          const std::string& application, int port, int statPort) {
+    auto inFolder = [&](const char* name) { return (directory / name).string(); };
     std::ostringstream c;
     c << "load_module " << module.string() << ";\n"
       << "daemon off;\n"
@@ -94,6 +104,24 @@ std::string configuration(const std::filesystem::path& directory, const std::fil
       << "pid " << (directory / "nginx.pid").string() << ";\n"
       << "error_log " << (directory / "error.log").string() << " info;\n"
       << "events { worker_connections 256; }\n"
+      // The statistics, for the program that started nginx: which streams
+      // are being published. Its temporary folders stay in this one, as
+      // nginx's built-in ones are the system's.
+      << "http {\n"
+      << "  access_log off;\n"
+      << "  client_body_temp_path " << inFolder("body") << ";\n"
+      << "  proxy_temp_path " << inFolder("proxy") << ";\n"
+      << "  fastcgi_temp_path " << inFolder("fastcgi") << ";\n"
+      << "  uwsgi_temp_path " << inFolder("uwsgi") << ";\n"
+      << "  scgi_temp_path " << inFolder("scgi") << ";\n"
+      << "  server {\n"
+      << "    listen 127.0.0.1:" << statPort << ";\n"
+      << "    allow 127.0.0.1;\n"
+      << "    deny all;\n"
+      << "    location = /stat { rtmp_stat all; }\n"
+      << "    location / { return 404; }\n"
+      << "  }\n"
+      << "}\n"
       << "rtmp {\n"
       << "  server {\n"
       << "    listen 127.0.0.1:" << port << ";\n"
@@ -104,6 +132,9 @@ std::string configuration(const std::filesystem::path& directory, const std::fil
       // A viewer's pictures start at a key frame; its sound flows at once,
       // so a player does not mistake the wait for a dead stream.
       << "      wait_key on;\n"
+      // A host whose network went away sends nothing more, and no goodbye
+      // either: its stream ends once it has been silent this long.
+      << "      drop_idle_publisher 10s;\n"
       << "      allow publish 127.0.0.1;\n"
       << "      deny publish all;\n"
       << "      allow play 127.0.0.1;\n"
@@ -153,6 +184,68 @@ bool isSafeName(const std::string& name) {
     return true;
 }
 
+// The names of the streams with a publisher in nginx's statistics: each
+// <stream> element names itself first and holds <publishing/> while someone
+// publishes to it. Names are read as written, which is the name itself for
+// the letters, digits, '_' and '-' streams are named with.
+std::set<std::string> publishingIn(std::string_view statistics) {
+    constexpr std::string_view open = "<stream>";
+    constexpr std::string_view close = "</stream>";
+    std::set<std::string> names;
+    for (auto at = statistics.find(open); at != std::string_view::npos; at = statistics.find(open, at)) {
+        at += open.size();
+        auto end = statistics.find(close, at);
+        if (end == std::string_view::npos) break;
+        auto stream = statistics.substr(at, end - at);
+        auto nameAt = stream.find("<name>");
+        auto nameEnd = stream.find("</name>");
+        if (nameAt != std::string_view::npos && nameEnd != std::string_view::npos && nameAt < nameEnd &&
+            stream.find("<publishing/>") != std::string_view::npos) {
+            nameAt += std::string_view("<name>").size();
+            names.emplace(stream.substr(nameAt, nameEnd - nameAt));
+        }
+        at = end + close.size();
+    }
+    return names;
+}
+
+// One plain HTTP/1.0 GET to nginx on loopback: the body of a 200 answer.
+std::optional<std::string> fetch(int port, const std::string& path) {
+    constexpr std::size_t kMostBytes = 8 << 20;
+    Socket s;
+    if (s.fd() < 0) return std::nullopt;
+    // nginx answers its statistics at once; a stuck one must not stall the caller.
+    timeval patience{2, 0};
+    ::setsockopt(s.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ::setsockopt(s.fd(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    auto address = loopback(port);
+    if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return std::nullopt;
+    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    for (std::size_t sent = 0; sent < request.size();) {
+        ssize_t n = ::send(s.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        sent += std::size_t(n);
+    }
+    std::string answer;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::recv(s.fd(), buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        answer.append(buffer, std::size_t(n));
+        if (answer.size() > kMostBytes) return std::nullopt;
+    }
+    auto firstLine = answer.substr(0, answer.find("\r\n"));
+    auto body = answer.find("\r\n\r\n");
+    if (!firstLine.starts_with("HTTP/1.") || firstLine.find(" 200 ") == std::string::npos ||
+        body == std::string::npos) {
+        return std::nullopt;
+    }
+    return answer.substr(body + 4);
+}
+
 }  // namespace
 
 base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options options) {
@@ -177,12 +270,13 @@ base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options op
     server->directory_ = name.data();
 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        server->port_ = freePort();
-        if (server->port_ == 0) return failure("no free port on 127.0.0.1");
+        std::tie(server->port_, server->statPort_) = twoFreePorts();
+        if (server->port_ == 0 || server->statPort_ == 0) return failure("no free port on 127.0.0.1");
         auto conf = server->directory_ / "nginx.conf";
         {
             std::ofstream out(conf, std::ios::trunc);
-            out << configuration(server->directory_, options.module, options.application, server->port_);
+            out << configuration(server->directory_, options.module, options.application, server->port_,
+                                 server->statPort_);
             if (!out) return failure("cannot write " + conf.string());
         }
         std::string prefix = server->directory_.string() + "/";
@@ -248,6 +342,13 @@ base::Result<std::unique_ptr<NginxRtmpServer>> NginxRtmpServer::start(Options op
 }
 
 NginxRtmpServer::~NginxRtmpServer() { stop(); }
+
+std::optional<std::set<std::string>> NginxRtmpServer::publishingStreams() const {
+    if (pid_ <= 0) return std::nullopt;
+    auto statistics = fetch(statPort_, "/stat");
+    if (!statistics) return std::nullopt;
+    return publishingIn(*statistics);
+}
 
 std::string NginxRtmpServer::host() const { return "127.0.0.1:" + std::to_string(port_); }
 

@@ -10,11 +10,14 @@
 //   if (!ingest) fail(ingest.error().message());
 //   std::string publish = (*ingest)->publishURL("live_15_820");  // rtmp://127.0.0.1:<port>/live/live_15_820
 //   std::string host = (*ingest)->host();                          // "127.0.0.1:<port>", for a stream description
+//   auto live = (*ingest)->publishingStreams();                   // {"live_15_820"} while the host pushes
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/base/Error.hpp"
@@ -55,6 +58,11 @@ public:
     // The same address: viewers play what the host publishes.
     std::string playURL(const std::string& streamName) const { return publishURL(streamName); }
     const std::filesystem::path& directory() const { return directory_; }
+    // The names of the streams someone is publishing to now, from nginx's
+    // statistics on a loopback port of their own (statPort()); nothing when
+    // they do not answer. Asks nginx and waits for it: at most a moment.
+    std::optional<std::set<std::string>> publishingStreams() const;
+    int statPort() const { return statPort_; }
     // nginx's error log so far, for diagnostics.
     std::string log() const;
 
@@ -69,6 +77,7 @@ private:
     std::filesystem::path directory_;
     std::string application_;
     int port_ = 0;
+    int statPort_ = 0;
     pid_t pid_ = -1;
 };
 

@@ -85,6 +85,9 @@ struct Services {
     // The sandbox's own address, which payment services call back: set once
     // it listens, never taken from a request.
     std::string origin = "http://127.0.0.1:8600";
+    // Seconds a live show's stream may go unpublished (a show starting, a
+    // host's push reconnecting) before the show is ended.
+    double liveGraceSeconds = 30;
 };
 
 class Context {

@@ -4,12 +4,14 @@
 //
 //   sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]
 //           [--workers N] [--request-seconds S] [--keep-alive-seconds S]
+//           [--live-grace-seconds S]
 //   sandbox --write-fixtures DIR
 //   sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]
 //
 // --port 0 picks a free port. With --imd (or KOVI_IMD) every member gets a chat
-// account at that messaging hub. KOVI_SANDBOX_PASSWORD replaces the sample
-// members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
+// account at that messaging hub. A live show whose stream has gone unpublished
+// for --live-grace-seconds (30 by default) ends. KOVI_SANDBOX_PASSWORD replaces
+// the sample members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
 // service's app key the app runs with ("kovi-sandbox" by default): platform
 // accounts sign in only with access tokens issued under it. KOVI_LOGISTICS_KEY
 // is the key the app asks the parcel tracking service with ("kovi-sandbox" by
@@ -43,6 +45,7 @@ constexpr int kDefaultPort = 8600;
 void usage() {
     std::cerr << "usage: sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]\n"
                  "               [--workers N] [--request-seconds S] [--keep-alive-seconds S]\n"
+                 "               [--live-grace-seconds S]\n"
                  "       sandbox --write-fixtures DIR\n"
                  "       sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]\n";
 }
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     std::filesystem::path seedDir = KOVI_SANDBOX_SEED_DIR;
     std::string imd = std::getenv("KOVI_IMD") ? std::getenv("KOVI_IMD") : "";
     bool reset = false;
+    std::optional<double> liveGraceSeconds;
     std::optional<std::filesystem::path> fixtures;
     std::string shipOrder;
     std::string waybill;
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
             serverOptions.requestSeconds = number(0.05, 3600);
         } else if (arg == "--keep-alive-seconds") {
             serverOptions.keepAliveSeconds = number(1, 3600);
+        } else if (arg == "--live-grace-seconds") {
+            liveGraceSeconds = number(1, 3600);
         } else if (arg == "--data") {
             data = next();
         } else if (arg == "--imd") {
@@ -170,10 +176,15 @@ int main(int argc, char** argv) {
         std::cerr << "sandbox: " << error << std::endl;
         return 1;
     }
+    if (sandbox::endShowsOfEarlierRuns(*state) && !state->save()) {
+        std::cerr << "sandbox: cannot save the state in " << options.file->string() << std::endl;
+        return 1;
+    }
 
     std::unique_ptr<ChatAccounts> chat;
     sandbox::Services services;
     services.dataDir = data;
+    if (liveGraceSeconds) services.liveGraceSeconds = *liveGraceSeconds;
     {
         std::error_code ec;
         std::filesystem::remove_all(data / sandbox::kIngestFolder, ec);

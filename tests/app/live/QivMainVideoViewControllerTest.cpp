@@ -346,6 +346,13 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoseHostEndedTheShowIsTakenBackWi
     base::RunLoop::main().advance(QivMainVideoViewController::kShowEndedSeconds);
     ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
     EXPECT_TRUE(heardWithState(*ear, "111").empty());
+
+    // The screen that opened the room still holds it; its player plays no more,
+    // so no word of a poor network follows the viewer out.
+    EXPECT_FALSE(room->plPlayVc);
+    base::RunLoop::main().advance(PLPlayerViewController::kPacketTimeout);
+    ScreenSteps::settle();
+    EXPECT_FALSE(ui::testing::presentedAlert().has_value()) << ui::testing::presentedAlert()->message;
 }
 
 TEST_F(QivMainVideoViewControllerTest, APlayerThatGivesUpTakesTheViewerOutOfTheRoom) {

@@ -38,6 +38,7 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     session->setDelegate(recorder);
     ASSERT_TRUE(start(*session)) << server->log();
     EXPECT_EQ(session->streamState(), live::StreamState::Connected);
+    EXPECT_EQ(server->publishingStreams(), (std::set<std::string>{"live_15_820"})) << "nginx's statistics name the push";
 
     live::PlayerOptions options;
     options.packetTimeout = 3 * kovi::testing::kRealTimeAllowance;
@@ -67,10 +68,12 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     EXPECT_GE(waited, options.packetTimeout - 0.5) << "the player waits out its time-out";
     EXPECT_EQ(viewer->errors[0].code, live::kLiveErrorTimedOut);
     EXPECT_EQ(player->status(), PlayerStatus::Error);
+    EXPECT_EQ(server->publishingStreams(), std::set<std::string>{}) << "a stopped push is published no more";
 
     auto folder = server->directory();
     server->stop();
     EXPECT_FALSE(server->isRunning());
+    EXPECT_EQ(server->publishingStreams(), std::nullopt) << "no statistics from a stopped nginx";
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 

@@ -740,6 +740,37 @@ class SandboxLiveTest : public SandboxTest {
             LiveShowModel::stopShowWithkey(key, traceId, streamId, o.start(), o.success(), o.failure());
         });
     }
+    // The show's post as the member's art circle shows it; null when it is not there.
+    std::shared_ptr<SnsTracelogModel> circlePost(const std::string& key, int traceId) {
+        auto posts = play<std::vector<std::shared_ptr<SnsTracelogModel>>>([&](auto& o) {
+            SnsFriendModel::member_friends_traceWithkey(key, 1, 0, o.start(), o.success(), o.failure());
+        });
+        if (!posts.result) return nullptr;
+        for (const auto& post : *posts.result) {
+            if (post->trace_id == traceId) return post;
+        }
+        return nullptr;
+    }
+    MemberOutcome<std::string> replay(int traceId) {
+        return play<std::string>([&](auto& o) {
+            LiveShowModel::update_liveWithtrace_id(traceId, o.start(), o.success(), o.failure());
+        });
+    }
+    // The camera's test pattern pushed to the show's stream; null when the push did not connect.
+    std::shared_ptr<live::PushSession> push(const live::StreamDescription& stream) {
+        auto session = live::PushSession::create({}, live::AudioConfig::defaults(), stream);
+        struct Start {
+            std::atomic<int> count{0};
+            std::atomic<bool> connected{false};
+        };
+        auto started = std::make_shared<Start>();
+        session->startWithCompletion([started](bool ok) {
+            started->connected = ok;
+            ++started->count;
+        });
+        if (!runUntil([&] { return started->count == 1; }, 30) || !started->connected) return nullptr;
+        return session;
+    }
     static std::string streamIdOf(const LiveShowModel& show) {
         return live::StreamDescription(base::Value::parse(show.streamJson, nullptr, false)).id();
     }
@@ -765,15 +796,8 @@ TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHos
     EXPECT_EQ(stream.publishURL(), show.member_rtmp_url);
     EXPECT_FALSE(stream.id().empty());
 
-    auto session = live::PushSession::create({}, live::AudioConfig::defaults(), stream);
-    std::atomic<int> starts{0};
-    std::atomic<bool> connected{false};
-    session->startWithCompletion([&](bool ok) {
-        connected = ok;
-        ++starts;
-    });
-    ASSERT_TRUE(runUntil([&] { return starts == 1; }, 30));
-    ASSERT_TRUE(connected) << "the push reaches the ingest the show names";
+    auto session = push(stream);
+    ASSERT_TRUE(session) << "the push reaches the ingest the show names";
     EXPECT_EQ(stick(hostKey, show.trace_id, stream.id()).result, std::optional<std::string>("成功"));
 
     auto listed = hall(viewerKey);
@@ -793,6 +817,12 @@ TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHos
     EXPECT_EQ(hostRecord.member_groupid, "group-820");
     EXPECT_EQ(hostRecord.member_live_url, show.member_live_url);
     EXPECT_EQ(hostRecord.live_watch_number, 1);
+    auto post = circlePost(viewerKey, show.trace_id);
+    ASSERT_TRUE(post) << "the show's post in the art circle of the host's followers";
+    EXPECT_EQ(post->is_live, 1);
+    EXPECT_EQ(post->trace_content, "现场写生：西湖");
+    EXPECT_EQ(post->live_watch_number, 1);
+    EXPECT_EQ(errorOf(replay(show.trace_id)).domain, "该直播没有回放") << "no replay while it runs";
 
     live::PlayerOptions options;
     options.packetTimeout = 5;
@@ -809,6 +839,63 @@ TEST_F(SandboxLiveTest, AHostsShowPlaysForAViewerOnTheSandboxesIngestUntilTheHos
     ASSERT_TRUE(after.result);
     EXPECT_TRUE(after.result->empty());
     EXPECT_EQ(errorOf(enter(viewerKey, 15, show.trace_id)), (base::Error{"该直播已结束", -1}));
+    auto ended = circlePost(viewerKey, show.trace_id);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->is_live, 2) << "the post offers the replay";
+    EXPECT_EQ(ended->live_watch_number, 1);
+    EXPECT_FALSE(ended->live_url.empty());
+    EXPECT_TRUE(replay(show.trace_id).result);
+}
+
+// A host who lost the network sends no StopShow: the sandbox learns from its
+// ingest that the stream has stopped and ends the show once its grace is out.
+TEST_F(SandboxLiveTest, AShowWhoseStreamStopsWithoutStopShowLeavesTheHallOnceItsGraceIsOut) {
+    base::RunLoop::main().useRealClock();
+    auto sandbox = startSandbox({"--live-grace-seconds", "1"});
+    std::string hostKey = keyOf(kSampleLogin);
+    // A second host whose push never gets going.
+    std::string idleKey = keyOf("zhouruoxi");
+
+    auto started = startShow(hostKey, "现场写生：西湖");
+    ASSERT_TRUE(started.result) << (started.error ? started.error->domain : "");
+    const auto& show = **started.result;
+    live::StreamDescription stream(base::Value::parse(show.streamJson, nullptr, false));
+    auto session = push(stream);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(startShow(idleKey, "油画课").result);
+
+    // The sandbox looks at its ingest when asked, so the hall is asked again
+    // (at a gentle pace) until it shows the hosts expected.
+    auto hallComesTo = [&](const std::set<int>& hosts) {
+        std::set<int> listed;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto answer = hall(hostKey);
+            if (!answer.result) return false;
+            listed.clear();
+            for (const auto& entry : *answer.result) listed.insert(entry->member_id);
+            if (listed == hosts) return true;
+            base::RunLoop::main().runUntil([] { return false; }, 0.1);
+        }
+        ADD_FAILURE() << "the hall lists " << listed.size() << " hosts";
+        return false;
+    };
+    EXPECT_TRUE(hallComesTo({15})) << "the show never published ends; the one publishing outlives its grace";
+
+    // The host's network goes: its push ends without a word to the sandbox.
+    session->destroy();
+    EXPECT_TRUE(hallComesTo({})) << "the show whose stream stopped leaves the hall";
+    EXPECT_TRUE(sandbox->waitFor(std::regex("the show of member 15 ended: its stream stopped")));
+    EXPECT_EQ(errorOf(enter(idleKey, 15, show.trace_id)), (base::Error{"该直播已结束", -1}));
+    auto gift = play<LiveShowModelPtr>([&](auto& o) {
+        MemberModel::givingGiftWithKey(idleKey, 15, 5, o.start(), o.success(), o.failure());
+    });
+    EXPECT_EQ(errorOf(gift).domain, "该主播当前没有直播");
+    EXPECT_EQ(errorOf(stop(hostKey, show.trace_id, stream.id())), (base::Error{"该直播已结束", -1}))
+        << "the host's StopShow once its network is back";
+    auto post = circlePost(hostKey, show.trace_id);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->is_live, 2) << "its post offers the replay";
 }
 
 TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox) {
@@ -850,6 +937,9 @@ TEST_F(SandboxLiveTest, OnlyTheHostConfirmsOrStopsAShowAndShowsEndWithTheSandbox
     auto afterRestart = hall(viewerKey);
     ASSERT_TRUE(afterRestart.result) << "the session key outlives the restart";
     EXPECT_TRUE(afterRestart.result->empty()) << "a show of an earlier run is not offered";
+    auto post = circlePost(hostKey, traceId);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->is_live, 2) << "its post offers the replay, not a room";
     EXPECT_EQ(errorOf(enter(viewerKey, 15, traceId)), (base::Error{"该直播已结束", -1}));
 }
 

@@ -1,11 +1,17 @@
 // Live shows. A host starts one and gets a stream on the sandbox's own RTMP
 // ingest (nginx, started with the first show); viewers find the running shows
 // in the hall, enter one and play the same stream, so a host and a viewer on
-// this machine see each other. Shows are kept in memory only: they end with
-// the sandbox, as its ingest does, and a show of an earlier run is never
-// offered. KOVI_SANDBOX_NGINX names the nginx program when it is not on PATH.
+// this machine see each other. A show ends when its host stops it, or when its
+// stream has not been published for the sandbox's grace (a host that lost the
+// network, or never got its push going): viewers asking for the hall, a room
+// or a gift find out from nginx's statistics which streams still run. Each
+// show has its post in the art circle, live while the show runs and ended,
+// with its replay, after. Shows are kept in memory only: they end with the
+// sandbox, as its ingest does, and a show of an earlier run is never offered.
+// KOVI_SANDBOX_NGINX names the nginx program when it is not on PATH.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -45,7 +51,29 @@ struct Show {
     long long startedAt = 0;
     // Members who entered, each counted once.
     std::set<std::string> viewers;
+    // When the ingest last had the stream published (at first, the start).
+    std::chrono::steady_clock::time_point lastPublished = std::chrono::steady_clock::now();
 };
+
+// The show's post in the art circle, live until the show ends.
+void postShow(State& state, const Show& show) {
+    state.list("traces").push_back({{"trace_id", std::to_string(show.traceId)},
+                                    {"trace_memberid", show.hostId},
+                                    {"trace_from", "6"},
+                                    {"trace_addtime", std::to_string(show.startedAt)},
+                                    {"trace_content", show.content},
+                                    {"is_live", "1"},
+                                    {"live_url", ""},
+                                    {"live_watch_number", "0"}});
+}
+
+// Its post then offers the replay, and says how many watched.
+void markEnded(State& state, const Show& show) {
+    if (auto* post = state.find("traces", "trace_id", std::to_string(show.traceId))) {
+        (*post)["is_live"] = "2";
+        (*post)["live_watch_number"] = std::to_string(show.viewers.size());
+    }
+}
 
 class LiveShows {
 public:
@@ -85,8 +113,39 @@ public:
         auto it = std::find_if(shows.begin(), shows.end(), [&](const Show& s) { return s.traceId == traceId; });
         return it == shows.end() ? nullptr : &*it;
     }
-    void end(long long traceId) {
-        std::erase_if(shows, [&](const Show& s) { return s.traceId == traceId; });
+    // Ends the shows `ending` picks; their posts turn to ended ones.
+    template <class Pick>
+    void endWhere(Context& c, Pick ending) {
+        const auto ended = std::erase_if(shows, [&](Show& show) {
+            if (!ending(show)) return false;
+            markEnded(c.state(), show);
+            return true;
+        });
+        if (ended > 0) c.changed();
+    }
+
+    // Ends the shows whose streams have gone unpublished for longer than the
+    // grace: their hosts are gone without a StopShow. A show just started has
+    // the grace to get its push going; when nginx's statistics do not answer,
+    // every show stays, as nothing is known to have ended.
+    void endSilentShows(Context& c) {
+        if (shows.empty() || !ingest_) return;
+        auto publishing = ingest_->publishingStreams();
+        if (!publishing) return;
+        const auto& services = c.services();
+        const auto now = std::chrono::steady_clock::now();
+        const auto grace = std::chrono::duration<double>(services.liveGraceSeconds);
+        endWhere(c, [&](Show& show) {
+            if (publishing->count(show.title)) {
+                show.lastPublished = now;
+                return false;
+            }
+            if (now - show.lastPublished <= grace) return false;
+            if (services.announce) {
+                services.announce("the show of member " + show.hostId + " ended: its stream stopped");
+            }
+            return true;
+        });
     }
 
 private:
@@ -152,7 +211,7 @@ Reply startShow(LiveShows& live, Context& c) {
     Show show;
     show.hostId = c.memberId();
     // A host runs one show at a time: a new start ends the one before.
-    std::erase_if(live.shows, [&](const Show& s) { return s.hostId == show.hostId; });
+    live.endWhere(c, [&](const Show& s) { return s.hostId == show.hostId; });
     show.traceId = c.state().nextNumber("trace_id", highestTraceId(c.state()));
     c.changed();
     show.groupId = groupId;
@@ -165,16 +224,23 @@ Reply startShow(LiveShows& live, Context& c) {
                          {"streamJson", streamDescription(*ingest, show).dump()},
                          {"member_rtmp_url", ingest->publishURL(show.title)},
                          {"member_live_url", ingest->playURL(show.title)}};
+    postShow(c.state(), show);
     live.shows.push_back(std::move(show));
     return Reply::ok(std::move(reply));
 }
 
 Reply enterRoom(LiveShows& live, Context& c) {
     const auto& r = c.request();
+    live.endSilentShows(c);
     auto* show = live.find(r.intParam("trace_id"));
     if (!show || show->hostId != r.param("member_id")) return Reply::refuse(kShowEnded);
     std::string viewer = c.memberId();
-    if (viewer != show->hostId) show->viewers.insert(viewer);
+    if (viewer != show->hostId && show->viewers.insert(viewer).second) {
+        if (auto* post = c.state().find("traces", "trace_id", std::to_string(show->traceId))) {
+            (*post)["live_watch_number"] = std::to_string(show->viewers.size());
+            c.changed();
+        }
+    }
     auto record = hostRecord(c, live, *show);
     if (!record) return Reply::refuse(kShowEnded);
     return Reply::ok(std::move(*record));
@@ -182,6 +248,7 @@ Reply enterRoom(LiveShows& live, Context& c) {
 
 Reply liveHall(LiveShows& live, Context& c) {
     const long long page = c.request().page();
+    live.endSilentShows(c);
     base::Value list = base::Value::array();
     long long skip = (page - 1) * kHallPageSize;
     for (auto it = live.shows.rbegin(); it != live.shows.rend() && list.size() < std::size_t(kHallPageSize); ++it) {
@@ -235,6 +302,7 @@ Reply givingGift(LiveShows& live, Context& c) {
     }
     const std::string hostId = r.param("member_id");
     if (hostId == c.memberId()) return Reply::refuse(kOwnShow);
+    live.endSilentShows(c);
     const bool onAir = std::any_of(live.shows.begin(), live.shows.end(), [&](const Show& s) { return s.hostId == hostId; });
     auto* host = onAir ? c.state().find("members", "member_id", hostId) : nullptr;
     if (!host) return Reply::refuse(kNotLive);
@@ -261,10 +329,26 @@ void addLiveOperations(Registry& registry) {
     });
     registry.add("liveshow", "StopShow", Access::Member, [live](Context& c) {
         return withOwnShow(*live, c, [&](Show& show) {
-            live->end(show.traceId);
+            const long long ending = show.traceId;
+            live->endWhere(c, [&](const Show& s) { return s.traceId == ending; });
             return Reply::ok("直播已结束");
         });
     });
+}
+
+}  // namespace sandbox
+
+namespace sandbox {
+
+bool endShowsOfEarlierRuns(State& state) {
+    bool changed = false;
+    for (auto& post : state.list("traces")) {
+        if (post.is_object() && text(post.value("is_live", base::Value(""))) == "1") {
+            post["is_live"] = "2";
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 }  // namespace sandbox

@@ -35,4 +35,8 @@ void addAllOperations(Registry& registry);
 // whatever is in it when the sandbox starts was left by one that was killed.
 inline constexpr const char* kIngestFolder = "rtmp";
 
+// The posts of shows still live when the sandbox last stopped turn to ended
+// ones: no show outlives its run. Whether any did.
+bool endShowsOfEarlierRuns(State& state);
+
 }  // namespace sandbox
