@@ -488,9 +488,35 @@ base::Value State::changedSinceSaved() const {
             changes.push_back({{"set", name}, {"to", now}});
         }
     };
+    // Only the records reached and a list's new end, when nothing reached the whole list.
+    auto compareReached = [&](const std::string& name, const base::Value& now) {
+        const auto was = saved_.find(name);
+        if (was == saved_.end() || !was->is_array() || !now.is_array() || now.size() < was->size()) {
+            return compare(name, now);
+        }
+        base::Value splices = base::Value::array();
+        if (auto records = reachedRecords_.find(name); records != reachedRecords_.end()) {
+            for (const auto place : records->second) {
+                if (place < was->size() && (*was)[place] != now[place]) {
+                    splices.push_back(base::Value::array({place, 1, base::Value::array({now[place]})}));
+                }
+            }
+        }
+        if (now.size() > was->size()) {
+            const auto& all = now.get_ref<const base::Value::array_t&>();
+            splices.push_back(base::Value::array(
+                {was->size(), 0,
+                 base::Value(base::Value::array_t(all.begin() + static_cast<std::ptrdiff_t>(was->size()), all.end()))}));
+        }
+        if (!splices.empty()) changes.push_back({{"list", name}, {"splices", std::move(splices)}});
+    };
     // In the state's own order, so a part new to the file lands where it stands here.
     for (const auto& [name, now] : root_.get_ref<const base::Value::object_t&>()) {
-        if (reachedAll_ || reached_.count(name)) compare(name, now);
+        if (reachedAll_ || reached_.count(name)) {
+            compare(name, now);
+        } else if (reachedRecords_.count(name) || appended_.count(name)) {
+            compareReached(name, now);
+        }
     }
     for (const auto& [name, was] : saved_.get_ref<const base::Value::object_t&>()) {
         if ((reachedAll_ || reached_.count(name)) && !root_.contains(name)) changes.push_back({{"drop", name}});
@@ -500,14 +526,12 @@ base::Value State::changedSinceSaved() const {
 
 bool State::save() {
     if (!options_.file) {
-        reached_.clear();
-        reachedAll_ = false;
+        forgetReached();
         return true;
     }
     auto changes = changedSinceSaved();
     if (changes.empty()) {
-        reached_.clear();
-        reachedAll_ = false;
+        forgetReached();
         return true;
     }
     const auto line = journalLine(changes);
@@ -516,9 +540,15 @@ bool State::save() {
     if (journalBytes_ + line.size() > std::max(fileBytes_, kJournalFloor)) return compact();
     if (!appendToJournal(line)) return false;
     apply(saved_, std::move(changes));
+    forgetReached();
+    return true;
+}
+
+void State::forgetReached() {
     reached_.clear();
     reachedAll_ = false;
-    return true;
+    reachedRecords_.clear();
+    appended_.clear();
 }
 
 bool State::appendToJournal(const std::string& line) {
@@ -537,10 +567,10 @@ bool State::appendToJournal(const std::string& line) {
 
 bool State::compact() {
     if (!options_.file) return true;
-    // A file with an empty journal and nothing changed since is whole already.
-    if (fileBytes_ > 0 && journalBytes_ == 0 && changedSinceSaved().empty()) {
-        reached_.clear();
-        reachedAll_ = false;
+    // A file with an empty journal and nothing changed since is whole already
+    // (all of it compared: a change nobody said was one is written too).
+    if (fileBytes_ > 0 && journalBytes_ == 0 && saved_ == root_) {
+        forgetReached();
         return true;
     }
     const auto bytes = fileText(root_);
@@ -549,8 +579,7 @@ bool State::compact() {
     fileDigest_ = sha256(bytes);
     fileBytes_ = bytes.size();
     journalBytes_ = 0;
-    reached_.clear();
-    reachedAll_ = false;
+    forgetReached();
     // The journal follows the file that was there before: it is never read
     // again, and the next change starts a new one.
     std::error_code ec;
@@ -564,7 +593,10 @@ bool State::revertToSaved() {
         root_ = saved_;
         keepTopLevelInPlace();
     } else {
-        for (const auto& name : reached_) {
+        std::set<std::string> names = reached_;
+        for (const auto& [name, places] : reachedRecords_) names.insert(name);
+        names.insert(appended_.begin(), appended_.end());
+        for (const auto& name : names) {
             if (auto was = saved_.find(name); was != saved_.end()) {
                 root_[name] = *was;
             } else {
@@ -572,8 +604,7 @@ bool State::revertToSaved() {
             }
         }
     }
-    reached_.clear();
-    reachedAll_ = false;
+    forgetReached();
     return true;
 }
 
@@ -611,6 +642,18 @@ base::Value& State::list(const std::string& name) {
     return value;
 }
 
+base::Value& State::append(const std::string& name, base::Value record) {
+    auto& value = root_[name];
+    if (!value.is_array()) {
+        reach(name);
+        value = base::Value::array();
+    } else if (options_.file) {
+        appended_.insert(name);
+    }
+    value.push_back(std::move(record));
+    return value.back();
+}
+
 base::Value& State::object(const std::string& name) {
     reach(name);
     auto& value = root_[name];
@@ -620,13 +663,20 @@ base::Value& State::object(const std::string& name) {
 
 base::Value* State::find(const std::string& listName, const std::string& field, const std::string& value) {
     if (value.empty()) return nullptr;
+    const auto list = root_.find(listName);
+    if (list == root_.end() || !list->is_array()) return nullptr;
+    auto& records = list->get_ref<base::Value::array_t&>();
     // Lists grow with what people do and are scanned on every request: one
     // look-up of the field a record, and its text compared where it lies.
-    for (auto& element : list(listName)) {
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        auto& element = records[place];
         if (!element.is_object()) continue;
         const auto it = element.find(field);
         if (it == element.end()) continue;
-        if (it->is_string() ? it->get_ref<const std::string&>() == value : text(*it) == value) return &element;
+        if (it->is_string() ? it->get_ref<const std::string&>() == value : text(*it) == value) {
+            if (options_.file) reachedRecords_[listName].insert(place);
+            return &element;
+        }
     }
     return nullptr;
 }

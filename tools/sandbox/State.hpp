@@ -6,11 +6,11 @@
 // (every seed/*.json is an object whose keys join the state) when there is
 // none. Passwords are kept as salted PBKDF2 hashes, never as they were typed.
 //
-// A change costs what it changed, not the state's size: the state knows which
-// of its top-level parts were reached for changing (list(), object(), find(),
-// the member look-ups; root() reaches them all), compares those with a copy of
-// what is on disk, and appends the differing records as one line to the
-// journal. Once the journal has grown past the file, the whole state is
+// A change costs what it changed, not the state's size: the state knows what
+// was reached for changing (a whole part through list(), object() or root(),
+// which reaches them all; a record through find() and the member look-ups; a
+// list's new end through append()), compares only that with a copy of what is
+// on disk, and appends the differing records as one line to the journal. Once the journal has grown past the file, the whole state is
 // written as the file again (a new file renamed over the old) and the journal
 // starts anew. The journal names the file it follows by a digest of its
 // bytes, so a file replaced by hand or a journal left by a file since
@@ -84,6 +84,11 @@ public:
     base::Value& list(const std::string& name);
     // The object stored under `name`, made empty when missing.
     base::Value& object(const std::string& name);
+    // `record` added at the end of the list stored under `name`; the stored record.
+    base::Value& append(const std::string& name, base::Value record);
+    // What was reached since the last save is not compared at the next one:
+    // the request that reached it changed nothing.
+    void forgetReached();
     // The first element of a list whose `field`, read as text, is `value`.
     base::Value* find(const std::string& listName, const std::string& field, const std::string& value);
 
@@ -133,8 +138,12 @@ private:
     base::Value root_ = base::Value::object();
     // What the file and its journal hold (a state with a file only).
     base::Value saved_ = base::Value::object();
+    // Reached since the last save: whole parts, records of lists by place,
+    // lists added to.
     std::set<std::string> reached_;
     bool reachedAll_ = false;
+    std::map<std::string, std::set<std::size_t>> reachedRecords_;
+    std::set<std::string> appended_;
     // The file's digest, which the journal's first line names, and sizes.
     std::string fileDigest_;
     std::size_t fileBytes_ = 0;

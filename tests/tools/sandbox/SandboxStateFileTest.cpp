@@ -178,6 +178,15 @@ TEST_F(SandboxStateFileTest, EveryKindOfChangeComesBackFromTheJournalExactly) {
              favorites.erase(favorites.begin() + 1);
              favorites.push_back({{"member_id", "17"}, {"goods_id", "1"}});
          }},
+        {"records found and changed, and records added at the end",
+         [&] {
+             (*s.find("orders", "order_id", "8004"))["order_state"] = "0";
+             s.find("orders", "order_id", "8001");
+             s.append("orders", {{"order_id", "9999"}})["order_state"] = "10";
+             s.append("orders", {{"order_id", "9998"}});
+             (*memberOf("chenyizhou"))["member_sex"] = "1";
+         }},
+        {"a record added to a list that was not there", [&] { s.append("brand_new_list", {{"a", 1}}); }},
         {"a list emptied", [&] { s.list("cart").clear(); }},
         {"object members added, changed and removed",
          [&] {

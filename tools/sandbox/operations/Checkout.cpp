@@ -293,16 +293,16 @@ Reply buyStep2(Context& c) {
                              {"is_video", video ? "1" : "0"},
                              {"extend_order_goods", goods}};
         if (address) order["reciver_info"] = *address;
-        c.state().list("orders").push_back(std::move(order));
+        c.state().append("orders", std::move(order));
     }
-    c.state().list("payments").push_back({{"pay_sn", paySn},
-                                          {"member_id", memberId},
-                                          {"goods_amount", yuanText(goodsFen)},
-                                          {"shipping_fee", yuanText(freightFen)},
-                                          {"pd_amount", yuanText(balanceFen)},
-                                          {"voucher_price", voucher ? text((*voucher)["voucher_price"]) : "0"},
-                                          {"api_pay_amount", yuanText(dueFen)},
-                                          {"state", paid ? "paid" : "unpaid"}});
+    c.state().append("payments", {{"pay_sn", paySn},
+                                  {"member_id", memberId},
+                                  {"goods_amount", yuanText(goodsFen)},
+                                  {"shipping_fee", yuanText(freightFen)},
+                                  {"pd_amount", yuanText(balanceFen)},
+                                  {"voucher_price", voucher ? text((*voucher)["voucher_price"]) : "0"},
+                                  {"api_pay_amount", yuanText(dueFen)},
+                                  {"state", paid ? "paid" : "unpaid"}});
     if (paid) sellFromStock(c.state(), paySn);
     if (voucher) {
         (*voucher)["voucher_state"] = "2";
