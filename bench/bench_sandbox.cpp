@@ -7,6 +7,13 @@
 //
 // Counters: `home_us`, `member_us` and `bare_us` are wall microseconds per
 // request; `home_ratio` is home over bare.
+//
+// BM_SandboxOrdersAsTheStateGrows places 6,000 unpaid orders one after
+// another through the sandbox's door (no HTTP), each saved before its answer
+// as a person's order is. Counters: `first_ms` and `last_ms` are wall
+// milliseconds per order over the first and the last hundred; `written_kb` is
+// what the process wrote per order over the last hundred (/proc/self/io), and
+// `state_kb` what the data folder holds at the end.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -18,6 +25,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,22 +96,43 @@ double perRequest(int port, const std::string& request, int rounds) {
     return median(figures);
 }
 
-void BM_SandboxKeptAliveRequest(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / ("kovi-bench-sandbox-" + std::to_string(::getpid()));
-    sandbox::Registry registry;
-    sandbox::addAllOperations(registry);
-    sandbox::State::Options options;
-    options.seedDir = KOVI_SANDBOX_SEED_DIR;
-    options.file = data / "state.json";
-    options.samplePassword = "kovi2016";
+// The sandbox's state, operations and door in this process, on a fresh data
+// folder of its own that goes with it.
+struct BenchSandbox {
+    explicit BenchSandbox(const std::string& name)
+        : data(std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))) {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        sandbox::addAllOperations(registry);
+        sandbox::State::Options options;
+        options.seedDir = KOVI_SANDBOX_SEED_DIR;
+        options.file = data / "state.json";
+        options.samplePassword = "kovi2016";
+        state = sandbox::State::open(options, error);
+        if (state) service = std::make_unique<sandbox::Service>(*state, registry, services);
+    }
+    ~BenchSandbox() {
+        service.reset();
+        state.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    std::filesystem::path data;
     std::string error;
-    auto sandboxState = sandbox::State::open(options, error);
-    if (!sandboxState) {
-        state.SkipWithError(error.c_str());
+    sandbox::Registry registry;
+    sandbox::Services services;
+    std::unique_ptr<sandbox::State> state;
+    std::unique_ptr<sandbox::Service> service;
+};
+
+void BM_SandboxKeptAliveRequest(benchmark::State& state) {
+    BenchSandbox bench("kovi-bench-sandbox-");
+    if (!bench.state) {
+        state.SkipWithError(bench.error.c_str());
         return;
     }
-    sandbox::Services services;
-    sandbox::Service service(*sandboxState, registry, services);
+    auto& sandboxState = bench.state;
+    auto& service = *bench.service;
     const std::string key = sandboxState->signIn(*sandboxState->memberByLogin("linmo"));
     sandbox::ServerOptions serverOptions;
     serverOptions.port = 0;
@@ -144,10 +174,70 @@ void BM_SandboxKeptAliveRequest(benchmark::State& state) {
     bare.stop();
     serving.join();
     bareServing.join();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_SandboxKeptAliveRequest)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Bytes the process has handed to write() so far.
+double bytesWritten() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    double value = 0;
+    while (io >> name >> value) {
+        if (name == "wchar:") return value;
+    }
+    return 0;
+}
+
+void BM_SandboxOrdersAsTheStateGrows(benchmark::State& state) {
+    constexpr int kOrders = 6000;
+    constexpr int kMeasured = 100;
+    BenchSandbox bench("kovi-bench-orders-");
+    if (!bench.state) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
+    auto& sandboxState = bench.state;
+    auto& service = *bench.service;
+    sandbox::Request order;
+    order.method = "POST";
+    order.act = "member_buy";
+    order.op = "buy_step2";
+    // linmo buys a painting of chenyizhou's, to the default address, paying later.
+    order.params = {{"key", sandboxState->signIn(*sandboxState->memberByLogin("linmo"))},
+                    {"ifcart", "0"},
+                    {"cart_id", "20540|1"},
+                    {"address_id", "31"}};
+    double firstMs = 0, lastMs = 0, writtenKb = 0;
+    for (auto _ : state) {
+        Clock::time_point firstStart, lastStart;
+        double lastWritten = 0;
+        for (int i = 0; i < kOrders; ++i) {
+            if (i == 0) firstStart = Clock::now();
+            if (i == kMeasured) firstMs = std::chrono::duration<double, std::milli>(Clock::now() - firstStart).count() / kMeasured;
+            if (i == kOrders - kMeasured) {
+                lastStart = Clock::now();
+                lastWritten = bytesWritten();
+            }
+            const auto answer = service.api(order);
+            if (answer.status != 200 || answer.body.find("\"pay_sn\"") == std::string::npos) {
+                state.SkipWithError(("an order was refused: " + answer.body).c_str());
+                return;
+            }
+        }
+        lastMs = std::chrono::duration<double, std::milli>(Clock::now() - lastStart).count() / kMeasured;
+        writtenKb = (bytesWritten() - lastWritten) / kMeasured / 1024;
+    }
+    double stateBytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(bench.data, ec)) {
+        if (entry.is_regular_file()) stateBytes += static_cast<double>(entry.file_size());
+    }
+    state.counters["first_ms"] = firstMs;
+    state.counters["last_ms"] = lastMs;
+    state.counters["written_kb"] = writtenKb;
+    state.counters["state_kb"] = stateBytes / 1024;
+}
+BENCHMARK(BM_SandboxOrdersAsTheStateGrows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

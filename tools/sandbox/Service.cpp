@@ -150,6 +150,7 @@ Answer Service::api(const Request& request) {
             return Answer{500, refusalBody(kFailed)};
         }
         changed = context.hasChanged();
+        if (!changed) state_.forgetReached();
         if (changed) {
             ++generation_;
             if (!state_.save()) {
@@ -211,6 +212,7 @@ Answer Service::orderPage(const Request& request, const std::function<OrderPage(
             log_(std::string("an order page failed: ") + e.what() + (reverted ? "" : " (its changes stay)"));
             return Answer{500, kFailed, "text/plain; charset=utf-8"};
         }
+        if (!page.changed) state_.forgetReached();
         if (page.changed) {
             ++generation_;
             if (!state_.save()) {

@@ -1,8 +1,10 @@
 #include "tools/sandbox/State.hpp"
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +15,9 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace sandbox {
@@ -43,20 +48,252 @@ std::string pbkdf2(const std::string& password, const std::string& salt, int ite
     return hex(out, sizeof out);
 }
 
-std::optional<base::Value> readJson(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return std::nullopt;
-    }
+    if (!in) return std::nullopt;
     std::stringstream bytes;
     bytes << in.rdbuf();
-    auto value = base::Value::parse(bytes.str(), nullptr, false);
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+std::optional<base::Value> parseObject(const std::string& bytes, const std::filesystem::path& path, std::string& error) {
+    auto value = base::Value::parse(bytes, nullptr, false);
     if (value.is_discarded() || !value.is_object()) {
         error = path.string() + " is not a JSON object";
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<base::Value> readJson(const std::filesystem::path& path, std::string& error) {
+    auto bytes = readBytes(path);
+    if (!bytes) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return parseObject(*bytes, path, error);
+}
+
+std::string sha256(const std::string& bytes) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), out, &size, EVP_sha256(), nullptr);
+    return hex(out, size);
+}
+
+// Texts reach the state only as checked UTF-8; should one slip through, the
+// state is still written rather than never again.
+std::string fileText(const base::Value& root) {
+    return root.dump(1, ' ', false, base::Value::error_handler_t::replace) + '\n';
+}
+
+std::string journalLine(const base::Value& value) {
+    return value.dump(-1, ' ', false, base::Value::error_handler_t::replace) + '\n';
+}
+
+base::Value journalHeader(const std::string& fileDigest) { return {{"journal_of", fileDigest}}; }
+
+// A journal line holds one save: an array of changes, at most one a top-level
+// part, each read against the state as it was before the line:
+//   {"set": name, "to": value}           the part is `value` (a new one goes last)
+//   {"drop": name}                        the part is gone
+//   {"list": name, "splices": [[at, removed, [inserted...]], ...]}
+//                                         ascending, apart, by the list's old places
+//   {"object": name, "erase": [member...], "put": {member: value...}}
+//                                         erased first; a new member goes last
+// A line is checked whole before any of it applies: a line that does not fit
+// the state (a journal not written by this state) ends the replay there.
+bool fits(const base::Value& root, const base::Value& line) {
+    if (!line.is_array()) return false;
+    std::unordered_set<std::string_view> named;
+    for (const auto& change : line) {
+        if (!change.is_object()) return false;
+        const base::Value* name = nullptr;
+        int kinds = 0;
+        for (const char* kind : {"set", "drop", "list", "object"}) {
+            if (auto it = change.find(kind); it != change.end()) {
+                name = &*it;
+                ++kinds;
+            }
+        }
+        if (kinds != 1 || !name->is_string() || !named.insert(name->get_ref<const std::string&>()).second) return false;
+        const auto part = root.find(name->get<std::string>());
+        if (change.contains("set")) {
+            if (!change.contains("to")) return false;
+        } else if (change.contains("drop")) {
+            if (part == root.end()) return false;
+        } else if (change.contains("list")) {
+            if (part == root.end() || !part->is_array()) return false;
+            const auto splices = change.find("splices");
+            if (splices == change.end() || !splices->is_array()) return false;
+            std::size_t from = 0;
+            for (const auto& splice : *splices) {
+                if (!splice.is_array() || splice.size() != 3 || !splice[0].is_number_unsigned() ||
+                    !splice[1].is_number_unsigned() || !splice[2].is_array()) {
+                    return false;
+                }
+                const auto at = splice[0].get<std::uint64_t>();
+                const auto removed = splice[1].get<std::uint64_t>();
+                if (at < from || at > part->size() || removed > part->size() - at) return false;
+                from = at + removed;
+            }
+        } else {
+            if (part == root.end() || !part->is_object()) return false;
+            const auto erase = change.find("erase");
+            const auto put = change.find("put");
+            if (erase == change.end() || !erase->is_array() || put == change.end() || !put->is_object()) return false;
+            for (const auto& member : *erase) {
+                if (!member.is_string()) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// `line` onto `root`; the line has been found to fit.
+void apply(base::Value& root, base::Value line) {
+    for (auto& change : line) {
+        if (change.contains("set")) {
+            root[change["set"].get<std::string>()] = std::move(change["to"]);
+        } else if (change.contains("drop")) {
+            root.erase(change["drop"].get<std::string>());
+        } else if (change.contains("list")) {
+            auto& list = root[change["list"].get<std::string>()].get_ref<base::Value::array_t&>();
+            auto& splices = change["splices"];
+            // From the last, so the places of the earlier ones stay as they were.
+            for (auto splice = splices.rbegin(); splice != splices.rend(); ++splice) {
+                const auto at = static_cast<std::ptrdiff_t>((*splice)[0].get<std::uint64_t>());
+                const auto removed = static_cast<std::ptrdiff_t>((*splice)[1].get<std::uint64_t>());
+                auto& inserted = (*splice)[2].get_ref<base::Value::array_t&>();
+                auto place = list.erase(list.begin() + at, list.begin() + at + removed);
+                list.insert(place, std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
+            }
+        } else {
+            auto& object = root[change["object"].get<std::string>()];
+            for (const auto& member : change["erase"]) object.erase(member.get<std::string>());
+            for (auto& [member, value] : change["put"].items()) object[member] = std::move(value);
+        }
+    }
+}
+
+// The splices that make `before` into `after`.
+base::Value listSplices(const base::Value& before, const base::Value& after) {
+    const auto& was = before.get_ref<const base::Value::array_t&>();
+    const auto& now = after.get_ref<const base::Value::array_t&>();
+    auto splice = [&](std::size_t at, std::size_t removed, std::size_t insertedEnd) {
+        return base::Value::array(
+            {at, removed, base::Value(base::Value::array_t(now.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           now.begin() + static_cast<std::ptrdiff_t>(insertedEnd)))});
+    };
+    base::Value splices = base::Value::array();
+    if (was.size() == now.size()) {
+        // Records changed in place: each run of them on its own.
+        for (std::size_t i = 0; i < now.size();) {
+            if (was[i] == now[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < now.size() && was[end] != now[end]) ++end;
+            splices.push_back(splice(i, end - i, end));
+            i = end;
+        }
+        return splices;
+    }
+    // Added or removed records: what lies between the same beginning and the same end.
+    const std::size_t shorter = std::min(was.size(), now.size());
+    std::size_t head = 0;
+    while (head < shorter && was[head] == now[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+    splices.push_back(splice(head, was.size() - head - tail, now.size() - tail));
+    return splices;
+}
+
+// The change that makes the object `before` into `after`; nothing when the
+// members' order would not come out the same (then the whole object is set).
+std::optional<base::Value> objectChange(const std::string& name, const base::Value& before, const base::Value& after) {
+    const auto& was = before.get_ref<const base::Value::object_t&>();
+    const auto& now = after.get_ref<const base::Value::object_t&>();
+    std::unordered_map<std::string_view, const base::Value*> wasByName;
+    wasByName.reserve(was.size());
+    for (const auto& [member, value] : was) wasByName.emplace(member, &value);
+    std::unordered_set<std::string_view> kept;
+    kept.reserve(now.size());
+    for (const auto& [member, value] : now) kept.insert(member);
+    base::Value erase = base::Value::array();
+    for (const auto& [member, value] : was) {
+        if (!kept.count(member)) erase.push_back(member);
+    }
+    base::Value put = base::Value::object();
+    std::size_t next = 0;
+    bool adding = false;
+    for (const auto& [member, value] : now) {
+        const auto it = wasByName.find(member);
+        if (it == wasByName.end()) {
+            adding = true;
+            put[member] = value;
+            continue;
+        }
+        // Members kept stay in their order, before every new one.
+        while (next < was.size() && !kept.count(was.begin()[static_cast<std::ptrdiff_t>(next)].first)) ++next;
+        if (adding || next == was.size() || was.begin()[static_cast<std::ptrdiff_t>(next)].first != member) {
+            return std::nullopt;
+        }
+        ++next;
+        if (*it->second != value) put[member] = value;
+    }
+    if (erase.empty() && put.empty()) return base::Value();
+    return base::Value{{"object", name}, {"erase", std::move(erase)}, {"put", std::move(put)}};
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct Stored {
+    base::Value root;
+    std::string fileDigest;
+    std::size_t fileBytes = 0;
+    // Up to the journal's last whole entry that fits; 0 when the journal
+    // follows another file (or there is none).
+    std::size_t journalBytes = 0;
+};
+
+std::optional<Stored> readStoredState(const std::filesystem::path& file, std::string& error) {
+    auto bytes = readBytes(file);
+    if (!bytes) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    auto root = parseObject(*bytes, file, error);
+    if (!root) return std::nullopt;
+    Stored stored{std::move(*root), sha256(*bytes), bytes->size(), 0};
+    auto journal = readBytes(State::journalOf(file));
+    if (!journal) return stored;
+    std::size_t at = 0;
+    bool headed = false;
+    // Only whole lines count: the last may have been cut short.
+    for (std::size_t end; (end = journal->find('\n', at)) != std::string::npos; at = end + 1) {
+        auto line = base::Value::parse(std::string_view(*journal).substr(at, end - at), nullptr, false);
+        if (!headed) {
+            if (line != journalHeader(stored.fileDigest)) break;
+            headed = true;
+        } else {
+            if (!fits(stored.root, line)) break;
+            apply(stored.root, std::move(line));
+        }
+        stored.journalBytes = end + 1;
+    }
+    return stored;
 }
 
 }  // namespace
@@ -98,15 +335,35 @@ std::unique_ptr<State> State::open(const Options& options, std::string& error) {
         return nullptr;
     }
     if (options.file && std::filesystem::exists(*options.file)) {
-        auto stored = readJson(*options.file, error);
+        auto stored = readStoredState(*options.file, error);
         if (!stored) return nullptr;
-        state->root_ = std::move(*stored);
+        state->root_ = std::move(stored->root);
         state->keepTopLevelInPlace();
+        state->saved_ = state->root_;
+        state->fileDigest_ = std::move(stored->fileDigest);
+        state->fileBytes_ = stored->fileBytes;
+        state->journalBytes_ = stored->journalBytes;
         if (!state->addMissingSeed(error)) return nullptr;
         return state;
     }
     if (!state->seed(error)) return nullptr;
+    if (!state->compact()) {
+        error = "cannot write " + options.file->string();
+        return nullptr;
+    }
     return state;
+}
+
+std::optional<base::Value> State::readStored(const std::filesystem::path& file, std::string& error) {
+    auto stored = readStoredState(file, error);
+    if (!stored) return std::nullopt;
+    return std::move(stored->root);
+}
+
+std::filesystem::path State::journalOf(const std::filesystem::path& file) {
+    auto journal = file;
+    journal += ".journal";
+    return journal;
 }
 
 std::unique_ptr<State> State::openRepeatable(const std::filesystem::path& seedDir, std::string& error) {
@@ -116,7 +373,12 @@ std::unique_ptr<State> State::openRepeatable(const std::filesystem::path& seedDi
     return open(options, error);
 }
 
-bool State::reset(std::string& error) { return seed(error) && save(); }
+bool State::reset(std::string& error) {
+    if (!seed(error)) return false;
+    if (compact()) return true;
+    error = "cannot write " + options_.file->string();
+    return false;
+}
 
 std::optional<std::vector<base::Value>> State::readSeed(std::string& error) const {
     std::vector<std::filesystem::path> files;
@@ -145,6 +407,7 @@ bool State::addMissingSeed(std::string& error) {
     for (auto& part : *parts) {
         for (auto& [name, value] : part.items()) {
             if (name == "sample_password" || root_.contains(name)) continue;
+            reach(name);
             root_[name] = std::move(value);
             added = true;
         }
@@ -163,11 +426,12 @@ bool State::seed(std::string& error) {
     }
     root_.erase("sample_password");
     keepTopLevelInPlace();
+    reachedAll_ = true;
     for (auto& member : list("members")) {
         setPassword(member, samplePassword_);
         member["HX_userPwd"] = chatPassword(text(member.value("HX_userName", base::Value(""))));
     }
-    return save();
+    return true;
 }
 
 // The state's top level keeps its keys in a vector that copies its values when it
@@ -205,20 +469,142 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& bytes
 
 }  // namespace
 
-bool State::save() const {
+base::Value State::changedSinceSaved() const {
+    base::Value changes = base::Value::array();
+    auto compare = [&](const std::string& name, const base::Value& now) {
+        const auto was = saved_.find(name);
+        if (was == saved_.end()) {
+            changes.push_back({{"set", name}, {"to", now}});
+        } else if (was->is_array() && now.is_array()) {
+            auto splices = listSplices(*was, now);
+            if (!splices.empty()) changes.push_back({{"list", name}, {"splices", std::move(splices)}});
+        } else if (was->is_object() && now.is_object()) {
+            if (auto change = objectChange(name, *was, now)) {
+                if (!change->is_null()) changes.push_back(std::move(*change));
+            } else {
+                changes.push_back({{"set", name}, {"to", now}});
+            }
+        } else if (*was != now) {
+            changes.push_back({{"set", name}, {"to", now}});
+        }
+    };
+    // Only the records reached and a list's new end, when nothing reached the whole list.
+    auto compareReached = [&](const std::string& name, const base::Value& now) {
+        const auto was = saved_.find(name);
+        if (was == saved_.end() || !was->is_array() || !now.is_array() || now.size() < was->size()) {
+            return compare(name, now);
+        }
+        base::Value splices = base::Value::array();
+        if (auto records = reachedRecords_.find(name); records != reachedRecords_.end()) {
+            for (const auto place : records->second) {
+                if (place < was->size() && (*was)[place] != now[place]) {
+                    splices.push_back(base::Value::array({place, 1, base::Value::array({now[place]})}));
+                }
+            }
+        }
+        if (now.size() > was->size()) {
+            const auto& all = now.get_ref<const base::Value::array_t&>();
+            splices.push_back(base::Value::array(
+                {was->size(), 0,
+                 base::Value(base::Value::array_t(all.begin() + static_cast<std::ptrdiff_t>(was->size()), all.end()))}));
+        }
+        if (!splices.empty()) changes.push_back({{"list", name}, {"splices", std::move(splices)}});
+    };
+    // In the state's own order, so a part new to the file lands where it stands here.
+    for (const auto& [name, now] : root_.get_ref<const base::Value::object_t&>()) {
+        if (reachedAll_ || reached_.count(name)) {
+            compare(name, now);
+        } else if (reachedRecords_.count(name) || appended_.count(name)) {
+            compareReached(name, now);
+        }
+    }
+    for (const auto& [name, was] : saved_.get_ref<const base::Value::object_t&>()) {
+        if ((reachedAll_ || reached_.count(name)) && !root_.contains(name)) changes.push_back({{"drop", name}});
+    }
+    return changes;
+}
+
+bool State::save() {
+    if (!options_.file) {
+        forgetReached();
+        return true;
+    }
+    auto changes = changedSinceSaved();
+    if (changes.empty()) {
+        forgetReached();
+        return true;
+    }
+    const auto line = journalLine(changes);
+    // Once the journal would outgrow the file, the whole state is written instead.
+    constexpr std::size_t kJournalFloor = 64u << 10;
+    if (journalBytes_ + line.size() > std::max(fileBytes_, kJournalFloor)) return compact();
+    if (!appendToJournal(line)) return false;
+    apply(saved_, std::move(changes));
+    forgetReached();
+    return true;
+}
+
+void State::forgetReached() {
+    reached_.clear();
+    reachedAll_ = false;
+    reachedRecords_.clear();
+    appended_.clear();
+}
+
+bool State::appendToJournal(const std::string& line) {
+    const auto path = journalOf(*options_.file);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    // A new journal names the file it follows; an old one loses whatever lies
+    // past its last whole entry (a write cut short) before the next.
+    const std::string bytes = journalBytes_ == 0 ? journalLine(journalHeader(fileDigest_)) + line : line;
+    bool written = ::ftruncate(fd, static_cast<off_t>(journalBytes_)) == 0 &&
+                   ::lseek(fd, static_cast<off_t>(journalBytes_), SEEK_SET) >= 0 && writeAll(fd, bytes);
+    written = ::close(fd) == 0 && written;
+    if (written) journalBytes_ += bytes.size();
+    return written;
+}
+
+bool State::compact() {
     if (!options_.file) return true;
-    // Texts reach the state only as checked UTF-8; should one slip through, the
-    // state is still written rather than never again.
-    return writeAtomically(*options_.file, root_.dump(1, ' ', false, base::Value::error_handler_t::replace) + '\n');
+    // A file with an empty journal and nothing changed since is whole already
+    // (all of it compared: a change nobody said was one is written too).
+    if (fileBytes_ > 0 && journalBytes_ == 0 && saved_ == root_) {
+        forgetReached();
+        return true;
+    }
+    const auto bytes = fileText(root_);
+    if (!writeAtomically(*options_.file, bytes)) return false;
+    saved_ = root_;
+    fileDigest_ = sha256(bytes);
+    fileBytes_ = bytes.size();
+    journalBytes_ = 0;
+    forgetReached();
+    // The journal follows the file that was there before: it is never read
+    // again, and the next change starts a new one.
+    std::error_code ec;
+    std::filesystem::remove(journalOf(*options_.file), ec);
+    return true;
 }
 
 bool State::revertToSaved() {
     if (!options_.file) return false;
-    std::string error;
-    auto stored = readJson(*options_.file, error);
-    if (!stored) return false;
-    root_ = std::move(*stored);
-    keepTopLevelInPlace();
+    if (reachedAll_) {
+        root_ = saved_;
+        keepTopLevelInPlace();
+    } else {
+        std::set<std::string> names = reached_;
+        for (const auto& [name, places] : reachedRecords_) names.insert(name);
+        names.insert(appended_.begin(), appended_.end());
+        for (const auto& name : names) {
+            if (auto was = saved_.find(name); was != saved_.end()) {
+                root_[name] = *was;
+            } else {
+                root_.erase(name);
+            }
+        }
+    }
+    forgetReached();
     return true;
 }
 
@@ -243,30 +629,65 @@ std::optional<std::string> State::readBlob(const std::string& name) const {
 }
 
 void State::replaceRoot(base::Value root) {
+    reachedAll_ = true;
     root_ = std::move(root);
     memoryBlobs_.clear();
     keepTopLevelInPlace();
 }
 
 base::Value& State::list(const std::string& name) {
+    reach(name);
     auto& value = root_[name];
     if (!value.is_array()) value = base::Value::array();
     return value;
 }
 
+base::Value& State::append(const std::string& name, base::Value record) {
+    auto& value = root_[name];
+    if (!value.is_array()) {
+        reach(name);
+        value = base::Value::array();
+    } else if (options_.file) {
+        appended_.insert(name);
+    }
+    value.push_back(std::move(record));
+    return value.back();
+}
+
+base::Value& State::object(const std::string& name) {
+    reach(name);
+    auto& value = root_[name];
+    if (!value.is_object()) value = base::Value::object();
+    return value;
+}
+
 base::Value* State::find(const std::string& listName, const std::string& field, const std::string& value) {
     if (value.empty()) return nullptr;
-    for (auto& element : list(listName)) {
-        if (element.is_object() && element.contains(field) && text(element[field]) == value) return &element;
+    const auto list = root_.find(listName);
+    if (list == root_.end() || !list->is_array()) return nullptr;
+    auto& records = list->get_ref<base::Value::array_t&>();
+    // Lists grow with what people do and are scanned on every request: one
+    // look-up of the field a record, and its text compared where it lies.
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        auto& element = records[place];
+        if (!element.is_object()) continue;
+        const auto it = element.find(field);
+        if (it == element.end()) continue;
+        if (it->is_string() ? it->get_ref<const std::string&>() == value : text(*it) == value) {
+            if (options_.file) reachedRecords_[listName].insert(place);
+            return &element;
+        }
     }
     return nullptr;
 }
 
 base::Value* State::memberWithKey(const std::string& key) {
     if (key.empty()) return nullptr;
-    auto& sessions = root_["sessions"];
-    if (!sessions.is_object() || !sessions.contains(key)) return nullptr;
-    return find("members", "member_id", text(sessions[key]));
+    const auto sessions = root_.find("sessions");
+    if (sessions == root_.end() || !sessions->is_object()) return nullptr;
+    const auto session = sessions->find(key);
+    if (session == sessions->end()) return nullptr;
+    return find("members", "member_id", text(*session));
 }
 
 base::Value* State::memberByLogin(const std::string& login) {
@@ -278,9 +699,7 @@ base::Value* State::memberByLogin(const std::string& login) {
 
 std::string State::signIn(const base::Value& member) {
     std::string key = randomHex(16);
-    auto& sessions = root_["sessions"];
-    if (!sessions.is_object()) sessions = base::Value::object();
-    sessions[key] = text(member.value("member_id", base::Value("")));
+    object("sessions")[key] = text(member.value("member_id", base::Value("")));
     return key;
 }
 
@@ -301,15 +720,13 @@ bool State::checkPassword(const base::Value& member, const std::string& password
 }
 
 std::string State::chatPassword(const std::string& user) {
-    auto& known = root_["chat_passwords"];
-    if (!known.is_object()) known = base::Value::object();
+    auto& known = object("chat_passwords");
     if (!known.contains(user)) known[user] = randomHex(8);
     return text(known[user]);
 }
 
 long long State::nextNumber(const std::string& counter, long long floor) {
-    auto& counters = root_["counters"];
-    if (!counters.is_object()) counters = base::Value::object();
+    auto& counters = object("counters");
     long long next = std::max(number(counters.value(counter, base::Value(0))), floor) + 1;
     counters[counter] = next;
     return next;

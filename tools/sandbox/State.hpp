@@ -1,16 +1,28 @@
 #pragma once
 // What the sandbox knows: the seed's sample data, and what people change
-// (members, their sessions, codes sent). Kept as one JSON object in a file
-// that is written again after every change, so it survives restarts; a fresh
-// one is made from the seed files (every seed/*.json is an object whose keys
-// join the state) when there is none. Passwords are kept as salted PBKDF2
-// hashes, never as they were typed.
+// (members, their sessions, codes sent). Kept as one JSON object in a file,
+// and beside it a journal (<file>.journal) of what changed since the file was
+// written, so it survives restarts; a fresh one is made from the seed files
+// (every seed/*.json is an object whose keys join the state) when there is
+// none. Passwords are kept as salted PBKDF2 hashes, never as they were typed.
+//
+// A change costs what it changed, not the state's size: the state knows what
+// was reached for changing (a whole part through list(), object() or root(),
+// which reaches them all; a record through find() and the member look-ups; a
+// list's new end through append()), compares only that with a copy of what is
+// on disk, and appends the differing records as one line to the journal. Once the journal has grown past the file, the whole state is
+// written as the file again (a new file renamed over the old) and the journal
+// starts anew. The journal names the file it follows by a digest of its
+// bytes, so a file replaced by hand or a journal left by a file since
+// rewritten is never replayed on the wrong file; a line cut short by a kill
+// is ignored and cut off before the next one is written.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,11 +49,21 @@ public:
     static std::unique_ptr<State> openRepeatable(const std::filesystem::path& seedDir, std::string& error);
     // Back to the seed.
     bool reset(std::string& error);
-    // Writes the file (a new file renamed over the old one); false when it cannot.
-    bool save() const;
-    // Back to what the file holds, after a change that could not be saved;
-    // false (and nothing changed) when the file cannot be read.
+    // Writes what changed since the last save (see above); false when it
+    // cannot, and then nothing of it counts as written.
+    bool save();
+    // Writes the whole state as the file (a new file renamed over the old one)
+    // and removes the journal, unless the file alone is the state already: a
+    // stopped sandbox leaves one whole file.
+    bool compact();
+    // Back to what was last saved, after a change that could not be saved;
+    // false (and nothing changed) for a state without a file.
     bool revertToSaved();
+    // What a state's file and its journal hold, read without changing either
+    // (another process, a test); nothing, with `error` set, when the file
+    // cannot be read.
+    static std::optional<base::Value> readStored(const std::filesystem::path& file, std::string& error);
+    static std::filesystem::path journalOf(const std::filesystem::path& file);
 
     // Uploads and long texts, kept out of the state so no change rewrites
     // them: files under <data>/files/ beside the state's file, or in memory
@@ -49,11 +71,24 @@ public:
     bool writeBlob(const std::string& name, const std::string& bytes);
     std::optional<std::string> readBlob(const std::string& name) const;
 
-    base::Value& root() { return root_; }
+    // The whole state, for changing anything: the next save compares all of it.
+    base::Value& root() {
+        reachedAll_ = true;
+        return root_;
+    }
+    // The whole state, for reading.
+    const base::Value& read() const { return root_; }
     // Everything the state holds (its files in memory included) replaced by `root`.
     void replaceRoot(base::Value root);
     // The list stored under `name`, made empty when missing.
     base::Value& list(const std::string& name);
+    // The object stored under `name`, made empty when missing.
+    base::Value& object(const std::string& name);
+    // `record` added at the end of the list stored under `name`; the stored record.
+    base::Value& append(const std::string& name, base::Value record);
+    // What was reached since the last save is not compared at the next one:
+    // the request that reached it changed nothing.
+    void forgetReached();
     // The first element of a list whose `field`, read as text, is `value`.
     base::Value* find(const std::string& listName, const std::string& field, const std::string& value);
 
@@ -88,11 +123,32 @@ private:
     // The seed files, each an object, in name order.
     std::optional<std::vector<base::Value>> readSeed(std::string& error) const;
     void keepTopLevelInPlace();
+    // A top-level part handed out for changing, compared at the next save.
+    void reach(const std::string& name) {
+        if (options_.file) reached_.insert(name);
+    }
+    // The journal's changes (see State.cpp) that make what was saved into the
+    // state as it is; empty when nothing changed.
+    base::Value changedSinceSaved() const;
+    bool appendToJournal(const std::string& line);
     // More top-level keys than the state will ever have.
     static constexpr std::size_t kTopLevelRoom = 256;
 
     Options options_;
     base::Value root_ = base::Value::object();
+    // What the file and its journal hold (a state with a file only).
+    base::Value saved_ = base::Value::object();
+    // Reached since the last save: whole parts, records of lists by place,
+    // lists added to.
+    std::set<std::string> reached_;
+    bool reachedAll_ = false;
+    std::map<std::string, std::set<std::size_t>> reachedRecords_;
+    std::set<std::string> appended_;
+    // The file's digest, which the journal's first line names, and sizes.
+    std::string fileDigest_;
+    std::size_t fileBytes_ = 0;
+    // The journal's bytes up to its last whole entry (0: it is written anew).
+    std::size_t journalBytes_ = 0;
     std::map<std::string, std::string> memoryBlobs_;
     std::string samplePassword_;
     std::mt19937_64 fixedRandom_{2016};

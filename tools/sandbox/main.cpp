@@ -227,7 +227,14 @@ int main(int argc, char** argv) {
     services.origin = origin;
     std::cout << "sandbox listening on " << origin << " (API " << origin << "/mobile/index.php)\n"
               << "sandbox: state in " << options.file->string() << " (--reset starts it again from the seed)\n"
-              << "sandbox: sample account " << sandbox::text(state->root().value("sample_login", base::Value("")))
+              << "sandbox: sample account " << sandbox::text(state->read().value("sample_login", base::Value("")))
               << ", password " << state->samplePassword() << std::endl;
-    return server->listen() ? 0 : 1;
+    const bool served = server->listen();
+    {
+        std::lock_guard lock(serverMutex);
+        server.reset();
+    }
+    // Stopped: the journal folds into one whole file a person can read.
+    if (!state->compact()) std::cerr << "sandbox: cannot write " << options.file->string() << std::endl;
+    return served ? 0 : 1;
 }

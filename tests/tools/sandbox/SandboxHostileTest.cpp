@@ -38,12 +38,7 @@ protected:
         key = login->datas().value("key", std::string());
     }
 
-    std::string stateText() const {
-        std::ifstream in(dataDir / "state.json", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::string stateText() const { return storedSandboxState(dataDir).dump(); }
 
     // The fields with "{key}" standing for the signed-in member's session key.
     Fields withKey(Fields fields) const {
@@ -390,21 +385,24 @@ TEST_F(SandboxHostileTest, ARefusedBodyIsNeverReadAndItsConnectionEndsWithTheAns
 }
 
 TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {
-    // Where the new state is written first, a folder: the write fails.
-    const auto blocker = dataDir / "state.json.new";
-    std::filesystem::create_directories(blocker / "x");
+    // Where changes are written, a folder: the write fails.
+    const auto journal = dataDir / "state.json.journal";
+    const auto aside = dataDir / "journal.aside";
     const auto before = stateText();
+    std::filesystem::rename(journal, aside);
+    std::filesystem::create_directories(journal / "x");
     auto failed = wire->post("member_cart", "cart_add", withKey({{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "1"}}));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_EQ(failed->text(), "服务器暂时无法保存，请稍后再试");
-    EXPECT_EQ(stateText(), before);
     auto cart = wire->post("member_cart", "cart_list", withKey({{"key", "{key}"}}));
     ASSERT_TRUE(cart);
     EXPECT_EQ(cart->datas(), base::Value::array()) << "the change that was not saved is undone: " << cart->body;
     EXPECT_TRUE(sandbox->waitFor(std::regex("cart_add: cannot save the state; the change is undone")));
 
-    std::filesystem::remove_all(blocker);
+    std::filesystem::remove_all(journal);
+    std::filesystem::rename(aside, journal);
+    EXPECT_EQ(stateText(), before) << "nothing of the failed change was kept";
     auto saved = wire->post("member_cart", "cart_add", withKey({{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "2"}}));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->state(), 1) << saved->body;

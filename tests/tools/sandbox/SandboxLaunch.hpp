@@ -19,6 +19,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tools/sandbox/State.hpp"
 
 namespace kovi::testing {
 
@@ -50,6 +51,15 @@ inline std::string launchSandbox(std::unique_ptr<ChildProcess>& process, Sandbox
     config.set("web_host", origin);
     QivConfig::setShared(std::move(config));
     return origin;
+}
+
+// What the sandbox keeps in its data folder (the state's file and the journal
+// beside it), running or not; null when it cannot be read (the test has failed then).
+inline base::Value storedSandboxState(const std::filesystem::path& data) {
+    std::string error;
+    auto stored = sandbox::State::readStored(data / "state.json", error);
+    EXPECT_TRUE(stored) << error;
+    return stored ? std::move(*stored) : base::Value();
 }
 
 // The body at an address of the sandbox, or nothing when it fails.

@@ -380,10 +380,7 @@ TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
     start();
     sandbox.reset();
     {
-        std::ifstream in(dataDir / "state.json", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        auto state = base::Value::parse(bytes.str(), nullptr, false);
+        auto state = storedSandboxState(dataDir);
         ASSERT_TRUE(state.is_object());
         for (auto& goods : state["goods"]) {
             if (goods.value("goods_id", "") == "20552") goods["goods_storage"] = "0";

@@ -88,12 +88,7 @@ protected:
         return sandbox;
     }
 
-    base::Value readState() const {
-        std::ifstream in(dataDir / "state.json", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return base::Value::parse(bytes.str(), nullptr, false);
-    }
+    base::Value readState() const { return storedSandboxState(dataDir); }
 
     // Signs the sample member in, then places unpaid orders for it (and one
     // for another member) as the buying step leaves them.

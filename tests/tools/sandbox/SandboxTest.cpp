@@ -487,7 +487,7 @@ TEST_F(SandboxTest, WhatAPersonChangesSurvivesARestartAndResetForgetsIt) {
         auto again = login("13912345678", "secret-27");
         EXPECT_TRUE(again.result) << (again.error ? again.error->domain : "");
     }
-    auto json = readFile(dataDir / "state.json");
+    auto json = storedSandboxState(dataDir).dump();
     EXPECT_EQ(json.find("secret-27"), std::string::npos) << "passwords are kept hashed";
     {
         auto sandbox = startSandbox({"--reset"});
@@ -547,7 +547,7 @@ TEST_F(SandboxTest, AProfileSavedWithANewAvatarSurvivesARestartAndTheVerificatio
         });
         EXPECT_EQ(blank.error, (base::Error{"请输入反馈内容", -1}));
     }
-    auto state = readFile(dataDir / "state.json");
+    auto state = storedSandboxState(dataDir).dump();
     EXPECT_EQ(state.find("33010619900101123X"), std::string::npos) << "only the card's last four digits are kept";
     EXPECT_NE(state.find("希望增加版画分类"), std::string::npos);
 
@@ -675,7 +675,7 @@ TEST_F(SandboxTest, TheAccountRoadFromRegistrationToARecoveredPassword) {
     EXPECT_EQ(unknown.error, (base::Error{"该手机号未注册", -1}));
 
     // The state keeps salted hashes only.
-    auto state = readFile(dataDir / "state.json");
+    auto state = storedSandboxState(dataDir).dump();
     for (const char* password : {"first-pass", "second-pass", "third-pass"}) {
         EXPECT_EQ(state.find(password), std::string::npos) << password;
     }

@@ -92,11 +92,9 @@ TEST_F(SandboxWalletTest, APayPasswordIsSetWithTheLoggedCodeAndKeptOnlyAsAHash) 
     EXPECT_EQ(setPayPassword("13800000000", code, "pay-7788").result, std::optional<std::string>("设置支付密码成功"));
     EXPECT_EQ(refusal(setPayPassword("13800000000", code, "pay-7788").error), "验证码错误") << "a code is used once";
 
-    std::ifstream stored(stateFile);
-    std::stringstream state;
-    state << stored.rdbuf();
-    EXPECT_EQ(state.str().find("pay-7788"), std::string::npos);
-    EXPECT_NE(state.str().find("paypwd_hash"), std::string::npos);
+    const auto state = storedSandboxState(stateFile.parent_path()).dump();
+    EXPECT_EQ(state.find("pay-7788"), std::string::npos);
+    EXPECT_NE(state.find("paypwd_hash"), std::string::npos);
 }
 
 TEST_F(SandboxWalletTest, AnAlipayRechargeIsSignedWithTheSandboxKeyAndCreditsTheDorlo) {

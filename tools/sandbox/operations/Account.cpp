@@ -187,8 +187,7 @@ std::string codeSlot(const std::string& purpose, const std::string& account) { r
 // uses up anyone else's.
 std::string codeRequestProblem(Context& c, const std::string& slot) {
     const long long now = c.state().now();
-    auto& requests = c.state().root()["code_requests"];
-    if (!requests.is_object()) requests = base::Value::object();
+    auto& requests = c.state().object("code_requests");
     // A budget shared by every client, kept by an earlier sandbox.
     requests.erase("recent");
     // Both keys first: adding one moves the other (an ordered object is a vector).
@@ -225,8 +224,7 @@ std::optional<std::string> sendCode(Context& c, const std::string& purpose, cons
         return std::nullopt;
     }
     std::string code = c.state().randomDigits(6);
-    auto& codes = c.state().root()["codes"];
-    if (!codes.is_object()) codes = base::Value::object();
+    auto& codes = c.state().object("codes");
     codes[slot] = {{"code", code}, {"expires", c.state().now() + kAccountCodeSeconds}, {"tries", 0}};
     c.changed();
     if (c.services().announce) {
@@ -238,9 +236,9 @@ std::optional<std::string> sendCode(Context& c, const std::string& purpose, cons
 // The code sent to `account` for `purpose`, used up when it matches. A wrong
 // guess counts: after a few the code is spent, and only a new one will do.
 bool takeCode(Context& c, const std::string& purpose, const std::string& account, const std::string& code) {
-    auto& codes = c.state().root()["codes"];
+    auto& codes = c.state().object("codes");
     std::string slot = codeSlot(purpose, account);
-    if (!codes.is_object() || !codes.contains(slot)) return false;
+    if (!codes.contains(slot)) return false;
     auto& sent = codes[slot];
     const bool live = number(sent.value("expires", base::Value(0))) >= c.state().now();
     const auto expected = text(sent.value("code", base::Value("")));
@@ -360,8 +358,7 @@ Reply sendResetCode(Context& c) {
 
 // Every session of the member ends: whoever had the old password is out.
 void endSessions(State& state, const base::Value& member) {
-    auto& sessions = state.root()["sessions"];
-    if (!sessions.is_object()) return;
+    auto& sessions = state.object("sessions");
     std::string memberId = text(member.value("member_id", base::Value("")));
     for (auto it = sessions.begin(); it != sessions.end();) {
         it = text(*it) == memberId ? sessions.erase(it) : std::next(it);
@@ -419,7 +416,7 @@ std::string guessSlot(const base::Value& member, const std::string& kind) {
 }  // namespace
 
 std::string guessRefusal(Context& c, const base::Value& member, const std::string& kind) {
-    const auto& guesses = c.state().root().value("guesses", base::Value::object());
+    const auto& guesses = c.state().read().value("guesses", base::Value::object());
     const auto slot = guessSlot(member, kind);
     if (!guesses.is_object() || !guesses.contains(slot)) return {};
     const long long wait = number(guesses[slot].value("until", base::Value(0))) - c.state().now();
@@ -429,8 +426,7 @@ std::string guessRefusal(Context& c, const base::Value& member, const std::strin
 }
 
 void countGuess(Context& c, const base::Value& member, const std::string& kind, bool right) {
-    auto& guesses = c.state().root()["guesses"];
-    if (!guesses.is_object()) guesses = base::Value::object();
+    auto& guesses = c.state().object("guesses");
     const auto slot = guessSlot(member, kind);
     if (right) {
         if (guesses.contains(slot)) {

@@ -163,8 +163,7 @@ Reply buyStep1(Context& c) {
     // The freight of a preview is asked for by its hash; only the member's
     // newest preview is kept.
     const auto hash = c.state().randomHex(16);
-    auto& hashes = c.state().root()["freight_hashes"];
-    if (!hashes.is_object()) hashes = base::Value::object();
+    auto& hashes = c.state().object("freight_hashes");
     hashes[memberId] = {{"freight_hash", hash}, {"freights", freights}};
     c.changed();
     base::Value preview = {{"store_cart_list", stores},
@@ -177,7 +176,7 @@ Reply buyStep1(Context& c) {
 // The freight of every store of the member's newest preview, in its order.
 Reply changeAddress(Context& c) {
     const auto memberId = c.memberId();
-    const auto& hashes = c.state().root().value("freight_hashes", base::Value::object());
+    const auto& hashes = c.state().read().value("freight_hashes", base::Value::object());
     const auto kept = hashes.is_object() ? hashes.value(memberId, base::Value::object()) : base::Value::object();
     if (text(kept.value("freight_hash", base::Value(""))) != c.request().param("freight_hash") ||
         c.request().param("freight_hash").empty()) {
@@ -294,16 +293,16 @@ Reply buyStep2(Context& c) {
                              {"is_video", video ? "1" : "0"},
                              {"extend_order_goods", goods}};
         if (address) order["reciver_info"] = *address;
-        c.state().list("orders").push_back(std::move(order));
+        c.state().append("orders", std::move(order));
     }
-    c.state().list("payments").push_back({{"pay_sn", paySn},
-                                          {"member_id", memberId},
-                                          {"goods_amount", yuanText(goodsFen)},
-                                          {"shipping_fee", yuanText(freightFen)},
-                                          {"pd_amount", yuanText(balanceFen)},
-                                          {"voucher_price", voucher ? text((*voucher)["voucher_price"]) : "0"},
-                                          {"api_pay_amount", yuanText(dueFen)},
-                                          {"state", paid ? "paid" : "unpaid"}});
+    c.state().append("payments", {{"pay_sn", paySn},
+                                  {"member_id", memberId},
+                                  {"goods_amount", yuanText(goodsFen)},
+                                  {"shipping_fee", yuanText(freightFen)},
+                                  {"pd_amount", yuanText(balanceFen)},
+                                  {"voucher_price", voucher ? text((*voucher)["voucher_price"]) : "0"},
+                                  {"api_pay_amount", yuanText(dueFen)},
+                                  {"state", paid ? "paid" : "unpaid"}});
     if (paid) sellFromStock(c.state(), paySn);
     if (voucher) {
         (*voucher)["voucher_state"] = "2";

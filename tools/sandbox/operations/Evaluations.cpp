@@ -115,7 +115,7 @@ Reply respondsAdd(Context& c) {
         record["target_member_id"] = evalField(*target, "member_id");
     }
     record["geval_id"] = std::to_string(c.state().nextNumber("geval_id", 300));
-    c.state().list("evaluations").push_back(record);
+    c.state().append("evaluations", std::move(record));
     c.changed();
     return Reply::ok(targetId == "0" || targetId.empty() ? "评价成功" : "回复成功");
 }

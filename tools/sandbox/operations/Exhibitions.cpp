@@ -51,7 +51,7 @@ base::Value exhibitionRecord(const base::Value& activity, const Request& request
 base::Value exhibitionsOf(State& state, const Request& request, const char* wanted, const std::string& memberId) {
     base::Value list = base::Value::array();
     if (!wanted) return list;
-    const auto& owners = state.root().value("exhibition_members", base::Value::object());
+    const auto& owners = state.read().value("exhibition_members", base::Value::object());
     for (const auto* activity : allExhibitions(state)) {
         if (text(activity->value("activity_state", base::Value(""))) != wanted) continue;
         const std::string id = text(activity->value("activity_id", base::Value("")));
@@ -76,7 +76,7 @@ Reply memberExhibitions(Context& c) {
 
 Reply exhibitionGoods(Context& c) {
     const auto& r = c.request();
-    const auto& works = c.state().root().value("exhibition_works", base::Value::object());
+    const auto& works = c.state().read().value("exhibition_works", base::Value::object());
     base::Value list = base::Value::array();
     for (const auto& id : works.value(r.param("activity_id"), base::Value::array())) {
         if (auto* goods = c.state().find("goods", "goods_id", text(id))) {

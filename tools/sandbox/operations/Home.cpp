@@ -68,7 +68,7 @@ base::Value homeBestSelling(Context& c, int kind) {
 
 Reply homePage(Context& c) {
     const auto& r = c.request();
-    base::Value home = c.state().root().value("home", base::Value::object());
+    base::Value home = c.state().read().value("home", base::Value::object());
     base::Value datas = base::Value::object();
 
     base::Value banners = base::Value::array();

@@ -50,7 +50,7 @@ base::Value memberSeriesCover(Context& c, const std::string& memberId, int kind)
 
 // The cover of the exhibitions: the member's first exhibition.
 base::Value memberExhibitionCover(Context& c, const std::string& memberId) {
-    const auto& owners = c.state().root().value("exhibition_members", base::Value::object());
+    const auto& owners = c.state().read().value("exhibition_members", base::Value::object());
     for (const char* list : {"activities", "past_activities"}) {
         for (const auto& activity : c.state().list(list)) {
             const std::string id = memberField(activity, "activity_id");
