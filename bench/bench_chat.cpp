@@ -102,14 +102,14 @@ BENCHMARK(BM_ChatHistoryRowHeights)->Unit(benchmark::kMillisecond)->Iterations(5
 // A text message of 64 KiB made of addresses: the bubble finds them, colours
 // and underlines each, sizes itself and draws the screenful a row shows. Every
 // address must come out underlined (checked), or the figure measures less work.
+// Each iteration is a message not seen before (nothing measured is kept for
+// it), in a process that has drawn a bubble already, as the app has by the
+// time a long message arrives.
 void BM_BubbleOfManyLinks(benchmark::State& state) {
-    std::string text;
-    for (int i = 0; text.size() < 64 * 1024 - 32; ++i) text += "http://kovi.cn/" + std::to_string(i) + " ";
-    auto model = std::make_shared<MessageModel>();
-    model->type = std::int64_t(im::ImBodyKind::Text);
-    model->content = text;
-    std::size_t links = 0;
-    for (auto _ : state) {
+    auto bubbleOf = [](const std::string& text) {
+        auto model = std::make_shared<MessageModel>();
+        model->type = std::int64_t(im::ImBodyKind::Text);
+        model->content = text;
         auto bubble = std::make_shared<IMChatTextBubbleView>();
         bubble->initWithFrame({0, 0, 0, 0});
         bubble->setModel(model);
@@ -118,6 +118,18 @@ void BM_BubbleOfManyLinks(benchmark::State& state) {
         bubble->layoutIfNeeded();
         gfx::Canvas screen({320, 568}, 2.0);  // the row's top, as far as the screen shows it
         ui::render(*bubble, screen);
+        return bubble;
+    };
+    bubbleOf("看看这个 http://kovi.cn/1");
+    std::size_t links = 0, bytes = 0;
+    int message = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string text = std::to_string(++message) + " ";
+        for (int i = 0; text.size() < 64 * 1024 - 32; ++i) text += "http://kovi.cn/" + std::to_string(i) + " ";
+        bytes = text.size();
+        state.ResumeTiming();
+        auto bubble = bubbleOf(text);
         links = 0;
         for (const auto& run : bubble->textLabel->attributedText()->runs()) links += run.attributes.underline;
         if (links != bubble->matches().size() || links < 3000) {
@@ -126,9 +138,9 @@ void BM_BubbleOfManyLinks(benchmark::State& state) {
         }
     }
     state.counters["links"] = static_cast<double>(links);
-    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_BubbleOfManyLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BubbleOfManyLinks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/chat/IMChatTextBubbleView.hpp"
 
+#include <algorithm>
+
 #include "app/model/RobotManager.hpp"
 #include "platform/base/DataDetector.hpp"
 #include "platform/base/Text.hpp"
@@ -114,8 +116,12 @@ gfx::Size IMChatTextBubbleView::sizeThatFits(gfx::Size) const {
 void IMChatTextBubbleView::layoutSubviews() {
     IMChatBaseBubbleView::layoutSubviews();
     const gfx::Size size = bounds().size;
+    // Never wider than the text was measured in: lines broken in a wider box
+    // could differ from those the bubble was sized for, and a long text's
+    // measured lines are kept for the label only at a width they hold.
+    const double width = std::min(size.width - kBubbleArrowWidth - 2 * kBubbleMargin, kMaxTextWidth);
     textLabel->setFrame({model && model->isSender ? kBubbleMargin : kBubbleMargin + kBubbleArrowWidth, kBubbleMargin,
-                         size.width - kBubbleArrowWidth - 2 * kBubbleMargin, size.height - 2 * kBubbleMargin});
+                         width, size.height - 2 * kBubbleMargin});
 }
 
 std::size_t IMChatTextBubbleView::characterIndexAtPoint(gfx::Point point) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -97,7 +98,7 @@ bool mayCutBefore(std::string_view text, std::size_t at) {
 // changes nothing ends an item), which keeps the cost in proportion to the length.
 constexpr std::size_t kItemBytes = 64;
 
-void splitLongRuns(PangoAttrList* list, std::string_view text) {
+void splitLongRuns(std::vector<AttributeSpan>& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isAsciiSpace(text[i])) ++i;
@@ -112,7 +113,7 @@ void splitLongRuns(PangoAttrList* list, std::string_view text) {
                 cut = static_cast<std::size_t>(g_utf8_next_char(text.data() + cut) - text.data());
             }
             if (!mayCutBefore(text, cut) || cut >= runEnd) break;
-            if (marked) insert(list, pango_attr_fallback_new(TRUE), at, cut);
+            if (marked) out.push_back({at, cut, pango_attr_fallback_new(TRUE)});
             marked = !marked;
             at = cut;
         }
@@ -131,15 +132,75 @@ constexpr double kMaxUnwrappedWidth = 8192;
 // cannot stop at a prefix that settles its lines: it lays out this much at once.
 constexpr std::size_t kMaxElidedBytes = 2 * 1024;
 
+// The engine's cost per byte grows with the length it lays out at once, and
+// it walks a line's attributes from the first of the whole text. A long
+// wrapped text is laid out in pieces of about this much, each starting where
+// a line of the one before starts: lines break the same way from any line
+// start, so the pieces hold the lines the whole would.
+constexpr std::size_t kPieceBytes = 1024;
+// A piece's last lines may have been broken by where the piece ends; the
+// next piece starts at the first of them.
+constexpr int kUnsettledLinesOfAPiece = 2;
+
+// Whether a paragraph's direction could come from a character past a piece's
+// start: any right-to-left letter or mark keeps the text in one piece.
+bool hasRightToLeft(std::string_view text) {
+    for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
+        if (static_cast<unsigned char>(*p) < 0xD6) continue;  // below U+0590
+        gunichar c = g_utf8_get_char(p);
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+            (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x202B ||
+            c == 0x202E || c == 0x2067) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct TextLayout::Impl {
+    // A layout of the text from `begin` (a line start) to `end`, whose first
+    // `lines` lines count, the first of them `top` units down the whole.
+    struct Piece {
+        std::size_t begin = 0, end = 0;
+        PangoLayout* layout = nullptr;  // null until it is needed
+        int lines = 0;
+        int top = 0;
+        std::size_t firstLine = 0;
+    };
+    // A kept line of a text laid out in pieces, in the whole's units and bytes.
+    struct PlannedLine {
+        PangoRectangle logical;
+        int baseline;
+        std::size_t start, end;
+    };
+    // Where the pieces of a long text start and where every kept line lies:
+    // what a later layout of the same text, font and breaking needs to
+    // measure it and lay out only the pieces it draws.
+    struct Plan {
+        std::vector<Piece> pieces;  // without layouts
+        std::vector<PlannedLine> lines;
+        int width = 0;   // units it was laid out in
+        int widest = 0;  // its widest line
+        int bottom = 0;
+        bool whole = false;  // every line of what may be laid out
+    };
+
     std::string text;  // sanitized
     detail::Utf16Map map{std::string_view{}};
     detail::GObjectPtr<PangoLayout> layout;
     // The bytes of `text` the engine holds: a prefix, cut at a character.
     std::size_t laidOut = 0;
     std::size_t measurable = 0;
+    // Every attribute over what may be laid out, sorted by start; each
+    // layout gets copies of those over its bytes.
+    std::vector<AttributeSpan> attributes;
+    bool mayGoInPieces = false;
+    // The first is `layout`; the others come from `pieceLayouts`.
+    std::vector<Piece> pieces;
+    std::vector<detail::GObjectPtr<PangoLayout>> pieceLayouts;
+    std::shared_ptr<const Plan> plan;  // when laid out in pieces
     ParagraphStyle style;
     Size maxSize = Size::unlimited();
     int maxLines = 0;
@@ -154,11 +215,13 @@ struct TextLayout::Impl {
         for (int tries = 0; tries < 16 && !mayCutBefore(text, measurable); ++tries) {
             measurable = characterStart(text, measurable - 1);
         }
+        mayGoInPieces = measurable > 2 * kPieceBytes && !hasRightToLeft(std::string_view(text).substr(0, measurable));
         layOut(measurable);
         pango_layout_set_font_description(layout.get(), font);
-        detail::AttrListPtr list(pango_attr_list_new());
-        splitLongRuns(list.get());
-        pango_layout_set_attributes(layout.get(), list.get());
+    }
+
+    ~Impl() {
+        for (const AttributeSpan& span : attributes) pango_attribute_destroy(span.attribute);
     }
 
     void layOut(std::size_t bytes) {
@@ -167,12 +230,31 @@ struct TextLayout::Impl {
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(bytes));
     }
 
-    // Added to the layout's attributes, over what it may ever lay out. A
-    // word broken across lines gets no hyphen: the platform draws none, and
-    // one drawn at a line's end reads as part of the text.
-    void splitLongRuns(PangoAttrList* list) const {
-        gfx::splitLongRuns(list, std::string_view(text).substr(0, measurable));
-        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+    // Takes `spans` (sorted by start) with the attributes every text gets,
+    // and hands the layout its own. A word broken across lines gets no
+    // hyphen: the platform draws none, and one drawn at a line's end reads as
+    // part of the text.
+    void setAttributes(std::vector<AttributeSpan> spans) {
+        const std::size_t sorted = spans.size();
+        gfx::splitLongRuns(spans, std::string_view(text).substr(0, measurable));
+        std::inplace_merge(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(sorted), spans.end(),
+                           [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; });
+        auto afterFirst = std::find_if(spans.begin(), spans.end(), [](const AttributeSpan& x) { return x.begin > 0; });
+        spans.insert(afterFirst, {0, measurable, pango_attr_insert_hyphens_new(FALSE)});
+        attributes = std::move(spans);
+        applyAttributes(layout.get(), 0, measurable);
+    }
+
+    // The attributes over [begin, end), for a layout of those bytes.
+    void applyAttributes(PangoLayout* l, std::size_t begin, std::size_t end) const {
+        detail::AttrListPtr list(pango_attr_list_new());
+        for (const AttributeSpan& span : attributes) {
+            if (span.begin >= end) break;
+            if (span.end <= begin) continue;
+            insert(list.get(), pango_attribute_copy(span.attribute), std::max(span.begin, begin) - begin,
+                   std::min(span.end, end) - begin);
+        }
+        pango_layout_set_attributes(l, list.get());
     }
 
     bool wraps() const { return isLimited(maxSize.width); }
@@ -225,11 +307,7 @@ struct TextLayout::Impl {
         return fromPango(logical.width) >= kMaxUnwrappedWidth;
     }
 
-    // The lines that stay, then the size of what stays. Requires the engine lock.
-    void ensure() {
-        if (!dirty) return;
-        dirty = false;
-        PangoLayout* l = layout.get();
+    void configure(PangoLayout* l) const {
         pango_layout_set_width(l, isLimited(maxSize.width) ? toPango(maxSize.width) : -1);
         pango_layout_set_wrap(l, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR
                                                                                  : PANGO_WRAP_WORD_CHAR);
@@ -242,12 +320,226 @@ struct TextLayout::Impl {
         }
         pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_NONE);
         pango_layout_set_height(l, -1);
+    }
+
+    // Pieces need lines of a width they all share, and nothing that looks
+    // at the whole text's end.
+    bool inPieces() const { return mayGoInPieces && wraps() && !truncates(style.lineBreakMode); }
+
+    // Where a piece from `begin` of about `bytes` ends: after a space where
+    // one is near, else between two characters that may part.
+    std::size_t pieceEnd(std::size_t begin, std::size_t bytes) const {
+        if (bytes >= measurable - begin) return measurable;
+        const std::size_t target = characterStart(text, begin + bytes);
+        for (std::size_t at = target; at > begin + bytes / 2 && at + 64 > target; --at) {
+            if (isAsciiSpace(text[at - 1]) && !isAsciiSpace(text[at])) return at;
+        }
+        std::size_t cut = target;
+        for (int tries = 0; tries < 16 && !mayCutBefore(text, cut); ++tries) cut = characterStart(text, cut - 1);
+        return cut > begin ? cut : target;
+    }
+
+    PangoLayout* pieceLayout(std::size_t index) {
+        while (pieceLayouts.size() <= index) {
+            pieceLayouts.emplace_back(pango_layout_new(detail::engineContext()));
+            pango_layout_set_font_description(pieceLayouts.back().get(),
+                                              pango_layout_get_font_description(layout.get()));
+        }
+        return pieceLayouts[index].get();
+    }
+
+    // Lays piece `index` of the plan out, once.
+    PangoLayout* pieceLaidOut(std::size_t index) {
+        Piece& piece = pieces[index];
+        if (piece.layout) return piece.layout;
+        if (index == 0) {
+            layOut(piece.end);
+            piece.layout = layout.get();
+        } else {
+            piece.layout = pieceLayout(index - 1);
+            configure(piece.layout);
+            pango_layout_set_text(piece.layout, text.data() + piece.begin, static_cast<int>(piece.end - piece.begin));
+            applyAttributes(piece.layout, piece.begin, piece.end);
+        }
+        return piece.layout;
+    }
+
+    // Lays the text out piece by piece until its kept lines are all there;
+    // null when its lines are too wide for pieces.
+    std::shared_ptr<Plan> planPieces() {
+        auto made = std::make_shared<Plan>();
+        made->width = toPango(maxSize.width);
+        const int lineLimit = maxLines > 0 ? maxLines : std::numeric_limits<int>::max();
+        std::size_t begin = 0;
+        int top = 0;
+        for (;;) {
+            pieces.push_back({begin, 0, nullptr, 0, top, made->lines.size()});
+            const std::size_t index = pieces.size() - 1;
+            int total = 0;
+            for (std::size_t bytes = kPieceBytes;; bytes *= 2) {
+                pieces[index].end = pieceEnd(begin, bytes);
+                pieces[index].layout = nullptr;
+                total = pango_layout_get_line_count(pieceLaidOut(index));
+                if (pieces[index].end >= measurable || total > kUnsettledLinesOfAPiece) break;
+                // Lines so wide that a piece holds hardly any: one layout costs less.
+                if (index == 0) {
+                    pieces.clear();
+                    return nullptr;
+                }
+            }
+            Piece& piece = pieces[index];
+            const bool last = piece.end >= measurable;
+            const int settled = last ? total : total - kUnsettledLinesOfAPiece;
+            bool full = false;
+            PangoLayoutIter* iter = pango_layout_get_iter(piece.layout);
+            for (int line = 0;; ++line) {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+                const PangoLayoutLine* own = pango_layout_iter_get_line_readonly(iter);
+                if (line == settled) {
+                    begin += static_cast<std::size_t>(own->start_index);
+                    top += logical.y;
+                    break;
+                }
+                logical.y += top;
+                const bool fits = !isLimited(maxSize.height) ||
+                                  fromPango(logical.y + logical.height) <= maxSize.height + 1e-6;
+                const int kept = static_cast<int>(made->lines.size());
+                if (kept >= lineLimit || (kept > 0 && !fits)) {
+                    full = true;
+                    break;
+                }
+                const std::size_t start = piece.begin + static_cast<std::size_t>(own->start_index);
+                made->lines.push_back({logical, top + pango_layout_iter_get_baseline(iter), start,
+                                       start + static_cast<std::size_t>(own->length)});
+                made->widest = std::max(made->widest, logical.width);
+                made->bottom = logical.y + logical.height;
+                ++piece.lines;
+                if (!pango_layout_iter_next_line(iter)) break;
+            }
+            pango_layout_iter_free(iter);
+            if (last || full) {
+                made->whole = last && !full;
+                break;
+            }
+        }
+        made->pieces = pieces;
+        for (Piece& piece : made->pieces) piece.layout = nullptr;
+        return made;
+    }
+
+    // What a plan depends on besides the width and the bounds: the text, the
+    // font and every attribute that changes a glyph's size.
+    std::string planKey() const {
+        std::string key(text, 0, measurable);
+        auto put = [&](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        char* font = pango_font_description_to_string(pango_layout_get_font_description(layout.get()));
+        key.push_back('\0');
+        key += font;
+        g_free(font);
+        put(static_cast<int>(style.lineBreakMode));
+        put(toPango(std::max(0.0, style.lineSpacing)));
+        put(static_cast<int>(style.alignment));
+        for (const AttributeSpan& span : attributes) {
+            const PangoAttrType type = span.attribute->klass->type;
+            if (type == PANGO_ATTR_FOREGROUND || type == PANGO_ATTR_FOREGROUND_ALPHA || type == PANGO_ATTR_UNDERLINE) {
+                continue;
+            }
+            put(span.begin);
+            put(span.end);
+            put(static_cast<int>(type));
+            if (type == PANGO_ATTR_FONT_DESC) {
+                char* described =
+                    pango_font_description_to_string(reinterpret_cast<PangoAttrFontDesc*>(span.attribute)->desc);
+                key += described;
+                key.push_back('\0');
+                g_free(described);
+            } else {
+                put(reinterpret_cast<PangoAttrInt*>(span.attribute)->value);
+            }
+        }
+        return key;
+    }
+
+    // Whether a plan holds this layout's lines: made at this width, or, with
+    // lines at the left, at a width between its widest line and this (each
+    // line still fits and no further word would); with every line kept.
+    bool fits(const Plan& candidate) const {
+        if (!candidate.whole) return false;
+        const int width = toPango(maxSize.width);
+        const bool left = style.alignment == TextAlignment::Left || style.alignment == TextAlignment::Natural;
+        if (width != candidate.width && !(left && candidate.widest <= width && width <= candidate.width)) return false;
+        if (maxLines > 0 && static_cast<int>(candidate.lines.size()) > maxLines) return false;
+        return !isLimited(maxSize.height) || fromPango(candidate.bottom) <= maxSize.height + 1e-6;
+    }
+
+    // Plans of the last long texts laid out, most recent first: a row of a
+    // long message is measured, then drawn, and drawn again as it scrolls
+    // back into view. Requires the engine lock.
+    static std::list<std::pair<std::string, std::shared_ptr<const Plan>>>& plans() {
+        static auto* kept = new std::list<std::pair<std::string, std::shared_ptr<const Plan>>>;
+        return *kept;
+    }
+    static constexpr std::size_t kKeptPlans = 8;
+
+    // Whether the text went in pieces.
+    bool layOutInPieces() {
+        pieces.clear();
+        std::string key = planKey();
+        auto& kept = plans();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->first != key || !fits(*it->second)) continue;
+            kept.splice(kept.begin(), kept, it);
+            plan = it->second;
+            pieces = plan->pieces;
+            return true;
+        }
+        auto made = planPieces();
+        if (!made) return false;
+        plan = made;
+        if (!made->whole) return true;
+        std::erase_if(kept, [&](const auto& entry) { return entry.first == key; });
+        kept.emplace_front(std::move(key), plan);
+        if (kept.size() > kKeptPlans) kept.pop_back();
+        return true;
+    }
+
+    // The lines that stay, then the size of what stays. Requires the engine lock.
+    void ensure() {
+        if (!dirty) return;
+        dirty = false;
+        configure(layout.get());
+        pieces.clear();
+        plan.reset();
 
         if (text.empty()) {
             keptLines = 0;
             measured = {};
             return;
         }
+        double width = 0, bottom = 0;
+        if (inPieces() && layOutInPieces()) {
+            keptLines = static_cast<int>(plan->lines.size());
+            width = fromPango(plan->widest);
+            bottom = fromPango(plan->bottom);
+        } else {
+            layOutWhole();
+            forEachLine([&](const LineAt& at) {
+                PangoRectangle logical;
+                pango_layout_iter_get_line_extents(at.iter, nullptr, &logical);
+                width = std::max(width, fromPango(logical.width));
+                bottom = fromPango(logical.y + logical.height);
+            });
+        }
+        if (isLimited(maxSize.width) && style.lineBreakMode == LineBreakMode::Clip) {
+            width = std::min(width, maxSize.width);
+        }
+        measured = {width, bottom};
+    }
+
+    // One layout of a prefix that grows until its kept lines are settled.
+    void layOutWhole() {
+        PangoLayout* l = layout.get();
         std::size_t limit = reach();
         std::size_t bytes =
             bounded() && !elidesEnd() ? characterStart(text, std::min(limit, kFirstLaidOutBytes)) : limit;
@@ -279,35 +571,52 @@ struct TextLayout::Impl {
             kept = std::min(kept, pango_layout_get_line_count(l));
         }
         keptLines = kept;
-
-        double width = 0, bottom = 0;
-        forEachLine([&](PangoLayoutIter* iter, int) {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-            width = std::max(width, fromPango(logical.width));
-            bottom = fromPango(logical.y + logical.height);
-        });
-        if (isLimited(maxSize.width) && style.lineBreakMode == LineBreakMode::Clip) {
-            width = std::min(width, maxSize.width);
-        }
-        measured = {width, bottom};
+        pieces.push_back({0, laidOut, l, kept, 0});
     }
 
+    // A kept line: the iterator stands on it in its piece's layout, whose
+    // first byte is `begin` of the text and whose top is `top` units down.
+    struct LineAt {
+        PangoLayoutIter* iter;
+        PangoLayout* layout;
+        std::size_t begin;
+        int top;
+    };
+
+    // Each kept line, or, of a text in pieces, those of the pieces that
+    // reach between `from` and `to` (units from the top), laid out as needed.
     template <typename Fn>
-    void forEachLine(Fn&& fn) const {
-        if (keptLines == 0) return;
-        PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
-        int index = 0;
-        do {
-            fn(iter, index);
-        } while (++index < keptLines && pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
+    void forEachLine(Fn&& fn, int from = std::numeric_limits<int>::min(), int to = std::numeric_limits<int>::max()) {
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const Piece& piece = pieces[index];
+            if (piece.lines == 0) continue;
+            if (plan) {
+                const PangoRectangle& first = plan->lines[piece.firstLine].logical;
+                const PangoRectangle& last = plan->lines[piece.firstLine + piece.lines - 1].logical;
+                if (last.y + last.height < from || first.y > to) continue;
+            }
+            PangoLayout* l = plan ? pieceLaidOut(index) : piece.layout;
+            PangoLayoutIter* iter = pango_layout_get_iter(l);
+            int line = 0;
+            do {
+                fn(LineAt{iter, l, piece.begin, piece.top});
+            } while (++line < piece.lines && pango_layout_iter_next_line(iter));
+            pango_layout_iter_free(iter);
+        }
     }
 
-    TextRange rangeOf(PangoLayoutLine* line) const {
-        std::size_t begin = map.unitAt(static_cast<std::size_t>(line->start_index));
-        std::size_t end = map.unitAt(static_cast<std::size_t>(line->start_index + line->length));
+    TextRange rangeOf(const LineAt& at) const {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(at.iter);
+        std::size_t begin = map.unitAt(at.begin + static_cast<std::size_t>(line->start_index));
+        std::size_t end = map.unitAt(at.begin + static_cast<std::size_t>(line->start_index + line->length));
         return {begin, end - begin};
+    }
+
+    // The piece that lays out byte `at` (the last one, past its end).
+    std::size_t pieceAt(std::size_t at) const {
+        std::size_t found = 0;
+        while (found + 1 < pieces.size() && pieces[found + 1].begin <= at) ++found;
+        return found;
     }
 };
 
@@ -315,6 +624,7 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const ParagraphS
     auto lock = detail::engineLock();
     auto description = detail::describe(font);
     impl_ = std::make_unique<Impl>(text, description.get(), style);
+    impl_->setAttributes({});
 }
 
 TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
@@ -342,7 +652,8 @@ TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
         const std::size_t end = std::min(map.byteAt(run.range.end()), impl_->measurable);
         if (begin >= end) continue;
         const TextAttributes& a = run.attributes;
-        font.add(a.font, begin, end, spans, makeFont);
+        // The default font as an attribute changes nothing but what a plan is kept under.
+        font.add(a.font == defaultFont ? std::nullopt : a.font, begin, end, spans, makeFont);
         color.add(a.color, begin, end, spans, makeColor);
         alpha.add(a.color ? std::optional(std::max<guint16>(1, channel(a.color->a()))) : std::nullopt, begin, end,
                   spans, makeAlpha);
@@ -355,10 +666,7 @@ TextLayout::TextLayout(const AttributedText& text, const Font& defaultFont) {
     // In order of their starts each goes at the list's end.
     std::stable_sort(spans.begin(), spans.end(),
                      [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; });
-    detail::AttrListPtr list(pango_attr_list_new());
-    for (const AttributeSpan& span : spans) insert(list.get(), span.attribute, span.begin, span.end);
-    impl_->splitLongRuns(list.get());
-    pango_layout_set_attributes(impl_->layout.get(), list.get());
+    impl_->setAttributes(std::move(spans));
 }
 
 TextLayout::~TextLayout() {
@@ -428,15 +736,31 @@ std::vector<TextLine> TextLayout::lines() const {
     auto lock = detail::engineLock();
     impl_->ensure();
     std::vector<TextLine> result;
-    impl_->forEachLine([&](PangoLayoutIter* iter, int) {
+    if (impl_->plan) {
+        for (const Impl::PlannedLine& planned : impl_->plan->lines) {
+            const PangoRectangle& logical = planned.logical;
+            TextLine line;
+            line.rect = {fromPango(logical.x), fromPango(logical.y), fromPango(logical.width),
+                         fromPango(logical.height)};
+            line.baseline = fromPango(planned.baseline);
+            line.ascent = line.baseline - line.rect.minY();
+            line.descent = line.rect.maxY() - line.baseline;
+            const std::size_t begin = impl_->map.unitAt(planned.start);
+            line.range = {begin, impl_->map.unitAt(planned.end) - begin};
+            result.push_back(line);
+        }
+        return result;
+    }
+    impl_->forEachLine([&](const Impl::LineAt& at) {
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_get_line_extents(at.iter, nullptr, &logical);
+        logical.y += at.top;
         TextLine line;
         line.rect = {fromPango(logical.x), fromPango(logical.y), fromPango(logical.width), fromPango(logical.height)};
-        line.baseline = fromPango(pango_layout_iter_get_baseline(iter));
+        line.baseline = fromPango(at.top + pango_layout_iter_get_baseline(at.iter));
         line.ascent = line.baseline - line.rect.minY();
         line.descent = line.rect.maxY() - line.baseline;
-        line.range = impl_->rangeOf(pango_layout_iter_get_line_readonly(iter));
+        line.range = impl_->rangeOf(at);
         result.push_back(line);
     });
     return result;
@@ -447,10 +771,11 @@ std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
     impl_->ensure();
     std::optional<std::size_t> found;
     bool done = false;
-    impl_->forEachLine([&](PangoLayoutIter* iter, int) {
+    impl_->forEachLine([&](const Impl::LineAt& at) {
         if (done) return;
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_get_line_extents(at.iter, nullptr, &logical);
+        logical.y += at.top;
         Rect box{fromPango(logical.x), fromPango(logical.y), fromPango(logical.width), fromPango(logical.height)};
         if (point.y < box.minY() || point.y >= box.maxY()) return;
         done = true;
@@ -458,20 +783,31 @@ std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
         // Just inside the right edge, so the last character answers for its far side.
         double x = std::min(point.x, box.maxX() - 1.0 / kScale);
         int index = 0, trailing = 0;
-        pango_layout_xy_to_index(impl_->layout.get(), toPango(x), toPango(point.y), &index, &trailing);
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        pango_layout_xy_to_index(at.layout, toPango(x), toPango(point.y) - at.top, &index, &trailing);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(at.iter);
         if (index >= line->start_index + line->length) return;  // the line's break, not a character
-        found = impl_->map.unitAt(static_cast<std::size_t>(index));
-    });
+        found = impl_->map.unitAt(at.begin + static_cast<std::size_t>(index));
+    }, toPango(point.y), toPango(point.y));
     return found;
 }
 
 Rect TextLayout::characterRect(std::size_t index) const {
     auto lock = detail::engineLock();
     impl_->ensure();
+    const std::size_t byte = impl_->map.byteAt(index);
+    PangoLayout* l = impl_->layout.get();
+    std::size_t begin = 0, end = impl_->laidOut;
+    int top = 0;
+    if (impl_->plan) {
+        const std::size_t at = impl_->pieceAt(byte);
+        l = impl_->pieceLaidOut(at);
+        begin = impl_->pieces[at].begin;
+        end = impl_->pieces[at].end;
+        top = impl_->pieces[at].top;
+    }
     PangoRectangle pos;
-    std::size_t byte = std::min(impl_->map.byteAt(index), impl_->laidOut);
-    pango_layout_index_to_pos(impl_->layout.get(), static_cast<int>(byte), &pos);
+    pango_layout_index_to_pos(l, static_cast<int>(std::min(byte, end) - begin), &pos);
+    pos.y += top;
     Rect r{fromPango(pos.x), fromPango(pos.y), fromPango(pos.width), fromPango(pos.height)};
     return r.standardized();
 }
@@ -482,16 +818,25 @@ void TextLayout::Access::draw(const TextLayout& layout, cairo_t* cr, Point origi
     auto lock = detail::engineLock();
     Impl& impl = *layout.impl_;
     impl.ensure();
-    impl.forEachLine([&](PangoLayoutIter* iter, int) {
+    // Pieces of a long text away from what the canvas shows are not drawn, nor
+    // laid out; a glyph's ink reaches well within this much past its line.
+    constexpr double kInkReach = 64;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    auto units = [](double points) {
+        return static_cast<int>(std::clamp(points * kScale, double(std::numeric_limits<int>::min() / 2),
+                                           double(std::numeric_limits<int>::max() / 2)));
+    };
+    impl.forEachLine([&](const Impl::LineAt& at) {
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        pango_layout_iter_get_line_extents(at.iter, nullptr, &logical);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(at.iter);
         PangoRectangle own;
         pango_layout_line_get_extents(line, nullptr, &own);
         cairo_move_to(cr, origin.x + fromPango(logical.x - own.x),
-                      origin.y + fromPango(pango_layout_iter_get_baseline(iter)));
+                      origin.y + fromPango(at.top + pango_layout_iter_get_baseline(at.iter)));
         pango_cairo_show_layout_line(cr, line);
-    });
+    }, units(top - origin.y - kInkReach), units(bottom - origin.y + kInkReach));
 }
 
 Rect boundingRect(std::string_view text, const Font& font, Size maxSize, const ParagraphStyle& style) {

@@ -161,4 +161,32 @@ TEST_F(IMChatTextBubbleViewTest, ALongWordWrapsBetweenCharactersWithin200Points)
     EXPECT_EQ(layout.lines().back().range.end(), base::text::length(word));
 }
 
+TEST_F(IMChatTextBubbleViewTest, AMessageOfThousandsOfAddressesShowsEveryLineItWasSizedForAndFindsLinksFarDown) {
+    std::string text;
+    for (int i = 0; text.size() < 12000; ++i) text += "http://kovi.cn/" + std::to_string(i) + " ";
+    const gfx::Size measured = IMChatTextBubbleView::textSize(text);
+    auto bubble = bubbleOf(row(model(false, {ImMessageBody::makeText(text)})));
+    ASSERT_GT(bubble->matches().size(), 500u);
+    const auto& label = bubble->textLabel;
+    EXPECT_LE(label->frame().width(), IMChatTextBubbleView::kMaxTextWidth);
+
+    // The label's lines, as it draws them, fill the height the bubble was
+    // sized for and end with the text.
+    gfx::AttributedText shown = *label->attributedText();
+    shown.setDefaults(label->font(), label->textColor());
+    gfx::TextLayout layout(shown, label->font());
+    layout.setMaxSize(label->frame().size);
+    EXPECT_DOUBLE_EQ(layout.size().height, measured.height);
+    EXPECT_EQ(layout.lines().back().range.end(), base::text::length(text));
+
+    // A link far down is coloured and found under its characters.
+    const IMChatTextBubbleView::Match& far = bubble->matches()[bubble->matches().size() * 4 / 5];
+    EXPECT_EQ(shown.attributesAt(far.range.location + 2).color, gfx::Color::blue());
+    const double top = label->frame().minY() + (label->frame().height() - layout.size().height) / 2;
+    const gfx::Rect box = layout.characterRect(far.range.location + 3);
+    const std::size_t found =
+        bubble->characterIndexAtPoint({label->frame().minX() + box.midX(), top + box.midY()});
+    EXPECT_TRUE(IMChatTextBubbleView::isIndex_inRange(found, far.range)) << found;
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Canvas.hpp"
@@ -298,6 +300,85 @@ TEST_F(TextLayoutTest, LongTextsLayOutOnlyWhatTheyKeep) {
     EXPECT_GE(all.back().range.end(), 8192u);
     EXPECT_LE(all.back().range.end(), 16384u);
     EXPECT_EQ(whole.text(), wide);
+}
+
+TEST_F(TextLayoutTest, LongWrappedTextsBreakColourAndAnswerAsOneLayoutWould) {
+    // A right-to-left letter keeps a text in one layout, so the same text
+    // with one at its end is the reference for every line but the last.
+    const std::string hebrew = " \u05D0";
+    std::string links;
+    std::vector<TextRange> linkRanges;
+    for (int i = 0; links.size() < 12000; ++i) {
+        std::string link = "http://kovi.cn/" + std::to_string(i);
+        linkRanges.push_back({links.size(), link.size()});
+        links += link + " ";
+    }
+    std::string mixed;
+    while (mixed.size() < 9000) mixed += std::string(kLong) + " " + kChat + "\n" + std::string(300, 'w') + " ";
+    struct Case {
+        const char* what;
+        const std::string& text;
+        LineBreakMode mode;
+    } cases[] = {
+        {"links, between characters", links, LineBreakMode::CharWrap},
+        {"links, between words", links, LineBreakMode::WordWrap},
+        {"Chinese, emoji, paragraphs and a long word", mixed, LineBreakMode::WordWrap},
+        {"the same between characters", mixed, LineBreakMode::CharWrap},
+    };
+    auto coloured = [&](const std::string& text, LineBreakMode mode, bool isLinks) {
+        AttributedText attributed(text);
+        attributed.setParagraphStyle(ParagraphStyle{2, mode, TextAlignment::Left});
+        attributed.setDefaults(Font::system(14), Color::black());
+        if (isLinks) {
+            attributed.setColor(Color::blue(), linkRanges);
+            attributed.setUnderline(true, linkRanges);
+        }
+        return attributed;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isLinks = &c.text == &links;
+        TextLayout pieces(coloured(c.text, c.mode, isLinks), Font::system(14));
+        TextLayout whole(coloured(c.text + hebrew, c.mode, isLinks), Font::system(14));
+        pieces.setMaxSize({200, Size::unlimited().height});
+        whole.setMaxSize({200, Size::unlimited().height});
+        auto lines = pieces.lines();
+        auto expected = whole.lines();
+        ASSERT_GT(lines.size(), 300u);
+        ASSERT_GE(expected.size(), lines.size());
+        ASSERT_LE(expected.size(), lines.size() + 1);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+        EXPECT_EQ(pieces.size().width, whole.size().width);
+        EXPECT_EQ(pieces.lines().back().rect.minY(), expected[lines.size() - 1].rect.minY());
+
+        // Far down, the same pixels (the links blue and underlined), the
+        // same character under a point and the same character boxes.
+        const TextLine& deep = lines[lines.size() * 3 / 4];
+        auto drawn = draw(pieces, {200, 60}, {0, -deep.rect.minY()});
+        auto reference = draw(whole, {200, 60}, {0, -deep.rect.minY()});
+        ASSERT_EQ(0, std::memcmp(drawn->data(), reference->data(),
+                                 static_cast<std::size_t>(drawn->pixelWidth()) * drawn->pixelHeight() * 4));
+        if (isLinks) {
+            auto blue = [](const Color& p) { return p.alpha() > 0.5 && p.b() > 0.8 && p.r() < 0.2; };
+            EXPECT_FALSE(inkBounds(*drawn, Rect::null(), blue).isNull());
+        }
+        for (double x : {3.0, 50.0, 120.0}) {
+            Point point{x, deep.rect.midY()};
+            EXPECT_EQ(pieces.characterIndexAt(point), whole.characterIndexAt(point));
+        }
+        for (std::size_t index : {deep.range.location, deep.range.location + 3, deep.range.end() - 1}) {
+            EXPECT_EQ(pieces.characterRect(index), whole.characterRect(index)) << index;
+        }
+
+        // A limit of lines or a height keeps the same first lines.
+        pieces.setMaximumNumberOfLines(100);
+        ASSERT_EQ(pieces.lineCount(), 100);
+        EXPECT_EQ(pieces.lines().back(), expected[99]);
+        pieces.setMaximumNumberOfLines(0);
+        pieces.setMaxSize({200, expected[149].rect.maxY() + 1});
+        ASSERT_EQ(pieces.lineCount(), 150);
+        EXPECT_EQ(pieces.lines().back(), expected[149]);
+    }
 }
 
 TEST_F(TextLayoutTest, LineSpacingGoesBetweenLinesOnly) {
