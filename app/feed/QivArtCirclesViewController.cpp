@@ -91,6 +91,10 @@ void QivArtCirclesViewController::viewDidLoad() {
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
         base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.loadingOnePage(); }));
+    // The host's ended show offers its replay at once, without a pull.
+    base::NotificationCenter::defaultCenter().addObserver(
+        sharedSelf<QivArtCirclesViewController>(), LiveShowModel::kShowEndedNotification,
+        base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.reloadQuietly(); }));
 }
 
 std::vector<base::Value> QivArtCirclesViewController::createTableHeaderView() {

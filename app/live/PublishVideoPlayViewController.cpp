@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
 #include "services/im/GroupManager.hpp"
+#include "services/im/ImCodes.hpp"
 #include "services/im/ImClient.hpp"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr double kGap = 10;
 constexpr double kRowHeight = 44;
 constexpr double kGridHeight = 100;
 constexpr const char* kCreating = "正在创建房间";
+constexpr const char* kCreateFailed = "创建房间失败";
 
 }  // namespace
 
@@ -227,18 +229,36 @@ void PublishVideoPlayViewController::createHXGroup() {
     auto me = DataStore::getCurMember();
     const std::string subject = (me ? me->member_nick : std::string()) + "的直播大厅";
     HUDHelper::addHUDProgressInView(view(), kCreating);
+    makeGroup(subject, typed, true);
+}
+
+void PublishVideoPlayViewController::makeGroup(const std::string& subject, const std::string& typed,
+                                               bool mayLoginAgain) {
     std::weak_ptr<PublishVideoPlayViewController> weak = weakSelf<PublishVideoPlayViewController>();
     im::ImClient::shared().groupManager().createGroup(
         subject, typed, {}, "", im::ImGroupStyleSetting{im::ImGroupStyle::PublicOpenJoin, kMostMembers},
-        [weak](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
-            base::RunLoop::main().post([weak, group, error] {
+        [weak, subject, typed, mayLoginAgain](const std::optional<im::ImGroup>& group, const im::ImErrorOpt& error) {
+            base::RunLoop::main().post([weak, group, error, subject, typed, mayLoginAgain] {
                 auto s = weak.lock();
                 if (!s) {
                     if (group) dropGroup(group->groupId);
                     return;
                 }
+                if (error && error->code == im::ImErrorCode::NotLoggedIn && mayLoginAgain) {
+                    // The chat service has forgotten the session (it was restarted):
+                    // sign in again with the member's chat account, then try once more.
+                    MemberModel::HX_loginAgain(
+                        base::bind(weak, [subject, typed](PublishVideoPlayViewController& form, const MemberModelPtr&) {
+                            form.makeGroup(subject, typed, false);
+                        }),
+                        [weak](const base::Error& failure) {
+                            if (auto form = weak.lock()) form->showFailure(failure.message());
+                        });
+                    return;
+                }
+                // The service's own words are not for the member.
                 if (error || !group) {
-                    s->showFailure(error ? error->description : std::string("创建房间失败"));
+                    s->showFailure(kCreateFailed);
                     return;
                 }
                 s->doUploadDataWithGroupId(group->groupId);

@@ -43,6 +43,9 @@ public:
     // The grid's "+" tile.
     void isAddImageFunc();
     void createHXGroup();
+    // Makes the show's chat group; a session the chat service has forgotten is
+    // signed in again once when `mayLoginAgain`.
+    void makeGroup(const std::string& subject, const std::string& typed, bool mayLoginAgain);
     void doUploadDataWithGroupId(const std::string& groupId);
     void alertCameraDained();
     void closeKeyBoard();

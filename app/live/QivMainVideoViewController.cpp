@@ -1,5 +1,7 @@
 #include "app/live/QivMainVideoViewController.hpp"
 
+#include <algorithm>
+
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/live/QivGiftView.hpp"
@@ -21,6 +23,12 @@
 namespace {
 
 constexpr const char* kExitGroup = "ExitGroup";
+
+// The people watching, counted as the play hall counts them: the host, who is
+// in the show's group from its start, is not among them.
+int peopleWatching(const im::ImGroup& group) {
+    return std::max(0, group.groupOccupantsCount - (group.owner.empty() ? 0 : 1));
+}
 constexpr const char* kGiftViewHiden = "giftViewHiden";
 
 base::Value memberNames(const std::vector<std::string>& names) {
@@ -158,7 +166,7 @@ void QivMainVideoViewController::viewDidLoad() {
             base::RunLoop::main().post([self, group = *group] {
                 auto s = self.lock();
                 if (!s) return;
-                s->memberCount = group.groupOccupantsCount;
+                s->memberCount = peopleWatching(group);
                 s->updataMemberCountLabel();
                 if (s->isPush != kHost) s->seedMemberList(group);
             });
@@ -178,7 +186,7 @@ void QivMainVideoViewController::viewDidLoad() {
     headerView->setFrame({0, 20, screen.width(), kHeaderHeight});
     headerView->bindMemberM_WithHXMessage_WithClickHeader(curM, memberNames(emGroup.members),
                                                           base::bind(self, &QivMainVideoViewController::openHostPage));
-    headerView->countLabel->setText(std::to_string(emGroup.groupOccupantsCount));
+    headerView->countLabel->setText(std::to_string(peopleWatching(emGroup)));
     view()->addSubview(headerView);
 
     bottomView = QivMainVideoBottomView::loadFromNib(screen.width());
@@ -296,7 +304,7 @@ void QivMainVideoViewController::updateQunMemberCountWithArr(const base::Value& 
                         auto s = self.lock();
                         if (!s) return;
                         s->qunMemberArr = base::Value::array();
-                        s->memberCount = group.groupOccupantsCount;
+                        s->memberCount = peopleWatching(group);
                         for (const auto& name : group.occupants) {
                             for (const auto& entry : members) {
                                 if (entry.is_object() && entry.value("HX_userName", std::string()) == name) {
@@ -436,6 +444,7 @@ void QivMainVideoViewController::dissolutionGroup() {
 void QivMainVideoViewController::popToRootAndAnnounce() {
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     ChatNotices::postExitGroup(groupId());
+    base::NotificationCenter::defaultCenter().post(LiveShowModel::kShowEndedNotification);
 }
 
 void QivMainVideoViewController::exitCurController() {

@@ -52,6 +52,9 @@ class LiveShowModel : public BaseModel {
     static void tenSecondsConfirmWithkey(const std::string& key, int trace_id, const base::Value& stream_id,
                                          QivStartBlock startBlock, QivTextBlock successBlock,
                                          QivFaileBlock faileBlock);
+    // Posted once the host's show has ended and its room is gone, so the
+    // lists that showed it live ask again.
+    static constexpr const char* kShowEndedNotification = "LiveShowEnded";
     static void stopShowWithkey(const std::string& key, int trace_id, const base::Value& stream_id,
                                 QivStartBlock startBlock, QivTextBlock successBlock,
                                 QivFaileBlock faileBlock);

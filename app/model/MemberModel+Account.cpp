@@ -288,3 +288,19 @@ void MemberModel::HX_loginWithUsername(const std::string& username, const std::s
                     chatLogin(username, password, memberModer, success, failBlock);
                 });
 }
+
+void MemberModel::HX_loginAgain(QivRecordBlock<MemberModel> success, QivFaileBlock failBlock) {
+    auto member = DataStore::getCurMember();
+    if (!member) {
+        later([failBlock = std::move(failBlock)] { failBlock(chatLoginError()); });
+        return;
+    }
+    auto loginInfo = im::ImClient::shared().chatManager().loginInfo();
+    if (loginInfo && loginInfo->value("username", std::string()) != member->HX_userName) {
+        HX_loginWithUsername(member->HX_userName, member->HX_userPwd, member, std::move(success), std::move(failBlock));
+        return;
+    }
+    // The same member's session: a real login even if the client still names
+    // it, since the service has forgotten it; their pending requests stay.
+    chatLogin(member->HX_userName, member->HX_userPwd, member, std::move(success), std::move(failBlock));
+}

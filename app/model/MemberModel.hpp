@@ -196,6 +196,10 @@ public:
     static void HX_loginWithUsername(const std::string& username, const std::string& password,
                                      const MemberModelPtr& memberModer, QivRecordBlock<MemberModel> success,
                                      QivFaileBlock failBlock);
+    // Signs the signed-in member into the chat again with their stored chat
+    // account, for when the chat service no longer knows their session (it was
+    // restarted, or the session expired). Failure: -995 "通信登陆失败".
+    static void HX_loginAgain(QivRecordBlock<MemberModel> success, QivFaileBlock failBlock);
 
     // ---- profile, wallet, gifts, lookups ----
 

@@ -13,12 +13,14 @@
 #include "app/widgets/ChatNotices.hpp"
 #include "platform/base/Date.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "services/im/CallManager.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
+#include "services/im/ImCodes.hpp"
 
 namespace {
 
@@ -146,6 +148,20 @@ void QivRootViewController::logoutHXAction() {
 void QivRootViewController::onWillAutoReconnect() {
     hideHud(*this);
     showHint(*this, chatText("reconnection.ongoing"));
+}
+
+void QivRootViewController::onAutoReconnectFinished(const im::ImErrorOpt& error) {
+    // The chat service no longer knows the session the client resumed (it was
+    // restarted, or the session ran out): a signed-in member signs in again
+    // with their chat account, as at sign-in, or they would stay without chat.
+    if (!error || (error->code != im::ImErrorCode::BadCredentials && error->code != im::ImErrorCode::AccountNotFound)) {
+        return;
+    }
+    if (!DataStore::isLogin() || im::ImClient::shared().chatManager().isLoggedIn()) return;
+    MemberModel::HX_loginAgain([](const MemberModelPtr&) {},
+                               [](const base::Error& failure) {
+                                   base::logWarning("chat: signing in again failed: " + failure.message());
+                               });
 }
 
 bool QivRootViewController::canRecord() { return ChatNotices::canRecord(); }

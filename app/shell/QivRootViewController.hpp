@@ -64,6 +64,7 @@ public:
     void onMessageReceived(const im::ImMessagePtr& message) override;
     void onLoginFromOtherDevice() override;
     void onWillAutoReconnect() override;
+    void onAutoReconnectFinished(const im::ImErrorOpt& error) override;
     // im::CallListener
     void onCallSessionStatusChanged(const std::shared_ptr<im::ImCallSession>& session, im::ImCallEndReason reason,
                                     const im::ImErrorOpt& error) override;

@@ -15,6 +15,7 @@
 #include "app/feed/RealeasActivityViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/members/QivAddFriendsViewController.hpp"
+#include "app/model/LiveShowModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/AutoSizeLabel.hpp"
@@ -307,6 +308,20 @@ TEST_F(QivArtCirclesViewControllerTest, APublishedPostShowsInTheFeedWithoutAPull
     EXPECT_EQ(feed->dataArray()[0]->trace_content, "雨后");
     EXPECT_EQ(feed->mTableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"发布成功"});
+}
+
+// The host's ended show turns from live to its replay in the feed at once.
+TEST_F(QivArtCirclesViewControllerTest, AShowTheHostEndedIsAskedForAgainWithoutAPull) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 16)}));
+    server.on("member_index", "member_friends_trace", page({post(9, 6, 15, "夜景写生"), post(1, 6, 16)}));
+    server.clearRequests();
+    base::NotificationCenter::defaultCenter().post(LiveShowModel::kShowEndedNotification);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return feed->dataArray().size() == 2; }));
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("curpage"), "1");
+    EXPECT_EQ(feed->dataArray()[0]->trace_content, "夜景写生");
+    EXPECT_TRUE(ScreenSteps::huds().empty()) << "no spinner over the feed";
 }
 
 // Comments written on a post's comments page show under the post in the

@@ -102,6 +102,8 @@ public:
         QivPushStreamViewController::setIngestForSessions(ingest);
         base::NotificationCenter::defaultCenter().addObserver(this, "ExitGroup",
                                                               [this](const base::Notification&) { ++exitGroups; });
+        base::NotificationCenter::defaultCenter().addObserver(this, LiveShowModel::kShowEndedNotification,
+                                                              [this](const base::Notification&) { ++endedShows; });
         server.on("goods", "gethxavatar", R"({"state":1,"datas":[]})");
         server.on("liveshow", "LiveStick", R"({"state":1,"datas":"成功"})");
     }
@@ -242,6 +244,7 @@ public:
     std::shared_ptr<live::MemoryIngest> ingest = std::make_shared<live::MemoryIngest>();
     std::vector<std::shared_ptr<RoomEar>> ears;
     int exitGroups = 0;
+    int endedShows = 0;
 
     MemberModelPtr host = member(31, "阿青");
     MemberModelPtr viewer = member(15, "林墨");

@@ -164,10 +164,11 @@ TEST_F(PublishVideoPlayViewControllerTest, ARefusedStartLeavesNoGroupAndTheNextS
     EXPECT_EQ(ui::testing::topViewController(), form);
     ScreenSteps::letHudsGo();
 
-    // The group itself cannot be made: the reason shows and nothing is uploaded.
+    // The group itself cannot be made: the member reads why in their words, not
+    // the hub's, and nothing is uploaded.
     flaky->failNext("createGroup", 1);
     ASSERT_TRUE(ui::testing::tap(*form->startBtn));
-    ASSERT_TRUE(waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{"the hub is busy"}; }));
+    ASSERT_TRUE(waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{"创建房间失败"}; }));
     EXPECT_EQ(startsAsked(), 1);
     ScreenSteps::letHudsGo();
 
@@ -177,6 +178,50 @@ TEST_F(PublishVideoPlayViewControllerTest, ARefusedStartLeavesNoGroupAndTheNextS
     const std::string second = server.lastRequestFor("startshow")->formValue("group_id").value_or("");
     EXPECT_NE(second, first);
     EXPECT_TRUE(hub->group(second));
+}
+
+// The hub was restarted while the app was away: it knows the member's chat
+// account but not the session the app resumes at launch.
+TEST_F(PublishVideoPlayViewControllerTest, ASessionTheRestartedHubForgotSignsInAgainAndTheShowStarts) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    server.on("liveshow", "startshow", shown(kStreamId));
+    struct Case {
+        const char* what;
+        std::string chatPassword;
+        bool starts;
+        std::string hud;
+    };
+    const Case cases[] = {
+        {"the stored chat account signs in", "pw-kovi_15", true, ""},
+        {"the stored chat account is refused too", "stale", false, "通信登陆失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewer->HX_userPwd = c.chatPassword;
+        auto form = openForm();
+        im::ImClient::shared().chatManager().setIsAutoLoginEnabled(true);
+        auto restarted = std::make_shared<im::ImHub>();
+        restarted->createAccount(viewer->HX_userName, "pw-" + viewer->HX_userName);
+        im::ImClient::Options options;
+        options.dataDir = env.home() / "Library" / viewer->HX_userName;
+        options.transport = im::InProcessTransport::create(restarted);
+        auto relaunched = std::make_shared<im::ImClient>(std::move(options));
+        im::ImClient::setShared(relaunched);
+        relaunched->applicationDidFinishLaunching(base::Value::object());
+        ASSERT_TRUE(waitFor([&] { return !relaunched->chatManager().isLoggedIn(); })) << "the hub refused the session";
+
+        write(*form, "夜景写生");
+        ASSERT_TRUE(ui::testing::tap(*form->startBtn));
+        if (c.starts) {
+            ASSERT_TRUE(waitFor([&] { return form->mainVideoVc && ui::testing::topViewController() == form->mainVideoVc; }));
+            EXPECT_TRUE(restarted->group(form->mainVideoVc->groupId()));
+            EXPECT_TRUE(relaunched->chatManager().isLoggedIn());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{c.hud}; }));
+            EXPECT_EQ(ui::testing::topViewController(), form);
+            ScreenSteps::letHudsGo();
+        }
+    }
 }
 
 }  // namespace

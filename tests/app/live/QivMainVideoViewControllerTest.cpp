@@ -54,10 +54,11 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
         const char* arrival;
         const char* giftOrCameraImage;
         const char* snapshot;
+        int watching;
     };
     const Case cases[] = {
-        {"the host", true, "我开直播啦~", "camera_exchange", "live/room_host"},
-        {"a viewer", false, "我进入了房间", "zhibo_shang", "live/room_viewer"},
+        {"the host", true, "我开直播啦~", "camera_exchange", "live/room_host", 1},
+        {"a viewer", false, "我进入了房间", "zhibo_shang", "live/room_viewer", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,8 +92,10 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
         EXPECT_TRUE(room->hxChatVc->hxChatToolBar.view->isHidden());
         EXPECT_TRUE(room->navigationController()->isNavigationBarHidden());
 
-        // The hub's occupants from entry on, and again at the arrival's recount a second later.
-        const int expected = occupants(group);
+        // The people watching (the host is not one) from entry on, and again at
+        // the arrival's recount a second later.
+        ASSERT_EQ(occupants(group), c.watching + 1);
+        const int expected = c.watching;
         ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
         base::RunLoop::main().advance(1);
         ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
@@ -129,16 +132,16 @@ TEST_F(QivMainVideoViewControllerTest, TheHeaderRecountsArrivalsAndDeparturesFro
     join(*mine, group);
     auto room = openViewerRoom(host, group);
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
 
     other = client(*peer);
     join(*other, group);
     announce(*other, group, *peer, "我进入了房间", "222");
     ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
     EXPECT_EQ(lines(*room).back(), "周若溪:我进入了房间");
-    EXPECT_EQ(room->headerView->countLabel->text(), "2") << "the recount waits a second";
+    EXPECT_EQ(room->headerView->countLabel->text(), "1") << "the recount waits a second";
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "3"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
     // The row shows the people the chat knows who are in the group, in the group's order.
     std::vector<std::string> row;
     for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
@@ -153,11 +156,30 @@ TEST_F(QivMainVideoViewControllerTest, TheHeaderRecountsArrivalsAndDeparturesFro
     other->groupManager().leaveGroup(group, [&](const im::ImErrorOpt&) { left = true; });
     ASSERT_TRUE(waitFor([&] { return left; }));
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
     row.clear();
     for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
     EXPECT_EQ(row, std::vector<std::string>{"kovi_15"});
     EXPECT_EQ(room->hxChatVc->memberArray.size(), 2u) << "emptying the room's list leaves the chat's";
+}
+
+// The header counts as the play hall does: the host alone in the show's group
+// is nobody watching.
+TEST_F(QivMainVideoViewControllerTest, TheHostAloneSeesNobodyWatchingAndAViewerCountsOne) {
+    auto mine = signIn(host);
+    group = createGroup(*mine);
+    auto room = openHostRoom(show(group));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return hub->group(group) && room->headerView->countLabel->text() == "0"; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(room->headerView->countLabel->text(), "0");
+
+    other = client(*viewer);
+    join(*other, group);
+    announce(*other, group, *viewer, "我进入了房间", "222");
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
 }
 
 TEST_F(QivMainVideoViewControllerTest, AViewerEnteringARoomAsksTheServerWhoIsInItAndKeepsWhomTheChatAlreadyKnows) {
@@ -218,6 +240,7 @@ TEST_F(QivMainVideoViewControllerTest, TheHostIsAskedBeforeClosingAndAClosedShow
         EXPECT_FALSE(hub->group(group)) << "the show's group is destroyed";
         EXPECT_EQ(nav->viewControllers().size(), 1u);
         EXPECT_EQ(exitGroups, exitsBefore + 1);
+        EXPECT_EQ(endedShows, exitsBefore + 1) << "the feed hears the show has ended";
         EXPECT_TRUE(ScreenSteps::huds().empty());
         server.holdAgain();
         server.clearRequests();
@@ -249,6 +272,7 @@ TEST_F(QivMainVideoViewControllerTest, AGroupThatWillNotGoIsTriedThreeTimesAndTh
         EXPECT_EQ(flaky->asked("destroyGroup"), c.asked);
         EXPECT_EQ(!hub->group(group), c.groupGone);
         EXPECT_EQ(exitGroups, exitsBefore + 1);
+        EXPECT_EQ(endedShows, exitsBefore + 1);
     }
 }
 
@@ -265,6 +289,7 @@ TEST_F(QivMainVideoViewControllerTest, AHostWhoLosesTheNetworkLeavesAtOnceAndSto
     base::RunLoop::main().advance(1);
     ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
     EXPECT_EQ(exitGroups, 1);
+    EXPECT_EQ(endedShows, 1);
     EXPECT_FALSE(server.lastRequestFor("StopShow"));
     EXPECT_TRUE(hub->group(group)) << "the group is kept";
 
@@ -301,6 +326,7 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoClosesSaysGoodbyeAndLeavesTheGr
     ASSERT_TRUE(waitFor([&] { return ui::testing::topViewController() != room; }));
     EXPECT_FALSE(inGroup(group, "kovi_15"));
     EXPECT_EQ(exitGroups, 1);
+    EXPECT_EQ(endedShows, 0) << "a viewer leaving ends no show";
 }
 
 TEST_F(QivMainVideoViewControllerTest, ChatsOfOtherConversationsStayOpenWhenALiveRoomCloses) {

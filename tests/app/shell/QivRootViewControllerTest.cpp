@@ -248,5 +248,27 @@ TEST_F(RootMessagingTest, ASecondSignInOfTheSameAccountElsewhereSignsThisOneOutW
     EXPECT_FALSE(im::ImClient::shared().chatManager().isLoggedIn());
 }
 
+// The hub was restarted: it knows the member's chat account but not the
+// session the client resumes at launch.
+TEST_F(RootMessagingTest, ASessionTheRestartedHubForgotSignsInAgainWithTheStoredChatAccount) {
+    auto member = DataStore::getCurMember();
+    member->HX_userPwd = "pw-me";
+    DataStore::setCurMember(member);
+    im::ImClient::shared().chatManager().setIsAutoLoginEnabled(true);
+    auto restarted = std::make_shared<im::ImHub>();
+    restarted->createAccount("me", "pw-me");
+    im::ImClient::Options options;
+    options.dataDir = env.home() / "Library" / "kovi";
+    options.transport = im::InProcessTransport::create(restarted);
+    auto relaunched = std::make_shared<im::ImClient>(std::move(options));
+    im::ImClient::setShared(relaunched);
+    tabs->registerNotifications();
+
+    relaunched->applicationDidFinishLaunching(base::Value::object());
+    ASSERT_TRUE(runUntil([&] { return restarted->isOnline("me"); }));
+    EXPECT_TRUE(relaunched->chatManager().isLoggedIn());
+    EXPECT_TRUE(DataStore::isLogin());
+}
+
 }  // namespace
 }  // namespace kovi::testing
