@@ -11,6 +11,7 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/RefreshHeader.hpp"
 
 namespace {
 
@@ -44,6 +45,8 @@ void AddressViewController::initView() {
     myTableView->registerClass<AddressTableViewCell>(AddressTableViewCell::kIdentifier);
     myTableView->setDataSource(weakSelf<ui::TableViewDataSource>());
     myTableView->setDelegate(weakSelf<ui::TableViewDelegate>());
+    myTableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
+        base::bind(weakSelf<AddressViewController>(), &AddressViewController::getAddressListRequest)));
     view()->addSubview(myTableView);
 
     tabBarView = ui::makeView({-1, bounds.height() - kBarHeight, bounds.width() + 2, kBarHeight + 1});
@@ -76,7 +79,10 @@ void AddressViewController::getAddressListRequest() {
         ListNotice::hide(*myTableView);
     }
     // A visitor has no book to ask for; the server would only refuse.
-    if (DataStore::curMemberKey().empty()) return;
+    if (DataStore::curMemberKey().empty()) {
+        endRefreshing();
+        return;
+    }
     auto self = weakSelf<AddressViewController>();
     AddressModel::address_listWithKey(
         DataStore::curMemberKey(), [] { address_hud::spinner("请求数据中"); },
@@ -84,10 +90,25 @@ void AddressViewController::getAddressListRequest() {
             address_hud::hide();
             if (auto book = self.lock()) book->listArrived(addresses);
         },
-        [](const base::Error& error) { address_hud::text(error.message()); });
+        [self](const base::Error& error) {
+            address_hud::text(error.message());
+            if (auto book = self.lock()) book->listFailed();
+        });
+}
+
+void AddressViewController::endRefreshing() {
+    if (myTableView && myTableView->refreshHeader()) myTableView->refreshHeader()->endRefreshing();
+}
+
+// The rows went when the load began, so there is never anything to keep: the
+// book says it failed, and pulling it down asks again.
+void AddressViewController::listFailed() {
+    endRefreshing();
+    ListNotice::show(*myTableView, ListNotice::kLoadFailed);
 }
 
 void AddressViewController::listArrived(const std::vector<AddressModelPtr>& addresses) {
+    endRefreshing();
     addressArray.insert(addressArray.end(), addresses.begin(), addresses.end());
     myTableView->reloadData();
     // A book with no address says so; "新增收货地址" below adds the first.

@@ -3,7 +3,8 @@
 // tapped address goes to selectNewAddressBlockEvent and the book closes;
 // otherwise a tap offers to make it the default. In both, addresses are
 // added, edited (in the editor) and deleted. A delete or a new default tells
-// every screen observing "refleshAddressListView".
+// every screen observing "refleshAddressListView". Pulling the list down loads
+// it again; a failed load says so in the list.
 
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ public:
 private:
     void initView();
     void listArrived(const std::vector<AddressModelPtr>& addresses);
+    void listFailed();
+    void endRefreshing();
     void openEditor(const AddressModelPtr& address);
     // The address of the row the alert concerns, if the list still holds it.
     AddressModelPtr selected() const;

@@ -4,6 +4,7 @@
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -44,6 +45,7 @@ void VoucherListViewController::loaded(const VoucherModelList& vouchers) {
     dataArray = vouchers;
     mTableView->setHidden(false);
     mTableView->reloadData();
+    ListNotice::show(*mTableView, dataArray.empty() ? ListNotice::kNoVouchers : "");
     if (const auto& header = mTableView->refreshHeader()) header->endRefreshing();
 }
 
@@ -51,6 +53,11 @@ void VoucherListViewController::loadFailed(const base::Error& error, double seco
     HUDHelper::hideAllHUDsForView(view(), false);
     HUDHelper::addHUDInView(view(), error.message(), seconds);
     if (const auto& header = mTableView->refreshHeader()) header->endRefreshing();
+    // Rows already shown stay; with none, the list says the load failed.
+    if (dataArray.empty()) {
+        mTableView->setHidden(false);
+        ListNotice::show(*mTableView, ListNotice::kLoadFailed);
+    }
 }
 
 int VoucherListViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the two voucher lists share: the screen's bones (back button,
-// background, a table that stays hidden until a list has come, a pull-down
-// that loads again), their rows, and a tap that hands the voucher on.
+// background, a table that stays hidden until a list has come or failed, a
+// pull-down that loads again), their rows, and a tap that hands the voucher on.
 
 #include <memory>
 #include <string>
@@ -37,9 +37,10 @@ protected:
     // A visitor has no vouchers to ask for: the list shows empty. True then.
     bool showEmptyForVisitor();
     void loadingStarted();
-    // The list replaces the last one; the table shows it.
+    // The list replaces the last one; the table shows it, or says it is empty.
     void loaded(const VoucherModelList& vouchers);
-    // The error's text for `seconds`; what showed before stays.
+    // The error's text for `seconds`; what showed before stays, and a list
+    // with nothing to keep says the load failed.
     void loadFailed(const base::Error& error, double seconds);
     void back();
 };

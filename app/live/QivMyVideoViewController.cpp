@@ -69,7 +69,16 @@ void QivMyVideoViewController::loadingData() {
     MemberModel::member_buy_videosWithkey(
         DataStore::curMemberKey(), RequestHUD::spinner(self, "加载中。。。"),
         RequestHUD::hidingSpinner(self, &QivMyVideoViewController::listArrived),
-        RequestHUD::failureText(self, [](QivMyVideoViewController& s, const base::Error&) { s.endRefreshing(); }));
+        RequestHUD::failureText(self, [](QivMyVideoViewController& s, const base::Error&) { s.listFailed(); }));
+}
+
+// Rows already shown stay; with nothing to keep, the list says the load failed
+// (and its pull-down loads it again).
+void QivMyVideoViewController::listFailed() {
+    endRefreshing();
+    if (!dataArray.empty()) return;
+    mTableView->setHidden(false);
+    ListNotice::show(*mTableView, ListNotice::kLoadFailed);
 }
 
 void QivMyVideoViewController::listArrived(const GoodsModelList& videos) {

@@ -1,7 +1,8 @@
 #pragma once
 // The member's bought videos, "我的影像": one row per video paid for, read
 // whole from the server, reloaded by pulling down and whenever
-// "refleshAddressListView" is posted. A row opens the goods detail, where a
+// "refleshAddressListView" is posted. A failed load keeps the rows shown, or
+// says it failed when there are none. A row opens the goods detail, where a
 // bought video plays. Back returns one screen with `backTag` 3 (opened from
 // the mine page's counter), else to the root of the stack (after a purchase,
 // past the checkout).
@@ -54,5 +55,6 @@ public:
 
 private:
     void listArrived(const GoodsModelList& videos);
+    void listFailed();
     void endRefreshing();
 };

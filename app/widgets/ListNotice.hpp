@@ -17,6 +17,7 @@ public:
     static constexpr const char* kNoRefunds = "暂无退款单";
     static constexpr const char* kNoAddresses = "暂无收货地址";
     static constexpr const char* kNoBoughtVideos = "暂无购买的视频";
+    static constexpr const char* kNoVouchers = "暂无礼券";
     static constexpr const char* kNoGoods = "暂无作品";
     static constexpr const char* kLoadFailed = "加载失败，下拉重试";
     // For a list that has no pull-down.

@@ -15,10 +15,12 @@
 #include "app/addresses/AddressViewController.hpp"
 #include "app/addresses/NewAddressViewController.hpp"
 #include "app/model/AddressModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
@@ -183,6 +185,35 @@ TEST_F(AddressScreensTest, ADeleteAsksFirstThenReloadsAndARefusalKeepsTheRow) {
     ASSERT_EQ(book->addressArray.size(), 1u);
     EXPECT_EQ(book->addressArray[0]->address_id, 32);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(AddressScreensTest, AFailedLoadSaysSoAndPullingDownLoadsAgain) {
+    struct Case {
+        const char* why;
+        std::string reply;
+        int status;
+    };
+    const Case cases[] = {{"a refusal", refusal("请登录"), 200}, {"a server fault", "", 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.on("member_address", "address_list", c.reply, c.status);
+        auto book = openBook();
+        EXPECT_TRUE(book->addressArray.empty());
+        auto notice = ListNotice::shown(*book->myTableView);
+        ASSERT_TRUE(notice) << "a failed load is not an empty book";
+        EXPECT_EQ(notice->text(), "加载失败，下拉重试");
+        ASSERT_TRUE(book->myTableView->refreshHeader());
+        EXPECT_FALSE(book->myTableView->refreshHeader()->isRefreshing());
+
+        server.on("member_address", "address_list", ok(base::Value::array({westLake()})));
+        book->myTableView->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(runUntil([&] { return book->addressArray.size() == 1; }));
+        settle();
+        EXPECT_FALSE(ListNotice::shown(*book->myTableView)) << "rows take the text away";
+        EXPECT_FALSE(book->myTableView->refreshHeader()->isRefreshing());
+        nav->popViewControllerAnimated(false);
+        ScreenSteps::letHudsGo();
+    }
 }
 
 TEST_F(AddressScreensTest, TheEditorChecksItsEntriesInOrderAndSendsNothingUntilTheyPass) {

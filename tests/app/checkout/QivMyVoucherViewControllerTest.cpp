@@ -13,6 +13,7 @@
 #include "app/checkout/QivMyVoucherViewController.hpp"
 #include "app/checkout/QivVideoVoucherViewController.hpp"
 #include "app/model/VoucherModel.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -151,18 +152,29 @@ TEST_F(VoucherListTest, ForAnOrderTheUsableVouchersArePickedAndAnEmptyListSaysSo
     ASSERT_TRUE(runUntil([&] { return nav->viewControllers().size() == 1; }));
 }
 
-TEST_F(VoucherListTest, AFailedLoadKeepsWhatShowedAndAListNeverLoadedStaysHidden) {
+TEST_F(VoucherListTest, AFailedLoadKeepsWhatShowedAndSaysSoWhenNothingShowed) {
     server.on("member_index", "member_voucher_list", R"({"state":0,"datas":"请登录"})");
     auto screen = show(myVouchers());
     ASSERT_TRUE(runUntil([] {
         auto texts = ui::testing::hudTexts();
         return std::find(texts.begin(), texts.end(), "请登录") != texts.end();
     }));
-    EXPECT_TRUE(screen->mTableView->isHidden());
+    EXPECT_FALSE(screen->mTableView->isHidden()) << "a failed first load has nothing to keep and says so";
+    auto failed = ListNotice::shown(*screen->mTableView);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text(), "加载失败，下拉重试");
+
+    server.on("member_index", "member_voucher_list", voucherTestOk(base::Value::array()));
+    screen->loadData();
+    ASSERT_TRUE(runUntil([&] {
+        auto notice = ListNotice::shown(*screen->mTableView);
+        return notice && notice->text() == "暂无礼券";
+    })) << "an empty list says so";
 
     server.on("member_index", "member_voucher_list", voucherTestOk(base::Value::array({voucherTestRecord(1, "新人通用礼券", 50, 2)})));
     screen->loadData();
-    ASSERT_TRUE(runUntil([&] { return !screen->mTableView->isHidden(); }));
+    ASSERT_TRUE(runUntil([&] { return screen->mTableView->numberOfRowsInSection(0) == 1; }));
+    EXPECT_FALSE(ListNotice::shown(*screen->mTableView)) << "rows take the text away";
     server.on("member_index", "member_voucher_list", "<html>502</html>", 502);
     base::RunLoop::main().advance(2);
     ASSERT_TRUE(ui::testing::pullDown(*screen->mTableView));
@@ -171,6 +183,7 @@ TEST_F(VoucherListTest, AFailedLoadKeepsWhatShowedAndAListNeverLoadedStaysHidden
         return std::find(texts.begin(), texts.end(), "网络超时，请检查网络") != texts.end();
     }));
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(ListNotice::shown(*screen->mTableView)) << "kept rows need no failed text";
     EXPECT_FALSE(screen->mTableView->refreshHeader()->isRefreshing());
 }
 

@@ -172,13 +172,16 @@ TEST_F(QivMyVideoViewControllerTest, AnEmptyListShowsNoRowsAFailureKeepsWhatShow
     auto screen = openBought();
     ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"请登录"}));
-    EXPECT_TRUE(screen->mTableView->isHidden()) << "a failed first load shows no table";
     base::RunLoop::main().advance(1.6);
     EXPECT_TRUE(ui::testing::hudTexts().empty());
+    EXPECT_FALSE(screen->mTableView->isHidden()) << "a failed first load has nothing to keep and says so";
+    auto failed = ListNotice::shown(*screen->mTableView);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text(), "加载失败，下拉重试");
 
     server.on("member_index", "member_buy_videos", okList(base::Value::array()));
     base::NotificationCenter::defaultCenter().post("refleshAddressListView");
-    ASSERT_TRUE(runUntil([&] { return !screen->mTableView->isHidden(); }));
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(0), 0);
     auto notice = ListNotice::shown(*screen->mTableView);
     ASSERT_TRUE(notice) << "an empty list says so";
@@ -193,6 +196,7 @@ TEST_F(QivMyVideoViewControllerTest, AnEmptyListShowsNoRowsAFailureKeepsWhatShow
     ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(ui::testing::hudTexts(), (std::vector<std::string>{"网络超时，请检查网络"}));
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(0), 1) << "the list stays as it was";
+    EXPECT_FALSE(ListNotice::shown(*screen->mTableView)) << "kept rows need no failed text";
 }
 
 TEST_F(QivMyVideoViewControllerTest, ARowOpensItsVideoAndInEditModeTicksIt) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,40 @@ TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {
     EXPECT_EQ(feedPost(linmo, "103")["goods_info"]["goods_name"], "雪夜归舟");
     EXPECT_EQ(feedPost(linmo, "104")["trace_from"], "8");
     EXPECT_EQ(feedPost(linmo, "106")["is_live"], "2");
+}
+
+// An older post's time reads in the host's zone, as order and refund times do,
+// not in a zone of its own.
+TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInTheHostsZone) {
+    struct HostZone {
+        explicit HostZone(const char* zone) {
+            if (const char* was = std::getenv("TZ")) before = was;
+            ::setenv("TZ", zone, 1);
+            ::tzset();
+        }
+        ~HostZone() {
+            if (before) ::setenv("TZ", before->c_str(), 1);
+            else ::unsetenv("TZ");
+            ::tzset();
+        }
+        std::optional<std::string> before;
+    };
+    const auto linmo = signIn("linmo");
+    struct Case {
+        const char* zone;
+        const char* shown;
+    };
+    // Post 101 was written at 2016-06-28 08:00 UTC.
+    const Case cases[] = {{"Asia/Shanghai", "2016-06-28 16:00"},
+                          {"UTC", "2016-06-28 08:00"},
+                          {"America/New_York", "2016-06-28 04:00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        HostZone zone(c.zone);
+        const auto post = feedPost(linmo, "101");
+        EXPECT_EQ(post["trace_addtime"], "1467100800");
+        EXPECT_EQ(post["time"], c.shown);
+    }
 }
 
 TEST_F(SandboxFeedTest, AnEndedShowReplaysARecordingAndNoOtherPostHasOne) {

@@ -351,6 +351,13 @@ TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
     EXPECT_EQ(soldIds(linmo, 20), (std::vector<int>{8014, 8011}));
     EXPECT_EQ(soldIds(linmo, 30), (std::vector<int>{8015, 8012}));
     EXPECT_EQ(soldIds(linmo, 40), (std::vector<int>{8013}));
+    const auto toShip = play<std::vector<OrderModelPtr>>([&](auto& o) {
+        SellerModel::order_listWithkey(linmo, 20, 1, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(toShip.result && !toShip.result->empty());
+    ASSERT_TRUE(toShip.result->back()->reciver_info);
+    EXPECT_EQ(toShip.result->back()->reciver_info->address, "江苏省 苏州市 姑苏区 平江路128号")
+        << "the seller ships to the whole address, region and street";
     EXPECT_EQ(sellerRefundIds(linmo, 1), (std::vector<int>{511}));
     EXPECT_EQ(sellerRefundIds(linmo, 2), (std::vector<int>{512}));
     EXPECT_EQ(sellerRefundIds(linmo, 3), (std::vector<int>{513}));

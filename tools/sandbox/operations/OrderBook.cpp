@@ -128,6 +128,11 @@ base::Value orderOut(Context& c, const base::Value& order) {
     if (!out.contains("shipping_code")) out["shipping_code"] = "";
     if (auto* address = out.contains("reciver_info") ? &out["reciver_info"] : nullptr; address && address->is_object()) {
         out["reciver_name"] = field(*address, "true_name");
+        // The consignee's whole address, region first, as a seller ships to
+        // it; the address book keeps the two apart.
+        const auto region = field(*address, "area_info");
+        const auto street = field(*address, "address");
+        if (!region.empty() && !street.starts_with(region)) (*address)["address"] = region + " " + street;
     }
     return out;
 }
