@@ -5,12 +5,14 @@
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/foundation/UIAlertView+Block.hpp"
+#include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -146,6 +148,23 @@ void playRecording(ui::ViewController& presenter, const std::string& address) {
     player->moviePlayer()->setShouldAutoplay(true);
     player->moviePlayer()->prepareToPlay();
     player->moviePlayer()->play();
+    // A recording that cannot be read ends the player at once: without a word
+    // the member would see a black screen come and go.
+    std::weak_ptr<ui::ViewController> screen = presenter.sharedController();
+    base::NotificationCenter::defaultCenter().addObserver(
+        player, media::kMoviePlayerPlaybackDidFinishNotification,
+        [screen](const base::Notification& note) {
+            if (note.userInfoNumber(media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey) !=
+                static_cast<int>(media::MovieFinishReason::PlaybackError)) {
+                return;
+            }
+            auto shown = screen.lock();
+            if (!shown) return;
+            const auto reason = note.userInfoValue(media::kMoviePlayerPlaybackErrorUserInfoKey);
+            // Over the whole window: the screen's own reload on its return would take a HUD of its view away.
+            showHint(*shown, reason.is_string() ? reason.get<std::string>() : "无法播放视频");
+        },
+        player->moviePlayer().get());
     media::presentMoviePlayerViewControllerAnimated(presenter, player);
 }
 

@@ -222,6 +222,21 @@ const std::uint8_t* Image::data() const {
     return cairo_image_surface_get_data(surface_->surface);
 }
 
+bool Image::isOpaque() const {
+    if (cairo_image_surface_get_format(surface_->surface) == CAIRO_FORMAT_RGB24) return true;
+    const auto* pixels = data();
+    if (!pixels) return false;
+    const int rowStride = stride();
+    for (int y = 0; y < pixelHeight_; ++y) {
+        // ARGB32 in native byte order: alpha is the top byte of each word.
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * std::size_t(rowStride));
+        for (int x = 0; x < pixelWidth_; ++x) {
+            if ((row[x] >> 24) != 0xff) return false;
+        }
+    }
+    return true;
+}
+
 Color Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return Color::clear();
     std::uint32_t word;

@@ -87,6 +87,8 @@ public:
 
     // Un-premultiplied colour of one pixel; clear outside the bitmap.
     Color pixelAt(int x, int y) const;
+    // No pixel lets anything behind it through.
+    bool isOpaque() const;
 
     // Stretchable caps in points, drawn unscaled while the middle stretches.
     const EdgeInsets& capInsets() const { return caps_; }

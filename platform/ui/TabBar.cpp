@@ -154,13 +154,20 @@ void TabBar::setBarTintColor(std::optional<gfx::Color> color) {
 }
 
 void TabBar::setTranslucent(bool translucent) {
+    translucencySet_ = true;
+    applyTranslucency(translucent);
+}
+
+void TabBar::applyTranslucency(bool translucent) {
+    if (translucent == translucent_) return;
     translucent_ = translucent;
     setNeedsDisplay();
-    if (auto parent = superview()) parent->setNeedsLayout();
+    if (translucencyAction_) translucencyAction_();
 }
 
 void TabBar::setBackgroundImage(std::shared_ptr<gfx::Image> image) {
     backgroundImage_ = std::move(image);
+    if (!translucencySet_) applyTranslucency(!backgroundImage_ || !backgroundImage_->isOpaque());
     setNeedsDisplay();
 }
 

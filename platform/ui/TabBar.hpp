@@ -42,7 +42,11 @@ public:
     void setBarTintColor(std::optional<gfx::Color> color);
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent);
+    // Until translucency is set, a background image decides it: an opaque
+    // one makes the bar opaque, so content ends above it rather than under it.
     void setBackgroundImage(std::shared_ptr<gfx::Image> image);
+    // Told when the bar turns translucent or opaque: the screen above moves.
+    void setTranslucencyAction(std::function<void()> action) { translucencyAction_ = std::move(action); }
     // Drawn over the background behind the selected tab, filling its slot.
     const std::shared_ptr<gfx::Image>& selectionIndicatorImage() const { return selectionIndicatorImage_; }
     void setSelectionIndicatorImage(std::shared_ptr<gfx::Image> image);
@@ -94,6 +98,7 @@ private:
     void unwatch(const Items& items);
     void rebuild();
     int indexAt(gfx::Point point) const;
+    void applyTranslucency(bool translucent);
 
     Items items_;
     Items fallbacks_;
@@ -101,6 +106,8 @@ private:
     gfx::Color tintColor_{0, 122.0 / 255, 1};
     std::optional<gfx::Color> barTintColor_;
     bool translucent_ = true;
+    bool translucencySet_ = false;
+    std::function<void()> translucencyAction_;
     std::shared_ptr<gfx::Image> backgroundImage_;
     std::shared_ptr<gfx::Image> selectionIndicatorImage_;
     std::optional<std::optional<std::shared_ptr<gfx::Image>>> shadowImage_;

@@ -23,10 +23,12 @@ void TabBarControllerDelegate::tabBarController_didSelectViewController(TabBarCo
 TabBarController::TabBarController() : tabBar_(makeView<TabBar>()) {
     setAutomaticallyAdjustsScrollViewInsets(false);
     tabBar_->hiddenObservers().add([this](bool, bool) { layoutChildren(); }, this);
+    tabBar_->setTranslucencyAction([this] { layoutChildren(); });
 }
 
 TabBarController::~TabBarController() {
     tabBar_->hiddenObservers().removeAll(this);
+    tabBar_->setTranslucencyAction({});
     tabBar_->setSelectAction({}, {});
 }
 

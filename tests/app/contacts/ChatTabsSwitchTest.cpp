@@ -2,6 +2,8 @@
 // on, its bar button opens the chat tab controller, whose contacts, requests,
 // groups, robots and settings work against the messaging hub.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/chat/MainViewController.hpp"
@@ -103,9 +105,23 @@ TEST_F(ChatTabsSwitchTest, OnTheBarButtonOpensContactsRequestsGroupsRobotsAndSet
 
     ASSERT_TRUE(ui::testing::tapTab(MainViewController::kSettingsTab));
     settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<SettingsViewController>(tabs->settingsVC));
+    auto settings = std::dynamic_pointer_cast<SettingsViewController>(tabs->settingsVC);
+    ASSERT_TRUE(settings);
     EXPECT_EQ(tabs->title(), "设置");
     EXPECT_TRUE(screenMatchesSnapshot("chat_tabs_settings"));
+
+    // The table ends at the bar, and scrolled to its end the logout button stands wholly above it.
+    auto table = settings->tableView();
+    const double barTop = tabs->tabBar()->convertRect_toView(tabs->tabBar()->bounds(), nullptr).minY();
+    EXPECT_LE(table->convertRect_toView(table->bounds(), nullptr).maxY(), barTop);
+    const double end = table->contentSize().height + table->contentInset().bottom - table->bounds().height();
+    table->setContentOffset({0, std::max(end, -table->contentInset().top)});
+    settle();
+    const auto& footer = settings->footerView();
+    ASSERT_FALSE(footer->subviews().empty());
+    const auto& logout = footer->subviews().back();
+    EXPECT_LE(logout->convertRect_toView(logout->bounds(), nullptr).maxY(), barTop);
+    EXPECT_TRUE(screenMatchesSnapshot("chat_tabs_settings_end"));
 }
 
 }  // namespace

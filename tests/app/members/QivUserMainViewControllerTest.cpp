@@ -3,6 +3,8 @@
 // opens, its reload on return, the dynamics with their paging, comments,
 // replies and actions, sharing, and how it looks.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/chat/ChatViewController.hpp"
@@ -534,6 +536,26 @@ TEST_F(UserMainPageTest, TheLiveButtonEntersTheRightShowOrOffersTheRecording) {
     page->liveClicked(page->dataArray()[4]);
     ScreenSteps::settle();
     EXPECT_FALSE(server.lastRequestFor("EnterRoom")) << "a post without a show ignores the tap";
+}
+
+TEST_F(UserMainPageTest, ARecordingThatCannotBeOpenedClosesThePlayerAndSaysSo) {
+    signInAs(15);
+    auto recorded = post(10, 6, 16);
+    recorded["is_live"] = "2";
+    recorded["live_url"] = server.baseUrl() + "/v/gone.mp4";
+    server.onPath("/v/gone.mp4", Reply::of("", 404).heldUntilReleased());
+    serve(home(16, "周若溪"), {recorded});
+    auto page = openPage(16);
+    ScreenSteps::letHudsGo();
+
+    page->liveClicked(page->dataArray()[0]);
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ScreenSteps::settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<media::MoviePlayerViewController>(page->presentedViewController()));
+    server.releaseHeld();
+    EXPECT_TRUE(ScreenSteps::waitFor([] { return std::ranges::count(ScreenSteps::huds(), "无法打开视频") == 1; }))
+        << "not a black screen that vanishes";
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "the player goes once the recording fails";
 }
 
 TEST_F(UserMainPageTest, ThePageAndAPostShareTheirOwnTexts) {

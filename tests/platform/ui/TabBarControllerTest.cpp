@@ -142,3 +142,33 @@ TEST_F(TabBarControllerTest, TheSelectedSlotShowsTheIndicatorAndTitlesTakeTheirS
 }
 
 }  // namespace
+
+TEST_F(TabBarControllerTest, AnOpaqueBackgroundImageKeepsTheScreenAboveTheBar) {
+    struct Case {
+        const char* name;
+        double backgroundAlpha;  // < 0: no background image
+        std::optional<bool> translucent;  // set before the image, when given
+        bool under;               // the screen runs under the bar
+    };
+    const Case cases[] = {
+        {"the platform's bar", -1, std::nullopt, true},
+        {"an opaque picture", 1, std::nullopt, false},
+        {"a see-through picture", 0.5, std::nullopt, true},
+        {"an opaque picture on a bar set translucent", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tabs = showTabs();
+        const auto& bar = tabs->tabBar();
+        if (c.translucent) bar->setTranslucent(*c.translucent);
+        if (c.backgroundAlpha >= 0) {
+            gfx::Canvas picture({10, 49});
+            picture.fillRect({0, 0, 10, 49}, gfx::Color(0.2, 0.2, 0.2, c.backgroundAlpha));
+            bar->setBackgroundImage(picture.image());
+        }
+        runLoop();
+        const auto screen = tabs->selectedViewController()->view();
+        const double bottom = screen->convertRect_toView(screen->bounds(), nullptr).maxY();
+        EXPECT_EQ(bottom > bar->frame().minY(), c.under) << "screen ends at " << bottom;
+    }
+}
