@@ -128,7 +128,8 @@ base::Result<std::unique_ptr<ImStore>> ImStore::tryOpen(const std::filesystem::p
     } else if (owner != user) {
         return storeError("database of another user");
     } else {
-        // A newer version's store is read as far as this one understands it.
+        // An earlier version's store is brought up to this one; a later
+        // version's is read as far as this one understands it.
         KOVI_TRY(migrate(d, std::atoi(metaValue(d, "schema").c_str())));
     }
     auto messages = MessageStore::create(d, store->mutex_, user);
