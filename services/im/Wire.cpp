@@ -357,7 +357,8 @@ bool readPlainJson(std::string_view text, Sax& sax) {
         case '[':
         case '{': {
             const bool object = *p++ == '{';
-            ok = object ? sax.start_object(static_cast<std::size_t>(-1)) : sax.start_array(static_cast<std::size_t>(-1));
+            constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
+            ok = object ? sax.start_object(kUnknownSize) : sax.start_array(kUnknownSize);
             open.push_back(object);
             opened = true;
             break;
