@@ -11,6 +11,7 @@
 // frames that missed it. CPU time, not wall time, so that other work on a
 // shared machine does not count.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -72,16 +73,24 @@ std::string pictureBytes(int width, int height, int seed) {
 
 // A fresh home and the loop on a clock of its own, as a test starts: the
 // banners turn only when the clock is moved.
+// The folder is this process's own (two runs at once must not empty each
+// other's), and a file a picture's worker writes late into it must not end
+// the run: what is left there is only a benchmark's scratch.
 struct FrameHome {
     FrameHome() {
-        std::filesystem::remove_all(path);
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
         base::Files::setHome(path);
         auto& loop = base::RunLoop::main();
         loop.reset();
         loop.useManualClock(1000);
     }
-    ~FrameHome() { std::filesystem::remove_all(path); }
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "kovi-bench-frames";
+    ~FrameHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kovi-bench-frames-" + std::to_string(::getpid()));
 };
 
 class FrameScene {

@@ -167,7 +167,7 @@ void BM_LatestTwentyMessagesVsBareSqlite(benchmark::State& state) {
     sqlite3_open_v2(store.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_prepare_v2(db,
                        "SELECT id, chatter, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, "
-                       "offline, encrypted, bodies, ext FROM messages WHERE chatter=?1 AND ts<?2 "
+                       "offline, encrypted, text_body, bodies, ext FROM messages WHERE chatter=?1 AND ts<?2 "
                        "ORDER BY ts DESC, seq DESC LIMIT ?3",
                        -1, &stmt, nullptr);
     auto bare = [&](const char* chatter) {
@@ -179,7 +179,9 @@ void BM_LatestTwentyMessagesVsBareSqlite(benchmark::State& state) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ++rows;
             for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
-                if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
+                const int type = sqlite3_column_type(stmt, column);
+                if (type == SQLITE_NULL) continue;
+                if (type == SQLITE_INTEGER) {
                     benchmark::DoNotOptimize(sqlite3_column_int64(stmt, column));
                 } else {
                     benchmark::DoNotOptimize(sqlite3_column_text(stmt, column));

@@ -12,10 +12,20 @@
 // client asked for compression and so got other bytes. `ratio_same_bytes`
 // compares against a second bare loop sending the client's Accept-Encoding,
 // which isolates what the client's threads cost from what the bytes cost.
+// `main_sleeps` and `network_sleeps` are the times per request the main thread
+// and the client's network thread went to sleep until woken (their voluntary
+// context switches over the client's rounds): one hand-off each way allows at
+// most one for the main thread (waiting for the reply) and two for the
+// network thread (waiting for the reply, then for the next request); fewer
+// when what it waits for has already come, as on one shared core.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +86,24 @@ private:
     std::string body_;
 };
 
+std::set<std::string> threadsOfThisProcess() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
+// How many times the thread went to sleep and was woken; -1 when unknown.
+long voluntarySwitches(const std::string& thread) {
+    std::ifstream status("/proc/self/task/" + thread + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
 // The member reply as the marketplace sends it: typed as HTML, which the
 // server compresses for a client that asks.
 kovi::testing::Reply memberReply() {
@@ -105,7 +133,20 @@ void BM_SmallGetClientVsBareCurl(benchmark::State& state) {
     kovi::testing::FakeMarketServer server({.keepAlive = true});
     server.onPath("/member", memberReply());
     const std::string url = server.baseUrl() + "/member";
+    // The server has started all its threads once it has answered: the one
+    // thread the client then starts is its network thread.
+    BareCurl bare(url, "");
+    if (bare.run(1) < 0) {
+        state.SkipWithError("a loopback GET through bare libcurl failed");
+        return;
+    }
+    const auto before = threadsOfThisProcess();
     net::HttpClient client;
+    std::string networkThread;
+    for (const auto& id : threadsOfThisProcess()) {
+        if (!before.contains(id)) networkThread = id;
+    }
+    const std::string mainThread = std::to_string(::gettid());
 
     // One request each first: connections open, and what the client asks is known.
     std::string clientBody;
@@ -114,10 +155,8 @@ void BM_SmallGetClientVsBareCurl(benchmark::State& state) {
         return;
     }
     const std::string asked = server.lastRequest().header("Accept-Encoding");
-    BareCurl bare(url, "");
     BareCurl bareSameHeader(url, asked);
-    if (bare.run(1) < 0 || bareSameHeader.run(1) < 0 || bare.body() != clientBody ||
-        bareSameHeader.body() != clientBody) {
+    if (bareSameHeader.run(1) < 0 || bare.body() != clientBody || bareSameHeader.body() != clientBody) {
         state.SkipWithError("the bare loop and the client did not get the same reply");
         return;
     }
@@ -125,9 +164,13 @@ void BM_SmallGetClientVsBareCurl(benchmark::State& state) {
     // Short rounds, paired, and the median of their ratios: a burst of load
     // from elsewhere on the machine spoils a few rounds, not the figure.
     std::vector<double> bareUs, clientUs, ratios, sameRatios;
+    long mainSleeps = 0, networkSleeps = 0;
     for (auto _ : state) {
         double b = bare.run(kPerRound);
+        const long main0 = voluntarySwitches(mainThread), network0 = voluntarySwitches(networkThread);
         double c = clientRun(client, url, kPerRound);
+        mainSleeps += voluntarySwitches(mainThread) - main0;
+        networkSleeps += voluntarySwitches(networkThread) - network0;
         double s = bareSameHeader.run(kPerRound);
         if (b < 0 || c < 0 || s < 0) {
             state.SkipWithError("a loopback GET failed");
@@ -144,6 +187,9 @@ void BM_SmallGetClientVsBareCurl(benchmark::State& state) {
     state.counters["ratio"] = median(ratios);
     state.counters["ratio_same_bytes"] = median(sameRatios);
     state.counters["client_compressed"] = asked.empty() ? 0 : 1;
+    const double requests = static_cast<double>(state.iterations()) * kPerRound;
+    state.counters["main_sleeps"] = static_cast<double>(mainSleeps) / requests;
+    state.counters["network_sleeps"] = networkSleeps / requests;
 }
 BENCHMARK(BM_SmallGetClientVsBareCurl)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -136,6 +136,9 @@ void BM_SandboxKeptAliveRequest(benchmark::State& state) {
     const std::string key = sandboxState->signIn(*sandboxState->memberByLogin("linmo"));
     sandbox::ServerOptions serverOptions;
     serverOptions.port = 0;
+    // Every figure comes from one kept-alive connection: the server must not
+    // close it midway (it ends a connection after its budget of requests).
+    serverOptions.requestsPerConnection = 5 * kPerRound;
     sandbox::Server server(service, serverOptions);
     const int port = server.bind();
     std::thread serving([&] { server.listen(); });

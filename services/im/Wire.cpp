@@ -1,6 +1,7 @@
 #include "services/im/Wire.hpp"
 
 #include <array>
+#include <charconv>
 #include <limits>
 
 namespace im::wire {
@@ -270,6 +271,134 @@ private:
     bool sizeValid_ = true;
 };
 
+// Reads the plain JSON the store itself writes (ASCII strings without
+// escapes, numbers, no spaces needed) and tells `sax` what it reads, in the
+// order nlohmann's reader would. Returns false, leaving the whole text to that
+// reader, at anything else: an escape, a byte past ASCII, a control
+// character, a number past 64 bits or a double's range, any error. What it
+// accepts it reports exactly as that reader would, so the two never disagree.
+template <typename Sax>
+bool readPlainJson(std::string_view text, Sax& sax) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // One entry per open container: true for an object.
+    std::vector<bool> open;
+    auto skipSpace = [&] {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    auto plainString = [&](std::string& out) {
+        const char* start = ++p;  // past the opening quote
+        while (p < end && *p != '"') {
+            auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+            ++p;
+        }
+        if (p == end) return false;
+        out.assign(start, p);
+        ++p;
+        return true;
+    };
+    auto number = [&] {
+        const char* start = p;
+        if (p < end && *p == '-') ++p;
+        if (p == end || *p < '0' || *p > '9') return false;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (p < end && *p >= '0' && *p <= '9') ++p;
+        }
+        bool integer = true;
+        if (p < end && *p == '.') {
+            integer = false;
+            ++p;
+            if (p == end || *p < '0' || *p > '9') return false;
+            while (p < end && *p >= '0' && *p <= '9') ++p;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            integer = false;
+            ++p;
+            if (p < end && (*p == '+' || *p == '-')) ++p;
+            if (p == end || *p < '0' || *p > '9') return false;
+            while (p < end && *p >= '0' && *p <= '9') ++p;
+        }
+        // The whole token as `value`'s type, or false when it does not fit.
+        auto whole = [&](auto value, auto report) {
+            auto [at, error] = std::from_chars(start, p, value);
+            return error == std::errc() && at == p && report(value);
+        };
+        if (integer && *start == '-') {
+            return whole(std::int64_t{0}, [&](std::int64_t v) { return sax.number_integer(v); });
+        }
+        if (integer) return whole(std::uint64_t{0}, [&](std::uint64_t v) { return sax.number_unsigned(v); });
+        return whole(0.0, [&](double v) { return sax.number_float(v, std::string(start, p)); });
+    };
+    auto word = [&](std::string_view w) {
+        if (static_cast<std::size_t>(end - p) < w.size() || std::string_view(p, w.size()) != w) return false;
+        p += w.size();
+        return true;
+    };
+    std::string scratch;
+    // An object's key and its colon.
+    auto key = [&] {
+        skipSpace();
+        if (p == end || *p != '"' || !plainString(scratch) || !sax.key(scratch)) return false;
+        skipSpace();
+        if (p == end || *p != ':') return false;
+        ++p;
+        return true;
+    };
+    // A value is expected next; after it, a comma, a closing bracket or the end.
+    for (;;) {
+        skipSpace();
+        if (p == end) return false;
+        bool ok = true;
+        bool opened = false;
+        switch (*p) {
+        case '[':
+        case '{': {
+            const bool object = *p++ == '{';
+            constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
+            ok = object ? sax.start_object(kUnknownSize) : sax.start_array(kUnknownSize);
+            open.push_back(object);
+            opened = true;
+            break;
+        }
+        case '"': ok = plainString(scratch) && sax.string(scratch); break;
+        case 't': ok = word("true") && sax.boolean(true); break;
+        case 'f': ok = word("false") && sax.boolean(false); break;
+        case 'n': ok = word("null") && sax.null(); break;
+        default: ok = number(); break;
+        }
+        if (!ok) return false;
+        if (opened) {
+            skipSpace();
+            if (p < end && *p == (open.back() ? '}' : ']')) {
+                ++p;
+                if (!(open.back() ? sax.end_object() : sax.end_array())) return false;
+                open.pop_back();
+            } else {
+                if (open.back() && !key()) return false;
+                continue;
+            }
+        }
+        // After a value: close what ends here, then a comma or the end.
+        for (;;) {
+            skipSpace();
+            if (open.empty()) return p == end;
+            if (p == end) return false;
+            if (*p == ',') {
+                ++p;
+                if (open.back() && !key()) return false;
+                break;
+            }
+            if (*p != (open.back() ? '}' : ']')) return false;
+            ++p;
+            if (!(open.back() ? sax.end_object() : sax.end_array())) return false;
+            open.pop_back();
+        }
+    }
+}
+
 }  // namespace
 
 Value toJson(const ImMessageBody& b) {
@@ -325,6 +454,10 @@ std::vector<ImMessageBody> bodiesFromJson(const Value& json) {
 }
 
 std::vector<ImMessageBody> bodiesFromText(std::string_view text) {
+    {
+        BodiesReader plain;
+        if (readPlainJson(text, plain)) return plain.isList ? std::move(plain.bodies) : std::vector<ImMessageBody>{};
+    }
     BodiesReader reader;
     if (!Value::sax_parse(text.begin(), text.end(), &reader) || !reader.isList) return {};
     return std::move(reader.bodies);

@@ -12,7 +12,8 @@ namespace im {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: a message of one text body keeps the text in `text_body`, its `bodies` empty.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -22,7 +23,8 @@ CREATE TABLE IF NOT EXISTS messages (
   seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL, type INTEGER NOT NULL,
   sender TEXT NOT NULL, receiver TEXT NOT NULL, group_sender TEXT NOT NULL, ts INTEGER NOT NULL,
   outgoing INTEGER NOT NULL, delivery INTEGER NOT NULL, is_read INTEGER NOT NULL, read_acked INTEGER NOT NULL,
-  offline INTEGER NOT NULL, encrypted INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT NOT NULL);
+  offline INTEGER NOT NULL, encrypted INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT NOT NULL,
+  text_body TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, ts, seq);
 CREATE INDEX IF NOT EXISTS messages_unread ON messages (chatter) WHERE is_read = 0 AND outgoing = 0;
 CREATE TABLE IF NOT EXISTS groups (seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, record TEXT NOT NULL);
@@ -47,6 +49,38 @@ base::Status setMeta(sql::Db& db, const char* key, const std::string& value) {
     KOVI_TRY(stmt);
     stmt.value().bind(1, std::string_view(key)).bind(2, value);
     return stmt.value().run();
+}
+
+bool hasColumn(sql::Db& db, const char* table, std::string_view column) {
+    auto stmt = db.prepare(std::string("SELECT name FROM pragma_table_info('") + table + "')");
+    if (!stmt.ok()) return false;
+    while (stmt.value().step()) {
+        if (stmt.value().view(0) == column) return true;
+    }
+    return false;
+}
+
+// Brings a store written by an earlier version up to this one, in one
+// transaction. Messages stored before keep reading as they did; those of one
+// plain text body move to the text's own column, as new ones are written.
+base::Status migrate(sql::Db& db, int from) {
+    if (from >= kSchemaVersion) return {};
+    sql::Transaction tx(db);
+    if (!hasColumn(db, "messages", "text_body")) {
+        KOVI_TRY(db.exec("ALTER TABLE messages ADD COLUMN text_body TEXT"));
+        // Only a list of exactly one body holding nothing but its kind (text)
+        // and a string without a NUL; anything else stays as it is. Rows left
+        // as they were read as before, so a failure here costs only speed.
+        auto moved = db.exec(R"sql(
+UPDATE messages SET text_body = json_extract(bodies, '$[0].text'), bodies = ''
+WHERE json_valid(bodies) AND json_type(bodies) = 'array' AND json_array_length(bodies) = 1
+  AND json_type(bodies, '$[0].kind') = 'integer' AND json_extract(bodies, '$[0].kind') = 1
+  AND json_type(bodies, '$[0].text') = 'text' AND instr(bodies, '\u0000') = 0
+  AND (SELECT COUNT(*) FROM json_each(bodies, '$[0]')) = 2)sql");
+        if (!moved.ok()) base::logWarning("im store: texts left in their bodies: " + moved.error().domain);
+    }
+    KOVI_TRY(setMeta(db, "schema", std::to_string(kSchemaVersion)));
+    return tx.commit();
 }
 
 }  // namespace
@@ -93,6 +127,10 @@ base::Result<std::unique_ptr<ImStore>> ImStore::tryOpen(const std::filesystem::p
         KOVI_TRY(setMeta(d, "schema", std::to_string(kSchemaVersion)));
     } else if (owner != user) {
         return storeError("database of another user");
+    } else {
+        // An earlier version's store is brought up to this one; a later
+        // version's is read as far as this one understands it.
+        KOVI_TRY(migrate(d, std::atoi(metaValue(d, "schema").c_str())));
     }
     auto messages = MessageStore::create(d, store->mutex_, user);
     KOVI_TRY(messages);

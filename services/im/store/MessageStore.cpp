@@ -10,11 +10,12 @@ namespace im {
 namespace {
 constexpr const char* kColumns =
     "id, chatter, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, offline, encrypted, "
-    "bodies, ext";
+    "text_body, bodies, ext";
 // What a read gives back: every stored field but the conversation, which the
 // reads of one conversation already know and `find` asks for last.
 constexpr const char* kReadColumns =
-    "id, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, offline, encrypted, bodies, ext";
+    "id, type, sender, receiver, group_sender, ts, delivery, is_read, read_acked, offline, encrypted, text_body, "
+    "bodies, ext";
 
 std::string extText(const Ext& ext) { return ext.is_null() ? std::string() : ext.dump(); }
 }  // namespace
@@ -25,11 +26,11 @@ base::Result<std::unique_ptr<MessageStore>> MessageStore::create(sql::Db& db, st
     std::string cols = kColumns;
     IM_PREPARE(s->insert_, db,
                "INSERT OR IGNORE INTO messages (" + cols +
-                   ", outgoing) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+                   ", outgoing) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
     IM_PREPARE(s->update_, db,
                "UPDATE messages SET chatter=?2, type=?3, sender=?4, receiver=?5, group_sender=?6, ts=?7, "
-               "delivery=?8, is_read=?9, read_acked=?10, offline=?11, encrypted=?12, bodies=?13, ext=?14, "
-               "outgoing=?15 WHERE id=?1");
+               "delivery=?8, is_read=?9, read_acked=?10, offline=?11, encrypted=?12, text_body=?13, bodies=?14, "
+               "ext=?15, outgoing=?16 WHERE id=?1");
     IM_PREPARE(s->updateExt_, db, "UPDATE messages SET ext=?2 WHERE id=?1");
     IM_PREPARE(s->updateDelivery_, db, "UPDATE messages SET delivery=?2 WHERE id=?1");
     IM_PREPARE(s->setRead_, db, "UPDATE messages SET is_read=?2 WHERE id=?1");
@@ -50,6 +51,12 @@ base::Result<std::unique_ptr<MessageStore>> MessageStore::create(sql::Db& db, st
 }
 
 namespace {
+// Most messages are one text: its own column, read without decoding anything.
+// Every other list of bodies is stored as JSON.
+bool isLoneText(const std::vector<ImMessageBody>& bodies) {
+    return bodies.size() == 1 && bodies.front().kind == ImBodyKind::Text;
+}
+
 void bindMessage(sql::Statement& s, const ImMessage& m, bool outgoing) {
     s.bind(1, m.messageId)
         .bind(2, m.conversationChatter)
@@ -63,14 +70,19 @@ void bindMessage(sql::Statement& s, const ImMessage& m, bool outgoing) {
         .bind(10, m.isReadAcked)
         .bind(11, m.isOfflineMessage)
         .bind(12, m.requireEncryption)
-        .bind(13, wire::bodiesToJson(m.messageBodies).dump())
-        .bind(14, extText(m.ext))
-        .bind(15, outgoing);
+        .bind(15, extText(m.ext))
+        .bind(16, outgoing);
+    if (isLoneText(m.messageBodies)) {
+        s.bind(13, m.messageBodies.front().text).bind(14, std::string_view(""));
+    } else {
+        s.bindNull(13).bind(14, wire::bodiesToJson(m.messageBodies).dump());
+    }
 }
 }  // namespace
 
-// The extensions of one read: a conversation's messages mostly carry the same
-// few (each sender's record), so each distinct text is parsed once.
+// The extensions last read: a conversation's messages mostly carry the same
+// few (each sender's record), page after page, so each distinct text is parsed
+// once while it keeps coming back.
 class MessageStore::ExtMemo {
 public:
     Ext ext(std::string_view text) {
@@ -79,16 +91,27 @@ public:
         }
         Ext value;
         if (auto parsed = wire::parse(text)) value = std::move(*parsed);
-        if (seen_.size() < kKept) seen_.emplace_back(std::string(text), value);
+        if (seen_.size() < kKept) {
+            seen_.emplace_back(std::string(text), value);
+        } else {
+            seen_[next_] = {std::string(text), value};
+            next_ = (next_ + 1) % kKept;
+        }
         return value;
     }
 
 private:
     static constexpr std::size_t kKept = 8;
     std::vector<std::pair<std::string, Ext>> seen_;
+    std::size_t next_ = 0;
 };
 
-ImMessage MessageStore::rowToMessage(sql::Statement& s, std::string chatter, ExtMemo& exts) const {
+MessageStore::MessageStore(sql::Db& db, std::recursive_mutex& mutex, std::string owner)
+    : db_(db), mutex_(mutex), owner_(std::move(owner)), exts_(std::make_unique<ExtMemo>()) {}
+
+MessageStore::~MessageStore() = default;
+
+ImMessage MessageStore::rowToMessage(sql::Statement& s, std::string chatter) {
     ImMessage m;
     m.messageId = s.text(0);
     m.conversationChatter = std::move(chatter);
@@ -102,9 +125,13 @@ ImMessage MessageStore::rowToMessage(sql::Statement& s, std::string chatter, Ext
     m.isReadAcked = s.int64(8) != 0;
     m.isOfflineMessage = s.int64(9) != 0;
     m.requireEncryption = s.int64(10) != 0;
-    // Read straight from the row's bytes, in one pass.
-    m.messageBodies = wire::bodiesFromText(s.view(11));
-    if (auto ext = s.view(12); !ext.empty()) m.ext = exts.ext(ext);
+    if (!s.isNull(11)) {
+        m.messageBodies.push_back(ImMessageBody::makeText(s.text(11)));
+    } else {
+        // Read straight from the row's bytes, in one pass.
+        m.messageBodies = wire::bodiesFromText(s.view(12));
+    }
+    if (auto ext = s.view(13); !ext.empty()) m.ext = exts_->ext(ext);
     return m;
 }
 
@@ -155,8 +182,7 @@ std::optional<ImMessage> MessageStore::find(const std::string& id) {
     auto use = find_.use();
     find_.bind(1, id);
     if (!find_.step()) return std::nullopt;
-    ExtMemo exts;
-    return rowToMessage(find_, find_.text(13), exts);
+    return rowToMessage(find_, find_.text(14));
 }
 
 std::vector<ImMessage> MessageStore::loadBefore(const std::string& chatter, std::int64_t beforeMs, int limit) {
@@ -168,8 +194,7 @@ std::vector<ImMessage> MessageStore::loadBefore(const std::string& chatter, std:
         .bind(2, beforeMs > 0 ? beforeMs : std::numeric_limits<std::int64_t>::max())
         .bind(3, limit);
     out.reserve(static_cast<std::size_t>(std::min(limit, 100)));
-    ExtMemo exts;
-    while (loadBefore_.step()) out.push_back(rowToMessage(loadBefore_, chatter, exts));
+    while (loadBefore_.step()) out.push_back(rowToMessage(loadBefore_, chatter));
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -179,8 +204,7 @@ std::optional<ImMessage> MessageStore::latest(const std::string& chatter) {
     auto use = latest_.use();
     latest_.bind(1, chatter);
     if (!latest_.step()) return std::nullopt;
-    ExtMemo exts;
-    return rowToMessage(latest_, chatter, exts);
+    return rowToMessage(latest_, chatter);
 }
 
 int MessageStore::unreadCount(const std::string& chatter) {

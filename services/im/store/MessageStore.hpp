@@ -1,6 +1,7 @@
 #pragma once
 // Messages with their bodies, extensions, delivery and read flags.
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,15 +39,18 @@ public:
     bool remove(const std::string& id);
     int removeAll(const std::string& chatter);
 
+    ~MessageStore();
+
 private:
-    MessageStore(sql::Db& db, std::recursive_mutex& mutex, std::string owner)
-        : db_(db), mutex_(mutex), owner_(std::move(owner)) {}
+    MessageStore(sql::Db& db, std::recursive_mutex& mutex, std::string owner);
     class ExtMemo;
-    ImMessage rowToMessage(sql::Statement& s, std::string chatter, ExtMemo& exts) const;
+    // Under the mutex: keeps the extensions it met.
+    ImMessage rowToMessage(sql::Statement& s, std::string chatter);
 
     sql::Db& db_;
     std::recursive_mutex& mutex_;
     std::string owner_;
+    std::unique_ptr<ExtMemo> exts_;
     sql::Statement insert_, update_, updateExt_, updateDelivery_, setRead_, setAcked_, find_, loadBefore_, latest_,
         unread_, count_, markAll_, remove_, removeAll_;
 };

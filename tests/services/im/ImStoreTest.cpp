@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/base/Files.hpp"
+#include "services/im/Wire.hpp"
 #include "services/im/store/ImStore.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -98,6 +99,112 @@ TEST_F(ImStoreTest, AgreesWithAMapModelThroughRandomOperationsAndReopening) {
             }
         }
     }
+}
+
+// A store written before texts had their own column: every message's bodies
+// as JSON. Opening it must keep every message as it read before, move only
+// the lone plain texts, and leave a store that later versions open as usual.
+TEST_F(ImStoreTest, OpensAStoreOfTheFirstVersionAndMovesOnlyLonePlainTexts) {
+    auto image = im::ImMessageBody::makeImageFile("/home/kovi/files/1.jpg", "image.jpg");
+    image.attachment.remotePath = "http://127.0.0.1:7600/files/a1";
+    image.size = {1080, 1440};
+    struct Case {
+        std::string bodies;
+        bool moves;
+    };
+    auto stored = [](std::vector<im::ImMessageBody> bodies) { return im::wire::bodiesToJson(bodies).dump(); };
+    const std::vector<Case> cases = {
+        {stored({im::ImMessageBody::makeText("这幅画还在吗？")}), true},
+        {stored({im::ImMessageBody::makeText("\"引号\" \\ \n 🎨\t")}), true},
+        {stored({im::ImMessageBody::makeText("")}), true},
+        {R"([{"text":"顺序","kind":1}])", true},
+        {stored({im::ImMessageBody::makeCommand("revoke")}), false},
+        {stored({image}), false},
+        {stored({im::ImMessageBody::makeText("a"), im::ImMessageBody::makeText("b")}), false},
+        {stored({}), false},
+        // What the reader of bodies makes of these is not a lone text.
+        {R"([{"kind":1,"text":"a","file":{"name":"x.jpg"}}])", false},
+        {R"([{"kind":1,"text":"a","text":"b"}])", false},
+        {R"([{"kind":1.0,"text":"a"}])", false},
+        {R"([{"kind":1,"text":"a\u0000b"}])", false},
+        {R"([{"kind":1,"text":7}])", false},
+        {R"([{"kind":1,"text":"a"})", false},
+    };
+    const auto path = ImStore::fileFor(dir(), "org#app", "alice");
+    base::Files::makeDirectories(dir());
+    {
+        auto db = im::sql::Db::open(path);
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(db.value()
+                        .exec(R"sql(
+CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+INSERT INTO meta VALUES ('owner', 'alice'), ('schema', '1');
+CREATE TABLE messages (
+  seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL, type INTEGER NOT NULL,
+  sender TEXT NOT NULL, receiver TEXT NOT NULL, group_sender TEXT NOT NULL, ts INTEGER NOT NULL,
+  outgoing INTEGER NOT NULL, delivery INTEGER NOT NULL, is_read INTEGER NOT NULL, read_acked INTEGER NOT NULL,
+  offline INTEGER NOT NULL, encrypted INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT NOT NULL);)sql")
+                        .ok());
+        auto insert = db.value().prepare(
+            "INSERT INTO messages (id, chatter, type, sender, receiver, group_sender, ts, outgoing, delivery, "
+            "is_read, read_acked, offline, encrypted, bodies, ext) "
+            "VALUES (?1, 'bob', 0, 'bob', 'alice', '', ?2, 0, 2, 1, 0, 0, 0, ?3, '{\"member_info\":{\"n\":1}}')");
+        ASSERT_TRUE(insert.ok());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            auto use = insert.value().use();
+            insert.value()
+                .bind(1, "m" + std::to_string(i))
+                .bind(2, static_cast<std::int64_t>(1000 + i))
+                .bind(3, cases[i].bodies);
+            ASSERT_TRUE(insert.value().run().ok());
+        }
+    }
+    auto expected = [&](std::size_t i) {
+        ImMessage m;
+        m.messageId = "m" + std::to_string(i);
+        m.conversationChatter = "bob";
+        m.from = "bob";
+        m.to = "alice";
+        m.timestamp = static_cast<std::int64_t>(1000 + i);
+        m.deliveryState = im::ImDeliveryState::Delivered;
+        m.isRead = true;
+        m.messageBodies = im::wire::bodiesFromText(cases[i].bodies);
+        m.ext = base::Value{{"member_info", {{"n", 1}}}};
+        return m;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening ? "opened again" : "first opening");
+        auto store = open();
+        ASSERT_TRUE(store);
+        // The messages of the earlier version only, not those added since.
+        auto page = store->messages().loadBefore("bob", 5000, 100);
+        ASSERT_EQ(page.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].bodies);
+            EXPECT_EQ(page[i], expected(i));
+            EXPECT_EQ(store->messages().find(page[i].messageId), expected(i));
+        }
+        ImMessage fresh = expected(0);
+        fresh.messageId = "new" + std::to_string(opening);
+        fresh.timestamp = 5000 + opening;
+        ASSERT_TRUE(store->messages().insert(fresh));
+        EXPECT_EQ(store->messages().latest("bob"), fresh);
+    }
+    auto db = im::sql::Db::open(path);
+    ASSERT_TRUE(db.ok());
+    auto row = db.value().prepare("SELECT text_body IS NOT NULL, bodies FROM messages WHERE id=?1");
+    ASSERT_TRUE(row.ok());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].bodies);
+        auto use = row.value().use();
+        row.value().bind(1, "m" + std::to_string(i));
+        ASSERT_TRUE(row.value().step());
+        EXPECT_EQ(row.value().int64(0) != 0, cases[i].moves);
+        EXPECT_EQ(row.value().text(1), cases[i].moves ? std::string() : cases[i].bodies);
+    }
+    auto schema = db.value().prepare("SELECT value FROM meta WHERE key='schema'");
+    ASSERT_TRUE(schema.ok() && schema.value().step());
+    EXPECT_EQ(schema.value().text(0), "2");
 }
 
 TEST_F(ImStoreTest, NamesItsFileFromAHashNeverTheUserName) {

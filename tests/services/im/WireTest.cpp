@@ -61,6 +61,24 @@ TEST(WireTest, TheOnePassReaderAgreesWithTheDocumentReaderOnOddText) {
         R"([{"kind":1,"text":"a"})",
         R"([{"kind":1,"text":"a"}] trailing)",
         R"([{"kind":1 "text":"a"}])",
+        // The store's own plain form and its edges, read without the general reader where it can.
+        " [ { \"kind\" : 2 , \"size\" : [ 1080.0 , 1.44e3 ] , \"duration\" : -0 } ] ",
+        R"([{"kind":2,"file":{"name":"画.jpg","remote":"a\u0062\/c"}}])",
+        R"([{"duration":01}])",
+        R"([{"kind":5},])",
+        R"([{"kind":5,}])",
+        R"([{"kind":5}]])",
+        R"([{"kind":5}] [])",
+        R"([{"kind":-},{"kind":1.},{"kind":1e},{"kind":.5}])",
+        R"([{"size":[1e400,2]}])",
+        R"([{"size":[1e-400,2]},{"size":[-1E+2,2.5e-3]}])",
+        R"([{"kind":tru}])",
+        R"([{"kind":nul}])",
+        R"([{"kind":true,"text":false,"quality":null}])",
+        R"([{"duration":9223372036854775808},{"duration":-9223372036854775809},{"length":99999999999999999999}])",
+        "[{\"text\":\"a\tb\"}]",
+        "[{\"text\":\"a\x7f\"}]",
+        R"([{"kind":2,"thumb":{"name":"t"}}, [], {}, "x", 3, null])",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
