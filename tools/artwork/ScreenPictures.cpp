@@ -92,7 +92,10 @@ void drawScreenPictures(const fs::path& dir) {
                                                     {"new_feature_finish_button_highlighted@2x.png",
                                                      Color::fromRGB(70, 160, 168)}};
     for (const auto& [file, fill] : starts) {
-        screenPicture(dir, file, {105, 36}, [fill](Canvas& c, Size s) { c.fillRoundedRect({{0, 0}, s}, s.height / 2, fill); });
+        // A named copy: clang 14 cannot capture a structured binding.
+        screenPicture(dir, file, {105, 36}, [fill = fill](Canvas& c, Size s) {
+            c.fillRoundedRect({{0, 0}, s}, s.height / 2, fill);
+        });
     }
     // Behind the bulletin list: paper with faint diagonal lines.
     {

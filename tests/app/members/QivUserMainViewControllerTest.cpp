@@ -392,7 +392,7 @@ TEST_F(UserMainPageTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
         ScreenSteps::settle();
     };
     // The post's lines start below the page's header: bring the one tapped into view.
-    const auto& line = row->bottomVC()->commentBottonVC()->lines()[1];
+    const auto line = row->bottomVC()->commentBottonVC()->lines()[1];
     page->mTableView()->scrollRectToVisible(line->convertRect_toView(line->bounds(), page->mTableView().get()), false);
     ScreenSteps::settle();
     ScreenSteps::tapOn(*line);

@@ -176,8 +176,11 @@ protected:
             answer = {true, image, error, from};
         };
     }
+    // Real downloads, some of 20 MB, and decoding: under a sanitizer on a busy
+    // machine they outlast the plain bound.
     bool wait(const Answer& answer) {
-        return base::RunLoop::main().runUntil([&] { return answer.done; });
+        return base::RunLoop::main().runUntil([&] { return answer.done; },
+                                              10 * kovi::testing::kRealTimeAllowance);
     }
     std::size_t filesOnDisk() const {
         auto dir = ui::ImageDownloader::diskCacheDirectory();
