@@ -104,6 +104,10 @@ TEST_F(SandboxNewsTest, CommentsRepliesAndFollowsOfOneMemberAreTheNewsOfAnother)
     EXPECT_EQ(comments.datas[0]["new_comments_member_info"]["member_nick"], "小满");
     EXPECT_EQ(comments.datas[0]["trace_info"]["trace_id"], "101");
     EXPECT_EQ(comments.datas[0]["trace_info"]["trace_images_360"].size(), 1u);
+    // Posts carry no titles of their own: a notice names the post by its text.
+    for (const auto& row : comments.datas) {
+        EXPECT_EQ(row["trace_info"]["trace_title"], "新作《江南春雨》完成，宣纸设色，画了整整一个月。");
+    }
     EXPECT_EQ(column(comments, "comment_is_read"), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
     // A row is one comment: its post brings none of the post's other comments along.
     for (const auto& row : comments.datas) EXPECT_TRUE(row["trace_info"]["trace_comments"].empty());
@@ -112,6 +116,7 @@ TEST_F(SandboxNewsTest, CommentsRepliesAndFollowsOfOneMemberAreTheNewsOfAnother)
     // A reply's post brings the comment it answers.
     ASSERT_EQ(replies.datas[0]["trace_info"]["trace_comments"].size(), 1u);
     EXPECT_EQ(replies.datas[0]["trace_info"]["trace_comments"][0]["comment_id"], "502");
+    EXPECT_EQ(replies.datas[0]["trace_info"]["trace_title"], "新作《江南春雨》完成，宣纸设色，画了整整一个月。");
     // Read lists are no longer new, and stay listed as read.
     EXPECT_EQ(counts(linmo), (std::vector<std::string>{"0", "3", "0"}));
     EXPECT_EQ(column(call("POST", "member_index", "member_new_comments", {{"key", linmo}}), "comment_is_read").front(), "1");

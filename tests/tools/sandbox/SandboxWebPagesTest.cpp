@@ -10,6 +10,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlEncoding.hpp"
@@ -19,6 +20,7 @@
 #include "platform/ui/WebView.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
+#include "tests/platform/gfx/InkProbe.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 #include "tests/support/snapshots/Snapshots.hpp"
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
@@ -325,6 +327,34 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
 
 // Only the app's seller centre asked for the verification: an unverified
 // member once published through the page's save with the key alone.
+// However wide the web view, a star choice keeps its text ("1星") on the line
+// of its button: the choices wrap whole.
+TEST_F(SandboxGoodsPagesTest, EachStarChoiceOfTheEvaluationPageReadsOnOneLine) {
+    const auto answer = page("GET", {{"act", "member_evaluate"}, {"op", "add"}, {"order_id", "8004"}, {"key", signIn("linmo")}});
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    gfx::HtmlDocument document(answer.body, "http://127.0.0.1:8600/wapofqiv/index.php");
+    const auto isText = [](const gfx::Color& c) { return c.alpha() > 0.5 && c.r() < 0.5 && c.g() < 0.5 && c.b() < 0.5; };
+    for (double width = 220; width <= 380; width += 4) {
+        SCOPED_TRACE(width);
+        const gfx::Size size = document.layout(width, 568);
+        gfx::Canvas canvas(size, 2);
+        document.draw(canvas, {{0, 0}, size});
+        const auto drawn = canvas.image();
+        int stars = 0;
+        for (const auto& control : document.controls()) {
+            if (control.kind != Kind::Radio) continue;
+            ++stars;
+            const double textWidth = gfx::sizeWithFont(control.value + "星", gfx::Font::system(16), {1e6, 40}).width;
+            // Its text, just after the button on the button's line.
+            const gfx::Rect beside{control.frame.maxX(), control.frame.minY() - 6, 10 + textWidth, control.frame.height() + 12};
+            const gfx::Rect ink = inkBounds(*drawn, beside, isText);
+            ASSERT_FALSE(ink.isNull()) << control.value << "星 left its button's line";
+            EXPECT_GT(ink.width(), textWidth * 0.75) << control.value << "星 is cut on its line";
+        }
+        EXPECT_EQ(stars, 5);
+    }
+}
+
 TEST_F(SandboxGoodsPagesTest, AnUnverifiedMemberCannotPublishEditOrPutGoodsOnSale) {
     const auto unverified = signIn("chenyizhou");  // sells 雪夜归舟 and 海港晨光 from before
     std::string commonId;

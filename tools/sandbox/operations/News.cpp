@@ -169,6 +169,17 @@ const base::Value* newsPost(Context& c, const base::Value& comment, NewsKind kin
     return answered && newsField(*answered, "comment_memberid") == c.memberId() ? post : nullptr;
 }
 
+// Members write no titles; a notice names the post by what it says, or by the
+// goods it links, so its row never shows an empty title beside the picture.
+void titleFromText(base::Value& post) {
+    if (!post.value("trace_title", std::string()).empty()) return;
+    std::string title = post.value("trace_content", std::string());
+    if (title.empty() && post.contains("goods_info") && post["goods_info"].is_object()) {
+        title = post["goods_info"].value("goods_name", std::string());
+    }
+    post["trace_title"] = std::move(title);
+}
+
 std::size_t unreadCount(Context& c, NewsKind kind) {
     const auto& all = c.state().list("trace_comments");
     return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const base::Value& comment) {
@@ -201,6 +212,7 @@ Reply commentNews(Context& c, NewsKind kind) {
             }
         }
         shown["trace_info"]["trace_comments"] = std::move(answered);
+        titleFromText(shown["trace_info"]);
         if (auto* author = c.state().find("members", "member_id", authorId)) {
             shown["new_comments_member_info"] = publicMember(*author, c.request());
         }

@@ -27,7 +27,7 @@ OrderPage htmlPage(const std::string& title, const std::string& body, int status
                 "</title><style>body{font-family:sans-serif;margin:12px;color:#333}h3{color:#65c8d0}"
                 "li{margin:8px 0}a{color:#65c8d0}textarea{width:100%;font-size:15px;border:1px solid #ccc}"
                 ".send{width:100%;background:#65c8d0;color:white;border:0;padding:10px;font-size:15px}"
-                ".error{color:#d9534f}.star{margin-right:6px}</style></head><body>" +
+                ".error{color:#d9534f}.star{display:inline-block;white-space:nowrap;margin-right:6px}</style></head><body>" +
                 body + "</body></html>"};
 }
 
