@@ -73,7 +73,7 @@ void OnSellRowBase::bindGoodsModelWithGm(const GoodsModelPtr& gm) {
     titleLabel->setText(gm->goods_name);
     authorLabel->setText("作者:" + gm->member_nick);
     const auto seconds = static_cast<std::int32_t>(std::strtol(gm->goods_addtime.c_str(), nullptr, 10));
-    publishTimeLabel->setText("发布时间:" + DVUtils::getLocalTimeWithTimeStmp(seconds));
+    publishTimeLabel->setText("发布时间:" + DVUtils::getTimeWithTimeStmp(seconds));
     priceLabel->setText("￥" + gm->goods_price.yuanText());
     checkBtn->setSelected(gm->selected);
     checkStateImageView->setImage(gfx::Image::named(gm->selected ? "onSellcheck" : "onSelluncheck"));

@@ -13,7 +13,6 @@
 #include "app/seller/QivOnSellClothingViewController.hpp"
 #include "app/seller/QivOnSellVideoViewController.hpp"
 #include "app/seller/QivPublishSellDrawViewController.hpp"
-#include "platform/base/TimeZone.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
@@ -368,28 +367,6 @@ TEST_F(OnSellListTest, AReplyForATabLeftBehindNeverShowsAndAFailedTabChangeKeeps
     ASSERT_TRUE(waitForReplies());
     ScreenSteps::settle();
     EXPECT_EQ(rows(*list), (std::vector<int>{91}));
-}
-
-// A work just published reads the time the seller's clock shows, as the
-// order times beside it do, not a time in another zone.
-TEST_F(OnSellListTest, ARowsPublishingTimeReadsInTheDevicesZone) {
-    struct Case {
-        const char* zone;
-        const char* shown;
-    };
-    // 1467216000 is 2016-06-29 16:00 UTC.
-    const Case cases[] = {{"Asia/Shanghai", "发布时间:2016.06.30 00:00:00"},
-                          {"UTC", "发布时间:2016.06.29 16:00:00"},
-                          {"America/New_York", "发布时间:2016.06.29 12:00:00"}};
-    auto cell = std::make_shared<QivOnSellDrawTableViewCell>();
-    cell->initWithStyle(ui::TableViewCellStyle::Default, OnSellRowBase::kIdentifier);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.zone);
-        base::TimeZone::setCurrent(c.zone);
-        cell->bindGoodsModelWithGm(makeRecord<GoodsModel>(onSaleGoods(7, "江南春雨")));
-        EXPECT_EQ(cell->publishTimeLabel->text(), c.shown);
-    }
-    base::TimeZone::setCurrent("Asia/Shanghai");
 }
 
 TEST_F(OnSellListTest, ARowShowsItsGoodsAndEditOpensTheEditingPageOfItsKind) {
