@@ -127,8 +127,7 @@ void DynamicCommentInfo::refleshData(const SnsTracelogModelPtr& post, double w) 
     timeLable_->setFont(smallFont);
     timeLable_->setTextColor(grey);
     timeLable_->setFrame({12, rowY, 140, 16});
-    timeLable_->setText(
-        DVUtils::getLocalTimeWithTimeStmp(static_cast<std::int32_t>(std::atoll(post->trace_addtime.c_str()))));
+    timeLable_->setText(DVUtils::getTimeWithTimeStmp(static_cast<std::int32_t>(std::atoll(post->trace_addtime.c_str()))));
 
     auto comment = gfx::Image::named("comment.png");
     commentBt_->setImage(comment, ui::ControlState::Normal);

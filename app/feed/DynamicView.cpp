@@ -105,7 +105,7 @@ void DynamicView::initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsT
         addSubview(picture);
         b += 87;
     }
-    const std::string timeText = DVUtils::getLocalTimeWithTimeStmp(
+    const std::string timeText = DVUtils::getTimeWithTimeStmp(
         static_cast<std::int32_t>(base::text::scanInteger(post->trace_addtime).value_or(0)));
     // A time wider than its place pushes "删除" along, a space apart, rather than running into it.
     const double timeWidth =

@@ -65,12 +65,6 @@ std::string DVUtils::getTimeWithTimeStmp(std::int32_t secondsSince1970) {
     return formatter.format(base::Date(secondsSince1970));
 }
 
-std::string DVUtils::getLocalTimeWithTimeStmp(std::int32_t secondsSince1970) {
-    // An empty zone follows the device's zone even when it changes.
-    static const base::DateFormatter formatter("yyyy.MM.dd HH:mm:ss", "", "en_US_POSIX");
-    return formatter.format(base::Date(secondsSince1970));
-}
-
 std::string DVUtils::getTimeWithTimeStmpText(std::string_view text) {
     const bool digits = !text.empty() && text.size() <= 10 &&
                         text.find_first_not_of("0123456789") == std::string_view::npos;

@@ -35,8 +35,6 @@ public:
 
     // "yyyy.MM.dd HH:mm:ss" in China time (UTC+8) whatever the device's zone.
     static std::string getTimeWithTimeStmp(std::int32_t secondsSince1970);
-    // The same text in the device's zone, as the times the server writes out read.
-    static std::string getLocalTimeWithTimeStmp(std::int32_t secondsSince1970);
     // A time as a server field carries it: seconds since 1970 as digits are
     // shown as getTimeWithTimeStmp does; any other text is already readable
     // and shows as it comes.

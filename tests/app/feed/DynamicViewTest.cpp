@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/CommentItemLable.hpp"
-#include "app/feed/DynamicCommentInfo.hpp"
 #include "app/feed/DynamicCommentView.hpp"
 #include "app/feed/DynamicViewCell.hpp"
 #include "app/feed/ShowMoreCommentBt.hpp"
@@ -16,7 +15,6 @@
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/CusButton.hpp"
-#include "platform/base/TimeZone.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
@@ -124,34 +122,11 @@ TEST_F(DynamicViewTest, EachKindOfPostHasItsRowsAndHeight) {
     EXPECT_DOUBLE_EQ(commented->frame().height(), 22 + (17 + h + 12 + 87 + 20) + commented->commentView->frame().height());
 }
 
-// The server writes its times out in the device's zone; a post's time, which
-// comes as seconds, reads in the same zone beside them.
-TEST_F(DynamicViewTest, APostsTimeReadsInTheDevicesZoneOnTheMemberPagesAndItsCommentsPage) {
-    struct Case {
-        const char* zone;
-        const char* shown;
-    };
-    // 1467216000 is 2016-06-29 16:00 UTC.
-    const Case cases[] = {{"Asia/Shanghai", "2016.06.30 00:00:00"},
-                          {"UTC", "2016.06.29 16:00:00"},
-                          {"America/New_York", "2016.06.29 12:00:00"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.zone);
-        base::TimeZone::setCurrent(c.zone);
-        auto shown = record(post(41, 6, 16));
-        EXPECT_TRUE(ui::testing::findLabel(*build(shown), c.shown)) << "the member pages' post";
-        auto header = ui::makeView<DynamicCommentInfo>({0, 0, 320, 60});
-        header->refleshData(shown, 320);
-        EXPECT_EQ(header->timeLable()->text(), c.shown) << "the post above its comments";
-    }
-    base::TimeZone::setCurrent("Asia/Shanghai");
-}
-
 TEST_F(DynamicViewTest, TheDeleteButtonShowsOnlyOnOwnPostsAndKeepsItsPlace) {
     signInAs(15);
     // A space after the time's text, however wide the time is drawn.
     const double timeEnd =
-        15 + gfx::sizeWithFont(DVUtils::getLocalTimeWithTimeStmp(1467216000), DVUtils::getFontWithPX(14), {1e6, 17}).width;
+        15 + gfx::sizeWithFont(DVUtils::getTimeWithTimeStmp(1467216000), DVUtils::getFontWithPX(14), {1e6, 17}).width;
     auto cell = std::make_shared<DynamicViewCell>();
     cell->initWithStyle(ui::TableViewCellStyle::Default, DynamicViewCell::kIdentifier);
     cell->setDelegate(listener);
