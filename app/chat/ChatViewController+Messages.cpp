@@ -28,6 +28,18 @@ std::string myChatName() {
     return name != info->end() && name->is_string() ? name->get<std::string>() : std::string();
 }
 
+// The client changes a shared message on main while the screen's queue would
+// read it (an upload's address, the delivery state): the queue formats a copy
+// taken on main, and the rows get the shared message back on main, where a
+// row reads its state.
+im::ImMessagePtr copyForQueue(const im::ImMessagePtr& message) { return std::make_shared<im::ImMessage>(*message); }
+
+void pointAtShared(std::vector<ChatViewController::Row>& rows, const im::ImMessagePtr& shared) {
+    for (auto& row : rows) {
+        if (auto* model = std::get_if<std::shared_ptr<MessageModel>>(&row); model && *model) (*model)->message = shared;
+    }
+}
+
 }  // namespace
 
 // --- Rows
@@ -177,11 +189,12 @@ void ChatViewController::addMessage(const im::ImMessagePtr& message) {
     if (!message || !messageQueue_) return;
     messages.push_back(message);
     auto weak = weakSelf<ChatViewController>();
-    messageQueue_->async([this, weak, message] {
-        auto rows = formatMessage(message);
-        base::WorkQueue::main().async([weak, rows = std::move(rows)]() mutable {
+    messageQueue_->async([this, weak, message, copy = copyForQueue(message)] {
+        auto rows = formatMessage(copy);
+        base::WorkQueue::main().async([weak, message, rows = std::move(rows)]() mutable {
             auto screen = weak.lock();
             if (!screen) return;
+            pointAtShared(rows, message);
             screen->decorate(rows);
             for (auto& row : rows) screen->dataSource.push_back(std::move(row));
             screen->tableView->reloadData();
@@ -196,13 +209,14 @@ void ChatViewController::addMessage(const im::ImMessagePtr& message) {
 void ChatViewController::reloadTableViewDataWithMessage(const im::ImMessagePtr& message) {
     if (!message || message->conversationChatter != chatter_ || dataSource.empty() || !messageQueue_) return;
     auto weak = weakSelf<ChatViewController>();
-    messageQueue_->async([weak, message] {
-        auto model = MessageModelManager::modelWithMessage(message);
-        base::WorkQueue::main().async([weak, model, id = message->messageId] {
+    messageQueue_->async([weak, message, copy = copyForQueue(message)] {
+        auto model = MessageModelManager::modelWithMessage(copy);
+        base::WorkQueue::main().async([weak, model, message] {
             auto screen = weak.lock();
             if (!screen) return;
-            auto row = screen->rowOfMessage(id);
+            auto row = screen->rowOfMessage(message->messageId);
             if (!row) return;
+            model->message = message;
             screen->decorate(*model);
             screen->replaceRow(*row, model);
         });

@@ -30,8 +30,10 @@ void countWakeLocked(const RunLoop& loop, double due) {
 std::uint64_t mainLoopTimedWakes() { return timedWakes.load(); }
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: threads that outlive main() (the stop-signal waiter, a
+    // reply on its way) may still post to it or wake it while the process exits.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() : loopThread_(std::this_thread::get_id()), origin_(std::chrono::steady_clock::now()) {}

@@ -1,10 +1,12 @@
 #include "app/model/DataStore.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -20,17 +22,28 @@
 
 namespace {
 
+MemberModelPtr member(std::string_view json) { return makeRecord<MemberModel>(base::Value::parse(json)); }
+
+// What a new launch of the app sees: the stores read again from disk.
+void restart() {
+    base::UserDefaults::resetStandard();
+    base::Keychain::resetStandard();
+    DataStore::reload();
+}
+
+// One byte from the writing child, or false once it has made no progress for
+// a minute (a child stuck for good must fail the test, not hang the run).
+bool childWrote(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    int n;
+    while ((n = ::poll(&ready, 1, 60'000)) < 0 && errno == EINTR) {
+    }
+    char byte = 0;
+    return n == 1 && ::read(fd, &byte, 1) == 1;
+}
+
 class DataStoreTest : public kovi::testing::QivTest {
 protected:
-    static MemberModelPtr member(std::string_view json) {
-        return makeRecord<MemberModel>(base::Value::parse(json));
-    }
-    // What a new launch of the app sees: the stores read again from disk.
-    static void restart() {
-        base::UserDefaults::resetStandard();
-        base::Keychain::resetStandard();
-        DataStore::reload();
-    }
     // A request sent after the ones under test; once it is answered, anything
     // sent before it has reached the server too.
     void drainRequests() {
@@ -216,10 +229,17 @@ TEST_F(DataStoreTest, ASessionCutOffBetweenItsTwoWritesReadsAsSignedOut) {
     }
 }
 
+// A forked child inherits every lock another thread holds at that moment and
+// never sees it released. The fake server's pool is still starting its threads
+// (taking the allocator's locks) when a test begins, so a fork then can leave
+// the writing child stuck for good. The child's writes need no server, so this
+// fixture starts none.
+class DataStoreCrashTest : public kovi::testing::AppTest {};
+
 // Two members written in turn by a child process that is killed at some point
 // of its writes: whatever the reopened stores hold is one whole member or
 // nobody, never one member's record with the other's key.
-TEST_F(DataStoreTest, KillingTheAppWhileItWritesTheSessionNeverMixesTwoMembers) {
+TEST_F(DataStoreCrashTest, KillingTheAppWhileItWritesTheSessionNeverMixesTwoMembers) {
     const MemberModelPtr members[] = {
         member(R"({"member_id":1,"key":"key-1","HX_userPwd":"hx-1","member_nick":"甲"})"),
         member(R"({"member_id":2,"key":"key-2","HX_userPwd":"hx-2","member_nick":"乙"})"),
@@ -243,11 +263,15 @@ TEST_F(DataStoreTest, KillingTheAppWhileItWritesTheSessionNeverMixesTwoMembers) 
         // it at a random point of the next one: somewhere within the time the
         // last whole write took. Right after a finished write the kill would
         // land too early to catch the gap between the two stores.
-        char done = 0;
         auto finished = std::chrono::steady_clock::now();
         std::chrono::steady_clock::duration oneWrite{};
         for (int writes = 0; writes < 2 + round % 3; ++writes) {
-            ASSERT_EQ(::read(progress[0], &done, 1), 1);
+            if (!childWrote(progress[0])) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                ::close(progress[0]);
+                FAIL() << "round " << round << ": the writing child stopped before its write " << writes + 1;
+            }
             auto now = std::chrono::steady_clock::now();
             oneWrite = now - finished;
             finished = now;
