@@ -61,20 +61,26 @@ bool copyBiPlanarToI420(const media::PixelBuffer& buffer, CallFrameBuffer& out) 
     return true;
 }
 
-void rotateI420Clockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height) {
+namespace {
+
+// The same turn for the luma plane and both quarter-size chroma planes.
+void turnI420(void (*turnPlane)(const std::uint8_t*, std::uint8_t*, int, int), const std::uint8_t* in,
+              std::uint8_t* out, int width, int height) {
     const std::size_t lumaSize = std::size_t(width) * std::size_t(height);
     const std::size_t quarter = std::size_t(width / 2) * std::size_t(height / 2);
-    rotatePlane(in, out, width, height);
-    rotatePlane(in + lumaSize, out + lumaSize, width / 2, height / 2);
-    rotatePlane(in + lumaSize + quarter, out + lumaSize + quarter, width / 2, height / 2);
+    turnPlane(in, out, width, height);
+    turnPlane(in + lumaSize, out + lumaSize, width / 2, height / 2);
+    turnPlane(in + lumaSize + quarter, out + lumaSize + quarter, width / 2, height / 2);
+}
+
+}  // namespace
+
+void rotateI420Clockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height) {
+    turnI420(rotatePlane, in, out, width, height);
 }
 
 void rotateI420CounterClockwise(const std::uint8_t* in, std::uint8_t* out, int width, int height) {
-    const std::size_t lumaSize = std::size_t(width) * std::size_t(height);
-    const std::size_t quarter = std::size_t(width / 2) * std::size_t(height / 2);
-    unrotatePlane(in, out, width, height);
-    unrotatePlane(in + lumaSize, out + lumaSize, width / 2, height / 2);
-    unrotatePlane(in + lumaSize + quarter, out + lumaSize + quarter, width / 2, height / 2);
+    turnI420(unrotatePlane, in, out, width, height);
 }
 
 void CallFrameSender::captureOutput(const media::PixelBuffer& buffer) {

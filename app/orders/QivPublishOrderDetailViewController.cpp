@@ -48,6 +48,18 @@ std::shared_ptr<ui::Label> detailLabel(const gfx::Rect& frame, const std::string
     return label;
 }
 
+// The detail's one action (发货, 付款): white on black, right-aligned.
+std::shared_ptr<ui::Button> actionButton(double width, double y, const std::string& title,
+                                         ui::Action<ui::Control> action) {
+    auto button = ui::makeView<ui::Button>({width - 15 - 100, y, 100, 36});
+    button->setTitle(title, ui::ControlState::Normal);
+    button->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
+    button->setBackgroundColor(gfx::Color::black());
+    button->layer()->setCornerRadius(10);
+    button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
+    return button;
+}
+
 }  // namespace
 
 std::string QivPublishOrderDetailViewController::stateText(int state) {
@@ -189,15 +201,9 @@ void QivPublishOrderDetailViewController::buildShipping() {
     numText->setLeftViewMode(ui::TextFieldViewMode::Always);
     numText->setDelegate(weakSelf<ui::TextFieldDelegate>());
     unSendGoodsView->addSubview(numText);
-    auto ship = ui::makeView<ui::Button>({w - 15 - 100, 84, 100, 36});
-    ship->setTitle("发货", ui::ControlState::Normal);
-    ship->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    ship->setBackgroundColor(gfx::Color::black());
-    ship->layer()->setCornerRadius(10);
-    ship->addAction(base::bind(weakSelf<QivPublishOrderDetailViewController>(),
-                               &QivPublishOrderDetailViewController::sendGoods),
-                    ui::ControlEvents::TouchUpInside);
-    unSendGoodsView->addSubview(ship);
+    unSendGoodsView->addSubview(actionButton(
+        w, 84, "发货",
+        base::bind(weakSelf<QivPublishOrderDetailViewController>(), &QivPublishOrderDetailViewController::sendGoods)));
     addBlock(unSendGoodsView);
 }
 
@@ -205,14 +211,9 @@ void QivPublishOrderDetailViewController::buildPaying() {
     const double w = view()->bounds().width();
     auto block = ui::makeView({0, 0, w, kPayingHeight});
     block->setBackgroundColor(gfx::Color::clear());
-    payOrderBtn = ui::makeView<ui::Button>({w - 15 - 100, 20, 100, 36});
-    payOrderBtn->setTitle("付款", ui::ControlState::Normal);
-    payOrderBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    payOrderBtn->setBackgroundColor(gfx::Color::black());
-    payOrderBtn->layer()->setCornerRadius(10);
-    payOrderBtn->addAction(base::bind(weakSelf<QivPublishOrderDetailViewController>(),
-                                      &QivPublishOrderDetailViewController::payOrder),
-                           ui::ControlEvents::TouchUpInside);
+    payOrderBtn = actionButton(
+        w, 20, "付款",
+        base::bind(weakSelf<QivPublishOrderDetailViewController>(), &QivPublishOrderDetailViewController::payOrder));
     block->addSubview(payOrderBtn);
     addBlock(block);
 }
