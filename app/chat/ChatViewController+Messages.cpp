@@ -34,9 +34,13 @@ std::string myChatName() {
 // row reads its state.
 im::ImMessagePtr copyForQueue(const im::ImMessagePtr& message) { return std::make_shared<im::ImMessage>(*message); }
 
-void pointAtShared(std::vector<ChatViewController::Row>& rows, const im::ImMessagePtr& shared) {
+// Each message formats into one model row (after its time row, if any), so
+// the models meet their messages in order.
+void pointAtShared(std::vector<ChatViewController::Row>& rows, const std::vector<im::ImMessagePtr>& shared) {
+    std::size_t next = 0;
     for (auto& row : rows) {
-        if (auto* model = std::get_if<std::shared_ptr<MessageModel>>(&row); model && *model) (*model)->message = shared;
+        auto* model = std::get_if<std::shared_ptr<MessageModel>>(&row);
+        if (model && *model && next < shared.size()) (*model)->message = shared[next++];
     }
 }
 
@@ -104,17 +108,31 @@ void ChatViewController::replaceRow(std::size_t row, const std::shared_ptr<Messa
 void ChatViewController::loadMoreMessagesFrom(std::int64_t timestampMs, int count, bool append) {
     if (!messageQueue_ || !conversation_) return;
     const std::int64_t newestShown = messages.empty() || !messages.back() ? 0 : messages.back()->timestamp;
+    // The page is made of the client's shared messages (those of rows shown,
+    // or held elsewhere), which change on main: it is read here, and the
+    // queue formats copies.
+    std::vector<im::ImMessagePtr> page;
+    std::vector<im::ImMessagePtr> copies;
+    for (auto& message : conversation_->loadMessagesBefore(count, timestampMs)) {
+        if (!message) continue;
+        copies.push_back(copyForQueue(message));
+        page.push_back(std::move(message));
+    }
+    if (page.empty()) return;
     auto weak = weakSelf<ChatViewController>();
     // The queue runs only while the screen lives: its end waits for the queue.
-    messageQueue_->async([this, weak, timestampMs, count, append, newestShown] {
-        auto page = conversation_->loadMessagesBefore(count, timestampMs);
-        if (page.empty()) return;
-        auto rows = formatMessages(page);
-        if (append) chatTagDateMs_ = std::max(newestShown, page.back() ? page.back()->timestamp : 0);
-        base::WorkQueue::main().async([weak, page = std::move(page), rows = std::move(rows), append]() mutable {
-            if (auto screen = weak.lock()) screen->pageArrived(std::move(page), std::move(rows), append);
+    messageQueue_->async(
+        [this, weak, page = std::move(page), copies = std::move(copies), append, newestShown]() mutable {
+            auto rows = formatMessages(copies);
+            if (append) chatTagDateMs_ = std::max(newestShown, copies.back()->timestamp);
+            base::WorkQueue::main().async(
+                [weak, page = std::move(page), rows = std::move(rows), append]() mutable {
+                    auto screen = weak.lock();
+                    if (!screen) return;
+                    pointAtShared(rows, page);
+                    screen->pageArrived(std::move(page), std::move(rows), append);
+                });
         });
-    });
 }
 
 void ChatViewController::pageArrived(std::vector<im::ImMessagePtr> page, std::vector<Row> rows, bool append) {
@@ -194,7 +212,7 @@ void ChatViewController::addMessage(const im::ImMessagePtr& message) {
         base::WorkQueue::main().async([weak, message, rows = std::move(rows)]() mutable {
             auto screen = weak.lock();
             if (!screen) return;
-            pointAtShared(rows, message);
+            pointAtShared(rows, {message});
             screen->decorate(rows);
             for (auto& row : rows) screen->dataSource.push_back(std::move(row));
             screen->tableView->reloadData();

@@ -103,6 +103,37 @@ TEST_F(ChatViewControllerTest, AnOlderPageEndingOnTheSameTimeTextShowsThatTimeOn
     EXPECT_EQ(rows[1], "m0");
 }
 
+// The client changes its shared message objects on main without a lock (read
+// marks, delivery states, downloads), so an older page must not be read on the
+// screen's queue while main changes one of its messages (ThreadSanitizer
+// reports it); its rows still hold the client's own objects, in their order.
+TEST_F(ChatViewControllerTest, AnOlderPageChangedOnMainWhileItIsFormattedKeepsTheClientsOwnMessages) {
+    const std::int64_t first = kNoonMs - 60 * kOneMinute;
+    for (int i = 0; i < 22; ++i) write(kBob, "m" + std::to_string(i), first + i * 2 * kOneMinute);
+    open(kBob);
+    ASSERT_TRUE(waitForRows([&] { return chat->messages.size() == 20; }));
+    // Another screen holds the older messages, as the client hands them out.
+    auto conversation = me->chatManager().conversationForChatter(kBob, im::ImConversationType::Chat);
+    auto held = conversation->loadMessagesBefore(2, chat->messages.front()->timestamp);
+    ASSERT_EQ(held.size(), 2u);
+
+    // In the same turn of the main loop as the page is asked for.
+    chat->slimeView->setLoadingWithExpansion();
+    for (const auto& message : held) message->isRead = !message->isRead;
+
+    ASSERT_TRUE(waitForRows([&] { return chat->messages.size() == 22; }));
+    EXPECT_EQ(chat->messages[0], held[0]);
+    EXPECT_EQ(chat->messages[1], held[1]);
+    std::vector<im::ImMessagePtr> inRows;
+    for (const auto& row : chat->dataSource) {
+        if (auto* model = std::get_if<std::shared_ptr<MessageModel>>(&row)) {
+            inRows.push_back((*model)->message);
+        }
+    }
+    EXPECT_EQ(inRows, chat->messages);
+    EXPECT_EQ(messageTexts().front(), "m0");
+}
+
 TEST_F(ChatViewControllerTest, TextTypedAndSentArrivesAtThePartnerAndTheAnswerAndItsReadMarkShow) {
     write(kBob, "在吗", kNoonMs - 5 * kOneMinute);
     open(kBob);
