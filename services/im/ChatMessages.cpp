@@ -234,12 +234,13 @@ void ChatManager::deliverOutcome(const ImMessagePtr& message, const ImErrorOpt& 
 bool ChatManager::updateMessageExtToDB(const ImMessage& message) {
     auto store = core_->openStore();
     if (!store) return false;
-    {
-        std::lock_guard lock(core_->mutex);
-        if (auto it = core_->liveMessages.find(message.messageId); it != core_->liveMessages.end()) {
-            if (auto live = it->second.lock(); live && live.get() != &message) live->ext = message.ext;
+    // Chat screens store a voice's first mark from their queue, on their own
+    // copy: the shared object takes it on main.
+    core_->changeLive([id = message.messageId, ext = message.ext](ClientCore& c) {
+        if (auto it = c.liveMessages.find(id); it != c.liveMessages.end()) {
+            if (auto live = it->second.lock()) live->ext = ext;
         }
-    }
+    });
     return store->messages().updateExt(message.messageId, message.ext);
 }
 

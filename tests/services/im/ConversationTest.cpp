@@ -5,6 +5,8 @@
 #include "platform/base/Files.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "services/im/Wire.hpp"
+#include "services/im/store/ImStore.hpp"
+#include "services/im/store/MessageStore.hpp"
 #include "tests/services/im/ImTestSupport.hpp"
 
 namespace kovi::testing {
@@ -193,6 +195,36 @@ TEST_P(ConversationTest, AReadMarkFromABackgroundQueueReachesTheSharedMessageOnM
     EXPECT_FALSE(readOnTheQueue);
     EXPECT_EQ(conv->unreadMessagesCount(), 0);
     EXPECT_TRUE(waitFor([&] { return message->isRead; }));
+}
+
+// A chat screen stores a voice's first mark from its queue, made on its own
+// copy of the message: the store takes it at once, the shared object on main.
+TEST_P(ConversationTest, AnExtensionStoredFromABackgroundQueueReachesTheSharedMessageOnMain) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    alice.chatManager().sendMessage(
+        alice.chatManager().buildMessage("bob", {ImMessageBody::makeText("hi")}, ImMessageType::Chat, false, nullptr));
+    ASSERT_TRUE(waitFor([&] { return bob.chat->received.size() == 1; }));
+    auto message = bob.chat->received[0];
+    ASSERT_TRUE(message->ext.is_null());
+
+    im::ImMessage copy = *message;
+    copy.ext = base::Value{{"isPlayed", false}};
+    base::Value extOnTheQueue;
+    auto queue = base::WorkQueue::makeSerial("test.ext-marks");
+    queue->sync([&] {
+        EXPECT_TRUE(bob.chatManager().updateMessageExtToDB(copy));
+        extOnTheQueue = message->ext;  // main waits in sync: nothing else touches it now
+    });
+    EXPECT_TRUE(extOnTheQueue.is_null());
+    EXPECT_TRUE(waitFor([&] { return message->ext == copy.ext; }));
+
+    // What the database holds, read past the client's own objects.
+    auto store = im::ImStore::open(env.home() / "Library" / "bob", "org#app", "bob");
+    ASSERT_TRUE(store.ok());
+    auto stored = store.value()->messages().find(message->messageId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ext, copy.ext);
 }
 
 TEST_P(ConversationTest, LoadsTwentyMessagesOlderThanATimeOldestFirst) {
