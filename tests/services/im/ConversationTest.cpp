@@ -17,7 +17,17 @@ using im::ImDeliveryState;
 using im::ImMessageBody;
 using im::ImMessageType;
 
-class ConversationTest : public HubTest, public ::testing::WithParamInterface<Link> {};
+class ConversationTest : public HubTest, public ::testing::WithParamInterface<Link> {
+protected:
+    // Alice comes online and writes to `to`: its shared object of her text.
+    im::ImMessagePtr aTextFromAlice(Device& to) {
+        auto& alice = online(GetParam(), "alice");
+        alice.chatManager().sendMessage(alice.chatManager().buildMessage(to.user, {ImMessageBody::makeText("hi")},
+                                                                         ImMessageType::Chat, false, nullptr));
+        EXPECT_TRUE(waitFor([&] { return to.chat->received.size() == 1; }));
+        return to.chat->received.empty() ? nullptr : to.chat->received[0];
+    }
+};
 
 // Every JSON type an extension can hold, nested too.
 base::Value everyJsonType() {
@@ -177,12 +187,9 @@ TEST_P(ConversationTest, UnreadCountsFallWithReadMarksAndSurviveARestart) {
 // reads the same message objects on main: the store changes at once, the
 // shared object only on main.
 TEST_P(ConversationTest, AReadMarkFromABackgroundQueueReachesTheSharedMessageOnMain) {
-    auto& alice = online(GetParam(), "alice");
     auto& bob = online(GetParam(), "bob");
-    alice.chatManager().sendMessage(
-        alice.chatManager().buildMessage("bob", {ImMessageBody::makeText("hi")}, ImMessageType::Chat, false, nullptr));
-    ASSERT_TRUE(waitFor([&] { return bob.chat->received.size() == 1; }));
-    auto message = bob.chat->received[0];
+    auto message = aTextFromAlice(bob);
+    ASSERT_TRUE(message);
     auto conv = bob.chatManager().conversationForChatter("alice", im::ImConversationType::Chat);
     ASSERT_FALSE(message->isRead);
 
@@ -200,12 +207,9 @@ TEST_P(ConversationTest, AReadMarkFromABackgroundQueueReachesTheSharedMessageOnM
 // A chat screen stores a voice's first mark from its queue, made on its own
 // copy of the message: the store takes it at once, the shared object on main.
 TEST_P(ConversationTest, AnExtensionStoredFromABackgroundQueueReachesTheSharedMessageOnMain) {
-    auto& alice = online(GetParam(), "alice");
     auto& bob = online(GetParam(), "bob");
-    alice.chatManager().sendMessage(
-        alice.chatManager().buildMessage("bob", {ImMessageBody::makeText("hi")}, ImMessageType::Chat, false, nullptr));
-    ASSERT_TRUE(waitFor([&] { return bob.chat->received.size() == 1; }));
-    auto message = bob.chat->received[0];
+    auto message = aTextFromAlice(bob);
+    ASSERT_TRUE(message);
     ASSERT_TRUE(message->ext.is_null());
 
     im::ImMessage copy = *message;
