@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/Files.hpp"
 #include "platform/media/AudioOutput.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
@@ -21,6 +25,28 @@ struct QuietAudio {
     QuietAudio() { media::AudioOutput::setMode(media::AudioOutput::Mode::Silent); }
     ~QuietAudio() { media::AudioOutput::setMode(before); }
 };
+
+// Samples of sound an FLV recording holds from `fromMs` on, read from its
+// bytes: its AAC frames carry 1024 samples each, one frame a sound tag (the
+// tag holding the codec's header has none).
+std::uint64_t recordedSamples(const std::filesystem::path& file, std::uint32_t fromMs = 0) {
+    constexpr std::uint64_t kFrameSamples = 1024;
+    const std::string bytes = base::Files::read(file).value_or("");
+    auto at = [&](std::size_t i) { return std::uint32_t(static_cast<std::uint8_t>(bytes[i])); };
+    if (bytes.size() < 9) return 0;
+    std::uint64_t samples = 0;
+    // The header says where the first tag's back-pointer is.
+    std::size_t tag = (at(5) << 24 | at(6) << 16 | at(7) << 8 | at(8)) + 4;
+    while (tag + 11 <= bytes.size()) {
+        const std::size_t size = at(tag + 1) << 16 | at(tag + 2) << 8 | at(tag + 3);
+        if (tag + 11 + size > bytes.size()) break;
+        const std::uint32_t ms = at(tag + 4) << 16 | at(tag + 5) << 8 | at(tag + 6) | at(tag + 7) << 24;
+        const bool aacFrame = at(tag) == 8 && size >= 2 && at(tag + 11) >> 4 == 10 && at(tag + 12) == 1;
+        if (aacFrame && ms >= fromMs) samples += kFrameSamples;
+        tag += 11 + size + 4;
+    }
+    return samples;
+}
 
 class PlayerTest : public LiveTest {
 protected:
@@ -163,12 +189,22 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
 }
 
 // Started part-way (a seek), a recording plays on from there: the sound
-// before that point is not played all at once, and it ends a second later.
+// before that point is not played all at once, and it ends a second later
+// having played the sound the recording holds from there on, and no more.
 TEST_F(PlayerTest, ARecordingStartedPartWayPlaysFromThereWithoutTheSoundBefore) {
     QuietAudio quiet;
     auto file = recordShow(2);
+    // A loaded machine records a little less sound than the clock ran for
+    // (the sender is still behind when the session goes): what is expected
+    // is read from the recording.
+    constexpr std::uint32_t kStartMs = 1000;
+    const std::uint64_t soundFrom = recordedSamples(file, kStartMs);
+    const std::uint64_t soundBefore = recordedSamples(file) - soundFrom;
+    ASSERT_GT(soundBefore, 44100u / 2) << "sound before the start point, to be left out";
+    ASSERT_GT(soundFrom, 44100u / 2) << "sound after it, to be played";
+
     live::PlayerOptions options = live::PlayerOptions::defaultOptions();
-    options.startAt = 1.0;
+    options.startAt = kStartMs / 1000.0;
     auto player = live::Player::create(file.string(), options);
     player->setDelegate(viewer);
     player->play();
@@ -177,7 +213,8 @@ TEST_F(PlayerTest, ARecordingStartedPartWayPlaysFromThereWithoutTheSoundBefore) 
     EXPECT_LT(player->audioFramesPlayed(), 4410u);
     loop().advance(1.1);
     ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Completed; }));
-    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), 44100, 2100);
+    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), static_cast<double>(soundFrom), 1024)
+        << soundBefore << " samples before the start point";
 }
 
 TEST_F(PlayerTest, StopEndsPlaybackWithoutAnError) {
