@@ -180,9 +180,11 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
         EXPECT_LE(player->audioFramesPlayed(), step.most);
         EXPECT_EQ(player->status(), PlayerStatus::Playing);
     }
+    // To its end: all the sound the recording holds, which a loaded machine
+    // records a little short of the two seconds.
     loop().advance(0.6);
     ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Completed; }));
-    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), 88200, 2100);
+    EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), static_cast<double>(recordedSamples(file)), 1024);
     EXPECT_TRUE(viewer->errors.empty());
     ASSERT_TRUE(player->currentFrame());
     kovi::testing::expectColourBars(*player->currentFrame());
