@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/InvitationManager.hpp"
 #include "app/members/QivMainViewController.hpp"
@@ -106,6 +109,28 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     EXPECT_TRUE(matchesSnapshot(*picture, "kovi_root"));
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);
+}
+
+// FFmpeg's libraries bring some eighty more with them; a start that reaches
+// them pays for mapping them all before the home page shows.
+TEST_F(KoviLaunchTest, StartingToTheHomePageOpensNoMovieLibrary) {
+    const auto movieLibraryOpen = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            for (const char* library : {"libavformat", "libavcodec", "libavutil", "libswscale"}) {
+                if (line.find(library) != std::string::npos) return std::string(library);
+            }
+        }
+        return std::string();
+    };
+    if (!movieLibraryOpen().empty()) GTEST_SKIP() << "an earlier test of this process played a movie";
+    kovi::stageDesktopWorld();
+    launch();
+    skipGuide();
+    base::RunLoop::main().advance(3);
+    ASSERT_TRUE(ui::testing::renderScreen());
+    EXPECT_EQ(movieLibraryOpen(), "") << "opened at start";
 }
 
 TEST_F(KoviLaunchTest, ASignedOutChoiceOfATabThatNeedsAMemberPresentsTheLoginAndSelectsTheTabAfterIt) {
