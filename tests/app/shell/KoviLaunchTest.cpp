@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/InvitationManager.hpp"
 #include "app/members/QivMainViewController.hpp"
@@ -106,6 +109,35 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     EXPECT_TRUE(matchesSnapshot(*picture, "kovi_root"));
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);
+}
+
+// The codec libraries open when first called (FFmpeg's bring some eighty
+// more with them): a start that reaches one pays for them all before the home
+// page shows.
+TEST_F(KoviLaunchTest, StartingToTheHomePageOpensNoCodecLibrary) {
+    const auto codecLibraryOpen = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            for (const char* library :
+                 {"libavformat", "libavcodec", "libavutil", "libswscale", "libopencore-amrnb", "libqrencode", "libzbar"}) {
+                if (line.find(library) != std::string::npos) return std::string(library);
+            }
+        }
+        return std::string();
+    };
+    const auto& run = *::testing::UnitTest::GetInstance();
+    if (run.successful_test_count() + run.failed_test_count() + run.skipped_test_count() > 0) {
+        if (!codecLibraryOpen().empty()) GTEST_SKIP() << "an earlier test of this process opened " << codecLibraryOpen();
+    } else {
+        ASSERT_EQ(codecLibraryOpen(), "") << "opened before main: linked as usual?";
+    }
+    kovi::stageDesktopWorld();
+    launch();
+    skipGuide();
+    base::RunLoop::main().advance(3);
+    ASSERT_TRUE(ui::testing::renderScreen());
+    EXPECT_EQ(codecLibraryOpen(), "") << "opened at start";
 }
 
 TEST_F(KoviLaunchTest, ASignedOutChoiceOfATabThatNeedsAMemberPresentsTheLoginAndSelectsTheTabAfterIt) {

@@ -1,0 +1,30 @@
+#include "platform/media/detail/LazyLibrary.hpp"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/base/Log.hpp"
+
+namespace media::detail {
+namespace {
+
+[[noreturn]] void cannotLoad(const std::string& what) {
+    base::logError("cannot load " + what);
+    std::abort();
+}
+
+}  // namespace
+
+void* LazyLibrary::symbol(const char* name) {
+    std::call_once(opened_, [this] {
+        handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) cannotLoad(dlerror());
+    });
+    void* found = dlsym(handle_, name);
+    if (!found) cannotLoad(std::string(name) + " from " + soname_);
+    return found;
+}
+
+}  // namespace media::detail

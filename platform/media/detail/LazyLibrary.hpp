@@ -1,0 +1,44 @@
+#pragma once
+// Codec libraries opened the first time one of their functions is called.
+//
+// Linked as usual, each library the process names is mapped and relocated by
+// the dynamic loader before main, with everything it needs in turn: FFmpeg's
+// four bring about eighty more (codecs, hardware back ends, network and font
+// libraries), a quarter of a second of every start, and the barcode reader
+// brings the video-device libraries. Movies, live streams, voice messages and
+// QR codes are all things a member may never open in a session. Each function
+// Kovi calls of such a library is defined in platform/media/detail with
+// KOVI_CALL_LATE instead, and hands the call to the library's own, looked up
+// once.
+
+#include <mutex>
+
+namespace media::detail {
+
+class LazyLibrary {
+public:
+    // `soname` as the linker would have recorded it (the ABI the headers describe).
+    explicit constexpr LazyLibrary(const char* soname) : soname_(soname) {}
+    LazyLibrary(const LazyLibrary&) = delete;
+    LazyLibrary& operator=(const LazyLibrary&) = delete;
+
+    // The library's own function, opening the library the first time. Without
+    // the library Kovi could not have started when it was linked as usual; it
+    // stops the same way, saying which library or function is missing.
+    void* symbol(const char* name);
+
+private:
+    const char* soname_;
+    std::once_flag opened_;
+    void* handle_ = nullptr;
+};
+
+}  // namespace media::detail
+
+// Defines the function the library's header declares (the compiler holds the
+// two to one signature) as a call of the library's own.
+#define KOVI_CALL_LATE(library, name, parameters, arguments)                                 \
+    extern "C" auto name parameters -> decltype(name arguments) {                            \
+        static const auto real = reinterpret_cast<decltype(&name)>((library).symbol(#name)); \
+        return real arguments;                                                              \
+    }
