@@ -73,8 +73,14 @@ void paintWithin(cairo_t* cr, cairo_pattern_t* pattern, const Rect& dst, double 
 // Paints the pixel rectangle `src` of `surface` stretched over `dst` (points).
 void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst, double alpha) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
+    // The whole picture is painted from its own pixels: Cairo paints a part
+    // from a copy of that part it makes for each paint.
+    const bool whole = src.minX() == 0 && src.minY() == 0 &&
+                       src.width() == cairo_image_surface_get_width(surface) &&
+                       src.height() == cairo_image_surface_get_height(surface);
     cairo_surface_t* slice =
-        cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+        whole ? cairo_surface_reference(surface)
+              : cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(slice);
     // Pad, so a stretched edge never fades into its neighbour or into transparency.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
