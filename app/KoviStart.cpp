@@ -480,7 +480,7 @@ void registerScreens() {
 void stageDesktopWorld() {
     auto& location = media::LocationServices::shared();
     if (!location.position()) location.setPosition(media::Coordinate{30.2480, 120.1550});
-    media::Camera::shared().setScene(media::TestPatternSource(640, 480).nextPicture());
+    media::Camera::shared().setSceneMaker([] { return media::TestPatternSource(640, 480).nextPicture(); });
 
     auto& album = media::PhotoLibrary::shared();
     std::error_code error;
@@ -492,8 +492,7 @@ void stageDesktopWorld() {
     }
     std::sort(samples.begin(), samples.end());
     for (const auto& file : samples) {
-        auto picture = gfx::Image::fromFile(file);
-        if (!picture || !album.addPhoto(*picture)) base::logWarning("the album's sample " + file.filename().string() + " was not added");
+        if (!album.addPhotoFile(file)) base::logWarning("the album's sample " + file.filename().string() + " was not added");
     }
 }
 

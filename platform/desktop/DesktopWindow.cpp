@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Canvas.hpp"
@@ -78,6 +80,11 @@ struct DesktopWindow::Impl {
     // Making them afresh each frame cost more than drawing them.
     std::shared_ptr<gfx::Image> shown;
     std::shared_ptr<gfx::Image> back;
+    // The two, made and first written on another thread while the window
+    // opens: writing fresh memory the first time costs the main thread more
+    // than drawing the frame does, at the moment the member waits for it.
+    std::future<std::vector<std::shared_ptr<gfx::Image>>> madeAhead;
+    std::vector<std::shared_ptr<gfx::Image>> spares;
     double lastRender = -1;
     // The drawing generation the shown picture was drawn at, and whether
     // input the picture shows (the text being composed) changed since.
@@ -240,8 +247,32 @@ struct DesktopWindow::Impl {
                           gfx::Color::black(), 1);
     }
 
+    static std::future<std::vector<std::shared_ptr<gfx::Image>>> makeAhead(gfx::Size size, double scale) {
+        return std::async(std::launch::async, [size, scale] {
+            std::vector<std::shared_ptr<gfx::Image>> made;
+            for (int i = 0; i < 2; ++i) {
+                auto picture = gfx::Image::create(size, scale);
+                if (!picture) break;
+                gfx::Canvas(*picture).fillRect({{0, 0}, size}, gfx::Color::white());
+                made.push_back(std::move(picture));
+            }
+            return made;
+        });
+    }
+
+    std::shared_ptr<gfx::Image> freshPicture() {
+        const auto size = ui::Screen::mainScreen().bounds().size;
+        if (madeAhead.valid()) spares = madeAhead.get();
+        while (!spares.empty()) {
+            auto picture = std::move(spares.back());
+            spares.pop_back();
+            if (picture->size() == size && picture->scale() == scale) return picture;
+        }
+        return gfx::Image::create(size, scale);
+    }
+
     void draw() {
-        if (!back) back = gfx::Image::create(ui::Screen::mainScreen().bounds().size, scale);
+        if (!back) back = freshPicture();
         if (!back) return;
         {
             gfx::Canvas canvas(*back);
@@ -348,6 +379,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     // meanwhile (its first request's reply, the pictures that reply names) is
     // handled between the steps rather than after them.
     auto turn = [] { base::RunLoop::main().runUntilIdle(); };
+    auto pictures = Impl::makeAhead(ui::Screen::mainScreen().bounds().size, settings.scale);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -355,6 +387,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     turn();
     auto impl = std::make_unique<Impl>();
     impl->scale = settings.scale;
+    impl->madeAhead = std::move(pictures);
     auto size = ui::Screen::mainScreen().bounds().size;
     int width = static_cast<int>(std::lround(size.width * settings.scale));
     int height = static_cast<int>(std::lround(size.height * settings.scale));

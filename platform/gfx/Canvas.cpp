@@ -73,8 +73,14 @@ void paintWithin(cairo_t* cr, cairo_pattern_t* pattern, const Rect& dst, double 
 // Paints the pixel rectangle `src` of `surface` stretched over `dst` (points).
 void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst, double alpha) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
+    // The whole picture is painted from its own pixels: Cairo paints a part
+    // from a copy of that part it makes for each paint.
+    const bool whole = src.minX() == 0 && src.minY() == 0 &&
+                       src.width() == cairo_image_surface_get_width(surface) &&
+                       src.height() == cairo_image_surface_get_height(surface);
     cairo_surface_t* slice =
-        cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+        whole ? cairo_surface_reference(surface)
+              : cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(slice);
     // Pad, so a stretched edge never fades into its neighbour or into transparency.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -127,6 +133,11 @@ struct KeptBlur {
 constexpr std::size_t kKeptBlurs = 4;
 thread_local std::vector<KeptBlur> keptBlurs;
 thread_local std::uint64_t blursWorkedOutCount = 0;
+// The pixels read and the passes' other half, kept between blurs: made afresh
+// (and zeroed) for each, they cost more than the blur itself on a frame whose
+// bars are blurred anew.
+thread_local std::vector<std::uint8_t> blurPixels;
+thread_local std::vector<std::uint8_t> blurPassPixels;
 
 KeptBlur& keptBlurAt(const KeptBlur::Place& place) {
     auto it = std::find_if(keptBlurs.begin(), keptBlurs.end(), [&](const KeptBlur& k) { return k.place == place; });
@@ -520,8 +531,10 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
     const int w = readRight - readLeft, h = readBottom - readTop;
     const int stride = cairo_image_surface_get_stride(target);
     std::uint8_t* data = cairo_image_surface_get_data(target);
-    // Blurred in a copy, so the pixels around the strip are read but never changed.
-    std::vector<std::uint8_t> copy(std::size_t(w) * h * 4);
+    // Blurred in a copy, so the pixels around the strip are read but never
+    // changed. Every byte of it is written before it is read.
+    std::vector<std::uint8_t>& copy = blurPixels;
+    copy.resize(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         std::memcpy(&copy[std::size_t(y) * w * 4], data + std::size_t(readTop + y) * stride + std::size_t(readLeft) * 4,
                     std::size_t(w) * 4);
@@ -531,7 +544,8 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
     if (kept.input != copy) {
         kept.input = copy;
         BlurScratch scratch(pixels);
-        std::vector<std::uint8_t> other(copy.size());
+        std::vector<std::uint8_t>& other = blurPassPixels;
+        other.resize(copy.size());
         for (int pass = 0; pass < kPasses; ++pass) {
             for (int y = 0; y < h; ++y) boxBlurRow(&copy[std::size_t(y) * w * 4], w, pixels, scratch);
             boxBlurColumns(copy.data(), other.data(), w, h, pixels, scratch);

@@ -1,5 +1,7 @@
 #include "platform/media/Camera.hpp"
 
+#include <utility>
+
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/detail/Shared.hpp"
 #include "platform/gfx/Canvas.hpp"
@@ -39,7 +41,21 @@ void Camera::requestAccess(base::Callback<void(bool)> handler) {
     });
 }
 
+void Camera::setScene(std::shared_ptr<gfx::Image> scene) {
+    scene_ = std::move(scene);
+    sceneMaker_ = nullptr;
+}
+
+void Camera::setSceneMaker(std::function<std::shared_ptr<gfx::Image>()> maker) {
+    scene_.reset();
+    sceneMaker_ = std::move(maker);
+}
+
 std::shared_ptr<gfx::Image> Camera::scene() const {
+    if (sceneMaker_) {
+        // Taken out first, so a maker that looks at the camera sees no maker.
+        scene_ = std::exchange(sceneMaker_, nullptr)();
+    }
     if (scene_) return scene_;
     static const auto grey = [] {
         gfx::Canvas canvas({640, 480});
@@ -61,6 +77,7 @@ void Camera::reset() {
     status_ = AuthorizationStatus::NotDetermined;
     answer_ = true;
     scene_.reset();
+    sceneMaker_ = nullptr;
     movie_.reset();
 }
 

@@ -6,6 +6,7 @@
 // Main thread.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,7 +51,10 @@ public:
 
     // What the lens sees; a photo is this picture. A grey card until set.
     std::shared_ptr<gfx::Image> scene() const;
-    void setScene(std::shared_ptr<gfx::Image> scene) { scene_ = std::move(scene); }
+    void setScene(std::shared_ptr<gfx::Image> scene);
+    // The scene drawn by `maker` when first asked for, and kept: a process
+    // that never opens the camera never pays for drawing it.
+    void setSceneMaker(std::function<std::shared_ptr<gfx::Image>()> maker);
     // The scene as one preview frame of `pixelSize`: fitted whole, on white.
     std::shared_ptr<gfx::Image> frame(gfx::Size pixelSize) const;
 
@@ -66,7 +70,8 @@ private:
     bool available_ = true;
     AuthorizationStatus status_ = AuthorizationStatus::NotDetermined;
     bool answer_ = true;
-    std::shared_ptr<gfx::Image> scene_;
+    mutable std::shared_ptr<gfx::Image> scene_;
+    mutable std::function<std::shared_ptr<gfx::Image>()> sceneMaker_;
     std::optional<std::filesystem::path> movie_;
 };
 

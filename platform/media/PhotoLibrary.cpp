@@ -178,6 +178,14 @@ std::optional<Asset> PhotoLibrary::addPhoto(const gfx::Image& image) {
     return describe(path);
 }
 
+bool PhotoLibrary::addPhotoFile(const fs::path& picture) {
+    if (!isPhotoFile(picture)) return false;
+    std::lock_guard lock(numbering);
+    if (!base::Files::makeDirectories(folder())) return false;
+    std::error_code ec;
+    return fs::copy_file(picture, nextFile(folder(), extension(picture, std::toupper)), ec);
+}
+
 std::optional<Asset> PhotoLibrary::addMovie(const fs::path& movie) {
     std::lock_guard lock(numbering);
     if (!base::Files::makeDirectories(folder())) return std::nullopt;

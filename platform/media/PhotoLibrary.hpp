@@ -66,6 +66,10 @@ public:
 
     // --- Scripting: fill the album directly, whatever the permission ---
     std::optional<Asset> addPhoto(const gfx::Image& image);
+    // Copies a JPEG or PNG file in as it is, neither decoded nor re-encoded:
+    // cheap enough for start-up. A file that does not decode is left out when
+    // the album is read, as any other would be.
+    bool addPhotoFile(const std::filesystem::path& picture);
     // Copies the movie in; absent when it is not a readable movie.
     std::optional<Asset> addMovie(const std::filesystem::path& movie);
 

@@ -8,6 +8,7 @@
 
 #include "app/KoviStart.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/Location.hpp"
@@ -35,6 +36,7 @@ TEST_F(DesktopWorldTest, ANewHomeGetsThePlaceTheTestPatternAndTheSampleAlbum) {
                        static_cast<std::uint32_t>(c.b() * 255));
     }
     EXPECT_GT(colours.size(), 3u) << "the test pattern's bars, not a flat card";
+    EXPECT_EQ(media::Camera::shared().scene(), lens) << "drawn once: a photo is the picture the preview showed";
 
     auto& album = media::PhotoLibrary::shared();
     album.setAuthorizationStatus(media::AuthorizationStatus::Authorized);
@@ -42,13 +44,36 @@ TEST_F(DesktopWorldTest, ANewHomeGetsThePlaceTheTestPatternAndTheSampleAlbum) {
     ASSERT_EQ(samples.size(), 4u);
     for (const auto& photo : samples) {
         EXPECT_EQ(photo.type, media::AssetType::Photo);
+        EXPECT_EQ(photo.pixelWidth, 800) << photo.identifier;
         EXPECT_TRUE(photo.thumbnail()) << photo.identifier;
     }
+    EXPECT_EQ(samples.front().identifier, "IMG_0001.JPG") << "named as the camera names them";
+    // What the member takes next goes after the samples, not over one of them.
+    const auto taken = album.addPhoto(*lens);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->identifier, "IMG_0005.JPG");
+    EXPECT_EQ(album.assets().back(), *taken);
+    std::filesystem::remove(taken->path);
 
     // A home whose album exists, even emptied by the member, is left as it is.
     for (const auto& photo : samples) std::filesystem::remove(photo.path);
     kovi::stageDesktopWorld();
     EXPECT_TRUE(album.assets().empty());
+}
+
+TEST_F(DesktopWorldTest, AScenePutBeforeTheCameraOpensIsTheOneItShows) {
+    kovi::stageDesktopWorld();
+    auto& camera = media::Camera::shared();
+    gfx::Canvas canvas({8, 8});
+    canvas.fillRect({0, 0, 8, 8}, gfx::Color::red());
+    const auto card = canvas.image();
+    camera.setScene(card);
+    EXPECT_EQ(camera.scene(), card);
+
+    kovi::stageDesktopWorld();
+    camera.reset();
+    const auto grey = camera.scene();
+    EXPECT_EQ(grey->pixelAt(0, 100), grey->pixelAt(grey->pixelWidth() - 1, 100)) << "the flat grey card, no pattern";
 }
 
 TEST_F(DesktopWorldTest, APositionAlreadyScriptedStays) {
