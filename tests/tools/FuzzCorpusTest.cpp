@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/base/Files.hpp"
@@ -64,5 +67,29 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
                                            Target{"fuzz_html", &fuzz::html},
                                            Target{"fuzz_sandbox", &fuzz::sandbox}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+// libFuzzer stops before its first run on a dictionary line it cannot read:
+// each entry is a quoted text, optionally named, whose only escapes are \\,
+// \" and \xHH ("\n" is not one).
+TEST(FuzzDictionaryTest, EachDictionaryIsOneLibFuzzerReads) {
+    const char* source = std::getenv("KOVI_SOURCE_DIR");
+    const std::regex entry(R"re(^([A-Za-z0-9_]+=)?"([^"\\]|\\[\\"]|\\x[0-9A-Fa-f]{2})*"$)re");
+    int dictionaries = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(fs::path(source ? source : ".") / "tools", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() != ".dict") continue;
+        ++dictionaries;
+        auto text = base::Files::read(it->path());
+        ASSERT_TRUE(text) << it->path();
+        std::istringstream lines(*text);
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            if (line.empty() || line.front() == '#') continue;
+            EXPECT_TRUE(std::regex_match(line, entry)) << it->path().filename().string() << ":" << number << ": " << line;
+        }
+    }
+    EXPECT_GT(dictionaries, 0) << "no dictionary under tools/";
+}
 
 }  // namespace
