@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.hpp"
 #include "platform/media/AudioOutput.hpp"
+#include "platform/media/detail/LazyLibrary.hpp"
 #include "platform/media/detail/LibAv.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -49,6 +50,7 @@ struct Player::Reading {
     }
 
     // What the reader tells main.
+    void librariesOpen() { toMain([](Player& p, std::uint64_t run) { p.readerReady(run); }); }
     void opened() { toMain([](Player& p, std::uint64_t run) { p.readerOpened(run); }); }
     void gotPacket() {
         if (!packetPending.exchange(true)) toMain([](Player& p, std::uint64_t run) { p.readerGotPacket(run); });
@@ -350,6 +352,10 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
 
 void readLoop(const std::shared_ptr<Player::Reading>& r) {
     const bool finite = kindOf(r->url) == SourceKind::File;
+    // The first play of the process opens FFmpeg's libraries, which is no
+    // wait for the stream's data: the wait for it starts once they are open.
+    av::openLibAv();
+    r->librariesOpen();
     while (!r->stopped) {
         std::string error;
         bool permanent = false;
@@ -453,6 +459,11 @@ void Player::fail(const base::Error& error) {
     stopReading();
     setStatus(PlayerStatus::Error);
     if (auto delegate = delegate_.lock()) delegate->playerStoppedWithError(*this, error);
+}
+
+void Player::readerReady(std::uint64_t run) {
+    if (run != run_ || !reading_) return;
+    if (status_ == PlayerStatus::Preparing) armTimeout();
 }
 
 void Player::readerOpened(std::uint64_t run) {

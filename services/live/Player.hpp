@@ -88,6 +88,7 @@ private:
     void stopReading();
     void fail(const base::Error& error);
     // From the reader, on main; stale ones (of an earlier play) are ignored.
+    void readerReady(std::uint64_t run);
     void readerOpened(std::uint64_t run);
     void readerGotPacket(std::uint64_t run);
     void readerGotFrame(std::uint64_t run, std::shared_ptr<gfx::Image> image);

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/media/detail/LazyLibrary.hpp"
 #include "platform/base/StopSignals.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/transport/TcpTransport.hpp"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
         stopAsked = true;
         if (server) server->stop();
     });
+
+    // A server's start is not waited on as an app's is: FFmpeg opens now, not
+    // inside the first request for a video.
+    media::detail::openLibAv();
 
     sandbox::ServerOptions serverOptions;
     serverOptions.port = kDefaultPort;

@@ -22,6 +22,10 @@ media::detail::LazyLibrary swscale("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERS
 
 }  // namespace
 
+void media::detail::openLibAv() {
+    for (auto* library : {&avutil, &avcodec, &avformat, &swscale}) library->open();
+}
+
 KOVI_CALL_LATE(avutil, av_channel_layout_copy, (AVChannelLayout* dst, const AVChannelLayout* src), (dst, src))
 KOVI_CALL_LATE(avutil, av_channel_layout_default, (AVChannelLayout* ch_layout, int nb_channels), (ch_layout, nb_channels))
 KOVI_CALL_LATE(avutil, av_dict_free, (AVDictionary** m), (m))

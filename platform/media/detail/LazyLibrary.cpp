@@ -17,11 +17,15 @@ namespace {
 
 }  // namespace
 
-void* LazyLibrary::symbol(const char* name) {
+void LazyLibrary::open() {
     std::call_once(opened_, [this] {
         handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
         if (!handle_) cannotLoad(dlerror());
     });
+}
+
+void* LazyLibrary::symbol(const char* name) {
+    open();
     void* found = dlsym(handle_, name);
     if (!found) cannotLoad(std::string(name) + " from " + soname_);
     return found;

@@ -22,9 +22,12 @@ public:
     LazyLibrary(const LazyLibrary&) = delete;
     LazyLibrary& operator=(const LazyLibrary&) = delete;
 
+    // Opens the library now, if it is not open yet.
+    void open();
     // The library's own function, opening the library the first time. Without
     // the library Kovi could not have started when it was linked as usual; it
-    // stops the same way, saying which library or function is missing.
+    // stops the same way (in `open` too), saying which library or function is
+    // missing.
     void* symbol(const char* name);
 
 private:
@@ -32,6 +35,10 @@ private:
     std::once_flag opened_;
     void* handle_ = nullptr;
 };
+
+// Opens FFmpeg's libraries now rather than at their first call, for a caller
+// whose clock should not count their loading.
+void openLibAv();
 
 }  // namespace media::detail
 
