@@ -19,6 +19,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/TestEnvironment.hpp"
 #include "tools/sandbox/State.hpp"
 
 namespace kovi::testing {
@@ -68,7 +69,8 @@ inline std::optional<std::string> fetchFromSandbox(const std::string& url) {
     bool failed = false;
     net::HttpClient::shared().get(url, [&](std::string b) { body = std::move(b); },
                                   [&](const net::HttpError&) { failed = true; });
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return body || failed; }, 10));
+    // The sandbox makes a video's clip on its first request: seconds under a sanitizer.
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return body || failed; }, 10 * kRealTimeAllowance));
     return body;
 }
 
