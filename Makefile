@@ -20,7 +20,8 @@ FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
 CLANG_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOVI_BUILD_BENCH=OFF $(if $(filter true,$(CI)),-DKOVI_WERROR=ON)
-# The leak in fontconfig's own caches is the system library's, not ours.
+# Leaks the system libraries keep for the process's life (fontconfig's caches,
+# the SRT library's own set-up) are theirs, not ours: tools/sanitizers/lsan.supp.
 SANITIZE_OTHERS := LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 $(SANITIZE_OTHERS)
