@@ -396,8 +396,11 @@ void FirmOrderViewController::recompute() {
     const Money due = dueBeforeBalance();
     // Whichever of voucher, freight and balance changed last, the balance
     // never pays more than is due after the voucher, nor less than nothing.
-    yue_ = std::clamp(yue_, Money(), due);
-    if (balanceAmount() > yue_) {
+    // Only an amount already taken is rewritten: a freight that arrives while
+    // the member types leaves the typing alone until the field ends.
+    const Money allowed = std::clamp(yue_, Money(), due);
+    if (allowed != yue_) {
+        yue_ = allowed;
         recalculating_ = true;
         useBalancetextF->setText(yue_.yuanText());
         recalculating_ = false;

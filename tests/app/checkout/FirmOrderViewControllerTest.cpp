@@ -366,6 +366,26 @@ TEST_F(FirmOrderTest, TheBalanceFieldAndItsNoteShowWholeAmounts) {
     EXPECT_GE(note.frame().minX(), field.frame().maxX()) << "the note starts after the field";
 }
 
+// The freight may arrive while the member is still typing the balance: it
+// once rewrote the half-typed "12" to "0.00", and the rest was refused.
+TEST_F(FirmOrderTest, AFreightArrivingWhileTheBalanceIsTypedLeavesTheTypingAlone) {
+    server.on("member_buy", "change_address",
+              Reply::of(firmOrderOk({{"freight_list", base::Value{{{"store_freight", "10"}}, {{"store_freight", "5.5"}}}}}))
+                  .heldUntilReleased());
+    auto screen = open(firmOrderPreview());
+    auto& field = *screen->useBalancetextF;
+    ASSERT_TRUE(ui::testing::typeText(field, "12"));
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; })) << screen->amountAll->text();
+    EXPECT_EQ(field.text(), "12");
+    ASSERT_TRUE(ui::testing::typeText(field, "3.45"));
+    EXPECT_EQ(field.text(), "123.45");
+    field.resignFirstResponder();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(field.text(), "123.45");
+    EXPECT_EQ(screen->amountAll->text(), "42.55元");
+}
+
 TEST_F(FirmOrderTest, AVoucherIsPickedForTheGoodsTotalAndTakenOffExactly) {
     server.on("member_buy", "member_availablevoucher_list", firmOrderOk(base::Value::array()));
     struct Case {
