@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
+#include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
+#include "services/live/Ingest.hpp"
 #include "services/live/MemoryIngest.hpp"
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
@@ -19,6 +26,35 @@
 #include "tests/support/TestEnvironment.hpp"
 
 namespace kovi::testing {
+
+// A tag of an FLV recording: 8 sound, 9 video; an AAC frame carries 1024
+// samples (the tag holding the codec's header carries none).
+struct FlvTag {
+    int type = 0;
+    std::uint32_t ms = 0;
+    bool aacFrame = false;
+};
+
+// The whole tags of an FLV recording, read from its bytes.
+inline std::vector<FlvTag> readFlvTags(const std::filesystem::path& file) {
+    const std::string bytes = base::Files::read(file).value_or("");
+    auto at = [&](std::size_t i) { return std::uint32_t(static_cast<std::uint8_t>(bytes[i])); };
+    std::vector<FlvTag> tags;
+    if (bytes.size() < 9) return tags;
+    // The header says where the first tag's back-pointer is.
+    std::size_t tag = (at(5) << 24 | at(6) << 16 | at(7) << 8 | at(8)) + 4;
+    while (tag + 11 <= bytes.size()) {
+        const std::size_t size = at(tag + 1) << 16 | at(tag + 2) << 8 | at(tag + 3);
+        if (tag + 11 + size > bytes.size()) break;
+        FlvTag read;
+        read.type = static_cast<int>(at(tag));
+        read.ms = at(tag + 4) << 16 | at(tag + 5) << 8 | at(tag + 6) | at(tag + 7) << 24;
+        read.aacFrame = read.type == 8 && size >= 2 && at(tag + 11) >> 4 == 10 && at(tag + 12) == 1;
+        tags.push_back(read);
+        tag += 11 + size + 4;
+    }
+    return tags;
+}
 
 class PushRecorder : public live::PushSessionDelegate, public live::SendingBufferDelegate {
 public:
@@ -108,6 +144,36 @@ protected:
             ASSERT_TRUE(waitFor([&] { return session.isIdle(); }));
         }
         loop().runUntilIdle();
+    }
+
+    // A show recorded to `file` for `seconds` of the camera's clock, whole.
+    // Ending a session drops what its sender has not written yet (a live
+    // stream must not lag behind), so the session ends once the last picture
+    // and sound encoded are in the file: a loaded machine would otherwise
+    // record a little less each time.
+    std::filesystem::path recordToFile(std::filesystem::path file, double seconds) {
+        auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
+        EXPECT_TRUE(start(*session));
+        stream(*session, seconds);
+        auto lastStamps = [&] {
+            std::uint32_t video = 0, sound = 0;
+            for (const auto& tag : readFlvTags(file)) {
+                if (tag.type == 9) video = std::max(video, tag.ms);
+                if (tag.aacFrame) sound = std::max(sound, tag.ms);
+            }
+            return std::pair{video, sound};
+        };
+        // The last picture is stamped at the clock's end; the last whole
+        // AAC frame (1024 samples at 44.1 kHz) starts within two of it.
+        const auto endMs = static_cast<std::uint32_t>(seconds * 1000);
+        const std::uint32_t soundFrom = endMs - 2 * 1024 * 1000 / 44100;
+        EXPECT_TRUE(waitFor([&] {
+            auto [video, sound] = lastStamps();
+            return video >= endMs && sound >= soundFrom;
+        })) << "the recording's last stamps: " << lastStamps().first << " ms of picture, " << lastStamps().second
+            << " ms of sound";
+        session->destroy();
+        return file;
     }
 
     static int countTags(const live::MemoryIngest& ingest, int type) {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
+#include <filesystem>
 
-#include "platform/base/Files.hpp"
 #include "platform/media/AudioOutput.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
@@ -26,24 +25,11 @@ struct QuietAudio {
     ~QuietAudio() { media::AudioOutput::setMode(before); }
 };
 
-// Samples of sound an FLV recording holds from `fromMs` on, read from its
-// bytes: its AAC frames carry 1024 samples each, one frame a sound tag (the
-// tag holding the codec's header has none).
+// Samples of sound an FLV recording holds from `fromMs` on.
 std::uint64_t recordedSamples(const std::filesystem::path& file, std::uint32_t fromMs = 0) {
-    constexpr std::uint64_t kFrameSamples = 1024;
-    const std::string bytes = base::Files::read(file).value_or("");
-    auto at = [&](std::size_t i) { return std::uint32_t(static_cast<std::uint8_t>(bytes[i])); };
-    if (bytes.size() < 9) return 0;
     std::uint64_t samples = 0;
-    // The header says where the first tag's back-pointer is.
-    std::size_t tag = (at(5) << 24 | at(6) << 16 | at(7) << 8 | at(8)) + 4;
-    while (tag + 11 <= bytes.size()) {
-        const std::size_t size = at(tag + 1) << 16 | at(tag + 2) << 8 | at(tag + 3);
-        if (tag + 11 + size > bytes.size()) break;
-        const std::uint32_t ms = at(tag + 4) << 16 | at(tag + 5) << 8 | at(tag + 6) | at(tag + 7) << 24;
-        const bool aacFrame = at(tag) == 8 && size >= 2 && at(tag + 11) >> 4 == 10 && at(tag + 12) == 1;
-        if (aacFrame && ms >= fromMs) samples += kFrameSamples;
-        tag += 11 + size + 4;
+    for (const auto& tag : kovi::testing::readFlvTags(file)) {
+        if (tag.aacFrame && tag.ms >= fromMs) samples += 1024;
     }
     return samples;
 }
@@ -69,12 +55,7 @@ protected:
 
     // `seconds` of the test pattern with sound, recorded to a file as a show is.
     std::filesystem::path recordShow(double seconds) {
-        auto file = env.home() / "show.flv";
-        auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
-        EXPECT_TRUE(start(*session));
-        stream(*session, seconds);
-        session->destroy();
-        return file;
+        return recordToFile(env.home() / "show.flv", seconds);
     }
 
     std::shared_ptr<live::MemoryIngest> ingest = std::make_shared<live::MemoryIngest>();
@@ -180,8 +161,7 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
         EXPECT_LE(player->audioFramesPlayed(), step.most);
         EXPECT_EQ(player->status(), PlayerStatus::Playing);
     }
-    // To its end: all the sound the recording holds, which a loaded machine
-    // records a little short of the two seconds.
+    // To its end: all the sound the recording holds.
     loop().advance(0.6);
     ASSERT_TRUE(waitFor([&] { return player->status() == PlayerStatus::Completed; }));
     EXPECT_NEAR(static_cast<double>(player->audioFramesPlayed()), static_cast<double>(recordedSamples(file)), 1024);
@@ -196,9 +176,7 @@ TEST_F(PlayerTest, ARecordingPlaysAtThePaceOfItsStampsWithItsSoundToItsEnd) {
 TEST_F(PlayerTest, ARecordingStartedPartWayPlaysFromThereWithoutTheSoundBefore) {
     QuietAudio quiet;
     auto file = recordShow(2);
-    // A loaded machine records a little less sound than the clock ran for
-    // (the sender is still behind when the session goes): what is expected
-    // is read from the recording.
+    // What is expected is read from the recording.
     constexpr std::uint32_t kStartMs = 1000;
     const std::uint64_t soundFrom = recordedSamples(file, kStartMs);
     const std::uint64_t soundBefore = recordedSamples(file) - soundFrom;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/media/AudioOutput.hpp"
 #include "platform/ui/Control.hpp"
@@ -48,13 +46,7 @@ protected:
 
     // Two seconds of the test pattern with sound, recorded as a show is.
     std::string recording() {
-        auto file = env.home() / "clip.flv";
-        auto session = makeSession(std::make_shared<live::FlvFileIngest>(file));
-        EXPECT_TRUE(start(*session));
-        stream(*session, 2);
-        session->destroy();
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return base::Files::read(recordToFile(env.home() / "clip.flv", 2)).value_or("");
     }
 
     // The time label's text once the loop has run what is due.
