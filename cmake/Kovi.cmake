@@ -143,9 +143,12 @@ endfunction()
 # One static library per folder: every .cpp below DIR is compiled into it,
 # so adding a file never means editing a build script.
 function(kovi_library name)
-  cmake_parse_arguments(K "OWN_PCH" "DIR;PCH" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(K "OWN_PCH" "DIR;PCH" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${K_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${K_DIR}/*.c)
+  foreach(excluded ${K_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
