@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     // The home page's first requests need the network library, which with
     // what it brings takes the dynamic loader some milliseconds: it loads on
     // a thread of its own while this one starts, and a request that comes
-    // first waits for it.
-    std::thread(net::openNetworkLibrary).detach();
+    // first waits for it. The thread is joined on the way out of main, so no
+    // loading is left running while the process tears down.
+    const std::jthread networkLibrary(net::openNetworkLibrary);
     base::applyStartUpSettings();
     desktop::takeStopSignals();
     const auto arguments = takeAppArguments(argc, argv);
