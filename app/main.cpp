@@ -3,6 +3,7 @@
 // showing the key window on the desktop, until the process is asked to stop.
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/KoviStart.hpp"
@@ -11,6 +12,7 @@
 #include "platform/base/Heap.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/desktop/Shell.hpp"
+#include "platform/net/NetworkLibrary.hpp"
 
 namespace {
 
@@ -43,6 +45,12 @@ std::vector<const char*> takeAppArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     base::applyStartUpSettings();
+    // The home page's first requests need the network library, which with
+    // what it brings takes the dynamic loader some milliseconds: it loads on
+    // a thread of its own while this one starts, and a request that comes
+    // first waits for it. The thread is joined on the way out of main, so no
+    // loading is left running while the process tears down.
+    const std::jthread networkLibrary(net::openNetworkLibrary);
     desktop::takeStopSignals();
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");

@@ -9,7 +9,7 @@
 
 #include "platform/base/Log.hpp"
 #include "platform/media/AudioOutput.hpp"
-#include "platform/media/detail/LazyLibrary.hpp"
+#include "platform/media/detail/LateLibAv.hpp"
 #include "platform/media/detail/LibAv.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"

@@ -25,8 +25,8 @@
 #include <optional>
 
 #include "platform/base/RunLoop.hpp"
-#include "platform/media/detail/LazyLibrary.hpp"
 #include "platform/base/StopSignals.hpp"
+#include "platform/media/detail/LateLibAv.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/transport/TcpTransport.hpp"
 #include "tools/sandbox/Fixtures.hpp"

@@ -1,18 +1,18 @@
 // The voice codec (AMR-NB), the QR encoder and the barcode reader, each
-// opening its library the first time (see LazyLibrary.hpp).
+// opening its library the first time (see platform/base/LazyLibrary.hpp).
 
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
 #include <qrencode.h>
 #include <zbar.h>
 
-#include "platform/media/detail/LazyLibrary.hpp"
+#include "platform/base/LazyLibrary.hpp"
 
 namespace {
 
-media::detail::LazyLibrary amrnb("libopencore-amrnb.so.0");
-media::detail::LazyLibrary qrencode("libqrencode.so.4");
-media::detail::LazyLibrary zbarLibrary("libzbar.so.0");
+base::LazyLibrary amrnb("libopencore-amrnb.so.0");
+base::LazyLibrary qrencode("libqrencode.so.4");
+base::LazyLibrary zbarLibrary("libzbar.so.0");
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // FFmpeg's functions Kovi calls, each opening its library the first time
-// (see LazyLibrary.hpp). The libraries are opened by the major versions of the
-// headers compiled against.
+// (see platform/base/LazyLibrary.hpp). The libraries are opened by the major
+// versions of the headers compiled against.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,14 +11,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/media/detail/LazyLibrary.hpp"
+#include "platform/base/LazyLibrary.hpp"
+#include "platform/media/detail/LateLibAv.hpp"
 
 namespace {
 
-media::detail::LazyLibrary avutil("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
-media::detail::LazyLibrary avcodec("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
-media::detail::LazyLibrary avformat("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
-media::detail::LazyLibrary swscale("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
+base::LazyLibrary avutil("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
+base::LazyLibrary avcodec("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
+base::LazyLibrary avformat("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
+base::LazyLibrary swscale("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 // The desktop window under a real X server (Xvfb), driven through it with
-// xdotool as a person with a mouse and keyboard would; and Kovi's own
-// `--screenshot` with and without a display.
+// xdotool as a person with a mouse and keyboard would; Kovi's own
+// `--screenshot` with and without a display; and the libraries the program
+// leaves for itself to open.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -57,6 +61,61 @@ void markGuideShown(const std::filesystem::path& home) {
     auto preferences = home / "Library" / "Preferences";
     std::filesystem::create_directories(preferences);
     std::ofstream(preferences / "defaults.json") << R"({"firstStart": true})";
+}
+
+// The shared libraries `program` names for the dynamic loader to map before its
+// main (the DT_NEEDED entries of its dynamic section); empty when it has none
+// or is no 64-bit ELF file.
+std::vector<std::string> neededLibraries(const std::filesystem::path& program) {
+    std::ifstream file(program, std::ios::binary);
+    const auto read = [&](auto& into, std::uint64_t at) {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(file.read(reinterpret_cast<char*>(&into), sizeof(into)));
+    };
+    Elf64_Ehdr header{};
+    if (!read(header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64) {
+        return {};
+    }
+    const auto section = [&](std::uint64_t index) {
+        Elf64_Shdr found{};
+        if (!read(found, header.e_shoff + index * header.e_shentsize)) found.sh_type = SHT_NULL;
+        return found;
+    };
+    std::vector<std::string> needed;
+    for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr dynamic = section(i);
+        if (dynamic.sh_type != SHT_DYNAMIC) continue;
+        const Elf64_Shdr names = section(dynamic.sh_link);
+        for (std::uint64_t at = dynamic.sh_offset; at + sizeof(Elf64_Dyn) <= dynamic.sh_offset + dynamic.sh_size;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry{};
+            if (!read(entry, at) || entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != DT_NEEDED || entry.d_un.d_val >= names.sh_size) continue;
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(names.sh_offset + entry.d_un.d_val));
+            std::string name;
+            if (std::getline(file, name, '\0')) needed.push_back(name);
+        }
+    }
+    return needed;
+}
+
+// The codec and network libraries are opened by Kovi itself, the network's on
+// a thread of its own at start (platform/base/LazyLibrary.hpp): were the
+// program to name one, the loader would map it, and all it brings, on the main
+// thread before main, and the start would be that much slower.
+TEST(KoviProgramTest, NamesNoCodecOrNetworkLibraryForTheLoaderToMapBeforeMain) {
+    const auto needed = neededLibraries(KOVI_PROGRAM);
+    ASSERT_TRUE(std::find(needed.begin(), needed.end(), "libc.so.6") != needed.end())
+        << "the dynamic section was not read";
+    for (const auto& library : needed) {
+        for (const char* late : {"libcurl", "libavformat", "libavcodec", "libavutil", "libswscale", "libopencore-amrnb",
+                                 "libqrencode", "libzbar"}) {
+            EXPECT_EQ(library.find(late), std::string::npos) << library;
+        }
+    }
 }
 
 class DesktopWindowTest : public AppTest {

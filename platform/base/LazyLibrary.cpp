@@ -1,4 +1,4 @@
-#include "platform/media/detail/LazyLibrary.hpp"
+#include "platform/base/LazyLibrary.hpp"
 
 #include <dlfcn.h>
 
@@ -7,11 +7,11 @@
 
 #include "platform/base/Log.hpp"
 
-namespace media::detail {
+namespace base {
 namespace {
 
 [[noreturn]] void cannotLoad(const std::string& what) {
-    base::logError("cannot load " + what);
+    logError("cannot load " + what);
     std::abort();
 }
 
@@ -31,4 +31,4 @@ void* LazyLibrary::symbol(const char* name) {
     return found;
 }
 
-}  // namespace media::detail
+}  // namespace base
