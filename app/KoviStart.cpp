@@ -82,7 +82,6 @@
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
-#include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/Location.hpp"
@@ -476,14 +475,6 @@ void registerScreens() {
     chat.canVideo = [] { return CallViewController::canVideo(); };
     chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };
     chat.clearRequests = [] { ApplyViewController::shareController()->clear(); };
-}
-
-void prepareHomePageFonts() {
-    using gfx::Font;
-    // In the order the first frame meets them; the tab and navigation bars'
-    // fonts are loaded by the launch itself.
-    Font::prepare({Font::system(14), Font::system(16), Font::boldSystem(28), Font::system(17), Font::system(9),
-                        Font::system(13), Font::system(12), Font::boldSystem(12)});
 }
 
 void stageDesktopWorld() {

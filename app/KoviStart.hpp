@@ -21,11 +21,6 @@ bool launchApplication();
 // samples are copied in as the files they are.
 void stageDesktopWorld();
 
-// Loads the fonts of the home page and the status bar on a background queue,
-// for a start that opens its window next: that takes the main thread tens of
-// milliseconds, and the first frame's text then finds its fonts ready.
-void prepareHomePageFonts();
-
 // Once the run loop has ended: tells the application it terminates, then lets
 // every screen go while the services their ends still speak to (the chat
 // manager among them) are there; the process's statics go after.

@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::stageDesktopWorld();
     kovi::launchApplication();
-    kovi::prepareHomePageFonts();
     const int status = runOnDesktop(*options);
     kovi::endApplication();
     return status;

@@ -4,8 +4,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/base/WorkQueue.hpp"
-#include "platform/gfx/TextLayout.hpp"
 #include "platform/gfx/detail/TextEngine.hpp"
 
 namespace gfx {
@@ -78,17 +76,6 @@ std::string Font::familyName() const {
 }
 
 Font Font::withSize(double pointSize) const { return Font(face_, pointSize); }
-
-void Font::prepare(std::vector<Font> fonts) {
-    base::WorkQueue::global().async([fonts = std::move(fonts)] {
-        for (const Font& font : fonts) {
-            // The engine is locked a font at a time, so a layout the main
-            // thread asks for meanwhile waits for one font at most.
-            font.lineHeight();
-            TextLayout("中a", font).size();
-        }
-    });
-}
 
 double Font::ascender() const { return metricsOf(*this).ascent; }
 double Font::descender() const { return -metricsOf(*this).descent; }

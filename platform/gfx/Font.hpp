@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace gfx {
 
@@ -33,11 +32,6 @@ public:
     bool isBold() const { return face_ == FontFace::BoldSystem || face_ == FontFace::LatinSansBold; }
 
     Font withSize(double pointSize) const;
-
-    // Loads these fonts into the layout engine on a background queue, one at a
-    // time. The first text laid out in a font otherwise pays for loading it (a
-    // millisecond or more each), on whichever thread lays it out first.
-    static void prepare(std::vector<Font> fonts);
 
     // Metrics in points, from the layout engine. The descender is negative, as on the platform.
     double ascender() const;
