@@ -44,6 +44,9 @@ std::vector<const char*> takeAppArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::stayOffAPrivateSessionBus();
+    // Before any thread starts, so every thread leaves the stop signals to the one that waits for them.
+    desktop::takeStopSignals();
     base::applyStartUpSettings();
     // The home page's first requests need the network library, which with
     // what it brings takes the dynamic loader some milliseconds: it loads on
@@ -51,7 +54,6 @@ int main(int argc, char** argv) {
     // first waits for it. The thread is joined on the way out of main, so no
     // loading is left running while the process tears down.
     const std::jthread networkLibrary(net::openNetworkLibrary);
-    desktop::takeStopSignals();
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;

@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopWindow.hpp"
 
 #include <SDL2/SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -85,6 +87,10 @@ struct DesktopWindow::Impl {
     // than drawing the frame does, at the moment the member waits for it.
     std::future<std::vector<std::shared_ptr<gfx::Image>>> madeAhead;
     std::vector<std::shared_ptr<gfx::Image>> spares;
+    // The window's pixels are fresh shared memory too: their pages are faulted
+    // in on another thread while the first frame is drawn, and that thread is
+    // done before anything is written there or SDL lets them go.
+    std::future<void> surfaceFaultedIn;
     double lastRender = -1;
     // The drawing generation the shown picture was drawn at, and whether
     // input the picture shows (the text being composed) changed since.
@@ -97,6 +103,7 @@ struct DesktopWindow::Impl {
     base::Timer clock;
 
     ~Impl() {
+        surfaceReady();
         clock.invalidate();
         if (textInput) SDL_StopTextInput();
         if (window) SDL_DestroyWindow(window);
@@ -143,6 +150,7 @@ struct DesktopWindow::Impl {
                 return;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    surfaceReady();
                     surface = nullptr;  // SDL makes the window's pixels anew
                     shown.reset();
                     ui::noteDrawingChange();
@@ -249,6 +257,11 @@ struct DesktopWindow::Impl {
 
     static std::future<std::vector<std::shared_ptr<gfx::Image>>> makeAhead(gfx::Size size, double scale) {
         return std::async(std::launch::async, [size, scale] {
+            // The status bar's clock reads the zone and the locale's calendar
+            // the first time, milliseconds of the first frame otherwise. The
+            // first frame waits for this thread before it draws, so the clock
+            // is never used on two threads at once.
+            ui::statusBarTime();
             std::vector<std::shared_ptr<gfx::Image>> made;
             for (int i = 0; i < 2; ++i) {
                 auto picture = gfx::Image::create(size, scale);
@@ -300,9 +313,31 @@ struct DesktopWindow::Impl {
         if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
     }
 
+    static std::future<void> faultIn(const SDL_Surface& pixels) {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<std::uintptr_t>(pixels.pixels);
+        const std::uintptr_t end = first + std::size_t(pixels.pitch) * std::size_t(pixels.h);
+        const std::uintptr_t start = first & ~(page - 1);
+        return std::async(std::launch::async, [start, end] {
+#ifdef MADV_POPULATE_WRITE
+            // Only page tables change: the pixels are left as they are. On a
+            // kernel without it the first frame faults them in as before.
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+            (void)start;
+            (void)end;
+#endif
+        });
+    }
+
+    void surfaceReady() {
+        if (surfaceFaultedIn.valid()) surfaceFaultedIn.get();
+    }
+
     // Rows [top, bottom) of the shown picture onto the window's pixels and the display.
     bool show(int top, int bottom) {
         if (!shown) return false;
+        surfaceReady();
         if (!surface) surface = SDL_GetWindowSurface(window);
         if (!surface) return false;
         top = std::max(top, 0);
@@ -399,6 +434,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
         error = SDL_GetError();
         return nullptr;
     }
+    impl->surfaceFaultedIn = Impl::faultIn(*impl->surface);
     // Typing starts when something becomes first responder.
     SDL_StopTextInput();
     if (wakeEventType.load() == static_cast<Uint32>(-1)) wakeEventType = SDL_RegisterEvents(1);

@@ -21,6 +21,12 @@ bool fullyDrawn(const DesktopWindow* window) {
 
 }  // namespace
 
+void stayOffAPrivateSessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    // "disabled:" is the bus library's own way of saying there is no bus.
+    if (!address || !*address) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void takeStopSignals() {
     base::onStopSignals([] { base::RunLoop::main().quit(); });
 }

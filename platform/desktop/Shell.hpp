@@ -25,6 +25,16 @@ std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv,
 // The same, telling the user on stderr what `program` did not understand and how to call it.
 std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, const std::string& program);
 
+// Outside a desktop session (no DBUS_SESSION_BUS_ADDRESS), the message bus
+// library that the window's video set-up asks for the session bus would fork
+// the process to run dbus-launch and wait for it: for a process of Kovi's size
+// a good part of the window's opening, and on a machine that has dbus-launch
+// it starts a bus of its own that outlives Kovi. No input method could answer
+// on such a bus (they are on the session's), so the process says it has none.
+// A session's own address is left as it is. Call first in main, before any
+// other thread starts: it sets the environment.
+void stayOffAPrivateSessionBus();
+
 // SIGINT and SIGTERM quit the main run loop (base::onStopSignals): call it
 // first in main, before any other thread starts.
 void takeStopSignals();
