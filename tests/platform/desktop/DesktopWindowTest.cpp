@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -311,6 +312,34 @@ TEST_F(DesktopWindowTest, FullyDrawnIsPrecededByTheFailureTheScreenShows) {
     EXPECT_TRUE(kovi.waitFor(std::regex("kovi: showing 网络超时，请检查网络"), 60));
     EXPECT_TRUE(kovi.waitFor(std::regex("kovi: fully drawn"), 30));
     EXPECT_EQ(kovi.wait(30), 0);
+}
+
+// Started outside a desktop session, with no bus address to go by, the window's
+// set-up made the bus library fork Kovi to run dbus-launch and wait for it.
+TEST_F(DesktopWindowTest, KoviOutsideADesktopSessionRunsNoBusLauncher) {
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    markGuideShown(env.home());
+    // A dbus-launch of our own, first on the path, says whether it was run.
+    const auto bin = env.home() / "bin";
+    const auto ran = env.home() / "dbus-launch-ran";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "dbus-launch") << "#!/bin/sh\necho \"$@\" > '" << ran.string() << "'\nexit 1\n";
+    std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "drawn"},
+                      {{"DISPLAY", x.display()},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"DBUS_SESSION_BUS_ADDRESS", ""},
+                       {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                       {"KOVI_SCALE", "1"},
+                       {"KOVI_HOME", env.home().string()},
+                       {"KOVI_API_BASE", "http://127.0.0.1:1"},
+                       {"KOVI_WEB_HOST", "http://127.0.0.1:1"},
+                       {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
+    EXPECT_TRUE(kovi.waitFor(std::regex("kovi: fully drawn"), 60));
+    EXPECT_EQ(kovi.wait(30), 0);
+    EXPECT_FALSE(std::filesystem::exists(ran)) << "dbus-launch was run";
 }
 
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
