@@ -12,6 +12,7 @@
 #include "platform/base/Heap.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/desktop/Shell.hpp"
+#include "platform/gfx/Font.hpp"
 #include "platform/net/NetworkLibrary.hpp"
 
 namespace {
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     // first waits for it. The thread is joined on the way out of main, so no
     // loading is left running while the process tears down.
     const std::jthread networkLibrary(net::openNetworkLibrary);
+    // So is the text engine, which the launch's first screens measure text
+    // with some milliseconds from now.
+    const std::jthread textEngine(gfx::setUpTextEngine);
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;

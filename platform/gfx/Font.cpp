@@ -84,4 +84,9 @@ double Font::lineHeight() const {
     return m.ascent + m.descent;
 }
 
+void setUpTextEngine() {
+    auto lock = detail::engineLock();
+    detail::engineContext();
+}
+
 }  // namespace gfx

@@ -48,4 +48,11 @@ private:
     double pointSize_ = 17;
 };
 
+// Sets the text engine up (the system's font configuration, the app's faces,
+// the first font), unless it is already. The first text measured or drawn
+// does it otherwise, and waits for all of it; a program can call this on a
+// thread of its own as it starts, so that its first screen waits only for
+// what is left by then.
+void setUpTextEngine();
+
 }  // namespace gfx
