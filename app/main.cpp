@@ -49,15 +49,17 @@ int main(int argc, char** argv) {
     // Before any thread starts, so every thread leaves the stop signals to the one that waits for them.
     desktop::takeStopSignals();
     base::applyStartUpSettings();
-    // The home page's first requests need the network library, which with
-    // what it brings takes the dynamic loader some milliseconds: it loads on
-    // a thread of its own while this one starts, and a request that comes
-    // first waits for it. The thread is joined on the way out of main, so no
-    // loading is left running while the process tears down.
-    const std::jthread networkLibrary(net::openNetworkLibrary);
-    // So is the text engine, which the launch's first screens measure text
-    // with some milliseconds from now.
+    // Two things the launch needs within milliseconds take the main thread
+    // tens of them, and run on threads of their own while it starts: the text
+    // engine's set-up (the system's font configuration, the first font),
+    // which the first screens wait for when they measure their first text,
+    // and loading the network library (with what it brings), which the home
+    // page's first request waits for. The engine's thread starts first: while
+    // a library loads, the dynamic loader's lock is held, and starting a
+    // thread needs it too. Both threads are joined on the way out of main, so nothing is
+    // left loading while the process tears down.
     const std::jthread textEngine(gfx::setUpTextEngine);
+    const std::jthread networkLibrary(net::openNetworkLibrary);
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;
