@@ -193,6 +193,7 @@ struct HttpClient::Transfer {
     std::function<bool(std::string_view)> allowsAddress;
     std::shared_ptr<CookieJar> cookies;
     std::function<void(std::string)> arrivedAt;
+    bool succeedsOnNetworkThread = false;
     std::string finalAddress;
     long headerStatus = 0;  // of the response whose headers are coming in
     std::optional<std::string> refusedRedirect;
@@ -210,6 +211,7 @@ struct HttpClient::Transfer {
           allowsAddress(options.allowsAddress),
           cookies(options.cookies),
           arrivedAt(options.arrivedAt),
+          succeedsOnNetworkThread(options.succeedsOnNetworkThread),
           success(std::move(onSuccess)),
           failure(std::move(onFailure)) {}
 
@@ -395,6 +397,13 @@ struct HttpClient::Impl {
     }
 
     void succeed(Transfer& t) {
+        if (t.succeedsOnNetworkThread) {
+            auto arrivedAt = std::move(t.arrivedAt);
+            auto success = std::move(t.success);
+            if (arrivedAt && !t.finalAddress.empty()) arrivedAt(std::move(t.finalAddress));
+            if (success) success(std::move(t.reply));
+            return;
+        }
         loop.post([failure = std::move(t.failure), success = std::move(t.success),
                    progress = std::move(t.progress), body = std::move(t.reply), arrivedAt = std::move(t.arrivedAt),
                    address = std::move(t.finalAddress)]() mutable {

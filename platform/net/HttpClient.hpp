@@ -73,6 +73,13 @@ struct RequestOptions {
     // When set and redirects were followed, told the address the reply
     // finally came from, on the client's loop just before the success callback.
     std::function<void(std::string address)> arrivedAt = nullptr;
+    // When set, a successful reply goes to the success callback (and
+    // `arrivedAt` before it) on the network thread as soon as it is read,
+    // instead of on a later pass of the loop: for a body that goes on to
+    // another thread anyway (a picture to decode), so that it never waits for
+    // a busy loop first. The callbacks are then called and released there.
+    // Failures still reach the loop.
+    bool succeedsOnNetworkThread = false;
 };
 
 // One file of a multipart upload. An empty content type is sent as such.

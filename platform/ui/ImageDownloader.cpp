@@ -139,11 +139,13 @@ void ImageDownloader::startDiskLookup(const std::string& url) {
 
 void ImageDownloader::startDownload(const std::string& url) {
     std::weak_ptr<Shared> alive = shared_;
-    net::RequestOptions options{.maxReplyBytes = kMaxDownloadBytes};
+    // The bytes go straight on to be decoded, even while the main thread draws a frame.
+    net::RequestOptions options{.maxReplyBytes = kMaxDownloadBytes, .succeedsOnNetworkThread = true};
     if (auto found = checks_.find(url); found != checks_.end()) options.allowsAddress = found->second;
     std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
     net::HttpClient::shared().get(
         url,
+        // On the network thread: it touches nothing of the downloader's.
         [this, alive, url, file](std::string body) {
             if (alive.expired()) return;
             base::WorkQueue::global().async([this, alive, url, file, body = std::move(body)] {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -88,6 +90,33 @@ TEST_F(HttpClientTest, GetDeliversRawReplyBytesOnTheMainThread) {
     auto request = server.lastRequest();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, "/mobile/index.php");
+}
+
+// A body that goes on to another thread (a picture to decode) is handed over
+// on the network thread while the loop is busy; a failure still comes through
+// the loop.
+TEST_F(HttpClientTest, ASuccessAskedForOnTheNetworkThreadArrivesWhileTheLoopIsBusy) {
+    server.on("goods", "goods_info", Reply::fixture("net/raw_reply.bin"));
+    std::promise<std::pair<std::string, bool>> arrived;
+    auto body = arrived.get_future();
+    net::RequestOptions options;
+    options.succeedsOnNetworkThread = true;
+    Outcome failed;
+    client.get(
+        server.apiUrl("goods", "goods_info"),
+        [&](std::string bytes) { arrived.set_value({std::move(bytes), loop.isLoopThread()}); },
+        onFailure(failed), options);
+    // The loop is never turned while the body is awaited.
+    ASSERT_EQ(body.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const auto [bytes, onLoop] = body.get();
+    EXPECT_EQ(bytes, kovi::testing::readFixture("net/raw_reply.bin"));
+    EXPECT_FALSE(onLoop);
+
+    Outcome o;
+    client.get("http://127.0.0.1:" + std::to_string(unusedPort()) + "/", onSuccess(o), onFailure(o), options);
+    finish(o);
+    EXPECT_TRUE(o.error);
+    EXPECT_EQ(failed.calls, 0);
 }
 
 TEST_F(HttpClientTest, EncodedChineseAndDelimitersArriveAsUtf8InsideTheirValue) {

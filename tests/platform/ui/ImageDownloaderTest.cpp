@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
@@ -227,6 +229,29 @@ TEST_F(ImageDownloaderTest, ThreeViewsOfOneAddressShareOneDownloadThenMemoryThen
     EXPECT_EQ(fromDisk.from, ui::ImageCacheType::Disk);
     EXPECT_EQ(fifth->image()->size(), (gfx::Size{4, 3}));
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// A picture's bytes are decoded (and kept on disk) as they come, while the
+// main thread is busy drawing; only the finished picture waits for it.
+TEST_F(ImageDownloaderTest, APictureIsDecodedWhileTheMainThreadIsBusy) {
+    Answer answer;
+    auto view = ui::makeView<ui::ImageView>({0, 0, 40, 30});
+    ui::setImageWithURL(view, url("/b.jpg"), placeholder, into(answer));
+    // The disk is looked at first; the download starts back on main.
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return server.requestCount() == 1; },
+                                               10 * kovi::testing::kRealTimeAllowance));
+    // From here on the main loop is not turned, as while a frame is drawn.
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(10 * kovi::testing::kRealTimeAllowance));
+    while (filesOnDisk() == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(filesOnDisk(), 1u) << "the picture waited for the main thread to be decoded";
+    EXPECT_FALSE(answer.done);
+    ASSERT_TRUE(wait(answer));
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->size(), (gfx::Size{8, 6}));
 }
 
 TEST_F(ImageDownloaderTest, AnswersThatAreNoPictureLeaveThePlaceholderAndReportTheError) {
