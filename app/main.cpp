@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     // and loading the network library (with what it brings), which the home
     // page's first request waits for. The engine's thread starts first: while
     // a library loads, the dynamic loader's lock is held, and starting a
-    // thread needs it too. Both threads are joined on the way out of main, so nothing is
-    // left loading while the process tears down.
+    // thread needs it too. Both threads are joined on the way out of main, so
+    // nothing is left loading while the process tears down.
     const std::jthread textEngine(gfx::setUpTextEngine);
     const std::jthread networkLibrary(net::openNetworkLibrary);
     const auto arguments = takeAppArguments(argc, argv);

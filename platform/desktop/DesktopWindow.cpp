@@ -313,21 +313,21 @@ struct DesktopWindow::Impl {
         if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
     }
 
+    // Only page tables change: the pixels are left as they are. Where the
+    // system cannot, the first frame faults them in as before.
     static std::future<void> faultIn(const SDL_Surface& pixels) {
+#ifdef MADV_POPULATE_WRITE
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto first = reinterpret_cast<std::uintptr_t>(pixels.pixels);
         const std::uintptr_t end = first + std::size_t(pixels.pitch) * std::size_t(pixels.h);
         const std::uintptr_t start = first & ~(page - 1);
         return std::async(std::launch::async, [start, end] {
-#ifdef MADV_POPULATE_WRITE
-            // Only page tables change: the pixels are left as they are. On a
-            // kernel without it the first frame faults them in as before.
             ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-            (void)start;
-            (void)end;
-#endif
         });
+#else
+        (void)pixels;
+        return {};
+#endif
     }
 
     void surfaceReady() {
