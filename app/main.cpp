@@ -17,11 +17,12 @@
 
 namespace {
 
-// The desktop side of the process: the window (or headless), `--screenshot`,
-// and the stop signals. Start-up code goes before the call to it.
-int runOnDesktop(const desktop::ShellOptions& options) {
+// The desktop side of the process, begun before the launch: the window (or
+// headless), `--screenshot`, and the stop signals. Start-up code goes before
+// the call to it.
+int runOnDesktop(desktop::Shell& shell) {
     base::logInfo("Kovi started; close the window or press Ctrl-C to stop");
-    int status = desktop::runShell(options);
+    int status = shell.run();
     base::logInfo("Kovi stopped");
     return status;
 }
@@ -54,20 +55,24 @@ int main(int argc, char** argv) {
     // engine's set-up (the system's font configuration, the first font),
     // which the first screens wait for when they measure their first text,
     // and loading the network library (with what it brings), which the home
-    // page's first request waits for. The engine's thread starts first: while
-    // a library loads, the dynamic loader's lock is held, and starting a
-    // thread needs it too. Both threads are joined on the way out of main, so
-    // nothing is left loading while the process tears down.
+    // page's first request waits for. Both threads are joined on the way out
+    // of main, so nothing is left loading while the process tears down.
     const std::jthread textEngine(gfx::setUpTextEngine);
-    const std::jthread networkLibrary(net::openNetworkLibrary);
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;
+    // Meanwhile the main thread connects to the display and has the window's
+    // first pictures made: the launch would spend as long waiting for the text
+    // engine. The network library loads after that, as the launch starts:
+    // while a library loads, the dynamic loader's lock is held, and the
+    // display's libraries would wait for it.
+    desktop::Shell shell(*options);
+    const std::jthread networkLibrary(net::openNetworkLibrary);
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::stageDesktopWorld();
     kovi::launchApplication();
-    const int status = runOnDesktop(*options);
+    const int status = runOnDesktop(shell);
     kovi::endApplication();
     return status;
 }

@@ -395,9 +395,13 @@ std::optional<double> DesktopWindow::scaleSetting(std::string& problem) {
     return std::nullopt;
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std::string& error) {
-    auto& pump = Pump::shared();
-    if (pump.window) {
+DesktopWindow::Connection::Connection(std::unique_ptr<Impl> impl, Settings settings)
+    : impl_(std::move(impl)), settings_(std::move(settings)) {}
+
+DesktopWindow::Connection::~Connection() = default;
+
+std::unique_ptr<DesktopWindow::Connection> DesktopWindow::connect(const Settings& settings, std::string& error) {
+    if (Pump::shared().window) {
         error = "a desktop window is already open";
         return nullptr;
     }
@@ -410,19 +414,39 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     // The window's pixels are the display server's own (shared memory on X11),
     // not a texture of a GPU renderer made for them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Opening takes a good part of a second; what the application started
-    // meanwhile (its first request's reply, the pictures that reply names) is
-    // handled between the steps rather than after them.
-    auto turn = [] { base::RunLoop::main().runUntilIdle(); };
     auto pictures = Impl::makeAhead(ui::Screen::mainScreen().bounds().size, settings.scale);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    turn();
     auto impl = std::make_unique<Impl>();
     impl->scale = settings.scale;
     impl->madeAhead = std::move(pictures);
+    return std::unique_ptr<Connection>(new Connection(std::move(impl), settings));
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std::string& error) {
+    auto connection = connect(settings, error);
+    return connection ? open(std::move(connection), error) : nullptr;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(std::unique_ptr<Connection> connection, std::string& error) {
+    auto& pump = Pump::shared();
+    if (!connection) {
+        error = "no connection to the display";
+        return nullptr;
+    }
+    if (pump.window) {
+        error = "a desktop window is already open";
+        return nullptr;
+    }
+    // Opening takes a good part of a second; what the application started
+    // meanwhile (its first request's reply, the pictures that reply names) is
+    // handled between the steps rather than after them.
+    auto turn = [] { base::RunLoop::main().runUntilIdle(); };
+    turn();
+    auto impl = std::move(connection->impl_);
+    const Settings& settings = connection->settings_;
     auto size = ui::Screen::mainScreen().bounds().size;
     int width = static_cast<int>(std::lround(size.width * settings.scale));
     int height = static_cast<int>(std::lround(size.height * settings.scale));

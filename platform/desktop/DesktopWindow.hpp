@@ -20,6 +20,8 @@ namespace desktop {
 
 class DesktopWindow {
 public:
+    struct Impl;
+
     struct Settings {
         // Pixels per point: 2 like the phone, 1 for small displays.
         double scale = 2;
@@ -31,16 +33,35 @@ public:
     // KOVI_SCALE: "1" or "2"; unset gives 2. Anything else sets `problem` and gives nothing.
     static std::optional<double> scaleSetting(std::string& problem);
 
-    // Opens the window and becomes the main run loop's event source; null with
-    // `error` set when the desktop refuses. One at a time.
+    // What opening a window does before the window itself: the connection to
+    // the display (the window system's libraries, its input method) and the
+    // window's first pictures, made on another thread. Tens of milliseconds
+    // each, so a program with other work to do before its window can show
+    // anything begins them first. Null with `error` set when the display refuses.
+    class Connection {
+    public:
+        ~Connection();
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+
+    private:
+        friend class DesktopWindow;
+        Connection(std::unique_ptr<Impl> impl, Settings settings);
+        std::unique_ptr<Impl> impl_;
+        Settings settings_;
+    };
+    static std::unique_ptr<Connection> connect(const Settings& settings, std::string& error);
+
+    // Opens the window on the connection and becomes the main run loop's event
+    // source; null with `error` set when the desktop refuses. One at a time.
+    static std::unique_ptr<DesktopWindow> open(std::unique_ptr<Connection> connection, std::string& error);
+    // Both steps at once.
     static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string& error);
     ~DesktopWindow();
     // Whether the window shows everything that changed so far.
     bool upToDate() const;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
-
-    struct Impl;
 
 private:
     explicit DesktopWindow(std::unique_ptr<Impl> impl);

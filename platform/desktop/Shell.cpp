@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
@@ -82,25 +85,46 @@ std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, 
     return options;
 }
 
-int runShell(const ShellOptions& options) {
-    auto& loop = base::RunLoop::main();
+struct Shell::Impl {
+    ShellOptions options;
+    std::optional<double> scale;
+    // What the start found, said when the shell runs, in the order a start
+    // that opened the window then would have said it.
     std::string problem;
-    auto scale = DesktopWindow::scaleSetting(problem);
-    if (!scale) {
-        std::cerr << "kovi: " << problem << std::endl;
+    bool display = false;
+    std::string refusal;
+    std::unique_ptr<DesktopWindow::Connection> connection;
+};
+
+Shell::Shell(const ShellOptions& options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
+    impl_->scale = DesktopWindow::scaleSetting(impl_->problem);
+    impl_->display = DesktopWindow::displayAvailable();
+    if (!impl_->scale || !impl_->display) return;
+    impl_->connection = DesktopWindow::connect({*impl_->scale, "Kovi"}, impl_->refusal);
+}
+
+Shell::~Shell() = default;
+
+int Shell::run() {
+    auto& loop = base::RunLoop::main();
+    const ShellOptions& options = impl_->options;
+    if (!impl_->scale) {
+        std::cerr << "kovi: " << impl_->problem << std::endl;
         return 2;
     }
+    const double scale = *impl_->scale;
     std::unique_ptr<DesktopWindow> window;
-    if (!DesktopWindow::displayAvailable()) {
+    if (!impl_->display) {
         std::cerr << "kovi: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless" << std::endl;
     } else {
-        std::string error;
-        window = DesktopWindow::open({*scale, "Kovi"}, error);
+        std::string error = impl_->refusal;
+        if (impl_->connection) window = DesktopWindow::open(std::move(impl_->connection), error);
         if (!window) std::cerr << "kovi: cannot open a window (" << error << "), running headless" << std::endl;
     }
     int status = 0;
     auto screenshot = [&] {
-        auto picture = ui::renderScreen(*scale);
+        auto picture = ui::renderScreen(scale);
         if (ui::writePNG(*picture, *options.screenshot)) {
             std::cout << "kovi: screenshot written to " << options.screenshot->string() << std::endl;
         } else {
@@ -134,5 +158,7 @@ int runShell(const ShellOptions& options) {
     window.reset();
     return status;
 }
+
+int runShell(const ShellOptions& options) { return Shell(options).run(); }
 
 }  // namespace desktop

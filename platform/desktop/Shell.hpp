@@ -4,6 +4,7 @@
 // window when there is a display, headless (with one line saying so) when not.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,8 +40,30 @@ void stayOffAPrivateSessionBus();
 // first in main, before any other thread starts.
 void takeStopSignals();
 
-// Runs the main run loop until it is quit: the window is closed, a stop signal
-// arrives, or the screenshot has been written. Answers the process's exit code.
+// The desktop side of a program, begun before the program launches its
+// screens: connecting to the display and making the window's first pictures
+// take tens of milliseconds each, and the launch spends as long waiting for
+// the text engine's set-up on its own thread. What stands in the way of the
+// window (KOVI_SCALE, no display, a display that refuses) is said when the
+// shell runs.
+class Shell {
+public:
+    explicit Shell(const ShellOptions& options);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Opens the window (or runs headless) and runs the main run loop until it
+    // is quit: the window is closed, a stop signal arrives, or the screenshot
+    // has been written. Answers the process's exit code. Once.
+    int run();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Begins and runs a shell at once.
 int runShell(const ShellOptions& options);
 
 }  // namespace desktop

@@ -342,6 +342,39 @@ TEST_F(DesktopWindowTest, KoviOutsideADesktopSessionRunsNoBusLauncher) {
     EXPECT_FALSE(std::filesystem::exists(ran)) << "dbus-launch was run";
 }
 
+// The display is connected to before Kovi launches its screens; what stood in
+// the way of the window is said when the shell runs, and the screen is still
+// drawn headless, unless a setting the shell cannot use stops the start.
+TEST_F(DesktopWindowTest, WhatStandsInTheWayOfTheWindowIsSaidWhenTheShellRuns) {
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    markGuideShown(env.home());
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::string says;
+        int status;
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {{{"SDL_VIDEODRIVER", "kovi-none"}}, R"(kovi: cannot open a window \(.*kovi-none.*\), running headless)", 0, true},
+        {{{"KOVI_SCALE", "3"}}, R"(kovi: KOVI_SCALE must be 1 or 2, not "3")", 2, false},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> environment = {{"DISPLAY", x.display()},
+                                                           {"WAYLAND_DISPLAY", ""},
+                                                           {"KOVI_HOME", env.home().string()},
+                                                           {"KOVI_API_BASE", "http://127.0.0.1:1"},
+                                                           {"KOVI_WEB_HOST", "http://127.0.0.1:1"},
+                                                           {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}};
+        for (const auto& [name, value] : c.environment) environment[name] = value;
+        std::filesystem::remove(shot);
+        ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "0.2"}, environment);
+        EXPECT_TRUE(kovi.waitFor(std::regex(c.says), 60)) << c.says;
+        EXPECT_EQ(kovi.wait(30), c.status) << c.says;
+        EXPECT_EQ(std::filesystem::exists(shot), c.drawn) << c.says;
+    }
+}
+
 TEST_F(DesktopWindowTest, KoviRefusesACommandLineItDoesNotUnderstand) {
     struct Case {
         std::vector<std::string> args;
