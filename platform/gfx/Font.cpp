@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/gfx/detail/TextEngine.hpp"
 
 namespace gfx {
@@ -87,6 +88,9 @@ double Font::lineHeight() const {
 void setUpTextEngine() {
     auto lock = detail::engineLock();
     detail::engineContext();
+    // Titles are bold from the first screen on, and the bold face is a
+    // collection of its own, tens of megabytes to open.
+    TextLayout("中", Font::boldSystem(17)).size();
 }
 
 }  // namespace gfx
