@@ -17,6 +17,9 @@
 
 namespace {
 
+// A little more than the main thread's heap grows by until the home page is shown.
+constexpr std::size_t kHeapAhead = std::size_t{8} << 20;
+
 // The desktop side of the process, begun before the launch: the window (or
 // headless), `--screenshot`, and the stop signals. Start-up code goes before
 // the call to it.
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     // Before any thread starts, so every thread leaves the stop signals to the one that waits for them.
     desktop::takeStopSignals();
     base::applyStartUpSettings();
+    // The launch and the first frames take their memory from fresh heap.
+    const std::jthread heapAhead = base::faultInHeapAhead(kHeapAhead);
     // Two things the launch needs within milliseconds take the main thread
     // tens of them, and run on threads of their own while it starts: the text
     // engine's set-up (the system's font configuration, the first font),

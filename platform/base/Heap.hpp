@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <thread>
 
 namespace base {
 
@@ -17,6 +18,17 @@ namespace base {
 inline constexpr std::size_t kDefaultKeptHeap = std::size_t{32} << 20;
 
 void keepFreedHeap(std::size_t bytes = kDefaultKeptHeap);
+
+// A page of fresh heap costs a fault at its first touch, and on some machines
+// that is several times what writing the page costs: the first screens, which
+// the member waits for, take megabytes of it. This takes `bytes` of the
+// calling thread's heap and gives them back at once, and a thread of its own
+// then has the system map those pages in one call while the caller goes on;
+// what the caller allocates next comes from pages already there. The heap must
+// keep that much freed (keepFreedHeap) for it to help. Contents never change.
+// The thread is joined when the answer goes. Does nothing on other C libraries
+// or systems.
+std::jthread faultInHeapAhead(std::size_t bytes);
 
 // What the app's process sets for itself before anything else runs (today the
 // heap's setting). Benchmarks start the same way, so that they measure the
