@@ -27,6 +27,9 @@ namespace {
 // Like the platform's loading system, a few connections per host; further
 // requests wait their turn inside the pool rather than opening hundreds.
 constexpr long kConnectionsPerHost = 6;
+// The network thread's longest wait for its sockets, idle and with transfers under way.
+constexpr int kIdleWaitMs = 1000;
+constexpr int kBusyWaitMs = 50;
 // The platform gives up on a request that has been silent for a minute; a dead
 // host must not hold a request forever.
 constexpr long kConnectSeconds = 60;
@@ -519,7 +522,11 @@ struct HttpClient::Impl {
                 giveBack(std::move(t->easy));
                 settle(1);
             }
-            curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+            // While transfers are under way the wait is short: libcurl can
+            // leave a transfer that waited for one of a host's connections
+            // asleep when that connection frees, until the wait ends (seen as
+            // pictures a second late, about one start in a few hundred).
+            curl_multi_poll(multi.get(), nullptr, 0, active.empty() ? kIdleWaitMs : kBusyWaitMs, nullptr);
         }
         // Stopping: whatever is unfinished still gets its one answer.
         for (auto& [h, t] : active) {
