@@ -1,11 +1,10 @@
 #include "platform/base/Heap.hpp"
 
-#include <algorithm>
-#include <climits>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,20 +26,37 @@ void keepFreedHeap(std::size_t bytes) {
 #endif
 }
 
-std::jthread faultInHeapAhead(std::size_t bytes) {
-#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
-    void* block = std::malloc(bytes);
-    if (!block) return {};
-    const auto first = reinterpret_cast<std::uintptr_t>(block);
-    std::free(block);
-    // Whole pages inside the block only: the heap's own bookkeeping is around it.
+namespace {
+
+std::jthread faultInRange(std::uintptr_t first, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t start = (first + page - 1) & ~(page - 1);
     const std::uintptr_t end = (first + bytes) & ~(page - 1);
     if (end <= start) return {};
-    // Only page tables change. Were the pages given back to the system
-    // meanwhile, the call fails and nothing else happens.
-    return std::jthread([start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+    return std::jthread(
+        [start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+#else
+    (void)first;
+    (void)bytes;
+    return {};
+#endif
+}
+
+}  // namespace
+
+std::jthread faultInPagesAhead(const void* first, std::size_t bytes) {
+    return faultInRange(reinterpret_cast<std::uintptr_t>(first), bytes);
+}
+
+std::jthread faultInHeapAhead(std::size_t bytes) {
+#if defined(__GLIBC__)
+    void* block = std::malloc(bytes);
+    if (!block) return {};
+    // Only its address is kept: the block itself is the heap's again.
+    const auto first = reinterpret_cast<std::uintptr_t>(block);
+    std::free(block);
+    return faultInRange(first, bytes);
 #else
     (void)bytes;
     return {};

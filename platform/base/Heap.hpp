@@ -19,15 +19,20 @@ inline constexpr std::size_t kDefaultKeptHeap = std::size_t{32} << 20;
 
 void keepFreedHeap(std::size_t bytes = kDefaultKeptHeap);
 
-// A page of fresh heap costs a fault at its first touch, and on some machines
-// that is several times what writing the page costs: the first screens, which
-// the member waits for, take megabytes of it. This takes `bytes` of the
-// calling thread's heap and gives them back at once, and a thread of its own
-// then has the system map those pages in one call while the caller goes on;
-// what the caller allocates next comes from pages already there. The heap must
-// keep that much freed (keepFreedHeap) for it to help. Contents never change.
-// The thread is joined when the answer goes. Does nothing on other C libraries
-// or systems.
+// A page's first touch costs a fault, and on some machines that is several
+// times what writing the page costs. This has a thread of its own fault in the
+// whole pages within [first, first + bytes) in one call, as if written,
+// leaving their contents as they are, while the caller goes on. Pages given
+// back to the system meanwhile make the call fail, and nothing else happens.
+// The thread is joined when the answer goes. Does nothing where the system
+// cannot.
+std::jthread faultInPagesAhead(const void* first, std::size_t bytes);
+
+// The same for `bytes` of the calling thread's heap: they are taken and given
+// back at once, and what the caller allocates next comes from pages already
+// there, while the first screens, which the member waits for, take megabytes
+// of it. The heap must keep that much freed (keepFreedHeap) for it to help.
+// Does nothing on other C libraries.
 std::jthread faultInHeapAhead(std::size_t bytes);
 
 // What the app's process sets for itself before anything else runs (today the

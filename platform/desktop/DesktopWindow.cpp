@@ -1,8 +1,6 @@
 #include "platform/desktop/DesktopWindow.hpp"
 
 #include <SDL2/SDL.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Heap.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -90,7 +90,7 @@ struct DesktopWindow::Impl {
     // The window's pixels are fresh shared memory too: their pages are faulted
     // in on another thread while the first frame is drawn, and that thread is
     // done before anything is written there or SDL lets them go.
-    std::future<void> surfaceFaultedIn;
+    std::jthread surfaceFaultedIn;
     double lastRender = -1;
     // The drawing generation the shown picture was drawn at, and whether
     // input the picture shows (the text being composed) changed since.
@@ -313,25 +313,8 @@ struct DesktopWindow::Impl {
         if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
     }
 
-    // Only page tables change: the pixels are left as they are. Where the
-    // system cannot, the first frame faults them in as before.
-    static std::future<void> faultIn(const SDL_Surface& pixels) {
-#ifdef MADV_POPULATE_WRITE
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto first = reinterpret_cast<std::uintptr_t>(pixels.pixels);
-        const std::uintptr_t end = first + std::size_t(pixels.pitch) * std::size_t(pixels.h);
-        const std::uintptr_t start = first & ~(page - 1);
-        return std::async(std::launch::async, [start, end] {
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-        });
-#else
-        (void)pixels;
-        return {};
-#endif
-    }
-
     void surfaceReady() {
-        if (surfaceFaultedIn.valid()) surfaceFaultedIn.get();
+        if (surfaceFaultedIn.joinable()) surfaceFaultedIn.join();
     }
 
     // Rows [top, bottom) of the shown picture onto the window's pixels and the display.
@@ -458,7 +441,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(std::unique_ptr<Connection> c
         error = SDL_GetError();
         return nullptr;
     }
-    impl->surfaceFaultedIn = Impl::faultIn(*impl->surface);
+    // Faulted in while the first frame is drawn; where the system cannot, its copy does it.
+    impl->surfaceFaultedIn = base::faultInPagesAhead(
+        impl->surface->pixels, std::size_t(impl->surface->pitch) * std::size_t(impl->surface->h));
     // Typing starts when something becomes first responder.
     SDL_StopTextInput();
     if (wakeEventType.load() == static_cast<Uint32>(-1)) wakeEventType = SDL_RegisterEvents(1);
