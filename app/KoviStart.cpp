@@ -245,11 +245,12 @@ std::shared_ptr<Screen> hidingBottomBar(std::shared_ptr<Screen> screen) {
     };
 }
 
-// The Alipay app checks each order against the server's public key; how the
-// simulated payment apps end a payment may be set (payment_script).
+// The Alipay app checks each order against the server's public key (read while
+// the first screen is made); how the simulated payment apps end a payment may
+// be set (payment_script).
 void configurePayments() {
     const auto& config = QivConfig::shared();
-    pay::AlipayService::defaultService().setPublicKey(config.value("alipay_public_key"));
+    pay::AlipayService::defaultService().setPublicKeyInBackground(config.value("alipay_public_key"));
     if (auto script = config.value("payment_script"); !script.empty()) {
         if (auto status = pay::PaymentScript::shared().configure(script); !status) {
             base::logWarning("payment_script ignored: " + status.error().message());

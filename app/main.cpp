@@ -11,6 +11,7 @@
 #include "app/foundation/QivUiPresenter.hpp"
 #include "platform/base/Heap.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/desktop/Shell.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/net/NetworkLibrary.hpp"
@@ -62,7 +63,19 @@ int main(int argc, char** argv) {
     // and loading the network library (with what it brings), which the home
     // page's first request waits for. Both threads are joined on the way out
     // of main, so nothing is left loading while the process tears down.
-    const std::jthread textEngine(gfx::setUpTextEngine);
+    const std::jthread textEngine([] {
+        // Then the fonts of the tab bar, the loading indicator and the home
+        // page, in the order the launch and the first frame first use them:
+        // each new font takes the engine milliseconds, most of them waiting
+        // for threads it starts to look the font up.
+        using gfx::Font;
+        const Font firstFonts[] = {Font::system(10), Font::boldSystem(16), Font::system(14), Font::system(16),
+                                   Font::boldSystem(28), Font::system(17), Font::system(9), Font::system(13),
+                                   Font::boldSystem(12), Font::system(12)};
+        const Font firstLatinFonts[] = {Font::system(17), Font::boldSystem(28), Font::boldSystem(17),
+                                        Font::system(12)};
+        gfx::setUpTextEngine(firstFonts, firstLatinFonts);
+    });
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;
@@ -72,7 +85,13 @@ int main(int argc, char** argv) {
     // while a library loads, the dynamic loader's lock is held, and the
     // display's libraries would wait for it.
     desktop::Shell shell(*options);
-    const std::jthread networkLibrary(net::openNetworkLibrary);
+    // While a library loads no thread can start (the loader holds the lock
+    // that starting one takes), so that thread first starts the work queues'
+    // threads, which the launch hands work to.
+    const std::jthread networkLibrary([] {
+        base::WorkQueue::startThreads();
+        net::openNetworkLibrary();
+    });
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::stageDesktopWorld();

@@ -56,6 +56,11 @@ public:
 
     ~Pool() { stop(); }
 
+    void startAll() {
+        std::lock_guard lock(mutex_);
+        while (!stopping_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
+    }
+
     // Running jobs finish, queued ones are dropped, later ones refused.
     void stop() {
         poolStopped = true;
@@ -219,6 +224,10 @@ void WorkQueue::sync(const Task& task) {
         CurrentQueueScope scope(this);
         task();
     }
+}
+
+void WorkQueue::startThreads() {
+    if (!poolStopped) Pool::shared().startAll();
 }
 
 void WorkQueue::stopAll() {

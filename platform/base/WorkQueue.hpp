@@ -41,6 +41,11 @@ public:
     bool isCurrent() const;
     // Whether no global or serial work is queued or running anywhere.
     static bool allIdle();
+    // Starts the threads behind global and serial queues now, on the calling
+    // thread, rather than each on the task that first finds them all busy:
+    // starting a thread takes its caller a good part of a millisecond, which
+    // a start-up handing out many tasks at once can leave to another thread.
+    static void startThreads();
     // Ends the threads behind global and serial queues: running tasks finish,
     // queued and later ones never run. For exit, before the libraries such
     // work uses tear themselves down.

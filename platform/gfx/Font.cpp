@@ -85,12 +85,23 @@ double Font::lineHeight() const {
     return m.ascent + m.descent;
 }
 
-void setUpTextEngine() {
-    auto lock = detail::engineLock();
-    detail::engineContext();
-    // Titles are bold from the first screen on, and the bold face is a
-    // collection of its own, tens of megabytes to open.
-    TextLayout("中", Font::boldSystem(17)).size();
+void setUpTextEngine(std::span<const Font> firstFonts, std::span<const Font> firstLatinFonts) {
+    {
+        auto lock = detail::engineLock();
+        detail::engineContext();
+        // Titles are bold from the first screen on, and the bold face is a
+        // collection of its own, tens of megabytes to open.
+        TextLayout("中", Font::boldSystem(17)).size();
+    }
+    // One font at a time, each only while no text is waiting to be measured
+    // or drawn, so that text wanted meanwhile waits for one at most; each as
+    // a run of its script, which is what finds its font.
+    auto open = [](const char* sample, const Font& font) {
+        auto lock = detail::engineLockWhenIdle();
+        TextLayout(sample, font).size();
+    };
+    for (const Font& font : firstFonts) open("中", font);
+    for (const Font& font : firstLatinFonts) open("a", font);
 }
 
 }  // namespace gfx

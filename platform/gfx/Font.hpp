@@ -4,6 +4,7 @@
 // their files are visible to the layout engine (see Font.cpp).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,12 @@ private:
 // does it otherwise, and waits for all of it; a program can call this on a
 // thread of its own as it starts, so that its first screen waits only for
 // what is left by then.
-void setUpTextEngine();
+//
+// Then it opens the fonts a first screen is known to use, in turn: the first
+// text in a font of a size not used before waits milliseconds for the engine
+// to find the font (it starts threads of its own for that), and runs of Latin
+// text look for theirs apart. `firstFonts` for Chinese text, `firstLatinFonts`
+// for Latin text as well.
+void setUpTextEngine(std::span<const Font> firstFonts = {}, std::span<const Font> firstLatinFonts = {});
 
 }  // namespace gfx

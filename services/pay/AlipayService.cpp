@@ -7,6 +7,7 @@
 #include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/TestResets.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/net/Url.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "platform/ui/Application.hpp"
@@ -113,21 +114,60 @@ AlipayService& AlipayService::defaultService() {
     return *service;
 }
 
-bool AlipayService::setPublicKey(std::string_view keyText) {
+namespace {
+
+std::optional<RsaKey> readPublicKey(std::string_view keyText) {
     auto key = RsaKey::publicKey(keyText);
     if (!key) base::logWarning("alipay: the public key setting holds no RSA public key; orders will be refused");
+    return key;
+}
+
+}  // namespace
+
+bool AlipayService::setPublicKey(std::string_view keyText) {
+    waitForKeyBeingRead();
+    auto key = readPublicKey(keyText);
     std::lock_guard lock(mutex_);
     publicKey_ = std::move(key);
     return publicKey_.has_value();
 }
 
-void AlipayService::pay(const std::string& order, const std::string& scheme, ResultCallback callback) {
-    std::optional<RsaKey> key;
+void AlipayService::setPublicKeyInBackground(std::string keyText) {
+    waitForKeyBeingRead();
+    auto read = std::make_shared<std::promise<void>>();
     {
         std::lock_guard lock(mutex_);
-        key = publicKey_;
+        keyBeingRead_ = read->get_future().share();
     }
-    auto checked = checkOrder(order, key);
+    // Dropped unrun when the work queues stop at exit, which breaks the promise
+    // and so ends any wait for it as well.
+    base::WorkQueue::global().async([this, read, keyText = std::move(keyText)] {
+        auto key = readPublicKey(keyText);
+        {
+            std::lock_guard lock(mutex_);
+            publicKey_ = std::move(key);
+        }
+        read->set_value();
+    });
+}
+
+void AlipayService::waitForKeyBeingRead() {
+    std::shared_future<void> reading;
+    {
+        std::lock_guard lock(mutex_);
+        reading = keyBeingRead_;
+    }
+    if (reading.valid()) reading.wait();
+}
+
+std::optional<RsaKey> AlipayService::publicKey() {
+    waitForKeyBeingRead();
+    std::lock_guard lock(mutex_);
+    return publicKey_;
+}
+
+void AlipayService::pay(const std::string& order, const std::string& scheme, ResultCallback callback) {
+    auto checked = checkOrder(order, publicKey());
     if (!checked) base::logWarning("alipay: order refused: " + checked.error().message());
     auto step = checked ? PaymentScript::shared().next(PaymentService::Alipay) : PaymentStep{PaymentOutcome::Failure, 0};
     auto result = checked ? resultFor(step.outcome, checked.value())
@@ -193,6 +233,7 @@ std::size_t AlipayService::pendingCount() const { return pending_.size(); }
 void AlipayService::reset() {
     base::RunLoop::main().cancelAll(this);
     pending_.clear();
+    waitForKeyBeingRead();
     std::lock_guard lock(mutex_);
     publicKey_.reset();
 }

@@ -12,6 +12,7 @@
 // Without the Alipay app the library answers the pay callback directly.
 
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     // one-line Base64. False, and no key kept, when the text holds no RSA
     // public key; without a key every order is refused.
     bool setPublicKey(std::string_view keyText);
+    // The same, read on a work thread: the first key read sets the crypto
+    // library up, milliseconds a launch need not spend on it. A payment, or
+    // another key set, meanwhile waits for it.
+    void setPublicKeyInBackground(std::string keyText);
 
     // `order` is the signed order string: key="value" pairs joined by "&",
     // ending in &sign="<percent-escaped Base64>"&sign_type="RSA". A refused
@@ -71,8 +76,13 @@ private:
                                           std::optional<std::uint64_t>& requestId) const;
     void returnToApp(std::uint64_t requestId, const std::string& scheme, base::Value result, double delay);
 
+    // The key, once any key being read in the background is.
+    std::optional<RsaKey> publicKey();
+    void waitForKeyBeingRead();
+
     mutable std::mutex mutex_;  // guards the key
     std::optional<RsaKey> publicKey_;
+    std::shared_future<void> keyBeingRead_;
     PendingAnswers<ResultCallback> pending_;
 };
 

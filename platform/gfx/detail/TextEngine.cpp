@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,9 @@ struct Engine {
     // threads while the tables are still there.
     void closeAtExit() {
         GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
+        // In the titles' font, which the first screens use anyway: every font
+        // new to the engine costs it milliseconds to find.
+        pango_layout_set_font_description(layout.get(), describe(Font::boldSystem(17)).get());
         pango_layout_set_text(layout.get(), "中a", -1);
         int width = 0, height = 0;
         pango_layout_get_pixel_size(layout.get(), &width, &height);
@@ -175,7 +181,30 @@ std::recursive_mutex& engineMutex() {
 
 }  // namespace
 
-std::unique_lock<std::recursive_mutex> engineLock() { return std::unique_lock(engineMutex()); }
+namespace {
+
+// Callers blocked on the lock right now.
+constinit std::atomic<int> waitingForEngine{0};
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> engineLock() {
+    std::unique_lock lock(engineMutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        ++waitingForEngine;
+        lock.lock();
+        --waitingForEngine;
+    }
+    return lock;
+}
+
+std::unique_lock<std::recursive_mutex> engineLockWhenIdle() {
+    for (;;) {
+        while (waitingForEngine.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::unique_lock lock(engineMutex());
+        if (waitingForEngine.load() == 0) return lock;
+    }
+}
 
 PangoContext* engineContext() {
     static const Engine* engine = new Engine;  // built under the caller's lock on first use

@@ -30,6 +30,9 @@ struct AttrListUnref {
 using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListUnref>;
 
 std::unique_lock<std::recursive_mutex> engineLock();
+// The lock for work that can wait: taken only while no other caller is
+// waiting for it, so that work done ahead never holds up text wanted now.
+std::unique_lock<std::recursive_mutex> engineLockWhenIdle();
 // Requires the lock.
 PangoContext* engineContext();
 FontDescriptionPtr describe(const Font& font);

@@ -140,6 +140,33 @@ TEST_F(AlipayServiceTest, ABadlySignedOrderIsRefusedWithTheFailureStatus) {
     EXPECT_EQ(heard->front()["resultStatus"], "4000");
 }
 
+TEST_F(AlipayServiceTest, APaymentWaitsForTheKeyBeingReadInTheBackground) {
+    auto& service = pay::AlipayService::defaultService();
+    const std::string key = fixtureText("pay/alipay_sandbox_public.pem");
+    struct Case {
+        const char* what;
+        std::function<void()> setKey;
+        const char* status;
+    };
+    const Case cases[] = {
+        // Were the payment not to wait, it would check against the key set before.
+        {"no key in the text read", [&] { service.setPublicKeyInBackground("not a key"); }, "4000"},
+        {"the key read", [&] { service.setPublicKeyInBackground(key); }, "9000"},
+        {"a key set after one being read", [&] {
+             service.setPublicKeyInBackground("not a key");
+             service.setPublicKey(key);
+         }, "9000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setKey();
+        auto heard = pay(signedOrder(kOrderInfo));
+        advance(5);
+        ASSERT_EQ(heard->size(), 1u);
+        EXPECT_EQ(heard->front()["resultStatus"], c.status);
+    }
+}
+
 TEST_F(AlipayServiceTest, AResultNobodyWaitsForGoesToTheFallbackAndIsAnnounced) {
     // The screen that paid is gone when the answer comes back.
     auto screen = std::make_shared<int>(0);
