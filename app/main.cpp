@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
         const Font firstFonts[] = {Font::system(10), Font::boldSystem(16), Font::system(14), Font::system(16),
                                    Font::boldSystem(28), Font::system(17), Font::system(9), Font::system(13),
                                    Font::boldSystem(12), Font::system(12)};
-        const Font firstLatinFonts[] = {Font::system(17), Font::boldSystem(28), Font::boldSystem(17),
-                                        Font::system(12)};
+        const Font firstLatinFonts[] = {Font::system(17), Font::boldSystem(28), Font::system(12)};
         gfx::setUpTextEngine(firstFonts, firstLatinFonts);
     });
     const auto arguments = takeAppArguments(argc, argv);
@@ -82,12 +81,11 @@ int main(int argc, char** argv) {
     // Meanwhile the main thread connects to the display and has the window's
     // first pictures made: the launch would spend as long waiting for the text
     // engine. The network library loads after that, as the launch starts:
-    // while a library loads, the dynamic loader's lock is held, and the
-    // display's libraries would wait for it.
-    desktop::Shell shell(*options);
-    // While a library loads no thread can start (the loader holds the lock
-    // that starting one takes), so that thread first starts the work queues'
+    // while a library loads, the dynamic loader holds a lock that opening a
+    // library and starting a thread both take, and the display's set-up does
+    // both. For the same reason that thread first starts the work queues'
     // threads, which the launch hands work to.
+    desktop::Shell shell(*options);
     const std::jthread networkLibrary([] {
         base::WorkQueue::startThreads();
         net::openNetworkLibrary();

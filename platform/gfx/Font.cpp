@@ -89,9 +89,6 @@ void setUpTextEngine(std::span<const Font> firstFonts, std::span<const Font> fir
     {
         auto lock = detail::engineLock();
         detail::engineContext();
-        // Titles are bold from the first screen on, and the bold face is a
-        // collection of its own, tens of megabytes to open.
-        TextLayout("中", Font::boldSystem(17)).size();
     }
     // One font at a time, each only while no text is waiting to be measured
     // or drawn, so that text wanted meanwhile waits for one at most; each as

@@ -50,7 +50,7 @@ private:
 };
 
 // Sets the text engine up (the system's font configuration, the app's faces,
-// the first fonts, regular and bold), unless it is already. The first text measured or drawn
+// the titles' bold font), unless it is already. The first text measured or drawn
 // does it otherwise, and waits for all of it; a program can call this on a
 // thread of its own as it starts, so that its first screen waits only for
 // what is left by then.

@@ -161,7 +161,9 @@ struct Engine {
     void closeAtExit() {
         GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
         // In the titles' font, which the first screens use anyway: every font
-        // new to the engine costs it milliseconds to find.
+        // new to the engine costs it milliseconds to find, and the bold face
+        // is a collection of its own, tens of megabytes to open. Chinese and
+        // Latin runs find their fonts apart, so both are looked up here.
         pango_layout_set_font_description(layout.get(), describe(Font::boldSystem(17)).get());
         pango_layout_set_text(layout.get(), "中a", -1);
         int width = 0, height = 0;
