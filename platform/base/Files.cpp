@@ -97,9 +97,7 @@ mode_t modeFor(const fs::path& path, bool ownerOnly) {
 
 bool processIsAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
-}  // namespace
-
-bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
+bool writeThroughTemp(const fs::path& path, std::string_view bytes, bool ownerOnly, bool toDisk) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     static std::atomic<unsigned> counter{0};
@@ -128,12 +126,20 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok && toDisk) ok = ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) fs::remove(temp, ec);
     return ok;
 }
+
+}  // namespace
+
+bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
+    return writeThroughTemp(path, bytes, ownerOnly, true);
+}
+
+bool writeCacheFile(const fs::path& path, std::string_view bytes) { return writeThroughTemp(path, bytes, false, false); }
 
 std::size_t removeStaleTemps(const fs::path& path) {
     std::error_code ec;

@@ -165,6 +165,9 @@ void UserDefaults::setObject(Value value, std::string_view key) {
         return;
     }
     std::lock_guard lock(mutex_);
+    // Keys are set again with the value they hold (the push token comes once for
+    // each registration): the file has it already, and rewriting waits for the disk.
+    if (const Value* stored = findLocked(key); stored && *stored == value && !dirty_) return;
     values_[std::string(key)] = std::move(value);
     // Written at once: nothing is lost if the app dies before it synchronizes.
     saveLocked();

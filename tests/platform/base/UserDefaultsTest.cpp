@@ -62,6 +62,24 @@ TEST_F(UserDefaultsTest, ANewInstanceReadsWhatTheOldOneWrote) {
     EXPECT_EQ(reopened.dictionaryForKey("OnceJoinedChatrooms_bob"), (Value{{"room1", ""}}));
 }
 
+TEST_F(UserDefaultsTest, OnlyAChangedValueRewritesTheFile) {
+    UserDefaults defaults(file);
+    defaults.setObject("token-1", "clientId");
+    defaults.setObject(Value{{"member_id", "42"}}, "curMember");
+    // The same values in a layout of ours: a rewrite would lay them out the store's way.
+    const std::string ours = R"({"clientId":"token-1","curMember":{"member_id":"42"}})";
+    ASSERT_TRUE(base::Files::writeAtomic(file, ours));
+
+    defaults.setObject("token-1", "clientId");
+    defaults.setObject(Value{{"member_id", "42"}}, "curMember");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(base::Files::read(file), ours);
+
+    defaults.setObject("token-2", "clientId");
+    EXPECT_NE(base::Files::read(file), ours);
+    EXPECT_EQ(UserDefaults(file).stringForKey("clientId"), "token-2");
+}
+
 TEST_F(UserDefaultsTest, ConvertsBetweenKindsAsThePlatformDid) {
     UserDefaults defaults(file);
     defaults.setObject("YES", "a");
