@@ -39,7 +39,9 @@ std::jthread faultInRange(std::uintptr_t first, std::size_t bytes) {
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
     const std::uintptr_t hugeStart = (start + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t hugeEnd = end & ~(kHugePage - 1);
-    if (hugeEnd > hugeStart) ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    if (hugeEnd > hugeStart) {
+        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    }
 #endif
     return std::jthread(
         [start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });

@@ -152,7 +152,9 @@ void ImageDownloader::startDownload(const std::string& url) {
                 auto image = gfx::Image::fromData(body, 1.0, gfx::Image::kMaxDownloadedPixels);
                 if (image) {
                     base::Files::makeDirectories(file.parent_path());
-                    if (!base::Files::writeCacheFile(file, body)) base::logWarning("image cache: cannot write " + file.string());
+                    if (!base::Files::writeCacheFile(file, body)) {
+                        base::logWarning("image cache: cannot write " + file.string());
+                    }
                 }
                 base::RunLoop::main().post(
                     [this, url, image] {
