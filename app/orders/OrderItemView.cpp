@@ -47,7 +47,8 @@ void OrderItemView::refleshData(const GoodsModel& goods, double margin, const st
     const double h = bounds().height();
     const double x = margin + 72;
     imageView->setFrame({margin, (h - 64) / 2, 64, 64});
-    if (!imageURL.empty()) ui::setImageWithURL(imageView, imageURL, nullptr);
+    // Asked even without an address, so a line bound again lets the goods before go.
+    ui::setImageWithURL(imageView, imageURL, nullptr);
     nameLable->setFrame({x, 12, w - 2 * x, 16});
     nameLable->setText(goods.goods_name);
     // The price starts where it does on every line and ends `margin` from the right.

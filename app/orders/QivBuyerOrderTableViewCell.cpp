@@ -59,7 +59,8 @@ void QivBuyerOrderTableViewCell::layoutSubviews() {
 }
 
 void QivBuyerOrderTableViewCell::bindGoodsModelWithGm(const GoodsModel& gm) {
-    if (!gm.goods_image_url.empty()) ui::setImageWithURL(leftImageView, gm.goods_image_url, nullptr);
+    // Asked even without an address, so a reused row lets the goods before go.
+    ui::setImageWithURL(leftImageView, gm.goods_image_url, nullptr);
     switch (gm.gc_id_1) {
         case 1:
             sizeLabel->setText("尺寸:" + gm.goods_size);

@@ -43,7 +43,7 @@ void QivPublisProductView::initWithFrame(const gfx::Rect& frame) {
 void QivPublisProductView::setModel(const GoodsModelPtr& model) {
     model_ = model;
     if (!model) return;
-    if (!model->image_240_url.empty()) ui::setImageWithURL(proImgView, model->image_240_url, nullptr);
+    ui::setImageWithURL(proImgView, model->image_240_url, nullptr);
     proNameLabel->setText(model->goods_name);
     nameLabel->setText("作者:" + model->member_nick);
     priceLabel->setText("￥" + model->goods_price.yuanText());

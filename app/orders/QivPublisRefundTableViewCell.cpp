@@ -4,7 +4,8 @@
 #include "platform/ui/ImageDownloader.hpp"
 
 void QivPublisRefundTableViewCell::bindGoodsModelWithGm(const GoodsModel& gm) {
-    if (!gm.goods_image_url.empty()) ui::setImageWithURL(leftImageView, gm.goods_image_url, nullptr);
+    // Asked even without an address, so a reused row lets the goods before go.
+    ui::setImageWithURL(leftImageView, gm.goods_image_url, nullptr);
     sizeLabel->setText(specText(gm, 0));
     colorLabel->setText(specText(gm, 1));
     numLabel->setText("数量:" + gm.goods_num);

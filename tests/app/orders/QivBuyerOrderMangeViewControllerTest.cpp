@@ -13,14 +13,18 @@
 
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/orders/OrderCell.hpp"
+#include "app/orders/OrderItemView.hpp"
 #include "app/orders/OrderSectionHeader.hpp"
 #include "app/orders/QivBuyerOrderTableViewCell.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
+#include "app/orders/QivPublisRefundTableViewCell.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextField.hpp"
@@ -222,6 +226,48 @@ TEST_F(BuyerOrderListTest, GoodsRowsShowTheLinesOfTheirClass) {
         EXPECT_EQ(cell->colorLabel->text(), c.color) << c.kind;
         EXPECT_EQ(cell->numLabel->text(), c.num) << c.kind;
         EXPECT_EQ(cell->priceLabel->text(), "￥1280.50");
+    }
+}
+
+// A row or line bound again to goods without a picture lets the picture of
+// the goods before go, whichever list reuses it.
+TEST_F(BuyerOrderListTest, AGoodsRowBoundAgainWithoutAPictureShowsNoneOfTheGoodsBefore) {
+    server.onPath("/p/lotus.png",
+                  Reply::of(pngBytes({40, 40}, gfx::Color::fromRGB(200, 80, 60))).as("image/png"));
+    const std::string address = server.baseUrl() + "/p/lotus.png";
+    using Bind = std::function<void(const GoodsModel&)>;
+    struct Case {
+        const char* row;
+        std::shared_ptr<ui::ImageView> picture;
+        Bind bind;
+    };
+    auto buyer = std::make_shared<QivBuyerOrderTableViewCell>();
+    buyer->initWithStyle(ui::TableViewCellStyle::Default, QivBuyerOrderTableViewCell::kIdentifier);
+    auto refund = std::make_shared<QivPublisRefundTableViewCell>();
+    refund->initWithStyle(ui::TableViewCellStyle::Default, QivPublisRefundTableViewCell::kIdentifier);
+    auto second = std::make_shared<OrderCell>();
+    second->initWithStyle(ui::TableViewCellStyle::Default, OrderCell::kIdentifier);
+    auto line = ui::makeView<OrderItemView>({0, 0, 320, 96});
+    const std::vector<Case> cases = {
+        {"buyer row", buyer->leftImageView, [&](const GoodsModel& g) { buyer->bindGoodsModelWithGm(g); }},
+        {"seller refund row", refund->leftImageView,
+         [&](const GoodsModel& g) { refund->bindGoodsModelWithGm(g); }},
+        {"second list row", second->line->imageView,
+         [&](const GoodsModel& g) { second->refleshData(g, 320, 96); }},
+        {"goods line", line->imageView, [&](const GoodsModel& g) { line->refleshData(g); }},
+    };
+    auto pictured = orderGoods(20533, "荷塘清趣", 1);
+    pictured["goods_image_url"] = address;
+    pictured["image_240_url"] = address;
+    const auto bare = orderGoods(20534, "秋山图", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        c.bind(*makeRecord<GoodsModel>(pictured));
+        ASSERT_TRUE(runUntil([&] { return c.picture->image() != nullptr; }));
+        c.bind(*makeRecord<GoodsModel>(bare));
+        EXPECT_FALSE(c.picture->image());
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_FALSE(c.picture->image()) << "nothing of the goods before comes back later";
     }
 }
 
