@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kOrderListBusyText = "请求数据中";
 constexpr double kOrderActionSeconds = 1.5;
 constexpr double kRefundActionSeconds = 1.0;
-const gfx::Color kOrderListBackground = gfx::Color::fromRGB(240, 240, 240);
 
 base::Value orderTabs() {
     auto tab = [](const char* title, const char* image) {
@@ -108,7 +107,7 @@ void QivBuyerOrderMangeViewController::viewDidLoad() {
     tableView_->initWithFrame_style({0, top, screen.width(), screen.height() - top}, ui::TableViewStyle::Grouped);
     tableView_->setShowsVerticalScrollIndicator(false);
     tableView_->setShowsHorizontalScrollIndicator(false);
-    tableView_->setBackgroundColor(kOrderListBackground);
+    tableView_->setBackgroundColor(gfx::Color::clear());
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setTableFooterView(ui::makeView());
     tableView_->registerClass<QivBuyerOrderTableViewCell>(QivBuyerOrderTableViewCell::kIdentifier);
