@@ -7,7 +7,6 @@
 #include "app/model/DataStore.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -164,8 +163,6 @@ void AddressViewController::alertView_clickedButtonAtIndex(ui::AlertView& alert,
         AddressModel::address_delWithKey(DataStore::curMemberKey(), address->address_id, start,
                                          [self](const std::string&) {
                                              address_hud::text("删除成功");
-                                             base::NotificationCenter::defaultCenter().post(
-                                                 NewAddressViewController::kAddressListChanged);
                                              if (auto book = self.lock()) book->getAddressListRequest();
                                          },
                                          failure);
@@ -173,8 +170,6 @@ void AddressViewController::alertView_clickedButtonAtIndex(ui::AlertView& alert,
         AddressModel::modify_defaut_addressWithKey(DataStore::curMemberKey(), address->address_id, start,
                                                    [](const AddressModelPtr&) {
                                                        address_hud::text("设置成功");
-                                                       base::NotificationCenter::defaultCenter().post(
-                                                           NewAddressViewController::kAddressListChanged);
                                                    },
                                                    failure);
     }

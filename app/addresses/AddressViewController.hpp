@@ -2,9 +2,8 @@
 // "收货地址": the member's address book. Opened to choose (isFromGood), a
 // tapped address goes to selectNewAddressBlockEvent and the book closes;
 // otherwise a tap offers to make it the default. In both, addresses are
-// added, edited (in the editor) and deleted. A delete or a new default tells
-// every screen observing "refleshAddressListView". Pulling the list down loads
-// it again; a failed load says so in the list.
+// added, edited (in the editor) and deleted. Pulling the list down loads it
+// again; a failed load says so in the list.
 
 #include <memory>
 #include <optional>

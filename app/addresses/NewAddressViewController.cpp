@@ -6,7 +6,6 @@
 #include "app/model/AddressModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/KeyboardManager.hpp"
@@ -233,7 +232,6 @@ void NewAddressViewController::ok() {
 
 void NewAddressViewController::saved() {
     if (changeAddressInfoEvent) changeAddressInfoEvent();
-    base::NotificationCenter::defaultCenter().post(kAddressListChanged);
     const bool editing = motify == 1;
     popScreen(*this);
     address_hud::text(editing ? "修改成功" : "添加成功");

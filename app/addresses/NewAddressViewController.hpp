@@ -18,8 +18,6 @@
 
 class NewAddressViewController : public ui::ViewController, public ui::TextFieldDelegate {
 public:
-    static constexpr const char* kAddressListChanged = "refleshAddressListView";
-
     ~NewAddressViewController() override;
     void viewDidLoad() override;
 

@@ -1,7 +1,6 @@
 #include "app/addresses/QivAddressAddViewController.hpp"
 
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/addresses/NewAddressViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/AddressModel.hpp"
@@ -143,5 +142,5 @@ void QivAddressAddViewController::submitBtClicked() {
 
 void QivAddressAddViewController::saved() {
     popScreen(*this);
-    base::NotificationCenter::defaultCenter().post(NewAddressViewController::kAddressListChanged);
+    base::NotificationCenter::defaultCenter().post(kAddressSaved);
 }

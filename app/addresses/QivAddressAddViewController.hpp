@@ -14,6 +14,9 @@
 
 class QivAddressAddViewController : public ui::ViewController, public ui::TextFieldDelegate {
 public:
+    // Posted after a save; this form is its only sender.
+    static constexpr const char* kAddressSaved = "refleshAddressListView";
+
     // Null for a new address.
     void initWithAddressModel(const AddressModelPtr& address);
     void viewDidLoad() override;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/addresses/NewAddressViewController.hpp"
 #include "app/addresses/QivAddressAddViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/widgets/QivConfirmBarButton.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Font.hpp"
@@ -86,14 +86,7 @@ void QivAddressListViewController::viewDidLoad() {
     auto self = weakSelf<QivAddressListViewController>();
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivAddressListViewController::backButtonClicked)));
-    auto add = ui::makeView<ui::Button>({0, 0, 42, 44});
-    add->setTitle("添加", ui::ControlState::Normal);
-    add->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
-    add->setBackgroundColor(gfx::Color::clear());
-    add->addAction(base::bind(self, &QivAddressListViewController::editClicked), ui::ControlEvents::TouchUpInside);
-    auto addItem = std::make_shared<ui::BarButtonItem>();
-    addItem->initWithCustomView(add);
-    navigationItem()->setRightBarButtonItem(addItem);
+    navigationItem()->setRightBarButtonItem(rightButtonWithTitle("添加"));
 
     mTableView = ui::makeView<ui::TableView>(view()->bounds());
     mTableView->setBackgroundColor(gfx::Color::clear());
@@ -110,8 +103,17 @@ void QivAddressListViewController::viewDidLoad() {
     view()->addSubview(mTableView);
     loadingData();
     base::NotificationCenter::defaultCenter().addObserver(
-        self.lock(), NewAddressViewController::kAddressListChanged,
+        self.lock(), QivAddressAddViewController::kAddressSaved,
         base::bind(self, [](QivAddressListViewController& s, const base::Notification&) { s.loadingData(); }));
+}
+
+std::shared_ptr<ui::BarButtonItem> QivAddressListViewController::rightButtonWithTitle(
+    const std::string& title) {
+    auto made = QivConfirmBarButton::make(
+        base::bind(weakSelf<QivAddressListViewController>(), &QivAddressListViewController::editClicked),
+        title);
+    made.button->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
+    return made.item;
 }
 
 void QivAddressListViewController::backButtonClicked() { popScreen(*this); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/model/ModelForward.hpp"
@@ -13,6 +14,10 @@
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/ViewController.hpp"
+
+namespace ui {
+class BarButtonItem;
+}
 
 class QivAddressCell : public ui::TableViewCell {
 public:
@@ -35,6 +40,8 @@ public:
     void viewDidLoad() override;
 
     void loadingData();
+    // "添加": black on a clear 42 x 44 button, opening the form for a new address.
+    std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
     void editClicked();
     void editButtonClicked(ui::Control& sender);
     void deleteButtonClicked(ui::Control& sender);

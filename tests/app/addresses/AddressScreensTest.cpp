@@ -14,6 +14,7 @@
 #include "app/addresses/AddressRegionSteps.hpp"
 #include "app/addresses/AddressViewController.hpp"
 #include "app/addresses/NewAddressViewController.hpp"
+#include "app/addresses/QivAddressAddViewController.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -60,7 +61,7 @@ protected:
         server.on("member_address", "address_list", ok(base::Value::array({westLake(), wangfujing()})));
         observer = std::make_shared<int>(0);
         base::NotificationCenter::defaultCenter().addObserver(
-            observer, NewAddressViewController::kAddressListChanged,
+            observer, QivAddressAddViewController::kAddressSaved,
             base::bind(std::weak_ptr<int>(observer), [this](const base::Notification&) { ++changes; }));
     }
 
@@ -140,7 +141,7 @@ TEST_F(AddressScreensTest, RowsShowEachAddressAndAPlainTapMakesItTheDefault) {
     EXPECT_EQ(requestsOf("modify_defaut_address")[0].formValue("address_id"), "32");
     EXPECT_TRUE(showsHUD("设置成功"));
     EXPECT_EQ(requestsOf("address_list").size(), 1u) << "a new default does not reload the list";
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0) << "other screens' lists are left alone";
 }
 
 TEST_F(AddressScreensTest, ChoosingHandsTheTappedAddressBackAndCloses) {
@@ -184,7 +185,7 @@ TEST_F(AddressScreensTest, ADeleteAsksFirstThenReloadsAndARefusalKeepsTheRow) {
     EXPECT_EQ(requestsOf("address_del").back().formValue("address_id"), "31");
     ASSERT_EQ(book->addressArray.size(), 1u);
     EXPECT_EQ(book->addressArray[0]->address_id, 32);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0) << "other screens' lists are left alone";
 }
 
 TEST_F(AddressScreensTest, AFailedLoadSaysSoAndPullingDownLoadsAgain) {
@@ -318,7 +319,7 @@ TEST_F(AddressScreensTest, AnAddressAddedThroughThePickerSendsItsRegionAndTheBoo
     EXPECT_EQ(sent.formValue("tel_phone"), "") << "an empty fixed line is still sent";
     EXPECT_EQ(sent.formValue("mob_phone"), "13900000001");
     EXPECT_EQ(top<AddressViewController>(), book);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0) << "the book hears of it through its own callback alone";
 }
 
 TEST_F(AddressScreensTest, AnEditChangesTheBookOnlyOnceTheServerStoredIt) {
