@@ -57,8 +57,9 @@ void QivArtCirclesViewController::viewDidLoad() {
     mTableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
     mTableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
     mTableView_->setBackgroundColor(gfx::Color::clear());
-    mTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    mTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     mTableView_->setSeparatorInset({});
+    mTableView_->setLayoutMargins({});
     mTableView_->setHidden(true);
     mTableView_->setTableFooterView(ui::makeView<ui::View>());
     mTableView_->registerClass<QivArticleCommentTableViewCell1>(QivArticleCommentTableViewCell1::kReuseIdentifier);
@@ -81,12 +82,12 @@ void QivArtCirclesViewController::viewDidLoad() {
         login();
     }
 
-    // A comment shows under its post at once; the server is read again on the next pull.
     input_ = FeedCommentInput::make(sharedSelf<QivArtCirclesViewController>(), {"请输入评论内容", "评论中。。。"},
                                     base::bind(self, [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& post,
                                                         const std::string& text) {
-                                        PostActions::addLocalComment(*post, text);
-                                        s.mTableView_->reloadData();
+                                        // The post the comment was sent to, whatever was tapped meanwhile.
+                                        s.operateModel_ = post;
+                                        s.handleCommenViewReflesh(text);
                                     }));
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
@@ -318,14 +319,21 @@ void QivArtCirclesViewController::headViewClicked(const CusButton& sender) {
 }
 
 void QivArtCirclesViewController::commentBtClicked(const CusButton& sender) {
-    if (const auto post = postOf(sender)) input_->answer(nullptr, post);
+    if (const auto post = postOf(sender)) userCommentClicked(nullptr, post);
 }
 
 // --- Comment input
 
 void QivArtCirclesViewController::userCommentClicked(const SnsCommentModelPtr& comment,
                                                      const SnsTracelogModelPtr& post) {
+    operateModel_ = post;
     input_->answer(comment, post);
+}
+
+void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text) {
+    if (!operateModel_) return;
+    PostActions::addLocalComment(*operateModel_, text);
+    mTableView_->reloadData();
 }
 
 void QivArtCirclesViewController::closeKeyBoard() { input_->close(); }

@@ -77,6 +77,8 @@ public:
     void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) override;
     void resignTextView();
     void closeKeyBoard();
+    // The sent comment under `operateModel` at once, the server read again only on the next pull.
+    void handleCommenViewReflesh(const std::string& text);
 
     // Actions on a post.
     void dynamicDelete(const SnsTracelogModelPtr& post);
@@ -120,7 +122,7 @@ private:
     std::shared_ptr<QivArtCircleHeaderView> headerView_;
     std::shared_ptr<QivArticleCommentTableViewCell1> measuringCell_;
     std::shared_ptr<FeedCommentInput> input_;
-    // The post a forward or a recording is about.
+    // The post a comment, a forward or a recording is about.
     SnsTracelogModelPtr operateModel_;
     std::shared_ptr<ui::ViewController> realeseVC_;
     std::shared_ptr<ui::ViewController> mainVideoVc_;

@@ -113,6 +113,9 @@ void QivCommentCellBottomViewController::loadView() {
     timeLabel_->setTextColor(kQuietText);
     midView_->addSubview(timeLabel_);
     delBtn_ = rowButton("删除");
+    // The button starts a point after the time; its title keeps the space
+    // "分享" keeps after the time on another member's post.
+    delBtn_->setContentEdgeInsets({0, kTimeGap - 1, 0, 0});
     shareBtn_ = rowButton("分享");
     forwardBtn_ = rowButton("转发");
     for (const auto& button : {delBtn_, shareBtn_, forwardBtn_}) midView_->addSubview(button);
@@ -244,8 +247,7 @@ void QivCommentCellBottomViewController::confWithModel(const SnsTracelogModel& p
     auto time = timeLabel_->frame();
     timeLabel_->setFrame({time.origin.x, time.origin.y, w, time.height()});
     const double rowY = time.origin.y;
-    // A space between the time and "删除", as between the time and "分享".
-    delBtn_->setFrame({w + kTimeGap, rowY, 60, 20});
+    delBtn_->setFrame({w + 1, rowY, 60, 20});
     const auto& author = post.trace_member_info;
     const bool own = author && author->member_id != 0 && author->member_id == DataStore::curMemberId();
     delBtn_->setHidden(!own);

@@ -142,9 +142,18 @@ TEST_F(QivArtCirclesViewControllerTest, EachKindOfPostBindsItsTextsPicturesButto
     EXPECT_EQ(QivCommentCellBottomViewController::stripPictures(*feed->dataArray()[0]),
               (std::vector<std::string>{picture("a360.png"), picture("b.png")}));
     auto ownRow = cellAt(*feed, 0)->bottomVC();
+    EXPECT_DOUBLE_EQ(ownRow->delBtn()->frame().origin.x, ownRow->timeLabel()->frame().width() + 1);
     EXPECT_DOUBLE_EQ(ownRow->shareBtn()->frame().origin.x, ownRow->delBtn()->frame().maxX() - 5);
     auto otherRow = cellAt(*feed, 1)->bottomVC();
     EXPECT_DOUBLE_EQ(otherRow->shareBtn()->frame().origin.x, otherRow->timeLabel()->frame().width() + 5);
+    // "删除" reads as far from the time as "分享" does on another member's post.
+    ownRow->delBtn()->layoutIfNeeded();
+    otherRow->shareBtn()->layoutIfNeeded();
+    const auto titleGap = [](const QivCommentCellBottomViewController& body, ui::Button& button) {
+        const double titleX = button.frame().origin.x + button.titleLabel()->frame().origin.x;
+        return titleX - body.timeLabel()->frame().maxX();
+    };
+    EXPECT_DOUBLE_EQ(titleGap(*ownRow, *ownRow->delBtn()), titleGap(*otherRow, *otherRow->shareBtn()));
     EXPECT_EQ(cellAt(*feed, 4)->bottomVC()->zhiboWatchCountLabel()->attributedText()->string(), "0人观看");
 
     // A cell shown again for a post without pictures or comments is as low as that post.
