@@ -6,7 +6,6 @@
 #include "app/feed/ShowMoreCommentBt.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/widgets/CusButton.hpp"
-#include "app/widgets/PostActions.hpp"
 #include "platform/ui/Label.hpp"
 
 void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
@@ -18,8 +17,19 @@ void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::
     addSubview(background);
     auto self = weakSelf<DynamicCommentView>();
     double y = 0;
-    const std::size_t shown = std::min(comments.size(), PostActions::kCommentLinesShown);
-    for (std::size_t i = 0; i < shown; ++i) {
+    auto addShowAll = [&] {
+        auto more = ui::makeView<ShowMoreCommentBt>({0, y, width, 20});
+        more->addTarget(self.lock(), &DynamicCommentView::moreCommentBtClicked,
+                        ui::ControlEvents::TouchUpInside);
+        addSubview(more);
+        y += 20;
+    };
+    // Every comment sent is shown; the show-all button stands after the
+    // second when there are four or more, or when the post has more than were sent.
+    const bool offersAll = comments.size() >= 4 || total > comments.size();
+    const std::size_t showAllAfter = std::min<std::size_t>(comments.size(), 2);
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        if (offersAll && i == showAllAfter) addShowAll();
         if (!comments[i]) continue;
         const auto text = CommentItemLable::lineText(*comments[i]);
         const double height = CommentItemLable::heightOf(text, width - 20);
@@ -31,12 +41,7 @@ void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::
         addSubview(cover);
         y += height;
     }
-    if (std::max(total, comments.size()) > shown) {
-        auto more = ui::makeView<ShowMoreCommentBt>({0, y, width, 20});
-        more->addTarget(self.lock(), &DynamicCommentView::moreCommentBtClicked, ui::ControlEvents::TouchUpInside);
-        addSubview(more);
-        y += 20;
-    }
+    if (offersAll && comments.size() <= showAllAfter) addShowAll();
     auto bg = background->frame();
     bg.size.height = y;
     background->setFrame(bg);

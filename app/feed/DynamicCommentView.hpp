@@ -1,7 +1,7 @@
 #pragma once
 // The comment lines under a post of the member pages: one tappable line for
-// each of the first comments, as many as the feed shows, and the show-all
-// button after them when the post has more. It takes the height of its lines.
+// every comment, and the show-all button after the second when the post has
+// four or more. It takes the height of its lines.
 
 #include <cstddef>
 #include <memory>

@@ -144,9 +144,9 @@ TEST_F(DynamicViewTest, TheDeleteButtonShowsOnlyOnOwnPostsAndKeepsItsPlace) {
     EXPECT_EQ(listener->deleted, std::vector<int>{55});
 }
 
-// The same rule as the feed's lines: the first three in order, then the
-// show-all button while the post has more than they are.
-TEST_F(DynamicViewTest, CommentLinesShowTheFirstThreeAndOfferTheRestAfterThem) {
+// Every comment sent, none passed over; the show-all button after the
+// second when there are four or more, or when the post has more than were sent.
+TEST_F(DynamicViewTest, CommentLinesShowEveryCommentAndOfferTheRestAfterTheSecond) {
     const auto line = [](int i) { return "友" + std::to_string(i) + ": 第" + std::to_string(i) + "条"; };
     struct Case {
         int count;
@@ -156,9 +156,10 @@ TEST_F(DynamicViewTest, CommentLinesShowTheFirstThreeAndOfferTheRestAfterThem) {
     const std::vector<Case> cases = {
         {2, 0, {line(0), line(1)}},
         {3, 0, {line(0), line(1), line(2)}},
-        {4, 0, {line(0), line(1), line(2), "more"}},
-        {5, 5, {line(0), line(1), line(2), "more"}},
-        {3, 8, {line(0), line(1), line(2), "more"}},
+        {4, 0, {line(0), line(1), "more", line(2), line(3)}},
+        {5, 5, {line(0), line(1), "more", line(2), line(3), line(4)}},
+        {3, 8, {line(0), line(1), "more", line(2)}},
+        {1, 4, {line(0), "more"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -225,7 +226,7 @@ TEST_F(DynamicViewTest, TapsOnLinesAndTheShowAllButtonReachTheList) {
         if (auto cover = std::dynamic_pointer_cast<CusButton>(sub)) cover->sendActions(ui::ControlEvents::TouchUpInside);
         if (auto more = std::dynamic_pointer_cast<ShowMoreCommentBt>(sub)) more->sendActions(ui::ControlEvents::TouchUpInside);
     }
-    EXPECT_EQ(listener->comments, (std::vector<std::string>{"70:500", "70:501", "70:502"}));
+    EXPECT_EQ(listener->comments, (std::vector<std::string>{"70:500", "70:501", "70:502", "70:503"}));
     EXPECT_EQ(listener->more, std::vector<int>{70});
 }
 
