@@ -5,9 +5,11 @@
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/Transition.hpp"
 
 namespace {
 
@@ -150,4 +152,15 @@ void PicutreMainViewController::tableView_didSelectRowAtIndexPath(ui::TableView&
     pickerBrowser = ui::PhotoBrowser::present(
         sharedSelf<PicutreMainViewController>(), std::move(photos), static_cast<std::size_t>(indexPath.row),
         base::bind(weakSelf<PicutreMainViewController>(), &PicutreMainViewController::photoBrowser_removePhotoAtIndex));
+}
+
+// The red view comes in over the page's own content, not in the page's place:
+// the page stays on its stack, so going back still takes both away.
+void PicutreMainViewController::touchesBegan(const ui::Touch&) {
+    auto page = view();
+    auto red = ui::makeView<ui::View>(page->bounds());
+    red->setBackgroundColor(gfx::Color::red());
+    red->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    page->layer()->addAnimation(ui::Transition::animation(), "transition");
+    page->addSubview(red);
 }

@@ -2,7 +2,8 @@
 // A list of chosen photos: the camera's shots, album picks, pictures or
 // their addresses. "选择照片" adds more through the multi-shot camera, a row
 // opens them in an editing photo browser, and "返回发布页面" hands an image
-// view of each to whoever set the return handler.
+// view of each to whoever set the return handler. A touch beside the list
+// fades the page to a plain red view.
 
 #include <cstddef>
 #include <map>
@@ -54,6 +55,9 @@ public:
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) override;
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // A touch on the page itself, outside the list: the page fades to a new red view.
+    void touchesBegan(const ui::Touch& touch) override;
 
     std::vector<Item> assets;
     ReturnHandler dataImage;

@@ -17,6 +17,7 @@
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -35,6 +36,10 @@ const gfx::Color kDynamicTextColour = gfx::Color::fromWhite(0.55);
 
 }  // namespace
 
+QivPublishDynamicViewController::~QivPublishDynamicViewController() {
+    if (auto loaded = viewIfLoaded()) ui::KeyboardManager::sharedManager().unregisterView(*loaded);
+}
+
 void QivPublishDynamicViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setTitle("发布动态");
@@ -42,8 +47,7 @@ void QivPublishDynamicViewController::viewDidLoad() {
     auto self = weakSelf<QivPublishDynamicViewController>();
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivPublishDynamicViewController::backButtonClicked)));
-    navigationItem()->setRightBarButtonItem(
-        QivConfirmBarButton::make(base::bind(self, &QivPublishDynamicViewController::editClicked), "发表").item);
+    navigationItem()->setRightBarButtonItem(rightButtonWithTitle("发表"));
 
     const auto bounds = view()->bounds();
     const double width = bounds.width();
@@ -91,6 +95,17 @@ void QivPublishDynamicViewController::viewDidLoad() {
                                    ui::ControlEvents::TouchUpInside);
     scrollView->addSubview(publishToView);
     placeBelowImages();
+    // The whole page moves, not the scroll view, to keep the text above the keyboard.
+    ui::KeyboardManager::sharedManager().registerView(view());
+}
+
+std::shared_ptr<ui::BarButtonItem> QivPublishDynamicViewController::rightButtonWithTitle(
+    const std::string& title) {
+    auto self = weakSelf<QivPublishDynamicViewController>();
+    auto made =
+        QivConfirmBarButton::make(base::bind(self, &QivPublishDynamicViewController::editClicked), title);
+    made.button->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
+    return made.item;
 }
 
 gfx::Rect QivPublishDynamicViewController::slotOf(std::size_t n) const {

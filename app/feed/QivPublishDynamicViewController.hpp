@@ -17,6 +17,7 @@ namespace gfx {
 class Image;
 }
 namespace ui {
+class BarButtonItem;
 class Button;
 class Label;
 class ScrollView;
@@ -30,8 +31,11 @@ class QivPublishDynamicViewController : public ui::ViewController,
 public:
     static constexpr std::size_t kMaxImages = 9;
 
+    ~QivPublishDynamicViewController() override;
     void viewDidLoad() override;
 
+    // "发表": black on a clear 42 x 44 button.
+    std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
     void editClicked();
     void closeKeyBoard();
     void doUploadData();
@@ -44,6 +48,8 @@ public:
     static std::shared_ptr<gfx::Image> scaleImage(const std::shared_ptr<gfx::Image>& image, double toScale);
     // Adds a picked picture, a tenth and more being refused.
     void addImage(const std::shared_ptr<gfx::Image>& image);
+    // A picture's own tap, which asks nothing of the screen.
+    void selectPic() {}
 
     bool textViewShouldBeginEditing(ui::TextView& textView) override;
     bool textViewShouldEndEditing(ui::TextView& textView) override;

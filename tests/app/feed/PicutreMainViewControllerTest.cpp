@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/AssetPickerController.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Transition.hpp"
+#include "platform/ui/Window.hpp"
 #include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -107,6 +112,35 @@ TEST_F(PicutreMainViewControllerTest, TheAlbumRoadAddsAndHandsOverAtOnce) {
     ASSERT_EQ(returned.size(), 1u);
     ASSERT_TRUE(returned[0]);
     EXPECT_EQ(returned[0]->size(), 1u);
+}
+
+// A touch beside the list (the list's own rows take theirs) fades the page to
+// a new red view on the clock; going back still leaves nothing red behind.
+TEST_F(PicutreMainViewControllerTest, ATouchBesideTheListFadesThePageToARedView) {
+    auto screen = openScreen();
+    auto page = screen->view();
+    auto reds = [&] {
+        std::vector<std::shared_ptr<ui::View>> found;
+        for (const auto& sub : page->subviews()) {
+            if (sub->backgroundColor() == gfx::Color::red()) found.push_back(sub);
+        }
+        return found;
+    };
+    ASSERT_TRUE(reds().empty());
+    const auto margin = page->convertPoint_toView({5, page->bounds().height() / 2}, nullptr);
+    ASSERT_TRUE(ui::testing::tap(*window, margin));
+    ASSERT_EQ(reds().size(), 1u);
+    EXPECT_EQ(reds()[0]->frame(), page->bounds());
+    EXPECT_EQ(page->subviews().back(), reds()[0]) << "over the list";
+    auto fade = page->layer()->animationForKey("transition");
+    ASSERT_TRUE(fade);
+    base::RunLoop::main().advance(fade->duration() + 0.01);
+    EXPECT_FALSE(page->layer()->animationForKey("transition")) << "the fade has run its course";
+    EXPECT_EQ(reds().size(), 1u) << "and the red view stays";
+
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+    EXPECT_FALSE(page->window()) << "the red view went with its page";
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 
 #include "app/feed/PublishToView.hpp"
 #include "app/model/SnsFriendModel.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -123,6 +127,27 @@ TEST_F(QivPublishDynamicViewControllerTest, ABlankTextIsRefusedAndAFailureShowsI
     EXPECT_EQ(screen->uploadArray.size(), 1u);
     base::RunLoop::main().advance(1.6);
     EXPECT_TRUE(ui::testing::hudTexts().empty());
+}
+
+// The page is the keyboard manager's to move: a text the keyboard would cover
+// rises with the whole page, not by scrolling the page's scroll view, and
+// comes back down with it.
+TEST_F(QivPublishDynamicViewControllerTest, TheWholePageRisesToKeepTheTextAboveTheKeyboard) {
+    ui::KeyboardManager::sharedManager().setEnable(true);
+    auto screen = openScreen();
+    const auto page = screen->view()->frame();
+    // Pulled down far enough for the keyboard to cover the text.
+    screen->scrollView->setContentOffset({0, -360});
+    ASSERT_TRUE(screen->textView->becomeFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    const auto text = screen->textView->convertRect_toView(screen->textView->bounds(), nullptr);
+    EXPECT_LE(text.maxY(), ui::Keyboard::shared().frame().minY());
+    EXPECT_LT(screen->view()->frame().minY(), page.minY());
+    EXPECT_EQ(screen->scrollView->contentOffset().y, -360) << "the scroll view is left as the member put it";
+
+    ASSERT_TRUE(screen->textView->resignFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screen->view()->frame(), page);
 }
 
 }  // namespace
