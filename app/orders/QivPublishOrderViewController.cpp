@@ -1,6 +1,5 @@
 #include "app/orders/QivPublishOrderViewController.hpp"
 
-#include "app/foundation/UINavigationItem+XFBarButtonItem.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/SellerModel.hpp"
@@ -9,6 +8,7 @@
 #include "app/orders/QivOrderManagerFooterView.hpp"
 #include "app/orders/QivOrderTableViewCell.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
+#include "app/orders/SellerCartButton.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -45,12 +45,10 @@ void QivPublishOrderViewController::createViews() {
     view()->setBackgroundColor(kSellerListBackground);
     setTitle("卖家订单管理");
     addBackBarButtonItem();
-    setItemWithType(*navigationItem(), XFBarButtonItemType::Right,
-                    base::bind(self, [](QivPublishOrderViewController& s) {
-                        s.setHidesBottomBarWhenPushed(true);
-                        pushScreen(s, ScreenDirectory::shared().cart());
-                    }),
-                    "carticon", "carticon", "carticon");
+    addSellerCartButton(*navigationItem(), base::bind(self, [](QivPublishOrderViewController& s) {
+                            s.setHidesBottomBarWhenPushed(true);
+                            pushScreen(s, ScreenDirectory::shared().cart());
+                        }));
 
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();

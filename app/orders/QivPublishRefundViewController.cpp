@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/foundation/HUDHelper.hpp"
-#include "app/foundation/UINavigationItem+XFBarButtonItem.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/SellerModel.hpp"
@@ -12,6 +11,7 @@
 #include "app/orders/QivRefundDetailViewController.hpp"
 #include "app/orders/QivRefundFooterView.hpp"
 #include "app/orders/QivRefundHeaderView.hpp"
+#include "app/orders/SellerCartButton.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -36,16 +36,10 @@ base::Value refundTabs() {
 }  // namespace
 
 void QivPublishRefundViewController::createViews() {
-    auto self = weakSelf<QivPublishRefundViewController>();
     view()->setBackgroundColor(gfx::Color::fromRGB(242, 242, 242));
     setTitle("退款管理");
     addBackBarButtonItem();
-    setItemWithType(*navigationItem(), XFBarButtonItemType::Right,
-                    base::bind(self, [](QivPublishRefundViewController& s) {
-                        s.setHidesBottomBarWhenPushed(true);
-                        pushScreen(s, ScreenDirectory::shared().cart());
-                    }),
-                    "carticon", "carticon", "carticon");
+    setRightButton();
 
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();
@@ -83,6 +77,17 @@ void QivPublishRefundViewController::createEvents() {
     tableView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(
         base::bind(self, &QivPublishRefundViewController::pullUpSellOrderRequest)));
     pullDownSellOrderRequest();
+}
+
+void QivPublishRefundViewController::setRightButton() {
+    rightButton_ = addSellerCartButton(*navigationItem(),
+                                       base::bind(weakSelf<QivPublishRefundViewController>(),
+                                                  &QivPublishRefundViewController::jumpToDeptInfoViewController));
+}
+
+void QivPublishRefundViewController::jumpToDeptInfoViewController() {
+    setHidesBottomBarWhenPushed(true);
+    pushScreen(*this, ScreenDirectory::shared().cart());
 }
 
 void QivPublishRefundViewController::viewWillAppear(bool animated) {

@@ -39,6 +39,12 @@ public:
     void agreeBtnWithRm(const RefundReturnModelPtr& rm, int sellerState);
     void firmReviceWithRm(const RefundReturnModelPtr& rm);
 
+    // The cart button on the right of the bar, "carticon.png" at half its
+    // pixel size; a tap opens the one shared cart.
+    const std::shared_ptr<ui::View>& rightButton() const { return rightButton_; }
+    void setRightButton();
+    void jumpToDeptInfoViewController();
+
     int numberOfSectionsInTableView(ui::TableView&) override;
     int tableView_numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
@@ -74,6 +80,7 @@ private:
                  Confirmation tag);
     void done(const RefundReturnModelPtr& rm, const std::string& text);
 
+    std::shared_ptr<ui::View> rightButton_;
     std::shared_ptr<OrderTabView> tabView_;
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<RefundReturnModelPtr> orderArray_;

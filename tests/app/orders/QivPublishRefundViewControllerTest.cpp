@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/checkout/QIVCartViewController.hpp"
 #include "app/orders/QivPublisRefundTableViewCell.hpp"
 #include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/orders/QivRefundDetailViewController.hpp"
 #include "app/orders/QivRefundFooterView.hpp"
 #include "app/orders/QivRefundHeaderView.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
@@ -241,6 +243,19 @@ TEST_F(SellerRefundTest, AGoodsRowShowsItsFirstTwoSpecifications) {
         EXPECT_EQ(cell->colorLabel->text(), c.color);
         EXPECT_EQ(cell->numLabel->text(), "数量:1");
     }
+}
+
+// The bar's cart button, its picture at half its pixel size, opens the cart.
+TEST_F(SellerRefundTest, TheCartButtonOpensTheCart) {
+    server.on("member_sell_order", "member_refund_list", ordersReply({}));
+    auto list = openRefunds();
+    ASSERT_TRUE(list->rightButton());
+    auto icon = gfx::Image::named("carticon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(list->rightButton()->frame().size, (gfx::Size{icon->pixelWidth() / 2.0, icon->pixelHeight() / 2.0}));
+    ASSERT_TRUE(ui::testing::tap(*list->rightButton()));
+    ScreenSteps::settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QIVCartViewController>(ui::testing::topViewController()));
 }
 
 TEST_F(SellerRefundTest, TheWaitingTabAsDrawn) {
