@@ -51,8 +51,7 @@ void NoticeToUserViewController::viewDidLoad() {
     auto self = weakSelf<NoticeToUserViewController>();
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &NoticeToUserViewController::backButtonClicked)));
-    navigationItem()->setRightBarButtonItem(
-        QivConfirmBarButton::make(base::bind(self, &NoticeToUserViewController::editClicked), "确定").item);
+    navigationItem()->setRightBarButtonItem(rightButtonWithTitle("确定"));
 
     const double width = view()->frame().width();
     const double height = view()->frame().height();
@@ -77,6 +76,12 @@ void NoticeToUserViewController::viewDidLoad() {
     view()->addSubview(mSearchTableView);
 
     loadingData();
+}
+
+std::shared_ptr<ui::BarButtonItem> NoticeToUserViewController::rightButtonWithTitle(
+    const std::string& title) {
+    auto self = weakSelf<NoticeToUserViewController>();
+    return QivConfirmBarButton::make(base::bind(self, &NoticeToUserViewController::editClicked), title).item;
 }
 
 void NoticeToUserViewController::loadingData() {

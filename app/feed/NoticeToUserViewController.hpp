@@ -18,6 +18,9 @@
 class CusButton;
 class CusSearchView;
 class UserSearchTableView;
+namespace ui {
+class BarButtonItem;
+}
 
 class NoticeToUserViewControllerDelegate {
 public:
@@ -36,6 +39,8 @@ public:
 
     void loadingData();
     void loadingFinish();
+    // The bar's "确定" (dark: a white title would vanish on the light bar).
+    std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
     void editClicked();
     void backButtonClicked();
     void checkBtClicked(CusButton& button);

@@ -64,7 +64,9 @@ void PulishImageScview::AddSelectPhoneroSnap() {
     int unreadable = 0;
     for (const auto& item : assetsArray) {
         // Album pictures come fitted to the screen, as they are sent.
-        auto image = item.image ? item.image : item.asset ? item.asset->fullScreenImage() : nullptr;
+        auto image = item.image   ? item.image
+                     : item.asset ? normalizedImageWithImg(item.asset->fullScreenImage())
+                                  : nullptr;
         if (!image) {
             ++unreadable;
             continue;

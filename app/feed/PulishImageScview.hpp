@@ -20,6 +20,11 @@ public:
     // Turns the pending picked items into tiles before the add tile; an item
     // that gives no picture is left out, with a message.
     void AddSelectPhoneroSnap();
+    // An album picture standing upright. Decoding already turns a picture by
+    // its orientation, so every picture comes back as it is.
+    static std::shared_ptr<gfx::Image> normalizedImageWithImg(const std::shared_ptr<gfx::Image>& image) {
+        return image;
+    }
     void LoadImageArray(const std::vector<std::shared_ptr<ui::ImageView>>& views) override;
     void loadimageToScrollView(const std::vector<std::shared_ptr<ui::ImageView>>& views);
     void addPulishItem(long index, const PublishImagegridItemPtr& griditem, const std::shared_ptr<gfx::Image>& image);

@@ -95,7 +95,7 @@ void QivDynamicCommentViewController::setUpPaging() {
                                      std::move(done), std::move(failed));
                              }),
                   RequestHUD::hidingSpinner(self, [](QivDynamicCommentViewController& s, int page, bool replaced) {
-                      s.thread_.endRefreshing(page);
+                      s.refleshFinish(page);
                       s.refleshCommentListView(replaced);
                   }),
                   base::bind(self, [](QivDynamicCommentViewController& s, const base::Error&) {

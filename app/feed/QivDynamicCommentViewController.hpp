@@ -59,6 +59,8 @@ public:
 
 private:
     void setUpPaging();
+    // Ends the pull that asked for `page`: the pull-down's for page 1, else the pull-up's.
+    void refleshFinish(int page) { thread_.endRefreshing(page); }
     void refleshCommentListView(bool replaced);
 
     SnsTracelogModelPtr tracelogModel_;

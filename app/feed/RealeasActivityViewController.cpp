@@ -87,11 +87,17 @@ void RealeasActivityViewController::viewDidLoad() {
     auto self = weakSelf<RealeasActivityViewController>();
     remindRow->addAction(base::bind(self, &RealeasActivityViewController::chooseUserClick),
                          ui::ControlEvents::TouchUpInside);
-    navigationItem()->setRightBarButtonItem(
-        QivConfirmBarButton::make(base::bind(self, &RealeasActivityViewController::editClicked), "发表").item);
+    navigationItem()->setRightBarButtonItem(rightButtonWithTitle("发表"));
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &RealeasActivityViewController::backButtonClicked)));
     setTitle("发布动态");
+}
+
+std::shared_ptr<ui::BarButtonItem> RealeasActivityViewController::rightButtonWithTitle(
+    const std::string& title) {
+    auto self = weakSelf<RealeasActivityViewController>();
+    return QivConfirmBarButton::make(base::bind(self, &RealeasActivityViewController::editClicked), title)
+        .item;
 }
 
 void RealeasActivityViewController::createAddImage() {

@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
+class BarButtonItem;
 class Control;
 class Label;
 class ScrollView;
@@ -41,6 +42,8 @@ public:
     void actionSheet_clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override;
     void chooseUserClick();
     void selectedUserConfirm(const std::vector<SnsFriendModelPtr>& users) override;
+    // The bar's "发表" (dark: a white title would vanish on the light bar).
+    std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
     void editClicked();
     void closeKeyBoard();
     void doUploadData();
