@@ -106,7 +106,7 @@ void KeyboardManager::reset() {
     moved_.reset();
     resignOnTouchOutside_ = true;
     distance_ = 10;
-    autoToolbar_ = true;
+    autoToolbar_ = false;
     toolbarUsesTint_ = false;
 }
 

@@ -3,9 +3,9 @@
 // focused text input clear of the keyboard by moving the view that holds it
 // (changing its frame; a scroll view is scrolled instead) and puts it back
 // when the keyboard falls; a tap outside any text input resigns the focus;
-// and, unless told not to, it puts its toolbar over the keyboard for an input
-// without an accessory view of its own: the previous and the next input of
-// the window, and "完成", which ends the editing.
+// and, once its automatic toolbar is on, it puts that toolbar over the
+// keyboard for an input without an accessory view of its own: the previous
+// and the next input of the window, and "完成", which ends the editing.
 
 #include <memory>
 #include <optional>
@@ -31,7 +31,8 @@ public:
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double distance) { distance_ = distance; }
 
-    // The toolbar over the keyboard (on by default).
+    // The toolbar over the keyboard. Off until turned on: the app keeps it off,
+    // so screens tested without the launch show the keyboard as the app does.
     bool isEnableAutoToolbar() const { return autoToolbar_; }
     void setEnableAutoToolbar(bool on) { autoToolbar_ = on; }
     // The toolbar's buttons in the input's tint colour rather than their own dark grey.
@@ -65,7 +66,7 @@ private:
     bool enabled_ = false;
     bool resignOnTouchOutside_ = true;
     double distance_ = 10;
-    bool autoToolbar_ = true;
+    bool autoToolbar_ = false;
     bool toolbarUsesTint_ = false;
     struct Registered {
         const View* view;

@@ -90,6 +90,7 @@ TEST_F(KeyboardManagerTest, ATapOutsideTheFieldResignsIt) {
 }
 
 TEST_F(KeyboardManagerTest, ItsToolbarStepsBetweenTheInputsOfTheWindowAndEndsTheEditing) {
+    ui::KeyboardManager::sharedManager().setEnableAutoToolbar(true);
     ui::Keyboard::shared().setShowsArea(true);
     page->setBackgroundColor(gfx::Color::fromWhite(0.95));
     auto above = ui::makeView<ui::TextField>({10, 100, 300, 40});
