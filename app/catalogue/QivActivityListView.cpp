@@ -7,8 +7,7 @@ void QivActivityListView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
     const double w = frame.width();
-    headerView_ = QivHomeSectionHeader::headerWithTitle("展览活动", "home_icon_activity",
-                                                        gfx::Color::fromRGB(101, 203, 208), kHeaderHeight);
+    headerView_ = QivHomeSectionHeader::headerWithTitle("展览活动", "home_icon_activity", kHeaderHeight);
     headerView_->headerBtn()->addTarget(sharedSelf<QivActivityListView>(), &QivActivityListView::onClickActivityHeader,
                                         ui::ControlEvents::TouchUpInside);
     addSubview(headerView_);

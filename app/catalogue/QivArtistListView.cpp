@@ -1,7 +1,7 @@
 #include "app/catalogue/QivArtistListView.hpp"
 
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/UIView+Additions.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -42,7 +42,7 @@ void QivArtistListView::loadlCellData(const MemberModelList& artists) {
     contentView_->addSubview(contentScrollView_);
     if (artists.empty()) return;
 
-    auto placeholder = HomeArtwork::defaultHead("default_head.png");
+    auto placeholder = gfx::Image::named("default_head.png");
     auto self = sharedSelf<QivArtistListView>();
     for (std::size_t i = 0; i < artists.size(); ++i) {
         const double x = 14 + kAvatarStep * static_cast<double>(i);

@@ -1,6 +1,5 @@
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
 
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "platform/gfx/Image.hpp"
@@ -22,7 +21,7 @@ void QivBulletinDetailViewController::viewDidLoad() {
         })));
     shareBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     shareBtn->setFrame({0, 0, 20, 22});
-    shareBtn->setImage(HomeArtwork::share("shareImg"), ui::ControlState::Normal);
+    shareBtn->setImage(gfx::Image::named("shareImg"), ui::ControlState::Normal);
     shareBtn->addTarget(sharedSelf<QivBulletinDetailViewController>(),
                         &QivBulletinDetailViewController::shareBtnClick, ui::ControlEvents::TouchUpInside);
     auto shareItem = std::make_shared<ui::BarButtonItem>();

@@ -1,7 +1,7 @@
 #include "app/catalogue/QivExhibitionPager.hpp"
 
-#include "app/catalogue/ExhibitionArtwork.hpp"
 #include "app/foundation/DVUtils.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -44,7 +44,7 @@ void QivExhibitionPager::addHeaderBar() {
     headerBar = ui::makeView<ui::View>({0, kHeaderTop, width, kHeaderHeight});
     headerBar->setBackgroundColor(kHeaderColor);
     auto icon = ui::makeView<ui::ImageView>({11, 8, 29, 29});
-    icon->setImage(ExhibitionArtwork::headerIcon("图层 10"));
+    icon->setImage(gfx::Image::named("图层 10"));
     headerBar->addSubview(icon);
     auto rule = ui::makeView<ui::View>({icon->frame().maxX() + 8, 11, 1, 22});
     rule->setBackgroundColor(gfx::Color::lightGray());

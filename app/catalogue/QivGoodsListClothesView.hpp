@@ -5,5 +5,5 @@
 
 class QivGoodsListClothesView : public QivGoodsListView {
 public:
-    QivGoodsListClothesView() : QivGoodsListView({47, 47, 8, "原创", gfx::Color::fromRGB(170, 130, 200), "home_icon_clothes"}) {}
+    QivGoodsListClothesView() : QivGoodsListView({47, 47, 8, "原创"}, "home_icon_clothes") {}
 };

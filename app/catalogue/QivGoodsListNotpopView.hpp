@@ -5,5 +5,5 @@
 
 class QivGoodsListNotpopView : public QivGoodsListView {
 public:
-    QivGoodsListNotpopView() : QivGoodsListView({47, 47, 8, "发现好作品", gfx::Color::fromRGB(120, 160, 220), "home_icon_notpop"}) {}
+    QivGoodsListNotpopView() : QivGoodsListView({47, 47, 8, "发现好作品"}, "home_icon_notpop") {}
 };

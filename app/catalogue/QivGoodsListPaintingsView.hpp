@@ -5,5 +5,5 @@
 
 class QivGoodsListPaintingsView : public QivGoodsListView {
 public:
-    QivGoodsListPaintingsView() : QivGoodsListView({47, 47, 8, "书画", gfx::Color::fromRGB(101, 203, 208), "home_icon_paintings"}) {}
+    QivGoodsListPaintingsView() : QivGoodsListView({47, 47, 8, "书画"}, "home_icon_paintings") {}
 };

@@ -5,5 +5,5 @@
 
 class QivGoodsListPopView : public QivGoodsListView {
 public:
-    QivGoodsListPopView() : QivGoodsListView({56, 57, 15, "热门推荐", gfx::Color::fromRGB(235, 110, 90), "home_icon_pop"}) {}
+    QivGoodsListPopView() : QivGoodsListView({56, 57, 15, "热门推荐"}, "home_icon_pop") {}
 };

@@ -5,5 +5,5 @@
 
 class QivGoodsListVideosView : public QivGoodsListView {
 public:
-    QivGoodsListVideosView() : QivGoodsListView({47, 47, 8, "艺术视频", gfx::Color::fromRGB(240, 170, 70), "home_icon_videos"}) {}
+    QivGoodsListVideosView() : QivGoodsListView({47, 47, 8, "艺术视频"}, "home_icon_videos") {}
 };

@@ -8,8 +8,7 @@ void QivGoodsListView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white());
     const double w = frame.width();
-    headerView_ = QivHomeSectionHeader::headerWithTitle(style_.title, style_.iconName, style_.iconColor,
-                                                        style_.headerHeight);
+    headerView_ = QivHomeSectionHeader::headerWithTitle(style_.title, iconName_, style_.headerHeight);
     headerView_->headerBtn()->addTarget(sharedSelf<QivGoodsListView>(), &QivGoodsListView::onClickHeader,
                                         ui::ControlEvents::TouchUpInside);
     addSubview(headerView_);

@@ -52,16 +52,17 @@ protected:
         double stripTop;      // C
         double titleGap;      // T
         std::string title;
-        gfx::Color iconColor;
-        std::string iconName;
     };
-    explicit QivGoodsListView(Style style) : style_(std::move(style)) {}
+    // `iconName` is the picture before the title.
+    QivGoodsListView(Style style, std::string iconName)
+        : style_(std::move(style)), iconName_(std::move(iconName)) {}
 
-private:
+  private:
     void layoutHeader();
     void pictureArrived(const ui::ImageView& imageView, int index);
 
     Style style_;
+    std::string iconName_;
     std::shared_ptr<QivHomeSectionHeader> headerView_;
     std::shared_ptr<ui::View> contentView_;
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -14,7 +14,7 @@
 class QivHomeSectionHeader : public ui::View {
 public:
     static std::shared_ptr<QivHomeSectionHeader> headerWithTitle(const std::string& title, std::string_view iconName,
-                                                                 const gfx::Color& iconColor, double height);
+                                                                 double height);
 
     // Lays the row out across `width`: icon at 18, separator 8 points after
     // it, the title `titleGap` after that, the arrow 13 points from the right.

@@ -3,7 +3,6 @@
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/CartBadge.hpp"
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
 #include "app/catalogue/QivBulletinViewController.hpp"
 #include "app/catalogue/QivNewVrViewController.hpp"
@@ -19,6 +18,7 @@
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
@@ -241,7 +241,7 @@ void QivNewHomePageController::buildTopBar() {
 
     auto cartIcon = ui::Button::buttonWithType(ui::ButtonType::Custom);
     cartIcon->setFrame({w - 46, 30, 25, 25});
-    cartIcon->setImage(HomeArtwork::cart("home_cart"), ui::ControlState::Normal);
+    cartIcon->setImage(gfx::Image::named("home_cart"), ui::ControlState::Normal);
     navView->addSubview(cartIcon);
 
     auto cartArea = ui::Button::buttonWithType(ui::ButtonType::Custom);

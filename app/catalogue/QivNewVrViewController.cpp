@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/catalogue/ExhibitionArtwork.hpp"
 #include "app/catalogue/QivVRWebViewController.hpp"
 #include "app/catalogue/QivVrCollectionViewCell.hpp"
 #include "app/foundation/DVUtils.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
@@ -39,7 +39,7 @@ void QivNewVrViewController::viewDidLoad() {
     const auto screen = ui::Screen::mainScreen().bounds();
     const gfx::Size backdrop{screen.width(), screen.height() - kVrHallTop};
     backImgV = ui::makeView<ui::ImageView>({{0, kVrHallTop}, backdrop});
-    backImgV->setImage(ExhibitionArtwork::vrBackdrop("vr_back.png", backdrop));
+    backImgV->setImage(gfx::Image::named("vr_back.png"));
     view()->addSubview(backImgV);
     createUI();
     requestData();

@@ -1,7 +1,7 @@
 #include "app/catalogue/QivNoticeListView.hpp"
 
-#include "app/catalogue/HomeArtwork.hpp"
 #include "app/foundation/UIView+Additions.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace {
@@ -21,7 +21,7 @@ void QivNoticeListView::initWithFrame(const gfx::Rect& frame) {
     noticeTitleLabel_->setTextColor(gfx::Color::fromRGB(60, 60, 62));
     addSubview(noticeTitleLabel_);
     iconRightImg_ = ui::makeView<ui::ImageView>({0, 12, 8, 13});
-    iconRightImg_->setImage(HomeArtwork::arrow("home_arrow"));
+    iconRightImg_->setImage(gfx::Image::named("home_arrow"));
     addSubview(iconRightImg_);
     headerBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     headerBtn_->setFrame({0, 0, w, kNoticeTitleHeight});

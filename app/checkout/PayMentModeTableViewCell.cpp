@@ -1,6 +1,5 @@
 #include "app/checkout/PayMentModeTableViewCell.hpp"
 
-#include "app/checkout/PayMentWayTableViewCell.hpp"
 #include "app/model/PaymentModel.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -21,11 +20,8 @@ void PayMentModeTableViewCell::bindPayModelWithPm(const PaymentModelPtr& pm) {
     if (!pm) return;
     payNameLabel->setText(pm->payment_name);
     detailLabel->setText(pm->payment_name);
-    // Pictures "8", "7" and "ylpay" when they ship; else the services' drawn marks.
     const char* name = pm->payment_code == "alipay" ? "8" : pm->payment_code == "wxpay" ? "7"
                        : pm->payment_code == "ylpay" ? "ylpay"
                                                      : nullptr;
-    if (!name) return;
-    auto picture = gfx::Image::named(name);
-    imageView_->setImage(picture ? picture : PayMentWayTableViewCell::iconForCode(pm->payment_code));
+    if (name) imageView_->setImage(gfx::Image::named(name));
 }

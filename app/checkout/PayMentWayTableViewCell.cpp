@@ -1,59 +1,25 @@
 #include "app/checkout/PayMentWayTableViewCell.hpp"
 
-#include <map>
 #include <string>
 
 #include "app/model/PaymentModel.hpp"
-#include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
-#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "platform/ui/Screen.hpp"
 
 namespace {
 
 constexpr double kPayIconSide = 50;
 
-struct PayIconLook {
-    const char* imageName;
-    const char* mark;
-    gfx::Color color;
-};
-
-// The services' marks, drawn in their own colours when no picture ships.
-const std::map<std::string, PayIconLook, std::less<>>& payIconLooks() {
-    static const std::map<std::string, PayIconLook, std::less<>> looks = {
-        {"alipay", {"alipaylog", "支", gfx::Color::fromRGB(0, 160, 233)}},
-        {"wxpay", {"wxpay", "微", gfx::Color::fromRGB(26, 173, 25)}},
-        {"ylpay", {"ylpay", "银", gfx::Color::fromRGB(215, 38, 54)}},
-    };
-    return looks;
-}
-
-std::shared_ptr<gfx::Image> drawPayIcon(const PayIconLook& look) {
-    gfx::Canvas canvas({kPayIconSide, kPayIconSide}, ui::Screen::mainScreen().scale());
-    canvas.fillRoundedRect({0, 0, kPayIconSide, kPayIconSide}, 10, look.color);
-    gfx::TextLayout mark(look.mark, gfx::Font::boldSystem(28));
-    mark.setMaxSize({kPayIconSide, kPayIconSide});
-    mark.setAlignment(gfx::TextAlignment::Center);
-    auto size = mark.size();
-    canvas.drawText(mark, {0, (kPayIconSide - size.height) / 2}, gfx::Color::white());
-    return canvas.takeImage();
-}
-
 }  // namespace
 
 std::shared_ptr<gfx::Image> PayMentWayTableViewCell::iconForCode(std::string_view code) {
-    auto look = payIconLooks().find(code);
-    if (look == payIconLooks().end()) return nullptr;
-    if (auto shipped = gfx::Image::named(look->second.imageName)) return shipped;
-    static std::map<std::string, std::shared_ptr<gfx::Image>, std::less<>> drawn;
-    auto& icon = drawn[look->first];
-    if (!icon) icon = drawPayIcon(look->second);
-    return icon;
+    if (code == "alipay") return gfx::Image::named("alipaylog");
+    if (code == "wxpay") return gfx::Image::named("wxpay");
+    if (code == "ylpay") return gfx::Image::named("ylpay");
+    return nullptr;
 }
 
 void PayMentWayTableViewCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {

@@ -5,7 +5,7 @@
 #include "app/contacts/AddFriendCell.hpp"
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/ContactsCommon.hpp"
-#include "app/foundation/DVUtils.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "platform/base/Format.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -54,7 +54,7 @@ void AddFriendViewController::viewDidLoad() {
     auto searchItem = std::make_shared<ui::BarButtonItem>();
     searchItem->initWithCustomView(search);
     navigationItem()->setRightBarButtonItem(searchItem);
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, [](AddFriendViewController& s) {
+    navigationItem()->setLeftBarButtonItem(chatBackItem(base::bind(self, [](AddFriendViewController& s) {
         if (auto nav = s.navigationController()) nav->popViewControllerAnimated(true);
     })));
 

@@ -1,6 +1,7 @@
 #include "app/contacts/ApplyViewController.hpp"
 
 #include "app/contacts/ContactsCommon.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/LocalizedStrings.hpp"
@@ -87,14 +88,8 @@ void ApplyViewController::viewDidLoad() {
     table->setTableFooterView(ui::makeView<ui::View>());
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 
-    auto backButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    backButton->setFrame({0, 0, 44, 44});
-    backButton->setImage(gfx::Image::named("back.png"), ui::ControlState::Normal);
-    backButton->addAction(base::bind(weakSelf<ApplyViewController>(), &ApplyViewController::back),
-                          ui::ControlEvents::TouchUpInside);
-    auto backItem = std::make_shared<ui::BarButtonItem>();
-    backItem->initWithCustomView(backButton);
-    navigationItem()->setLeftBarButtonItem(backItem);
+    navigationItem()->setLeftBarButtonItem(
+        chatBackItem(base::bind(weakSelf<ApplyViewController>(), &ApplyViewController::back)));
 
     loadDataSourceFromLocalDB();
 }

@@ -2,7 +2,7 @@
 
 #include "app/contacts/ContactView.hpp"
 #include "app/contacts/SettingsParts.hpp"
-#include "app/foundation/DVUtils.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Format.hpp"
@@ -35,7 +35,7 @@ void ChatroomDetailViewController::initWithChatroomId(const std::string& chatroo
 void ChatroomDetailViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     tableView()->setTableFooterView(ui::makeView<ui::View>());
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(
+    navigationItem()->setLeftBarButtonItem(chatBackItem(base::bind(
         weakSelf<ChatroomDetailViewController>(), [](ChatroomDetailViewController& screen) { popScreen(screen); })));
     fetchChatroomInfo();
 }

@@ -1,6 +1,6 @@
 #include "app/contacts/ChatroomSearchList.hpp"
 
-#include "app/foundation/DVUtils.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/widgets/BaseTableViewCell.hpp"
 #include "app/widgets/ChatRefreshDrop.hpp"
 #include "app/widgets/ListSearch.hpp"
@@ -41,7 +41,7 @@ void ChatroomSearchList::setUpList(const char* titleKey) {
     setTitle(base::localizedOr(titleKey, ""));
     setUpChatListTable(*tableView(), searchBar(), slimeView());
     searchController();
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
+    navigationItem()->setLeftBarButtonItem(chatBackItem(
         base::bind(weakSelf<ChatroomSearchList>(), [](ChatroomSearchList& screen) { popScreen(screen, true); })));
 }
 

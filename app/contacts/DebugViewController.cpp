@@ -1,7 +1,7 @@
 #include "app/contacts/DebugViewController.hpp"
 
 #include "app/contacts/SettingsParts.hpp"
-#include "app/foundation/DVUtils.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/gfx/Color.hpp"
@@ -19,7 +19,7 @@ void DebugViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     setTitle(base::localizedOr("title.debug", ""));
     navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(weakSelf<DebugViewController>(), &DebugViewController::back)));
+        chatBackItem(base::bind(weakSelf<DebugViewController>(), &DebugViewController::back)));
 
     // From iOS 7 on the last row draws no line under itself: the footer does.
     auto footer = settingsFooter(view()->frame().size.width, ui::Device::currentDevice().systemVersionNumber() >= 7.0,

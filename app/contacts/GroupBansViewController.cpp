@@ -2,7 +2,6 @@
 
 #include "app/contacts/ContactsCommon.hpp"
 #include "app/contacts/GroupScreens.hpp"
-#include "app/foundation/DVUtils.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Format.hpp"
@@ -26,7 +25,7 @@ void GroupBansViewController::viewDidLoad() {
     setTitle(groupText("title.groupBlackList"));
     auto self = weakSelf<GroupBansViewController>();
     navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(self, [](GroupBansViewController& s) { s.back(); })));
+        chatBackItem(base::bind(self, [](GroupBansViewController& s) { s.back(); })));
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
     tap->addAction(base::bind(self, [](GroupBansViewController& s, ui::GestureRecognizer& recognizer) {

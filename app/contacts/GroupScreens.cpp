@@ -1,10 +1,10 @@
 #include "app/contacts/GroupScreens.hpp"
 
-#include "app/foundation/DVUtils.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -45,10 +45,20 @@ std::shared_ptr<ContactView> MemberGrid::tile(std::size_t index, const std::stri
     return tile;
 }
 
+std::shared_ptr<ui::BarButtonItem> chatBackItem(ui::Action<ui::Control> action) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setFrame({0, 0, 44, 44});
+    button->setImage(gfx::Image::named("back.png"), ui::ControlState::Normal);
+    button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
+    auto item = std::make_shared<ui::BarButtonItem>();
+    item->initWithCustomView(button);
+    return item;
+}
+
 void setBackButton(ui::ViewController& screen) {
     auto self = screen.weakSelf<ui::ViewController>();
     screen.navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(self, [](ui::ViewController& s) { popScreen(s, true); })));
+        chatBackItem(base::bind(self, [](ui::ViewController& s) { popScreen(s, true); })));
 }
 
 std::shared_ptr<BaseTableViewCell> listRowCell(ui::TableView& table, const char* identifier) {

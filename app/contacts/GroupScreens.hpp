@@ -21,6 +21,9 @@
 #include "platform/base/Callback.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Geometry.hpp"
+#include "platform/ui/Action.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "services/im/ImTypes.hpp"
@@ -44,7 +47,10 @@ struct MemberGrid {
                                              std::function<void(int)> remove);
 };
 
-// Sets the screen's left bar button to the back arrow popping it.
+// The chat screens' back bar item: a 44 x 44 button with the picture
+// "back.png", sending `action` when tapped.
+std::shared_ptr<ui::BarButtonItem> chatBackItem(ui::Action<ui::Control> action);
+// Sets the screen's left bar button to that back button, popping the screen.
 void setBackButton(ui::ViewController& screen);
 
 // A row of a person or group list, reused by its identifier.

@@ -2,7 +2,6 @@
 
 #include "app/contacts/ContactsCommon.hpp"
 #include "app/contacts/GroupScreens.hpp"
-#include "app/foundation/DVUtils.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
@@ -23,7 +22,7 @@ void GroupSubjectChangingViewController::viewDidLoad() {
     setTitle(groupText("title.groupSubjectChanging"));
     auto self = weakSelf<GroupSubjectChangingViewController>();
     navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(self, [](GroupSubjectChangingViewController& s) { s.back(); })));
+        chatBackItem(base::bind(self, [](GroupSubjectChangingViewController& s) { s.back(); })));
     if (isOwner) {
         auto save = std::make_shared<ui::BarButtonItem>();
         save->initWithTitle(groupText("save"), ui::BarButtonItemStyle::Plain,

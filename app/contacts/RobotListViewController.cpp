@@ -1,6 +1,6 @@
 #include "app/contacts/RobotListViewController.hpp"
 
-#include "app/foundation/DVUtils.hpp"
+#include "app/contacts/GroupScreens.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/RobotManager.hpp"
 #include "app/widgets/BaseTableViewCell.hpp"
@@ -48,7 +48,7 @@ void RobotListViewController::viewDidLoad() {
     chat.addListener(weakSelf<im::ChatListener>());
     setTitle(base::localizedOr("title.robotlist", ""));
     setUpChatListTable(*tableView(), nullptr, slimeView());
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(
+    navigationItem()->setLeftBarButtonItem(chatBackItem(base::bind(
         weakSelf<RobotListViewController>(), [](RobotListViewController& screen) {
             if (auto nav = screen.navigationController()) nav->popViewControllerAnimated(true);
         })));

@@ -46,11 +46,12 @@ std::shared_ptr<ui::BarButtonItem> DVUtils::backButtonForTarget(ui::Action<ui::C
 
 std::shared_ptr<ui::BarButtonItem> DVUtils::backButtonWithFrame(const gfx::Rect&, ui::Action<ui::Control> action) {
     auto image = getResourcePngImage("back.png");
-    gfx::Size size = image ? image->size() : gfx::Size{};
+    const double width = image ? image->pixelWidth() : 0;
+    const double height = image ? image->pixelHeight() : 0;
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    // Half the picture's size, placed as if it were whole: the drafts' back
-    // arrow is drawn at twice the size it shows.
-    button->setFrame({0, (44 - size.height) * 0.5, size.width * 0.5, size.height * 0.5});
+    // Half the picture's pixel size, placed as if it stood whole: the drafts'
+    // arrow carries twice the pixels it shows.
+    button->setFrame({0, (44 - height) * 0.5, width * 0.5, height * 0.5});
     button->setBackgroundImage(image, ui::ControlState::Normal);
     button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
     auto item = std::make_shared<ui::BarButtonItem>();

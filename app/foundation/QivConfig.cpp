@@ -19,7 +19,7 @@ constexpr std::string_view kKnownNames[] = {
     "alipay_partner",    "alipay_seller",   "logistics_key",
     "alipay_public_key", "alipay_private_key", "payment_script", "share_url",
     "im_demo_app_key",   "im_demo_im_server", "im_demo_rest_server", "im_chat_domain", "im_group_domain",
-    "chat_login_screen", "chat_tabs",
+    "chat_login_screen", "chat_tabs", "analytics_app_key", "im_demo_bundle_id",
 };
 
 // Sandbox values of the outside services, so a fresh checkout runs as is.
@@ -40,6 +40,9 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"im_demo_rest_server", "127.0.0.1"},
         {"im_chat_domain", "chat.kovi.local"},
         {"im_group_domain", "conference.kovi.local"},
+        // The usage analytics start only in the messaging service's demo build, named by its bundle.
+        {"analytics_app_key", "6b6f76692d73616e64626f78"},
+        {"im_demo_bundle_id", "com.kovi.imdemo"},
         {"alipay_partner", "kovi-sandbox"},
         {"alipay_seller", "kovi-sandbox"},
         {"logistics_key", "kovi-sandbox"},

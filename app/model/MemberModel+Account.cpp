@@ -6,6 +6,7 @@
 #include "app/QivCore/QivApi.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "services/im/ChatManager.hpp"
@@ -52,11 +53,21 @@ base::Error chatLoginError() {
     return {std::string(QivOperation::kChatLoginText), QivOperation::kChatLoginCode};
 }
 
-// Stores the reply's member, then logs it into the chat. A refused chat login
-// removes the member again, so the app is never signed in on one side only.
-QivOperation::OnSuccess signingIn(QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
-    return [successBlock = std::move(successBlock),
-            faileBlock = std::move(faileBlock)](const ResultsModel& results) {
+// What a refused chat login does to the member a sign-in just stored.
+enum class ChatRefused {
+    // A login fails and removes the member, so the app is never signed in on
+    // one side only: the member can simply sign in again.
+    signsOut,
+    // A registration stands: the account exists and is signed in, and the
+    // chat is signed in again at the next launch, as a resumed session is.
+    staysSignedIn,
+};
+
+// Stores the reply's member, then logs it into the chat.
+QivOperation::OnSuccess signingIn(QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock,
+                                  ChatRefused refused = ChatRefused::signsOut) {
+    return [successBlock = std::move(successBlock), faileBlock = std::move(faileBlock),
+            refused](const ResultsModel& results) {
         auto member = signedInMemberOf(results);
         if (!member) {
             faileBlock(noMemberError());
@@ -65,8 +76,13 @@ QivOperation::OnSuccess signingIn(QivRecordBlock<MemberModel> successBlock, QivF
         DataStore::setCurMember(member);
         MemberModel::HX_loginWithUsername(
             member->HX_userName, member->HX_userPwd, member, successBlock,
-            [faileBlock, memberId = member->member_id](const base::Error& error) {
-                if (DataStore::curMemberId() == memberId) DataStore::removeCurMember();
+            [successBlock, faileBlock, member, refused](const base::Error& error) {
+                if (refused == ChatRefused::staysSignedIn) {
+                    base::logWarning("chat: signing a new member in failed: " + error.message());
+                    successBlock(member);
+                    return;
+                }
+                if (DataStore::curMemberId() == member->member_id) DataStore::removeCurMember();
                 faileBlock(error);
             });
     };
@@ -147,9 +163,9 @@ void MemberModel::registerWithusername(
     paras["type"] = paramInt(type);
     // A member made by mobile number is signed in on the login's road, chat
     // included: without the chat session they would have no messages, badge or
-    // calls until they signed out and in again.
+    // calls until the next launch signs the chat in.
     auto signedIn = signingIn([successBlock](const MemberModelPtr& member) { successBlock(RegisterResult(member)); },
-                              faileBlock);
+                              faileBlock, ChatRefused::staysSignedIn);
     auto onSuccess = [type, successBlock, signedIn = std::move(signedIn)](const ResultsModel& results) {
         if (type == 2) {
             successBlock(RegisterResult(results.GetResponseMsg()));

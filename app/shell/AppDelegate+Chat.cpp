@@ -2,11 +2,14 @@
 // life-cycle notices it is handed, and its friend and group events.
 
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/ChatTexts.hpp"
 #include "app/shell/ShellHooks.hpp"
 #include "platform/base/Format.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/GroupManager.hpp"
@@ -30,9 +33,6 @@ void addRequest(base::Value request) {
     ShellHooks::shared().addNewApply(std::move(request));
 }
 
-// A life-cycle notice forwarded to the messaging client.
-using Forward = void (im::ImClient::*)();
-
 }  // namespace
 
 void AppDelegate::chatServiceApplication_didFinishLaunchingWithOptions(ui::Application&, const base::Value& options) {
@@ -46,6 +46,13 @@ void AppDelegate::chatServiceApplication_didFinishLaunchingWithOptions(ui::Appli
     client.chatManager().setIsAutoFetchBuddyList(true);
     registerChatListener();
     client.applicationDidFinishLaunching(options);
+    // A kept member without a chat session to resume (the chat refused them
+    // when they registered) signs in to the chat now.
+    if (DataStore::isLogin() && !client.chatManager().isLoggedIn()) {
+        MemberModel::HX_loginAgain({}, [](const base::Error& failure) {
+            base::logWarning("chat: signing in at launch failed: " + failure.message());
+        });
+    }
     setupNotifiers();
 }
 
@@ -64,29 +71,61 @@ void AppDelegate::registerChatListener() {
 void AppDelegate::unregisterChatListener() { im::ImClient::shared().chatManager().removeListener(this); }
 
 void AppDelegate::setupNotifiers() {
-    static const std::pair<const char*, Forward> kNotices[] = {
-        {ui::Application::kDidEnterBackgroundNotification, &im::ImClient::applicationDidEnterBackground},
-        {ui::Application::kWillEnterForegroundNotification, &im::ImClient::applicationWillEnterForeground},
-        {ui::Application::kDidBecomeActiveNotification, &im::ImClient::applicationDidBecomeActive},
-        {ui::Application::kWillResignActiveNotification, &im::ImClient::applicationWillResignActive},
-        {ui::Application::kDidReceiveMemoryWarningNotification, &im::ImClient::applicationDidReceiveMemoryWarning},
-        {ui::Application::kWillTerminateNotification, &im::ImClient::applicationWillTerminate},
+    using Handler = void (AppDelegate::*)(const base::Notification&);
+    static const std::pair<const char*, Handler> kNotices[] = {
+        {ui::Application::kDidEnterBackgroundNotification, &AppDelegate::appDidEnterBackgroundNotif},
+        {ui::Application::kWillEnterForegroundNotification, &AppDelegate::appWillEnterForeground},
+        {ui::Application::kDidFinishLaunchingNotification, &AppDelegate::appDidFinishLaunching},
+        {ui::Application::kDidBecomeActiveNotification, &AppDelegate::appDidBecomeActiveNotif},
+        {ui::Application::kWillResignActiveNotification, &AppDelegate::appWillResignActiveNotif},
+        {ui::Application::kDidReceiveMemoryWarningNotification, &AppDelegate::appDidReceiveMemoryWarning},
+        {ui::Application::kWillTerminateNotification, &AppDelegate::appWillTerminateNotif},
         {"UIApplicationProtectedDataWillBecomeUnavailable",
-         &im::ImClient::applicationProtectedDataWillBecomeUnavailable},
-        {"UIApplicationProtectedDataDidBecomeAvailable", &im::ImClient::applicationProtectedDataDidBecomeAvailable},
+         &AppDelegate::appProtectedDataWillBecomeUnavailableNotif},
+        {"UIApplicationProtectedDataDidBecomeAvailable",
+         &AppDelegate::appProtectedDataDidBecomeAvailableNotif},
     };
     auto& center = base::NotificationCenter::defaultCenter();
     auto self = sharedSelf<AppDelegate>();
-    for (const auto& notice : kNotices) {
-        const Forward forward = notice.second;  // a structured binding cannot be captured under clang 14
-        center.addObserver(self, notice.first, base::bind(weakSelf<AppDelegate>(), [forward](const base::Notification&) {
-                               (im::ImClient::shared().*forward)();
-                           }));
+    for (const auto& [name, handler] : kNotices) {
+        center.addObserver(self, name, base::bind(weakSelf<AppDelegate>(), handler));
     }
-    center.addObserver(self, ui::Application::kDidFinishLaunchingNotification,
-                       base::bind(weakSelf<AppDelegate>(), [](const base::Notification& n) {
-                           im::ImClient::shared().applicationDidFinishLaunching(n.userInfo());
-                       }));
+}
+
+void AppDelegate::appDidEnterBackgroundNotif(const base::Notification&) {
+    im::ImClient::shared().applicationDidEnterBackground();
+}
+
+void AppDelegate::appWillEnterForeground(const base::Notification&) {
+    im::ImClient::shared().applicationWillEnterForeground();
+}
+
+void AppDelegate::appDidFinishLaunching(const base::Notification& notification) {
+    im::ImClient::shared().applicationDidFinishLaunching(notification.userInfo());
+}
+
+void AppDelegate::appDidBecomeActiveNotif(const base::Notification&) {
+    im::ImClient::shared().applicationDidBecomeActive();
+}
+
+void AppDelegate::appWillResignActiveNotif(const base::Notification&) {
+    im::ImClient::shared().applicationWillResignActive();
+}
+
+void AppDelegate::appDidReceiveMemoryWarning(const base::Notification&) {
+    im::ImClient::shared().applicationDidReceiveMemoryWarning();
+}
+
+void AppDelegate::appWillTerminateNotif(const base::Notification&) {
+    im::ImClient::shared().applicationWillTerminate();
+}
+
+void AppDelegate::appProtectedDataWillBecomeUnavailableNotif(const base::Notification&) {
+    im::ImClient::shared().applicationProtectedDataWillBecomeUnavailable();
+}
+
+void AppDelegate::appProtectedDataDidBecomeAvailableNotif(const base::Notification&) {
+    im::ImClient::shared().applicationProtectedDataDidBecomeAvailable();
 }
 
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(ui::Application&,

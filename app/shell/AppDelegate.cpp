@@ -89,6 +89,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application& app
     auto& keyboard = ui::KeyboardManager::sharedManager();
     keyboard.setEnable(true);
     keyboard.setShouldResignOnTouchOutside(true);
+    keyboard.setShouldToolbarUsesTextFieldTintColor(true);
+    keyboard.setEnableAutoToolbar(false);
 
     registerRemoteNotification2();
     return true;

@@ -39,6 +39,11 @@ public:
 
     void loginStateChange(const base::Notification* notification);
     void registerRemoteNotification2();
+    // Empty: the chat's local notices are sent by the root controller.
+    void SendLocalNotify(const base::Value&) {}
+    // Starts the usage analytics (report on launch, the default channel, no log
+    // of theirs) when this is the messaging service's demo build; nothing calls it.
+    void setupUsageAnalytics();
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
 
@@ -55,6 +60,16 @@ public:
     void registerChatListener();
     void unregisterChatListener();
     void setupNotifiers();
+    // The life-cycle notices, each handed on to the messaging client.
+    void appDidEnterBackgroundNotif(const base::Notification& notification);
+    void appWillEnterForeground(const base::Notification& notification);
+    void appDidFinishLaunching(const base::Notification& notification);
+    void appDidBecomeActiveNotif(const base::Notification& notification);
+    void appWillResignActiveNotif(const base::Notification& notification);
+    void appDidReceiveMemoryWarning(const base::Notification& notification);
+    void appWillTerminateNotif(const base::Notification& notification);
+    void appProtectedDataWillBecomeUnavailableNotif(const base::Notification& notification);
+    void appProtectedDataDidBecomeAvailableNotif(const base::Notification& notification);
     // The private chat server of the user defaults, when switched on there.
     bool isSpecifyServer();
 

@@ -157,7 +157,8 @@ void Keyboard::firstResponderChanged(const std::shared_ptr<Responder>& now) {
 }
 
 void Keyboard::rise(const std::shared_ptr<Responder>& input) {
-    const auto& accessory = input->inputAccessoryView();
+    auto accessory = input->inputAccessoryView();
+    if (!accessory && accessoryProvider_) accessory = accessoryProvider_(input);
     double accessoryHeight = accessory ? accessory->frame().height() : 0;
     double total = height_ + accessoryHeight;
     gfx::Rect screen = Screen::mainScreen().bounds();

@@ -5,6 +5,7 @@
 // platform's keyboard notifications on the default centre with the frames
 // (screen coordinates), duration and curve in their user info.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ public:
     void setShowsArea(bool shows);
     // Whether `view` is one of the keyboard's: its area or the input accessory.
     bool isKeyboardView(const View& view) const;
+    // Asked for an accessory view when the input that takes focus has none of
+    // its own (the keyboard manager's toolbar); null clears it.
+    using AccessoryProvider = std::function<std::shared_ptr<View>(const std::shared_ptr<Responder>& input)>;
+    void setAccessoryProvider(AccessoryProvider provider) { accessoryProvider_ = std::move(provider); }
 
     // Tests: hidden, at the default height, nothing pending, without posting.
     void reset();
@@ -98,6 +103,7 @@ private:
     gfx::Rect frame_;
     double height_ = kHeight;
     std::weak_ptr<View> accessory_;
+    AccessoryProvider accessoryProvider_;
     base::TaskId pendingFall_ = 0;
 };
 

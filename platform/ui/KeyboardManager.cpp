@@ -1,9 +1,14 @@
 #include "platform/ui/KeyboardManager.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/TestResets.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
@@ -47,13 +52,16 @@ void KeyboardManager::setEnable(bool enabled) {
     enabled_ = enabled;
     auto& center = base::NotificationCenter::defaultCenter();
     if (!enabled) {
+        Keyboard::shared().setAccessoryProvider(nullptr);
         center.removeObserver(this);
         cancelPendingShow();
         restore();
         removeTapRecognizer();
         return;
     }
-    Keyboard::shared();  // the keyboard follows the focus from now on
+    // The keyboard follows the focus from now on, with the toolbar for inputs that bring no accessory.
+    Keyboard::shared().setAccessoryProvider(
+        [this](const std::shared_ptr<Responder>& input) { return toolbarFor(input); });
     // Other observers of the keyboard may move the input themselves (an input
     // bar riding on the keyboard): where the input stands is judged once they
     // all have been told, on the loop's next pass.
@@ -98,6 +106,8 @@ void KeyboardManager::reset() {
     moved_.reset();
     resignOnTouchOutside_ = true;
     distance_ = 10;
+    autoToolbar_ = false;
+    toolbarUsesTint_ = false;
 }
 
 std::shared_ptr<View> KeyboardManager::targetFor(const View& input) const {
@@ -204,6 +214,85 @@ void KeyboardManager::tapped(GestureRecognizer& recognizer) {
     // The keyboard and its accessory are no part of the screen outside the input.
     if (hit && Keyboard::shared().isKeyboardView(*hit)) return;
     window->endEditing(true);
+}
+
+namespace {
+
+// The text inputs of a window, in reading order: top to bottom, then left to right.
+void collectInputs(const std::shared_ptr<View>& view, std::vector<std::shared_ptr<View>>& inputs) {
+    if (view->isHidden()) return;
+    if (isTextInputView(view.get())) inputs.push_back(view);
+    for (const auto& child : view->subviews()) collectInputs(child, inputs);
+}
+
+std::vector<std::shared_ptr<View>> inputsInReadingOrder(const std::shared_ptr<Window>& window) {
+    std::vector<std::shared_ptr<View>> inputs;
+    if (window) collectInputs(window, inputs);
+    std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) {
+        const auto fa = a->convertRect_toView(a->bounds(), nullptr);
+        const auto fb = b->convertRect_toView(b->bounds(), nullptr);
+        return fa.minY() != fb.minY() ? fa.minY() < fb.minY() : fa.minX() < fb.minX();
+    });
+    return inputs;
+}
+
+const gfx::Color kToolbarInk = gfx::Color::fromRGB(64, 64, 64);
+
+}  // namespace
+
+std::shared_ptr<View> KeyboardManager::toolbarFor(const std::shared_ptr<Responder>& input) const {
+    auto view = std::dynamic_pointer_cast<View>(input);
+    if (!autoToolbar_ || !view || !isTextInputView(view.get())) return nullptr;
+    gfx::Color ink = kToolbarInk;
+    if (toolbarUsesTint_) {
+        if (auto* field = dynamic_cast<TextField*>(view.get())) ink = field->tintColor();
+        if (auto* text = dynamic_cast<TextView*>(view.get())) ink = text->tintColor();
+    }
+    const double width = Screen::mainScreen().bounds().width();
+    auto toolbar = makeView<View>({0, 0, width, kToolbarHeight});
+    toolbar->setBackgroundColor(gfx::Color::fromRGB(247, 247, 247));
+    auto rule = makeView<View>({0, 0, width, 0.5});
+    rule->setBackgroundColor(gfx::Color::fromRGB(200, 199, 204));
+    toolbar->addSubview(rule);
+
+    const auto inputs = inputsInReadingOrder(view->window());
+    const auto at = std::find(inputs.begin(), inputs.end(), view);
+    std::weak_ptr<View> previous;
+    std::weak_ptr<View> next;
+    if (at != inputs.end()) {
+        if (at != inputs.begin()) previous = *(at - 1);
+        if (at + 1 != inputs.end()) next = *(at + 1);
+    }
+    auto step = [&](const char* title, double x, const std::weak_ptr<View>& to) {
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setFrame({x, 0, 44, kToolbarHeight});
+        button->setTitle(title, ControlState::Normal);
+        button->setTitleColor(ink, ControlState::Normal);
+        button->setTitleColor(ink.withAlpha(0.3), ControlState::Disabled);
+        button->titleLabel()->setFont(gfx::Font::system(20));
+        button->setEnabled(!to.expired());
+        button->addAction(
+            [to](Control&) {
+                if (auto target = to.lock()) target->becomeFirstResponder();
+            },
+            ControlEvents::TouchUpInside);
+        toolbar->addSubview(button);
+    };
+    step("‹", 4, previous);
+    step("›", 48, next);
+    auto done = Button::buttonWithType(ButtonType::Custom);
+    done->setFrame({width - 64, 0, 60, kToolbarHeight});
+    done->setTitle("完成", ControlState::Normal);
+    done->setTitleColor(ink, ControlState::Normal);
+    done->titleLabel()->setFont(gfx::Font::boldSystem(16));
+    std::weak_ptr<View> weakInput = view;
+    done->addAction(
+        [weakInput](Control&) {
+            if (auto focused = weakInput.lock()) focused->resignFirstResponder();
+        },
+        ControlEvents::TouchUpInside);
+    toolbar->addSubview(done);
+    return toolbar;
 }
 
 }  // namespace ui

@@ -2,7 +2,10 @@
 // The keyboard manager (published-package kind): while on, it keeps the
 // focused text input clear of the keyboard by moving the view that holds it
 // (changing its frame; a scroll view is scrolled instead) and puts it back
-// when the keyboard falls; a tap outside any text input resigns the focus.
+// when the keyboard falls; a tap outside any text input resigns the focus;
+// and, once its automatic toolbar is on, it puts that toolbar over the
+// keyboard for an input without an accessory view of its own: the previous
+// and the next input of the window, and "完成", which ends the editing.
 
 #include <memory>
 #include <optional>
@@ -28,6 +31,15 @@ public:
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double distance) { distance_ = distance; }
 
+    // The toolbar over the keyboard. Off until turned on: the app keeps it off,
+    // so screens tested without the launch show the keyboard as the app does.
+    bool isEnableAutoToolbar() const { return autoToolbar_; }
+    void setEnableAutoToolbar(bool on) { autoToolbar_ = on; }
+    // The toolbar's buttons in the input's tint colour rather than their own dark grey.
+    bool shouldToolbarUsesTextFieldTintColor() const { return toolbarUsesTint_; }
+    void setShouldToolbarUsesTextFieldTintColor(bool on) { toolbarUsesTint_ = on; }
+    static constexpr double kToolbarHeight = 44;
+
     // The view moved for inputs inside it; otherwise the input's nearest
     // scroll view, else the top view of its window, moves.
     void registerView(const std::shared_ptr<View>& view);
@@ -49,10 +61,13 @@ private:
     void installTapRecognizer();
     void removeTapRecognizer();
     void tapped(GestureRecognizer& recognizer);
+    std::shared_ptr<View> toolbarFor(const std::shared_ptr<Responder>& input) const;
 
     bool enabled_ = false;
     bool resignOnTouchOutside_ = true;
     double distance_ = 10;
+    bool autoToolbar_ = false;
+    bool toolbarUsesTint_ = false;
     struct Registered {
         const View* view;
         std::weak_ptr<View> weak;

@@ -44,6 +44,10 @@ public:
     void setFont(const std::optional<gfx::Font>& font);
     const gfx::Color& textColor() const { return textColor_; }
     void setTextColor(const std::optional<gfx::Color>& color);
+    // The input's accent (the system blue unless set), which the keyboard
+    // manager's toolbar may take for its buttons.
+    const gfx::Color& tintColor() const { return tintColor_; }
+    void setTintColor(const std::optional<gfx::Color>& color) { tintColor_ = color.value_or(kSystemTint); }
     gfx::TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(gfx::TextAlignment alignment);
     TextBorderStyle borderStyle() const { return borderStyle_; }
@@ -103,6 +107,8 @@ private:
     std::string placeholder_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();
+    static constexpr gfx::Color kSystemTint = gfx::Color::fromRGB(0, 122, 255);
+    gfx::Color tintColor_ = kSystemTint;
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     bool secureTextEntry_ = false;

@@ -78,4 +78,55 @@ void drawCatalogueIcons(const fs::path& dir) {
         const auto size = layout.size();
         c.drawText(layout, {(s.width - size.width) / 2, (s.height - size.height) / 2}, Color::white());
     });
+    // The home page's section headers: the arrow at the right end of a header
+    // row, then a round icon of each section's colour before its title.
+    catalogueIcon(dir, "home_arrow", {8, 13}, [](Canvas& c, gfx::Size) {
+        const auto grey = Color::fromRGB(170, 170, 172);
+        c.strokeLine({1.5, 1.5}, {6.5, 6.5}, grey, 1.5);
+        c.strokeLine({6.5, 6.5}, {1.5, 11.5}, grey, 1.5);
+    });
+    const struct {
+        const char* name;
+        Color color;
+    } sections[] = {
+        {"home_icon_activity", Color::fromRGB(101, 203, 208)},
+        {"home_icon_pop", Color::fromRGB(235, 110, 90)},
+        {"home_icon_paintings", Color::fromRGB(101, 203, 208)},
+        {"home_icon_clothes", Color::fromRGB(170, 130, 200)},
+        {"home_icon_notpop", Color::fromRGB(120, 160, 220)},
+        {"home_icon_videos", Color::fromRGB(240, 170, 70)},
+    };
+    for (const auto& section : sections) {
+        catalogueIcon(dir, section.name, {18, 18}, [&](Canvas& c, gfx::Size s) {
+            c.fillEllipse({{0, 0}, s}, section.color);
+            c.fillEllipse({{6, 6}, {6, 6}}, Color::white());
+        });
+    }
+    // The small picture frame before the exhibitions header's title.
+    catalogueIcon(dir, "图层 10", {29, 29}, [](Canvas& c, gfx::Size) {
+        c.strokeRoundedRect({{3, 5}, {23, 19}}, 2, kCatalogueTeal, 1.8);
+        c.strokeLine({7, 20}, {12.5, 13}, kCatalogueTeal, 1.6);
+        c.strokeLine({12.5, 13}, {16, 17}, kCatalogueTeal, 1.6);
+        c.strokeLine({16, 17}, {18.5, 14.5}, kCatalogueTeal, 1.6);
+        c.strokeLine({18.5, 14.5}, {22, 20}, kCatalogueTeal, 1.6);
+        c.fillEllipse({{18, 8}, {4, 4}}, kCatalogueTeal);
+    });
+    // The VR hall's backdrop under the bars: a deep wall fading into a floor
+    // whose lines run to a point above the middle. Stretched to wider screens.
+    catalogueIcon(dir, "vr_back", {320, 504}, [](Canvas& c, gfx::Size s) {
+        constexpr int kBands = 24;
+        for (int i = 0; i < kBands; ++i) {
+            const double t = static_cast<double>(i) / (kBands - 1);
+            c.fillRect({{0, s.height * i / kBands}, {s.width, s.height / kBands + 1}},
+                       Color::fromRGB(24 + 30 * t, 32 + 34 * t, 48 + 40 * t));
+        }
+        const gfx::Point vanish{s.width / 2, s.height * 0.38};
+        const auto line = Color::fromRGB(120, 190, 200, 0.22);
+        for (int i = -6; i <= 6; ++i) {
+            c.strokeLine(vanish, {s.width / 2 + i * s.width / 5, s.height}, line, 1);
+        }
+        for (double y = s.height * 0.45; y < s.height; y += (y - vanish.y) * 0.35 + 6) {
+            c.strokeLine({0, y}, {s.width, y}, line, 1);
+        }
+    });
 }

@@ -29,6 +29,7 @@
 #include "tools/artwork/FollowIcons.hpp"
 #include "tools/artwork/LiveIcons.hpp"
 #include "tools/artwork/MemberIcons.hpp"
+#include "tools/artwork/PaymentIcons.hpp"
 #include "tools/artwork/Polygon.hpp"
 #include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
@@ -326,7 +327,7 @@ int main(int argc, char** argv) {
     drawIcon(dir, "mine", person);
     drawIcon(dir, "artcircle", circle);
     drawIcon(dir, "letter", letter);
-    // Drawn at twice the size it shows, as the common back button expects.
+    // The common back button stands at half the pixels of its picture: 24 x 40 points.
     drawBack(dir, "back@2x.png", {24, 40}, kInk);
     drawBack(dir, "Item_nar_back@2x.png", {12, 22}, kInk);
     drawBack(dir, "Item_narck@2x.png", {12, 22}, kInk);
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
     drawLiveIcons(dir);
     drawSellerIcons(dir);
     drawScreenPictures(dir);
+    drawPaymentIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

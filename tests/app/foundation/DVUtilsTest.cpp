@@ -130,13 +130,14 @@ TEST(DVUtilsTest, MonthNumbersWithTheirLeadingZeroGetChineseNames) {
 
 class DVUtilsBackButtonTest : public kovi::testing::FoundationUiTest {};
 
-TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPictureAndSendsItsActionWhenTapped) {
+TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPicturesPixelsAndSendsItsActionWhenTapped) {
     int taps = 0;
     auto item = DVUtils::backButtonForTarget([&] { ++taps; });
     auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
     ASSERT_TRUE(button);
-    // The picture is 33 x 33 points; its top is placed as if it were whole.
-    EXPECT_EQ(button->frame(), gfx::Rect(0, 5.5, 16.5, 16.5));
+    // The picture has 66 x 66 pixels (33 points at scale 2); its top is
+    // placed as if it stood whole.
+    EXPECT_EQ(button->frame(), gfx::Rect(0, -11, 33, 33));
     EXPECT_TRUE(button->backgroundImageForState(ui::ControlState::Normal));
     window->addSubview(button);
     EXPECT_TRUE(ui::testing::tap(*button));

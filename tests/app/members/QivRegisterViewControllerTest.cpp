@@ -182,14 +182,16 @@ TEST_F(QivRegisterViewControllerTest, AMobileRegistrationSignsTheMemberInAndClos
                                                           {"type", "0"}}));
 }
 
-TEST_F(QivRegisterViewControllerTest, AMobileRegistrationTheChatRefusesLeavesNobodySignedInAndTheFormOpen) {
+TEST_F(QivRegisterViewControllerTest,
+       AMobileRegistrationTheChatRefusesStillSignsTheMemberInAndClosesTheFlow) {
     server.on("login", "register", Reply::fixture("app/login_register.json"));
     auto screen = presentAccountFlow<QivRegisterViewController>();
     fillPhoneForm(*screen, "13912345678", "482133", "secret", "secret");
     tapOn(*screen->submitBt);
-    ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"通信登陆失败"}; }));
-    EXPECT_FALSE(DataStore::getCurMember());
-    EXPECT_TRUE(screen->presentingViewController()) << "the member may try again";
+    ASSERT_TRUE(waitFor([&] { return !screen->presentingViewController(); }))
+        << "the account exists: no failure is shown and the flow closes";
+    EXPECT_TRUE(DataStore::getCurMember());
+    EXPECT_FALSE(im::ImClient::shared().chatManager().isLoggedIn());
 }
 
 TEST_F(QivRegisterViewControllerTest, AnEmailRegistrationShowsTheAnswerAndClosesLaterSigningNobodyIn) {

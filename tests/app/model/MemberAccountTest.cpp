@@ -344,12 +344,18 @@ TEST_F(MemberAccountTest, RegistrationStoresTheMemberAndLogsTheChatInExceptForTy
 
     EXPECT_EQ(chatUser(), "");
 
-    // The chat refuses the new member's account: nobody stays signed in.
+    // The chat refuses the new member's account: the account exists, so the
+    // registration stands and the member stays signed in without chat.
     server.on("login", "register", Reply::fixture("app/login_register.json"));
     auto refused = registerAs(1);
-    EXPECT_EQ(refused.error, (base::Error{"通信登陆失败", -995}));
-    EXPECT_FALSE(DataStore::getCurMember());
+    EXPECT_FALSE(refused.error);
+    ASSERT_TRUE(refused.result);
+    ASSERT_TRUE(std::holds_alternative<MemberModelPtr>(*refused.result));
+    EXPECT_EQ(std::get<MemberModelPtr>(*refused.result)->member_id, 27);
+    ASSERT_TRUE(DataStore::getCurMember());
+    EXPECT_EQ(DataStore::getCurMember()->member_id, 27);
     EXPECT_EQ(chatUser(), "");
+    DataStore::removeCurMember();
 
     hub->createAccount("kovi_27", "hx-secret-27");
     auto created = registerAs(1);

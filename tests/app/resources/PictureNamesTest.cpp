@@ -1,12 +1,17 @@
 // Every picture the app's code asks for by name is in its bundle: the names
-// given whole to Image::named anywhere under app/, and the names the code
-// builds at run time from a pattern, for each value the pattern takes.
+// given whole to Image::named anywhere under app/, the names handed to a
+// function or constructor that passes them on to a picture load (however
+// many hands they go through), and the names the code builds at run time
+// from a pattern, for each value the pattern takes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +79,319 @@ void namesAskedIn(const std::string& text, const std::string& where, std::vector
     }
 }
 
+// ---- names handed on through helpers ----
+
+bool isIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the literal opening at `at` (its closing quote).
+std::size_t literalEnd(const std::string& text, std::size_t at) {
+    const char quote = text[at];
+    std::size_t i = at + 1;
+    while (i < text.size() && text[i] != quote) i += text[i] == '\\' ? 2 : 1;
+    return std::min(i, text.size() - 1);
+}
+
+// The text with its comments blanked (literals kept), so that a bracket or an
+// example in a comment is not read as code.
+std::string withoutComments(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '"' || (out[i] == '\'' && (i == 0 || !isIdentifierChar(out[i - 1])))) {
+            i = literalEnd(out, i);
+        } else if (out.compare(i, 2, "//") == 0) {
+            for (; i < out.size() && out[i] != '\n'; ++i) out[i] = ' ';
+        } else if (out.compare(i, 2, "/*") == 0) {
+            const auto close = out.find("*/", i + 2);
+            const auto stop = close == std::string::npos ? out.size() : close + 2;
+            for (; i < stop; ++i) {
+                if (out[i] != '\n') out[i] = ' ';
+            }
+            --i;
+        }
+    }
+    return out;
+}
+
+// The position of the bracket closing the one at `open`, skipping literals.
+std::size_t closing(const std::string& text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || (c == '\'' && !isIdentifierChar(text[i - 1]))) {
+            i = literalEnd(text, i);
+        } else if (c == '(' || c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == '}' || c == ']') && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// The arguments between the brackets at `open` and `close`, split at the commas of their own level.
+std::vector<std::string> argumentsOf(const std::string& text, std::size_t open, std::size_t close) {
+    std::vector<std::string> arguments;
+    std::size_t start = open + 1;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        const char c = text[i];
+        if (c == '"' || (c == '\'' && !isIdentifierChar(text[i - 1]))) {
+            i = literalEnd(text, i);
+        } else if (c == '(' || c == '{' || c == '[') {
+            i = closing(text, i);
+        } else if (c == '<' && i > open + 1 && isIdentifierChar(text[i - 1])) {
+            // A template's arguments: std::function<void(int, int)>.
+            int depth = 1;
+            std::size_t j = i + 1;
+            for (; j < close && depth > 0; ++j) depth += text[j] == '<' ? 1 : text[j] == '>' ? -1 : 0;
+            if (depth == 0) i = j - 1;
+        } else if (c == ',') {
+            arguments.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    const std::string last = text.substr(start, close - start);
+    if (last.find_first_not_of(" \t\n") != std::string::npos) arguments.push_back(last);
+    return arguments;
+}
+
+std::string trimmedText(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The position of the first `c` of `text` outside brackets and literals.
+std::size_t atTopLevel(const std::string& text, char c, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == c) return i;
+        if (text[i] == '"' || (text[i] == '\'' && (i == 0 || !isIdentifierChar(text[i - 1])))) {
+            i = literalEnd(text, i);
+        } else if (text[i] == '(' || text[i] == '{' || text[i] == '[') {
+            const auto close = closing(text, i);
+            if (close == std::string::npos) return std::string::npos;
+            i = close;
+        }
+    }
+    return std::string::npos;
+}
+
+// The literals an argument gives whole: a literal, or the branches of a choice between literals.
+std::vector<std::string> literalsOf(const std::string& argument) {
+    auto whole = [](const std::string& part) -> std::optional<std::string> {
+        const std::string t = trimmedText(part);
+        if (t.size() < 2 || t.front() != '"' || literalEnd(t, 0) != t.size() - 1) return std::nullopt;
+        std::string literal;
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+            if (t[i] == '\\') ++i;
+            literal += t[i];
+        }
+        return literal;
+    };
+    if (auto literal = whole(argument)) return {*literal};
+    std::vector<std::string> literals;
+    const auto question = atTopLevel(argument, '?');
+    const auto colon = question == std::string::npos ? question : atTopLevel(argument, ':', question + 1);
+    if (colon == std::string::npos) return literals;
+    for (const auto& branch : {argument.substr(question + 1, colon - question - 1), argument.substr(colon + 1)}) {
+        if (auto literal = whole(branch)) literals.push_back(*literal);
+    }
+    return literals;
+}
+
+// The name an argument passes on whole: `name`, `*name`, `std::move(name)`,
+// `std::string(name)`; for `a.b` or `a->b` the member `b`, marked as a member.
+// A name built from it (`name + ".png"`) is another name: not handed on.
+struct Handed {
+    std::string name;
+    bool member = false;
+};
+std::optional<Handed> handedOn(const std::string& argument) {
+    std::string t = trimmedText(argument);
+    for (const std::string wrapper : {"std::move(", "std::string(", "std::string_view(", "*"}) {
+        if (t.rfind(wrapper, 0) != 0) continue;
+        const bool bracketed = wrapper.back() == '(';
+        if (bracketed && closing(t, wrapper.size() - 1) != t.size() - 1) return std::nullopt;
+        t = trimmedText(t.substr(wrapper.size(), t.size() - wrapper.size() - (bracketed ? 1 : 0)));
+    }
+    std::size_t end = 0;
+    bool member = false;
+    std::string last;
+    while (end < t.size()) {
+        std::size_t start = end;
+        while (end < t.size() && isIdentifierChar(t[end])) ++end;
+        if (start == end) return std::nullopt;
+        last = t.substr(start, end - start);
+        if (t.compare(end, 1, ".") == 0) {
+            ++end;
+        } else if (t.compare(end, 2, "->") == 0) {
+            end += 2;
+        } else {
+            break;
+        }
+        member = true;
+    }
+    if (end != t.size() || last.empty() || std::isdigit(static_cast<unsigned char>(last[0]))) return std::nullopt;
+    return Handed{last, member || last.back() == '_'};
+}
+
+struct Source {
+    std::string where;
+    std::string code;
+};
+
+// A function or constructor that hands its argument at `argument` on to a picture load.
+struct Helper {
+    std::string name;
+    std::size_t argument;
+    auto operator<=>(const Helper&) const = default;
+};
+
+struct Definition {
+    std::string name;
+    std::vector<std::string> parameters;
+    std::string initialisers;
+    std::size_t bodyOpen;
+    std::size_t bodyClose;
+};
+
+// The definitions with a body in `code`: a name, its parameters in brackets,
+// perhaps qualifiers and a constructor's initialisers, then the body.
+std::vector<Definition> definitionsIn(const std::string& code) {
+    static const std::set<std::string> kNotFunctions = {"if", "for", "while", "switch", "catch", "return",
+                                                        "sizeof", "decltype", "alignof", "static_assert"};
+    std::vector<Definition> definitions;
+    for (std::size_t open = code.find('('); open != std::string::npos; open = code.find('(', open + 1)) {
+        std::size_t nameEnd = open;
+        while (nameEnd > 0 && (code[nameEnd - 1] == ' ')) --nameEnd;
+        std::size_t nameStart = nameEnd;
+        while (nameStart > 0 && isIdentifierChar(code[nameStart - 1])) --nameStart;
+        const std::string name = code.substr(nameStart, nameEnd - nameStart);
+        if (name.empty() || kNotFunctions.count(name)) continue;
+        const std::size_t close = closing(code, open);
+        if (close == std::string::npos) continue;
+        std::size_t after = code.find_first_not_of(" \t\n", close + 1);
+        for (const std::string qualifier : {"const", "override", "noexcept", "final", "mutable"}) {
+            if (after != std::string::npos && code.compare(after, qualifier.size(), qualifier) == 0) {
+                after = code.find_first_not_of(" \t\n", after + qualifier.size());
+            }
+        }
+        if (after == std::string::npos) continue;
+        std::string initialisers;
+        if (code[after] == ':' && code.compare(after, 2, "::") != 0) {
+            const auto brace = code.find_first_of("{;", after);
+            // The body is the brace after the last initialiser: skip the initialisers' own brackets.
+            std::size_t i = after + 1;
+            while (i < code.size()) {
+                i = code.find_first_of("({;", i);
+                if (i == std::string::npos || code[i] == ';') break;
+                const auto end = closing(code, i);
+                if (end == std::string::npos) break;
+                const auto next = code.find_first_not_of(" \t\n", end + 1);
+                if (code[i] == '{' && (next == std::string::npos || code[next] != ',')) break;
+                i = end + 1;
+            }
+            if (i == std::string::npos || brace == std::string::npos || code[i] != '{') continue;
+            initialisers = code.substr(after + 1, i - after - 1);
+            after = i;
+        }
+        if (code[after] != '{') continue;
+        const std::size_t bodyClose = closing(code, after);
+        if (bodyClose == std::string::npos) continue;
+        Definition definition{name, {}, initialisers, after, bodyClose};
+        for (const auto& parameter : argumentsOf(code, open, close)) {
+            std::string declared = trimmedText(parameter.substr(0, parameter.find('=')));
+            std::size_t end = declared.size();
+            while (end > 0 && !isIdentifierChar(declared[end - 1])) --end;
+            std::size_t start = end;
+            while (start > 0 && isIdentifierChar(declared[start - 1])) --start;
+            definition.parameters.push_back(declared.substr(start, end - start));
+        }
+        definitions.push_back(std::move(definition));
+    }
+    return definitions;
+}
+
+// Each call of `name` in `code`: the brackets of its arguments.
+template <class Each>
+void forEachCall(const std::string& code, const std::string& name, Each each) {
+    for (auto at = code.find(name + "("); at != std::string::npos; at = code.find(name + "(", at + 1)) {
+        if (at > 0 && isIdentifierChar(code[at - 1])) continue;
+        const std::size_t open = at + name.size();
+        const std::size_t close = closing(code, open);
+        if (close != std::string::npos) each(open, close);
+    }
+}
+
+// The helpers of the app, found to a fixed point: a function handing a
+// parameter to Image::named or to a helper, and a constructor keeping a
+// parameter in a member that is handed on so.
+std::set<Helper> helpersIn(const std::vector<Source>& sources) {
+    std::vector<std::vector<Definition>> definitions;
+    for (const auto& source : sources) definitions.push_back(definitionsIn(source.code));
+    std::set<Helper> helpers{{"Image::named", 0}};
+    std::set<std::string> members;
+    bool grew = true;
+    // The definition is a helper when `handed` names one of its parameters.
+    auto parameterHandedOn = [&](const Definition& definition, const std::optional<Handed>& handed) {
+        const auto& parameters = definition.parameters;
+        const auto found =
+            handed ? std::find(parameters.begin(), parameters.end(), handed->name) : parameters.end();
+        if (found == parameters.end()) return;
+        grew |=
+            helpers.insert({definition.name, static_cast<std::size_t>(found - parameters.begin())}).second;
+    };
+    while (grew) {
+        grew = false;
+        for (std::size_t s = 0; s < sources.size(); ++s) {
+            const auto& code = sources[s].code;
+            for (const auto& definition : definitions[s]) {
+                const std::string body =
+                    code.substr(definition.bodyOpen, definition.bodyClose - definition.bodyOpen + 1);
+                for (const auto& helper : std::set<Helper>(helpers)) {
+                    forEachCall(body, helper.name, [&](std::size_t open, std::size_t close) {
+                        const auto arguments = argumentsOf(body, open, close);
+                        if (helper.argument >= arguments.size()) return;
+                        const auto handed = handedOn(arguments[helper.argument]);
+                        if (handed && handed->member) {
+                            grew |= members.insert(handed->name).second;
+                        } else {
+                            parameterHandedOn(definition, handed);
+                        }
+                    });
+                }
+                // A constructor keeping a parameter in a member handed on.
+                for (const auto& member : members) {
+                    forEachCall(definition.initialisers, member, [&](std::size_t open, std::size_t close) {
+                        const auto arguments = argumentsOf(definition.initialisers, open, close);
+                        if (arguments.size() == 1) parameterHandedOn(definition, handedOn(arguments[0]));
+                    });
+                }
+            }
+        }
+    }
+    return helpers;
+}
+
+// The literals handed to a helper other than Image::named itself (its own calls are read above).
+void namesHandedToHelpers(const std::vector<Source>& sources, std::vector<Asked>& out) {
+    const auto helpers = helpersIn(sources);
+    for (const auto& source : sources) {
+        for (const auto& helper : helpers) {
+            if (helper.name == "Image::named") continue;
+            forEachCall(source.code, helper.name, [&](std::size_t open, std::size_t close) {
+                const auto arguments = argumentsOf(source.code, open, close);
+                if (helper.argument >= arguments.size()) return;
+                for (auto& literal : literalsOf(arguments[helper.argument])) {
+                    if (!literal.empty()) out.push_back({literal, source.where + ", through " + helper.name});
+                }
+            });
+        }
+    }
+}
+
 // A name the code builds: the pattern as the source writes it, and the names
 // it makes for each value it takes.
 struct Pattern {
@@ -122,12 +440,17 @@ std::vector<Pattern> patterns() {
 
 std::vector<Asked> namesTheCodeAsks() {
     std::vector<Asked> asked;
+    std::vector<Source> sources;
     const fs::path root = sourceRoot();
     for (const auto& entry : fs::recursive_directory_iterator(root / "app")) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".hpp") continue;
-        namesAskedIn(readSource(entry.path()), fs::relative(entry.path(), root).string(), asked);
+        const std::string text = readSource(entry.path());
+        const std::string where = fs::relative(entry.path(), root).string();
+        namesAskedIn(text, where, asked);
+        sources.push_back({where, withoutComments(text)});
     }
+    namesHandedToHelpers(sources, asked);
     for (const auto& pattern : patterns()) {
         // The row follows the code: a pattern rewritten there fails here first.
         EXPECT_NE(readSource(root / pattern.file).find(pattern.text), std::string::npos)
@@ -155,7 +478,8 @@ class PictureNamesTest : public AppTest {};
 TEST_F(PictureNamesTest, EveryPictureTheCodeAsksForIsInTheBundle) {
     const auto asked = namesTheCodeAsks();
     // The walk finds what it should: a plain call, both sides of a choice.
-    for (const char* known : {"group_header", "group_creategroup", "women.png", "men.png", "search1.png"}) {
+    for (const char* known : {"group_header", "group_creategroup", "women.png", "men.png", "search1.png",
+                              "home_icon_activity", "home_icon_pop"}) {
         EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const Asked& a) { return a.name == known; })) << known;
     }
     EXPECT_EQ(missingFrom(base::Bundle::defaultResourcesDirectory(), asked), std::vector<std::string>{});
@@ -164,11 +488,21 @@ TEST_F(PictureNamesTest, EveryPictureTheCodeAsksForIsInTheBundle) {
 TEST_F(PictureNamesTest, APictureTakenOutOfTheBundleIsNamed) {
     const fs::path copy = env.home() / "bundle";
     fs::copy(base::Bundle::defaultResourcesDirectory(), copy, fs::copy_options::recursive);
-    fs::remove(copy / "group_header@2x.png");
-    fs::remove(copy / "liwu_donghua_7@2x.png");
-    EXPECT_EQ(missingFrom(copy, namesTheCodeAsks()),
-              (std::vector<std::string>{"group_header (app/contacts/GroupListViewController.cpp)",
-                                        "liwu_donghua_7 (app/live/KLNumberView.cpp)"}));
+    for (const char* file : {"group_header@2x.png", "liwu_donghua_7@2x.png", "home_icon_activity@2x.png",
+                             "home_icon_pop@2x.png"}) {
+        fs::remove(copy / file);
+    }
+    auto missing = missingFrom(copy, namesTheCodeAsks());
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing,
+              (std::vector<std::string>{
+                  "group_header (app/contacts/GroupListViewController.cpp)",
+                  // Through a function that hands its argument on.
+                  "home_icon_activity (app/catalogue/QivActivityListView.cpp, through headerWithTitle)",
+                  // Through a constructor that keeps it for a function that hands it on.
+                  "home_icon_pop (app/catalogue/QivGoodsListPopView.hpp, through QivGoodsListView)",
+                  "liwu_donghua_7 (app/live/KLNumberView.cpp)",
+              }));
 }
 
 }  // namespace

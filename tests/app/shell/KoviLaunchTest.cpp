@@ -3,26 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/contacts/ApplyViewController.hpp"
 #include "app/contacts/InvitationManager.hpp"
+#include "app/foundation/QivConfig.hpp"
 #include "app/members/QivMainViewController.hpp"
 #include "app/shell/AppDelegate.hpp"
 #include "app/shell/QivGuidePage.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "platform/base/Bundle.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/UserDefaults.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/TabBar.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
+#include "services/analytics/UsageAnalytics.hpp"
 #include "tests/app/shell/ShellTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -104,6 +111,8 @@ TEST_F(KoviLaunchTest, TheRootHasFiveTabsWithTheirTitlesPicturesAndFirstScreens)
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(tabs->tabBar()->badgeAt(4)) << "no badge without unread messages";
 
+    // The home page shows its loading HUD until its page has come.
+    ASSERT_TRUE(waitForReplies());
     auto picture = ui::testing::renderScreen();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesSnapshot(*picture, "kovi_root"));
@@ -208,6 +217,61 @@ TEST_F(KoviLaunchTest, LoggingInToTheChatRefillsThePendingRequestsOfThatUserOnly
         for (const auto& e : ApplyViewController::shareController()->dataSource) shown.push_back(e->applicantUsername);
         EXPECT_EQ(shown, applicants);
     }
+}
+
+// A member whose chat sign-in was refused when they registered has no chat
+// session to resume: the next launch signs them in.
+TEST_F(KoviLaunchTest, AKeptMemberWithoutAChatSessionIsSignedInToTheChatAtLaunch) {
+    hub->createAccount("kovi_27", "hx-secret-27");
+    DataStore::setCurMember(makeRecord<MemberModel>(
+        {{"member_id", 27}, {"key", "k27"}, {"HX_userName", "kovi_27"}, {"HX_userPwd", "hx-secret-27"}}));
+    auto& chat = im::ImClient::shared().chatManager();
+    ASSERT_FALSE(chat.isLoggedIn());
+    launch();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return chat.isConnected(); }, 5));
+    EXPECT_EQ(chat.loginInfo()->value("username", std::string()), "kovi_27");
+    EXPECT_TRUE(DataStore::isLogin());
+}
+
+TEST_F(KoviLaunchTest, TheLaunchTurnsTheKeyboardManagerOnWithoutItsToolbar) {
+    launch();
+    skipGuide();
+    auto& manager = ui::KeyboardManager::sharedManager();
+    EXPECT_TRUE(manager.isEnabled());
+    EXPECT_TRUE(manager.shouldResignOnTouchOutside());
+    EXPECT_TRUE(manager.shouldToolbarUsesTextFieldTintColor());
+    EXPECT_FALSE(manager.isEnableAutoToolbar());
+    auto window = ui::Application::sharedApplication().keyWindow();
+    auto field = ui::makeView<ui::TextField>({10, 100, 300, 40});
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ui::Keyboard::shared().frame().height(), ui::Keyboard::kHeight)
+        << "no toolbar over the keyboard";
+    EXPECT_FALSE(ui::testing::findButton(*window, "完成"));
+}
+
+// Only the messaging service's demo build of the app starts the usage analytics.
+TEST_F(KoviLaunchTest, TheUsageAnalyticsStartOnlyInTheMessagingDemoBuild) {
+    launch();
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::sharedApplication().delegate());
+    ASSERT_TRUE(delegate);
+    auto& analytics = analytics::UsageAnalytics::shared();
+    EXPECT_FALSE(analytics.isStarted()) << "the launch does not start them";
+    const std::filesystem::path bundle = env.home() / "bundle";
+    std::filesystem::create_directories(bundle);
+    base::Bundle::main().setResourcesDirectory(bundle);
+    const std::pair<std::string, bool> builds[] = {{"com.kovi.app", false}, {"com.kovi.imdemo", true}};
+    for (const auto& [identifier, starts] : builds) {
+        SCOPED_TRACE(identifier);
+        std::ofstream(bundle / "Info.json") << base::Value{{"CFBundleIdentifier", identifier}}.dump();
+        delegate->setupUsageAnalytics();
+        EXPECT_EQ(analytics.isStarted(), starts);
+    }
+    EXPECT_EQ(analytics.appKey(), QivConfig::shared().value("analytics_app_key"));
+    EXPECT_EQ(analytics.reportPolicy(), 1);
+    EXPECT_EQ(analytics.channelId(), "");
+    EXPECT_FALSE(analytics.isLogEnabled());
 }
 
 TEST_F(KoviLaunchTest, ThePushTokenIsKeptAsThePushClientIdWithoutBracketsOrSpaces) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Keyboard.hpp"
@@ -85,6 +87,71 @@ TEST_F(KeyboardManagerTest, ATapOutsideTheFieldResignsIt) {
     ASSERT_TRUE(focus(*field));
     ASSERT_TRUE(ui::testing::tap(*other));
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(KeyboardManagerTest, ItsToolbarStepsBetweenTheInputsOfTheWindowAndEndsTheEditing) {
+    ui::KeyboardManager::sharedManager().setEnableAutoToolbar(true);
+    ui::Keyboard::shared().setShowsArea(true);
+    page->setBackgroundColor(gfx::Color::fromWhite(0.95));
+    auto above = ui::makeView<ui::TextField>({10, 100, 300, 40});
+    for (const auto& input : {above, field}) input->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    page->addSubview(above);
+    ASSERT_TRUE(focus(*above));
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(ui::testing::renderScreen(), "keyboard_manager_toolbar"));
+    EXPECT_EQ(ui::Keyboard::shared().frame().height(),
+              ui::Keyboard::kHeight + ui::KeyboardManager::kToolbarHeight);
+    auto previous = ui::testing::findButton(*window, "‹");
+    auto next = ui::testing::findButton(*window, "›");
+    ASSERT_TRUE(previous && next);
+    EXPECT_FALSE(previous->isEnabled()) << "nothing comes before the first input";
+    ASSERT_TRUE(ui::testing::tap(*next));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(field->isFirstResponder());
+    // The toolbar stands on the keyboard, so the input it moves stays clear of both.
+    EXPECT_EQ(fieldOnScreen().maxY(), ui::Keyboard::shared().frame().minY() - 10);
+    ASSERT_FALSE(ui::testing::findButton(*window, "›")->isEnabled()) << "nothing comes after the last";
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*window, "完成")));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(ui::testing::findButton(*window, "完成")) << "the toolbar goes with the keyboard";
+}
+
+TEST_F(KeyboardManagerTest, ItsToolbarSettingsDecideWhetherItShowsAndInWhichColour) {
+    const gfx::Color tint = gfx::Color::fromRGB(94, 185, 192);
+    const gfx::Color ownInk = gfx::Color::fromRGB(64, 64, 64);
+    struct Case {
+        const char* name;
+        bool autoToolbar;
+        bool usesTint;
+        bool ownAccessory;
+        std::optional<gfx::Color> doneColor;  // absent: no toolbar
+    };
+    const Case cases[] = {
+        {"its own dark grey", true, false, false, ownInk},
+        {"the field's tint", true, true, false, tint},
+        {"turned off", false, true, false, std::nullopt},
+        {"the field brings its own accessory", true, false, true, std::nullopt},
+    };
+    field->setTintColor(tint);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& manager = ui::KeyboardManager::sharedManager();
+        manager.setEnableAutoToolbar(c.autoToolbar);
+        manager.setShouldToolbarUsesTextFieldTintColor(c.usesTint);
+        auto accessory = ui::makeView<ui::View>({0, 0, 320, 50});
+        field->setInputAccessoryView(c.ownAccessory ? accessory : nullptr);
+        ASSERT_TRUE(focus(*field));
+        auto done = ui::testing::findButton(*window, "完成");
+        EXPECT_EQ(done != nullptr, c.doneColor.has_value());
+        if (done && c.doneColor) {
+            EXPECT_EQ(done->currentTitleColor(), *c.doneColor);
+        }
+        const double toolbar = c.doneColor ? ui::KeyboardManager::kToolbarHeight : 0;
+        const double accessoryHeight = c.ownAccessory ? 50 : toolbar;
+        EXPECT_EQ(ui::Keyboard::shared().frame().height(), ui::Keyboard::kHeight + accessoryHeight);
+        ASSERT_TRUE(field->resignFirstResponder());
+        base::RunLoop::main().runUntilIdle();
+    }
 }
 
 TEST_F(KeyboardManagerTest, TurnedOffItMovesNothing) {
