@@ -7,11 +7,9 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/TextView.hpp"
 
 void BuyeEvaluationrViewController::viewDidLoad() {
     const double width = view()->bounds().width();
@@ -27,21 +25,14 @@ void BuyeEvaluationrViewController::viewDidLoad() {
         view()->addSubview(line);
     };
     rule(108);
-    inputText_ = ui::makeView<ui::TextView>({30, 110, width - 60, 100});
+    inputText_ = ui::makeView<XHMessageTextView>({30, 110, width - 60, 100});
+    inputText_->setPlaceHolder("请您输入评价内容");
     inputText_->layer()->setCornerRadius(5);
     inputText_->setClipsToBounds(true);
     inputText_->layer()->setBorderWidth(1);
     inputText_->layer()->setBorderColor(gfx::Color::fromWhite(0.54));
     inputText_->setFont(gfx::Font::system(16));
-    inputText_->setDelegate(weakSelf<ui::TextViewDelegate>());
     view()->addSubview(inputText_);
-    // Says what to write until something is typed.
-    placeholder_ = ui::makeView<ui::Label>({36, 116, width - 72, 20});
-    placeholder_->setText("请您输入评价内容");
-    placeholder_->setTextColor(gfx::Color::lightGray());
-    placeholder_->setFont(gfx::Font::system(16));
-    placeholder_->setUserInteractionEnabled(false);
-    view()->addSubview(placeholder_);
     const double ruleY = inputText_->frame().maxY();
     rule(ruleY);
 
@@ -61,10 +52,6 @@ void BuyeEvaluationrViewController::viewDidLoad() {
     view()->addSubview(submit_);
 }
 
-void BuyeEvaluationrViewController::textViewDidChange(ui::TextView& textView) {
-    placeholder_->setHidden(!textView.text().empty());
-}
-
 std::shared_ptr<ui::Button> BuyeEvaluationrViewController::makeChoice(const gfx::Rect& frame, const std::string& title,
                                                                       int tag) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -76,6 +63,8 @@ std::shared_ptr<ui::Button> BuyeEvaluationrViewController::makeChoice(const gfx:
     button->titleLabel()->setFont(gfx::Font::system(17));
     button->setTitleColor(gfx::Color::gray(), ui::ControlState::Normal);
     button->setTitleColor(gfx::Color::black(), ui::ControlState::Selected);
+    // The picture and the title stand together at the button's left edge.
+    button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     auto self = weakSelf<BuyeEvaluationrViewController>();
     auto weakButton = std::weak_ptr<ui::Button>(button);
     button->addAction(base::bind(self,

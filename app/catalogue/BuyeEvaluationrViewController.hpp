@@ -12,17 +12,16 @@
 #include <memory>
 
 #include "app/model/GoodsModel.hpp"
+#include "app/widgets/XHMessageTextView.hpp"
 #include "platform/base/Callback.hpp"
-#include "platform/ui/TextView.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
 class Button;
-class Label;
 }  // namespace ui
 
-class BuyeEvaluationrViewController : public ui::ViewController, public ui::TextViewDelegate {
-public:
+class BuyeEvaluationrViewController : public ui::ViewController {
+  public:
     static constexpr int kComplaintTag = 100;
     static constexpr int kPraiseTag = 101;
     static constexpr double kHintSeconds = 1.5;
@@ -34,20 +33,17 @@ public:
     void goodBtn(ui::Button& button);
     void okBtn();
     void backButtonClicked();
-    void textViewDidChange(ui::TextView& textView) override;
 
     // --- Read by tests.
-    const std::shared_ptr<ui::TextView>& inputText() const { return inputText_; }
+    const std::shared_ptr<XHMessageTextView>& inputText() const { return inputText_; }
     std::shared_ptr<ui::Button> choice(int tag) const { return tag == kPraiseTag ? praise_ : complaint_; }
     const std::shared_ptr<ui::Button>& submit() const { return submit_; }
-    const std::shared_ptr<ui::Label>& placeholder() const { return placeholder_; }
 
-private:
+  private:
     std::shared_ptr<ui::Button> makeChoice(const gfx::Rect& frame, const std::string& title, int tag);
 
     base::Callback<void()> block_;
-    std::shared_ptr<ui::TextView> inputText_;
-    std::shared_ptr<ui::Label> placeholder_;
+    std::shared_ptr<XHMessageTextView> inputText_;
     std::shared_ptr<ui::Button> praise_;
     std::shared_ptr<ui::Button> complaint_;
     std::shared_ptr<ui::Button> lastButton_;

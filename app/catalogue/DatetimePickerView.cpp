@@ -11,9 +11,18 @@ namespace {
 constexpr double kDateWheelWidth = 98;
 constexpr double kDateWheelRowHeight = 36;
 
-base::DateFormatter dateWheelFormatter(const char* pattern) { return base::DateFormatter(pattern); }
+constexpr double kDateRowSmallestFont = 8;
 
 }  // namespace
+
+std::optional<base::Date> DatetimePickerView::DateFromString(const std::string& text,
+                                                             const std::string& format) {
+    return base::DateFormatter(format).parse(text);
+}
+
+std::string DatetimePickerView::StringFromDate(base::Date date, const std::string& format) {
+    return base::DateFormatter(format).format(date);
+}
 
 int DatetimePickerView::daysInMonth(int year, int month) {
     switch (month) {
@@ -49,7 +58,7 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
         wheels_[static_cast<std::size_t>(i)] = wheel;
     }
     std::optional<base::Date> start;
-    if (field_ && !field_->text().empty()) start = dateWheelFormatter("yyyy/MM/dd").parse(field_->text());
+    if (field_ && !field_->text().empty()) start = DateFromString(field_->text(), "yyyy/MM/dd");
     setDate(start.value_or(base::Date::now()));
 }
 
@@ -57,16 +66,16 @@ base::Date DatetimePickerView::date() const {
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", rows_[kYearWheel] + kLocalYear, rows_[kMonthWheel] + 1,
                   rows_[kDayWheel] + 1);
-    return dateWheelFormatter("yyyy-MM-dd").parse(text).value_or(base::Date());
+    return DateFromString(text, "yyyy-MM-dd").value_or(base::Date());
 }
 
-std::string DatetimePickerView::dateText() const { return dateWheelFormatter("yyyy/MM/dd").format(date()); }
+std::string DatetimePickerView::dateText() const { return StringFromDate(date(), "yyyy/MM/dd"); }
 
 void DatetimePickerView::setDate(base::Date date) {
     int year = kLocalYear;
     int month = 1;
     int day = 1;
-    const auto text = dateWheelFormatter("yyyy-MM-dd").format(date);
+    const auto text = StringFromDate(date, "yyyy-MM-dd");
     if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return;
     rows_[kYearWheel] = std::clamp(year - kLocalYear, 0, kYearRows - 1);
     rows_[kMonthWheel] = std::clamp(month - 1, 0, 11);
@@ -135,6 +144,9 @@ std::shared_ptr<ui::TableViewCell> DatetimePickerView::tableView_cellForRowAtInd
     label->setText(std::to_string(value));
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setFont(gfx::Font::system(15));
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(kDateRowSmallestFont);
+    label->setBackgroundColor(gfx::Color::clear());
     label->setTextColor(gfx::Color::fromRGB(101, 95, 142));
     return cell;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Date.hpp"
@@ -38,6 +39,11 @@ public:
     void setDate(base::Date date);
     // The text reported for the date shown ("2015/01/23").
     std::string dateText() const;
+
+    // Dates read and written with a date pattern in the device's time zone;
+    // a text that does not match the whole pattern reads as nothing.
+    static std::optional<base::Date> DateFromString(const std::string& text, const std::string& format);
+    static std::string StringFromDate(base::Date date, const std::string& format);
 
     // What a turn of a wheel does: chooses the row, keeps the day within the
     // month, reports the date.

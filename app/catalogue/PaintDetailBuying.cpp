@@ -22,7 +22,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
-#include "platform/ui/Layer.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -31,7 +30,7 @@ namespace {
 
 constexpr double kBuyingFactHeight = 31;
 constexpr double kBuyingButtonHeight = 33;
-constexpr gfx::Color kBuyingButtonColor = gfx::Color::fromRGB(38, 128, 136);
+constexpr gfx::Color kBuyingButtonColor = gfx::Color::fromRGB(125, 125, 125);
 
 std::shared_ptr<ui::View> buyingGreyLine(double top, double width) {
     auto line = std::make_shared<ui::View>();
@@ -105,13 +104,10 @@ double PaintDetailBuying::build(ui::View& header, const Shown& shown, double row
 
     // 4. The buttons.
     auto self = weak_from_this();
-    // The app's teal, deepened so the white titles read clearly: a flat mid
-    // grey made the buttons look disabled.
     auto styleButton = [](myButton& button) {
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
         button.setTitleColor(gfx::Color::white(), ui::ControlState::Selected);
         button.setBackgroundColor(kBuyingButtonColor);
-        button.layer()->setCornerRadius(3);
     };
     if (categoryType == kPainting || categoryType == kOriginal) {
         const double buttonWidth = (width - 15) / 2;

@@ -33,7 +33,7 @@ constexpr double kDetailEvalNoticeRow = 60;
 double PaintDetailEvaluations::buildTabs(ui::View& header, double top, double width) {
     auto caption = ui::makeView<ui::Label>({0, top, width, kDetailEvalBarHeight});
     caption->setText("评论列表");
-    caption->setFont(DVUtils::getFontWithPX(15));
+    caption->setFont(gfx::Font::system(15));
     caption->setTextColor(gfx::Color::black());
     caption->setTextAlignment(gfx::TextAlignment::Center);
     header.addSubview(caption);
@@ -49,7 +49,6 @@ double PaintDetailEvaluations::buildTabs(ui::View& header, double top, double wi
             myButton::buttonWithFrame({tabWidth * i, 0, tabWidth, kDetailEvalBarHeight}, 12,
                                       kDetailEvalTabs[i].title, ui::ButtonType::Custom, std::nullopt,
                                       std::nullopt, base::bind(self, &PaintDetailEvaluations::tabClicked));
-        tab->titleLabel()->setFont(DVUtils::getFontWithPX(12));
         tab->setTitleColor(gfx::Color::fromWhite(0.6), ui::ControlState::Normal);
         tab->setTitleColor(gfx::Color::black(), ui::ControlState::Selected);
         tab->setTag(kDetailEvalFirstTag + i);
@@ -113,8 +112,8 @@ void PaintDetailEvaluations::setGoods(const GoodsModelPtr& goods) {
 bool PaintDetailEvaluations::showsNotice() const { return goods_ && goods_->evaluations.empty(); }
 
 // A reply posted in a row: the rows show the goods' evaluations again. When
-// the first evaluation had no replies its row grows, and the detail is loaded
-// anew, as it always was.
+// the first evaluation had no replies its row grows, and the whole detail is
+// built anew, as on the first load.
 void PaintDetailEvaluations::replied() {
     if (!goods_) return;
     EvaluationModel::goods_evaluationWithgoods_id(
@@ -129,7 +128,7 @@ void PaintDetailEvaluations::replied() {
                        if (firstHadReplies) {
                            host->reloadRows();
                        } else {
-                           host->reloadDetail();
+                           host->rebuildDetail();
                        }
                    }),
         base::bind(host_, [](PaintDetailHost& h, const base::Error& error) { h.showText(error.message()); }));
@@ -186,7 +185,10 @@ std::shared_ptr<ui::TableViewCell> PaintDetailEvaluations::cell(ui::TableView& t
                                       if (host && host->requireLogin()) s.write();
                                   }));
     write->setTitleColor(gfx::Color::black(), ui::ControlState::Normal);
-    write->setImage(gfx::Image::named("pinglun.png"), ui::ControlState::Normal);
+    // The picture shows at two thirds of its size beside the title.
+    auto pen = gfx::Image::named("pinglun.png");
+    if (pen) pen = pen->scaledTo({pen->size().width * 2 / 3, pen->size().height * 2 / 3}, pen->scale());
+    write->setImage(pen, ui::ControlState::Normal);
     write->setTitleEdgeInsets({0, 10, 0, 0});
     cell->contentView()->addSubview(write);
     return cell;

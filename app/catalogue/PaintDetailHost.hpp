@@ -33,6 +33,9 @@ class PaintDetailHost {
     virtual void showTextOverTable(const std::string& text) = 0;
     // The goods record loaded again, or only the table's rows shown again.
     virtual void reloadDetail() = 0;
+    // The table dropped and the record loaded again, so the table and its
+    // header are built anew as on the first load.
+    virtual void rebuildDetail() = 0;
     virtual void reloadRows() = 0;
     // A painting went into the cart: the badge counts it.
     virtual void addedToCart() = 0;

@@ -30,7 +30,10 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
         column_->initWithFrame({0, kTop, width, 1});
         column_->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
     }
+    // A record loaded again starts a column of its own pictures.
+    for (const auto& entry : pictures_) entry.view->removeFromSuperview();
     pictures_.clear();
+    column_->setFrame({0, kTop, width, 1});
     auto self = weak_from_this();
     for (std::size_t i = 0; i < goods.images.size(); ++i) {
         auto picture = std::make_shared<ui::ImageView>();

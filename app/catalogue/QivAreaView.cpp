@@ -8,6 +8,8 @@ void QivAreaView::initWithFrame(const gfx::Rect& frame) {
     tv_->initWithFrame_style({0, 0, frame.width(), frame.height()}, ui::TableViewStyle::Plain);
     tv_->setBackgroundColor(gfx::Color::white());
     tv_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tv_->setSectionIndexBackgroundColor(gfx::Color::clear());
+    tv_->setSectionIndexColor(gfx::Color::fromRGB(114, 113, 113));
     tv_->setDataSource(weakSelf<ui::TableViewDataSource>());
     tv_->setDelegate(weakSelf<ui::TableViewDelegate>());
     addSubview(tv_);
@@ -52,4 +54,16 @@ void QivAreaView::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::In
     const auto& group = tableArray_[static_cast<std::size_t>(indexPath.section)];
     const auto& city = group->cities[static_cast<std::size_t>(indexPath.row)];
     if (auto delegate = delegate_.lock()) delegate->getCityAreaModel(city);
+}
+
+// Sliding over the index shows one entry at a time.
+int QivAreaView::tableView_sectionForSectionIndexTitle(ui::TableView&, const std::string& title, int index) {
+    if (hud_) hud_->hide(false);
+    hud_ = ui::ProgressHUD::showHUDAddedTo(sharedView(), true);
+    hud_->setMode(ui::ProgressHUDMode::Text);
+    hud_->setLabelText(title + "  ");
+    hud_->setLabelFont(gfx::Font::boldSystem(38));
+    hud_->setRemoveFromSuperViewOnHide(true);
+    hud_->hide(true, kIndexHintSeconds);
+    return index;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace {
 
@@ -31,13 +32,20 @@ void QivCommentHeaderView::initWithFrame(const gfx::Rect& frame) {
     nameLable_ = ui::makeView<ui::Label>();
     nameLable_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     addSubview(nameLable_);
+    typeLable_ = ui::makeView<ui::Label>();
+    addSubview(typeLable_);
     sexView_ = ui::makeView<ui::ImageView>();
     addSubview(sexView_);
+    cityLable_ = ui::makeView<ui::Label>();
+    cityLable_->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    addSubview(cityLable_);
     positionLable_ = ui::makeView<ui::ImageView>();
     addSubview(positionLable_);
     traceTitleLable_ = ui::makeView<ui::Label>();
     traceTitleLable_->setNumberOfLines(0);
     addSubview(traceTitleLable_);
+    imaesScroll_ = ui::makeView<ui::ScrollView>();
+    addSubview(imaesScroll_);
     timeLable_ = ui::makeView<ui::Label>();
     addSubview(timeLable_);
     commentBt_ = ui::makeView<CusButton>();

@@ -12,6 +12,7 @@
 namespace ui {
 class ImageView;
 class Label;
+class ScrollView;
 }  // namespace ui
 
 class QivCommentHeaderView : public ui::View {
@@ -24,13 +25,20 @@ public:
     const std::shared_ptr<ui::Label>& nameLable() const { return nameLable_; }
     const std::shared_ptr<ui::ImageView>& sexView() const { return sexView_; }
     const std::shared_ptr<ui::Label>& traceTitleLable() const { return traceTitleLable_; }
+    // Made and added, and left empty: the header shows no kind, city or pictures.
+    const std::shared_ptr<ui::Label>& typeLable() const { return typeLable_; }
+    const std::shared_ptr<ui::Label>& cityLable() const { return cityLable_; }
+    const std::shared_ptr<ui::ScrollView>& imaesScroll() const { return imaesScroll_; }
 
-private:
+  private:
     std::shared_ptr<CusButton> headView_;
     std::shared_ptr<ui::Label> nameLable_;
+    std::shared_ptr<ui::Label> typeLable_;
     std::shared_ptr<ui::ImageView> sexView_;
+    std::shared_ptr<ui::Label> cityLable_;
     std::shared_ptr<ui::ImageView> positionLable_;
     std::shared_ptr<ui::Label> traceTitleLable_;
+    std::shared_ptr<ui::ScrollView> imaesScroll_;
     std::shared_ptr<ui::Label> timeLable_;
     std::shared_ptr<CusButton> commentBt_;
 };

@@ -28,27 +28,6 @@ constexpr double kClassListTopBar = 64;
 constexpr double kClassListStrip = 45;
 constexpr double kClassListRow = 40;
 
-// The strip under the top bar naming the list, with its icon and divider.
-void addTitleStrip(ui::View& into, const std::string& text, double w) {
-    auto strip = ui::makeView<ui::View>({0, kClassListTopBar, w, kClassListStrip});
-    strip->setBackgroundColor(gfx::Color::white());
-    auto icon = ui::makeView<ui::View>({18, 14, 4, 17});
-    icon->setBackgroundColor(kClassListTeal);
-    strip->addSubview(icon);
-    auto divider = ui::makeView<ui::View>({30, 14, 1, 17});
-    divider->setBackgroundColor(kClassListLine);
-    strip->addSubview(divider);
-    auto title = ui::makeView<ui::Label>({39, 0, w - 39, kClassListStrip});
-    title->setText(text);
-    title->setFont(gfx::Font::boldSystem(16));
-    title->setTextColor(gfx::Color::fromRGB(60, 60, 62));
-    strip->addSubview(title);
-    auto bottomLine = ui::makeView<ui::View>({0, kClassListStrip - 0.5, w, 0.5});
-    bottomLine->setBackgroundColor(kClassListLine);
-    strip->addSubview(bottomLine);
-    into.addSubview(strip);
-}
-
 }  // namespace
 
 void QivGoodsClassListController::viewDidLoad() {
@@ -122,7 +101,7 @@ void QivGoodsClassListController::initUI() {
     topBar->addSubview(tipsLabel);
     view()->addSubview(topBar);
 
-    if (style_.titleStrip) addTitleStrip(*view(), style_.title, w);
+    if (style_.titleStrip) addTitleStrip(w);
 
     selectBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     selectBtn->setFrame({0, classRowTop(), 70, kClassListRow});
@@ -135,7 +114,7 @@ void QivGoodsClassListController::initUI() {
     view()->addSubview(selectBtn);
     setClassTitle(kClassTitle);
 
-    selectItemView = ui::makeView<SelectedClassView>({0, kSheetHiddenY, w, SelectedClassView::kHeight});
+    selectItemView = ui::makeView<SelectedClassView>({0, kSheetWaitingY, w, SelectedClassView::kHeight});
     selectItemView->setBackgroundColor(gfx::Color::white().withAlpha(0.4));
     selectItemView->setHidden(true);
     selectItemView->bindSelectedTagWithBlock(
@@ -144,13 +123,39 @@ void QivGoodsClassListController::initUI() {
     view()->addSubview(selectItemView);
 }
 
-double QivGoodsClassListController::classRowTop() const {
+// The strip naming the list under the top bar: the icon at 18, the divider 8
+// points right of it, the title 8 points right of that, a fine line along its
+// bottom.
+void QivGoodsClassListController::addTitleStrip(double w) {
+    titleView_ = ui::makeView<ui::View>({0, kClassListTopBar, w, kClassListStrip});
+    titleView_->setBackgroundColor(gfx::Color::white());
+    icomImg_ = ui::makeView<ui::ImageView>({18, 13.5, 18, 18});
+    icomImg_->setImage(gfx::Image::named(style_.titleIcon));
+    titleView_->addSubview(icomImg_);
+    lineLabel_ = ui::makeView<ui::Label>({icomImg_->frame().maxX() + 8, 14, 1, 17});
+    lineLabel_->setBackgroundColor(kClassListLine);
+    titleView_->addSubview(lineLabel_);
+    const double titleX = lineLabel_->frame().maxX() + 8;
+    titleLabel_ = ui::makeView<ui::Label>({titleX, 0, w - titleX, kClassListStrip});
+    titleLabel_->setText(style_.title);
+    titleLabel_->setFont(gfx::Font::boldSystem(16));
+    titleLabel_->setTextColor(gfx::Color::fromRGB(60, 60, 62));
+    titleView_->addSubview(titleLabel_);
+    auto bottomLine = ui::makeView<ui::View>({0, kClassListStrip - 0.5, w, 0.5});
+    bottomLine->setBackgroundColor(kClassListLine);
+    titleView_->addSubview(bottomLine);
+    view()->addSubview(titleView_);
+}
+
+double QivGoodsClassListController::stripBottom() const {
     return kClassListTopBar + (style_.titleStrip ? kClassListStrip : 0);
 }
 
+double QivGoodsClassListController::classRowTop() const { return stripBottom() + style_.filterRowHeight; }
+
 // Just under the class row.
 double QivGoodsClassListController::sheetShownY() const {
-    return style_.titleStrip ? kSheetShownY : classRowTop() + kClassListRow;
+    return style_.titleStrip && style_.filterRowHeight == 0 ? kSheetShownY : classRowTop() + kClassListRow;
 }
 
 void QivGoodsClassListController::setClassTitle(const std::string& title) {

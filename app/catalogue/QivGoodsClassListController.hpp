@@ -16,6 +16,7 @@
 #include "app/model/StoreModel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CollectionView.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/SegmentedControl.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -30,6 +31,8 @@ class QivGoodsClassListController : public ui::ViewController,
 public:
     static constexpr const char* kClassTitle = "分类";
     static constexpr double kSheetShownY = 150;
+    // Where the tag sheet waits at first, and where a tap sends it back.
+    static constexpr double kSheetWaitingY = -225;
     static constexpr double kSheetHiddenY = -210;
     // The class tree as the cache keeps it.
     static constexpr const char* kClassTreeKey = "categrory";
@@ -66,6 +69,11 @@ public:
     // What the screen fetched once and keeps while it lives: the class tree.
     std::map<std::string, GoodsClassModelPtr> cache;
 
+    // The title strip under the top bar: its icon, divider and title.
+    std::shared_ptr<ui::View> titleView_;
+    std::shared_ptr<ui::ImageView> icomImg_;
+    std::shared_ptr<ui::Label> lineLabel_;
+    std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Button> selectBtn;
     std::shared_ptr<ui::View> selectBtnUnderLineView;
     std::shared_ptr<ui::SegmentedControl> segmentedControl;
@@ -76,11 +84,14 @@ public:
 
 protected:
     double classRowTop() const;
+    // The bottom of the top bar and title strip, where the screen's own rows start.
+    double stripBottom() const;
 
     struct Style {
         int topClassId;        // 1 paintings, 3 originals
         std::size_t treeIndex; // the top class's place in the class tree's first level
         std::string title;
+        std::string titleIcon;  // the title strip's picture
         double leftInset;
         double gap;
         int fenlei;
@@ -92,17 +103,21 @@ protected:
         bool stripeMarksChoice = false;
         // Given to the goods detail as `isVedio`.
         int detailIsVideo = 0;
+        // A row of the screen's own under the title strip, above the class row.
+        double filterRowHeight = 0;
     };
     explicit QivGoodsClassListController(Style style) : style_(std::move(style)) {}
     // Asks the screen's own list request for a page.
     virtual void requestPage(int gcId, int sort, int page, QivListBlock<GoodsModel> success,
                              QivFaileBlock failure) = 0;
+    // Keeps the class tree and builds the class bar of the screen's top class from it.
+    void createTopSelectedBarWithArr(const GoodsClassModelPtr& tree);
 
-private:
+  private:
     void initUI();
+    void addTitleStrip(double width);
     void createCollection();
     void requestClassData();
-    void createTopSelectedBarWithArr(const GoodsClassModelPtr& tree);
     void didSelectTag(int tag, const std::string& title);
     void setClassTitle(const std::string& title);
     void slideSheet(double y, bool hideAfter);

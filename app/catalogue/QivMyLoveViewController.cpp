@@ -52,7 +52,8 @@ void QivMyLoveViewController::viewDidLoad() {
     view()->addSubview(waterflowView);
     edit = false;
 
-    footer = ui::makeView<QivSelectFooter>({0, bounds.height() - kFooterHeight, bounds.width(), kFooterHeight});
+    footer = ui::makeView<QivSelectFooter>(
+        {0, bounds.height() - kFooterLift - kFooterHeight, bounds.width(), kFooterHeight});
     footer->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
     footer->setBackgroundColor(gfx::Color::white());
     footer->setDelegate(weakSelf<QivSelectFooterDelegate>());
@@ -79,18 +80,16 @@ double QivMyLoveViewController::waterFlowView_heightAtIndex(XXBWaterFlowView& vi
 }
 
 void QivMyLoveViewController::waterFlowView_didSelectAtIndex(XXBWaterFlowView& view, int index) {
-    const auto& goods = dataArray[static_cast<std::size_t>(index)];
-    if (edit) {
-        goods->selected = !goods->selected;
-        view.reloadData();
-        return;
-    }
+    const auto goods = dataArray[static_cast<std::size_t>(index)];
     auto detail = std::make_shared<QivPaintDetailViewController>();
     detail->init();
     detail->categoryType = goods->gc_id_1 - 1;
     detail->goods = goods;
     detail->setHidesBottomBarWhenPushed(true);
     pushScreen(*this, detail);
+    // In either mode: back on the page in edit mode the tile shows the change.
+    goods->selected = !goods->selected;
+    view.reloadData();
 }
 
 void QivMyLoveViewController::refreshData() { paging.reload(); }
@@ -138,7 +137,7 @@ void QivMyLoveViewController::editClicked() {
     editButton->setTitle(edit ? "关闭" : "编辑", ui::ControlState::Normal);
     // The last tiles can still scroll up from behind the footer.
     auto inset = waterflowView->contentInset();
-    inset.bottom += edit ? kFooterHeight : -kFooterHeight;
+    inset.bottom += (edit ? 1 : -1) * (kFooterLift + kFooterHeight);
     waterflowView->setContentInset(inset);
     if (!edit) {
         for (const auto& goods : dataArray) goods->selected = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The member's favorites, "我喜欢的": the favorite goods as a two-column
-// waterfall of pictures, paged from the server. "编辑" turns on the edit mode,
-// where a tap ticks or unticks a goods and the footer's "删除" removes every
-// ticked one in one request; outside it a tap opens the goods.
+// waterfall of pictures, paged from the server. A tap opens the goods and
+// ticks or unticks it; "编辑" turns on the edit mode, which shows the ticks,
+// and the footer's "删除" removes every ticked goods in one request.
 //
 //   auto favorites = std::make_shared<QivMyLoveViewController>();
 //   favorites->init();
@@ -24,6 +24,8 @@ class QivMyLoveViewController : public ui::ViewController,
                                 public QivSelectFooterDelegate {
 public:
     static constexpr double kFooterHeight = 48;
+    // The footer stands this far above the view's bottom edge.
+    static constexpr double kFooterLift = 44;
 
     void viewDidLoad() override;
 

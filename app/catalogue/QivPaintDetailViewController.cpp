@@ -230,8 +230,9 @@ void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
 
 void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
     RequestHUD::showFailure(*this, error.message());
-    if (resaultGoods_) return;
-    // Nothing to show yet: an empty table says so and loads again when pulled down.
+    if (tableViewHeader_) return;
+    // Nothing to show (yet, or since the table was dropped): an empty table
+    // says so and loads again when pulled down.
     if (!tableView_) createTableView();
     tableView_->setBackgroundView(ListNotice::label(tableView_->bounds(), kLoadFailedText));
 }
@@ -252,6 +253,13 @@ void QivPaintDetailViewController::createTableView() {
     auto self = weakSelf<QivPaintDetailViewController>();
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPaintDetailViewController::headerRefresh)));
+}
+
+void QivPaintDetailViewController::rebuildDetail() {
+    if (tableView_) tableView_->removeFromSuperview();
+    tableView_.reset();
+    tableViewHeader_.reset();
+    loadData();
 }
 
 void QivPaintDetailViewController::headerRefresh() {
@@ -276,6 +284,8 @@ void QivPaintDetailViewController::buildHeader() {
 
 // Each arriving picture stacks the column again and rebuilds the header around it.
 void QivPaintDetailViewController::pictureArrived() {
+    // A picture of the dropped table waits for the record loaded again.
+    if (!tableViewHeader_) return;
     pictures_->stack(detailScreenWidth());
     buildHeader();
     tableView_->reloadData();
@@ -398,15 +408,16 @@ double QivPaintDetailViewController::createIntroduction(double top) {
     text->setNumberOfLines(0);
     tableViewHeader_->addSubview(text);
 
-    double lineTop = textTop + textHeight + 5;
+    // Two grey lines, 5 apart; the evaluations' caption starts under the second.
+    double lineBottom = textTop + textHeight;
     for (int line = 0; line < 2; ++line) {
         auto grey = std::make_shared<ui::View>();
-        grey->initWithFrame({0, lineTop, width, 1});
+        grey->initWithFrame({0, lineBottom + 5, width, 1});
         grey->setBackgroundColor(gfx::Color::lightGray().withAlpha(0.6));
         tableViewHeader_->addSubview(grey);
-        lineTop += 1 + 5;
+        lineBottom = grey->frame().maxY();
     }
-    return lineTop;
+    return lineBottom;
 }
 
 // --- The evaluations

@@ -135,6 +135,7 @@ class QivPaintDetailViewController : public ui::ViewController,
     void showText(const std::string& text) override;
     void showTextOverTable(const std::string& text) override;
     void reloadDetail() override { loadData(); }
+    void rebuildDetail() override;
     void reloadRows() override;
     void addedToCart() override;
 

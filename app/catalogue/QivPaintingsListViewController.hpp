@@ -5,11 +5,11 @@
 
 class QivPaintingsListViewController : public QivGoodsClassListController {
 public:
-    QivPaintingsListViewController()
-        : QivGoodsClassListController(Style{1, 0, "书画", 5, 9, 0, 0}) {}
-    void init() override {
-        QivGoodsClassListController::init();
-        setTitle("书画");
+  QivPaintingsListViewController()
+      : QivGoodsClassListController(Style{1, 0, "书画", "list_icon_paintings", 5, 9, 0, 0}) {}
+  void init() override {
+      QivGoodsClassListController::init();
+      setTitle("书画");
     }
 
 protected:

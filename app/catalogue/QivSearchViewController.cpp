@@ -11,8 +11,10 @@
 #include "app/model/ActivityModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -42,9 +44,11 @@ std::string searchBound(const std::optional<std::string>& typed, const char* fal
 }
 
 std::shared_ptr<ui::TextField> searchBox(double x, double y, const std::shared_ptr<ui::View>& panel) {
-    auto box = ui::makeView<ui::View>({x, y, 102, 23});
+    auto box = ui::makeView<ui::ImageView>({x, y, 102, 23});
+    box->setImage(gfx::Image::named("search4.png"));
     box->setBackgroundColor(gfx::Color::white());
     box->layer()->setCornerRadius(5);
+    box->setUserInteractionEnabled(true);
     auto field = ui::makeView<ui::TextField>({4, 0, 98, 23});
     field->setFont(DVUtils::getFontWithPX(18));
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
@@ -61,6 +65,7 @@ void QivSearchViewController::init() {
 }
 
 void QivSearchViewController::viewDidLoad() {
+    cache.clear();
     view()->setBackgroundColor(gfx::Color::white());
     auto self = weakSelf<QivSearchViewController>();
     auto back = DVUtils::backButtonForTarget(base::bind(self, [](QivSearchViewController& s, ui::Control&) {
@@ -88,10 +93,17 @@ void QivSearchViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItems({okItem, rightSpace});
 
     const double width = searchScreenWidth();
-    auto titleView = ui::makeView<ui::View>({60, 7, width - 190, 30});
-    titleView->setBackgroundColor(gfx::Color::white());
+    auto titleView = ui::makeView<ui::ImageView>({60, 10.5, width - 190, 23});
+    auto box = gfx::Image::named("search1.png");
+    // Wider screens stretch the box's picture but keep its right end whole.
+    if (box && width > 375) box = box->resizable({0, 0, 0, 90});
+    titleView->setImage(box);
     titleView->layer()->setCornerRadius(5);
-    searchInputText = ui::makeView<ui::TextField>({8, 0, width - 198, 30});
+    titleView->setClipsToBounds(true);
+    titleView->setUserInteractionEnabled(true);
+    // The words start past the box's magnifier.
+    const double inset = titleView->frame().width() / 8;
+    searchInputText = ui::makeView<ui::TextField>({inset, 0, titleView->frame().width() - inset, 23});
     searchInputText->setPlaceholder("请输入关键字");
     searchInputText->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     searchInputText->setFont(DVUtils::getFontWithPX(18));
@@ -156,16 +168,17 @@ void QivSearchViewController::clickMenu(ui::Button& sender) {
         firstDrop->setDropType(0);
         firstDrop->setDelegete(weakSelf<GoodsClassDelegate>());
         view()->addSubview(firstDrop);
-        if (classTree_) {
+        if (cached<GoodsClassModelPtr>(kClassTreeKey)) {
             showFirstClasses();
         } else {
-            GoodsClassModel::getGoodsClass({},
-                                           base::bind(weakSelf<QivSearchViewController>(),
-                                                      [](QivSearchViewController& s, const GoodsClassModelPtr& tree) {
-                                                          s.classTree_ = tree;
-                                                          s.showFirstClasses();
-                                                      }),
-                                           {});
+            GoodsClassModel::getGoodsClass(
+                {},
+                base::bind(weakSelf<QivSearchViewController>(),
+                           [](QivSearchViewController& s, const GoodsClassModelPtr& tree) {
+                               if (tree) s.cache[kClassTreeKey] = tree;
+                               s.showFirstClasses();
+                           }),
+                {});
         }
         break;
     case kPriceMenuTag:
@@ -192,8 +205,9 @@ void QivSearchViewController::clickMenu(ui::Button& sender) {
 }
 
 void QivSearchViewController::showFirstClasses() {
-    if (!classTree_ || classTree_->gc1.empty() || !firstDrop) return;
-    firstDrop->setTableArray(classTree_->gc1);
+    const auto* tree = cached<GoodsClassModelPtr>(kClassTreeKey);
+    if (!tree || (*tree)->gc1.empty() || !firstDrop) return;
+    firstDrop->setTableArray((*tree)->gc1);
     hidePriceView();
     removeCityView();
 }
@@ -425,14 +439,14 @@ void QivSearchViewController::creatCityView(const ui::Button& anchor) {
     aras = ui::makeView<QivAreaView>({5, top, screen.width() - 10, screen.height() - top});
     aras->setDelegate(weakSelf<AreaSelectDelegate>());
     view()->addSubview(aras);
-    if (cities_) {
-        aras->setTableArray(*cities_);
+    if (const auto* cities = cached<CapCitiesGroupList>(kCitiesKey)) {
+        aras->setTableArray(*cities);
         return;
     }
     AreaModel::getAllCities({},
                             base::bind(weakSelf<QivSearchViewController>(),
                                        [](QivSearchViewController& s, const CapCitiesGroupList& groups) {
-                                           s.cities_ = groups;
+                                           s.cache[kCitiesKey] = groups;
                                            if (s.aras) s.aras->setTableArray(groups);
                                        }),
                             {});

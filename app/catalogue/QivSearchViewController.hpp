@@ -6,9 +6,11 @@
 // screen, so coming back from the results starts from the same filters.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/catalogue/DatetimePickerView.hpp"
 #include "app/catalogue/QivAreaView.hpp"
@@ -35,6 +37,10 @@ public:
     static constexpr const char* kDefaultPriceUp = "1000000";
     static constexpr const char* kNoClassText = "至少选择一个分类";
     static constexpr const char* kNothingFoundText = "无搜索结果";
+    // The keys of what the screen fetched once and keeps while it lives.
+    static constexpr const char* kClassTreeKey = "categrory";
+    static constexpr const char* kCitiesKey = "city";
+    using CacheEntry = std::variant<GoodsClassModelPtr, CapCitiesGroupList>;
 
     void init() override;
     void viewDidLoad() override;
@@ -93,8 +99,11 @@ public:
     std::shared_ptr<ui::Button> cancelBtn1;
     std::shared_ptr<ui::Button> okBtn1;
     std::shared_ptr<ui::Button> lastButton;
+    // The class tree (its `gc1` is the first level) under kClassTreeKey and the
+    // city groups under kCitiesKey, each kept once its request succeeded.
+    std::map<std::string, CacheEntry> cache;
 
-private:
+  private:
     void createMenu();
     void createPrice(const ui::Button& anchor);
     void creatCityView(const ui::Button& anchor);
@@ -108,8 +117,9 @@ private:
     void searchExhibitions();
     void showAlert(const std::string& message);
     std::shared_ptr<ui::Button> menuButton(int tag) const { return menuButtons[static_cast<std::size_t>(tag - kClassMenuTag)]; }
-
-    // What the class and city requests answered, asked again only until one succeeds.
-    GoodsClassModelPtr classTree_;
-    std::optional<CapCitiesGroupList> cities_;
+    template <class T>
+    const T* cached(const std::string& key) const {
+        const auto found = cache.find(key);
+        return found == cache.end() ? nullptr : std::get_if<T>(&found->second);
+    }
 };

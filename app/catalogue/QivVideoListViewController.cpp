@@ -5,14 +5,13 @@
 
 namespace {
 
-constexpr double kDropRowHeight = 36;
 // The video class is the second of the tree's first level.
 constexpr std::size_t kVideoClassIndex = 1;
 
 }  // namespace
 
 void QivVideoListViewController::viewDidLoad() {
-    QivGoodsClassListController::viewDidLoad();
+    QivKindFilterListController::viewDidLoad();
     const auto screen = ui::Screen::mainScreen().bounds();
     const double top = classRowTop() + 40;
     bgView = ui::makeView<ui::View>({0, top, screen.width(), screen.height() - top});
@@ -24,97 +23,23 @@ void QivVideoListViewController::viewDidLoad() {
     view()->addSubview(bgView);
 }
 
-void QivVideoListViewController::onClickKind() {
-    goodsListArr.clear();
-    paging.reset();
-    gc_sort = 0;
-    collectionView->reloadData();
-    createKind();
+gfx::Rect QivVideoListViewController::firstDropFrame() const {
+    return {5, classRowTop() + 40, ui::Screen::mainScreen().bounds().width() / 4, kDropRowHeight};
 }
 
-void QivVideoListViewController::createKind() {
-    removeDrop(firstDrop);
-    removeDrop(secondDrop);
-    removeDrop(thirdDrop);
-    const auto found = cache.find(kClassTreeKey);
-    if (found != cache.end() && found->second) {
-        showKinds(found->second);
-        return;
-    }
-    GoodsClassModel::getGoodsClass({},
-                                   base::bind(weakSelf<QivVideoListViewController>(),
-                                              [](QivVideoListViewController& s, const GoodsClassModelPtr& tree) {
-                                                  if (tree) s.cache[kClassTreeKey] = tree;
-                                                  s.showKinds(tree);
-                                              }),
-                                   {});
+GoodsClassModelList QivVideoListViewController::firstDropRows(const GoodsClassModel& tree) const {
+    if (tree.gc1.size() <= kVideoClassIndex || !tree.gc1[kVideoClassIndex]) return {};
+    return tree.gc1[kVideoClassIndex]->gc2;
 }
 
-// The video class's own classes, each a final choice.
-void QivVideoListViewController::showKinds(const GoodsClassModelPtr& tree) {
-    if (!tree || tree->gc1.size() <= kVideoClassIndex || !tree->gc1[kVideoClassIndex]) return;
-    const double width = ui::Screen::mainScreen().bounds().width();
+void QivVideoListViewController::dropsOpening() {
     bgView->setHidden(false);
     view()->bringSubviewToFront(bgView);
-    firstDrop = openDrop({5, classRowTop() + 40, width / 4, kDropRowHeight}, 1, tree->gc1[kVideoClassIndex]->gc2);
 }
-
-std::shared_ptr<DropDownView> QivVideoListViewController::openDrop(const gfx::Rect& frame, int type,
-                                                                   const GoodsClassModelList& rows) {
-    auto drop = ui::makeView<DropDownView>(frame);
-    drop->setDropType(type);
-    drop->setDelegete(weakSelf<GoodsClassDelegate>());
-    view()->addSubview(drop);
-    drop->setTableArray(rows);
-    return drop;
-}
-
-void QivVideoListViewController::removeDrop(std::shared_ptr<DropDownView>& drop) {
-    if (drop) drop->removeFromSuperview();
-    drop.reset();
-}
-
-void QivVideoListViewController::getGoodsClassModel(const GoodsClassModelPtr& model, DropDownView& drop, int index) {
-    removeDrop(secondDrop);
-    removeDrop(thirdDrop);
-    curCategory = index;
-    if (!model) return;
-    const auto frame = drop.frame();
-    const double width = (ui::Screen::mainScreen().bounds().width() - frame.width() - 20) / 2;
-    secondDrop = openDrop({frame.maxX() + 5, frame.minY() + 5, width, kDropRowHeight}, 2, model->gc2);
-}
-
-void QivVideoListViewController::getThirdGoodsClassModel(const GoodsClassModelPtr& model, DropDownView& drop, int) {
-    removeDrop(thirdDrop);
-    if (!model) return;
-    const auto frame = drop.frame();
-    thirdDrop = openDrop({frame.maxX() + 5, frame.minY(), frame.width(), kDropRowHeight}, 1, model->gc3);
-}
-
-void QivVideoListViewController::getSecondGoodsClassModel(const GoodsClassModelPtr& model, DropDownView&, int) {
-    hideDropView();
-    if (!model) return;
-    resaultGoodsClass = model;
-    gc_id = model->gc_id;
-    dataLoad();
-}
-
-void QivVideoListViewController::sortBy(int sort) {
-    gc_sort = sort;
-    dataLoad();
-    hideDropView();
-}
-
-void QivVideoListViewController::onClickNewest() { sortBy(1); }
-void QivVideoListViewController::onClickHotest() { sortBy(2); }
-void QivVideoListViewController::onClickGoodComm() { sortBy(3); }
-void QivVideoListViewController::onClickTalk() { sortBy(4); }
 
 void QivVideoListViewController::hideDropView() {
     if (bgView) bgView->setHidden(true);
-    for (const auto& drop : {firstDrop, secondDrop, thirdDrop}) {
-        if (drop) drop->hidesDropDownView();
-    }
+    QivKindFilterListController::hideDropView();
 }
 
 void QivVideoListViewController::hiddenBgView() { hideDropView(); }

@@ -37,6 +37,6 @@ void XXBShopCell::layoutSubviews() {
     }
     const double imageHeight = size.height - kEditExtraHeight;
     imageView_->setFrame({0, 0, size.width, imageHeight});
-    bgView_->setFrame({0, imageHeight, size.width, kEditExtraHeight});
+    bgView_->setFrame({0, imageHeight, size.width, kEditStripHeight});
     checkView_->setFrame({size.width - 7 - 14, imageHeight + 2, 14, 14});
 }

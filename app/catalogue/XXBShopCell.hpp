@@ -1,7 +1,8 @@
 #pragma once
 // A favorite goods in the favorites' waterfall: its picture filling the tile,
 // and in edit mode a white strip under it with the tick of the goods'
-// `selected` flag. Edit mode makes the tile 20 points taller.
+// `selected` flag. Edit mode makes the tile 20 points taller; the 30-point
+// strip reaches 10 points past it, into the gap under the tile.
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 class XXBShopCell : public XXBWaterFlowViewCell {
 public:
     static constexpr double kEditExtraHeight = 20;
+    static constexpr double kEditStripHeight = 30;
 
     void initWithFrame(const gfx::Rect& frame) override;
     void setGoodsModel(const GoodsModelPtr& goods, bool edit);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/chat/XHMessageTextView.hpp"
+#include "app/widgets/XHMessageTextView.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"

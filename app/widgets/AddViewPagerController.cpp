@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/widgets/AddTabView.hpp"
+#include "app/widgets/UIColor+Equality.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
@@ -257,17 +258,20 @@ void AddViewPagerController::setNeedsReloadColors() {
     auto ask = [&](ViewPagerComponent component, gfx::Color fallback) {
         return d->viewPager_colorForComponent_withDefault(*this, component, fallback).value_or(fallback);
     };
-    if (auto indicator = ask(ViewPagerComponent::Indicator, kDefaultIndicator); indicator != indicatorColor()) {
+    if (auto indicator = ask(ViewPagerComponent::Indicator, kDefaultIndicator);
+        !isEqualToColor(indicator, indicatorColor())) {
         for (const auto& tab : tabs_) {
             if (tab) tab->setIndicatorColor(indicator);
         }
         options_.indicator = indicator;
     }
-    if (auto strip = ask(ViewPagerComponent::TabsView, gfx::Color::white()); strip != tabsViewBackgroundColor()) {
+    if (auto strip = ask(ViewPagerComponent::TabsView, gfx::Color::white());
+        !isEqualToColor(strip, tabsViewBackgroundColor())) {
         if (tabsView_) tabsView_->setBackgroundColor(strip);
         options_.tabsBackground = strip;
     }
-    if (auto content = ask(ViewPagerComponent::Content, gfx::Color::white()); content != contentViewBackgroundColor()) {
+    if (auto content = ask(ViewPagerComponent::Content, gfx::Color::white());
+        !isEqualToColor(content, contentViewBackgroundColor())) {
         if (contentView_) contentView_->setBackgroundColor(content);
         options_.contentBackground = content;
     }

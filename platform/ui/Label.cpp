@@ -1,5 +1,7 @@
 #include "platform/ui/Label.hpp"
 
+#include <algorithm>
+
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 
@@ -53,6 +55,26 @@ void Label::setLineBreakMode(gfx::LineBreakMode mode) {
     contentChanged();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSizeToFitWidth_ = adjusts;
+    contentChanged();
+}
+
+void Label::setMinimumFontSize(double size) {
+    minimumFontSize_ = std::max(0.0, size);
+    contentChanged();
+}
+
+gfx::Font Label::fontFittingWidth(double width) const {
+    if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || attributedText_ || text_.empty()) return font_;
+    // Half-point steps from the label's size down to the minimum.
+    for (double size = font_.pointSize(); size > minimumFontSize_; size -= 0.5) {
+        const auto candidate = font_.withSize(size);
+        if (gfx::TextLayout(text_, candidate).size().width <= width) return candidate;
+    }
+    return font_.withSize(std::min(font_.pointSize(), std::max(minimumFontSize_, 1.0)));
+}
+
 void Label::setShadowColor(const std::optional<gfx::Color>& color) {
     shadowColor_ = color;
     contentChanged();
@@ -73,7 +95,7 @@ void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
 
 gfx::TextLayout Label::makeLayout(gfx::Size maxSize, const std::optional<gfx::Color>& onlyColor) const {
     auto layout = [&] {
-        if (!attributedText_) return gfx::TextLayout(text_, font_);
+        if (!attributedText_) return gfx::TextLayout(text_, fontFittingWidth(maxSize.width));
         gfx::AttributedText attributed = *attributedText_;
         attributed.setDefaults(font_, textColor_);
         // The shadow takes the runs' shapes but not their colours.

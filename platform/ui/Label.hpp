@@ -31,6 +31,14 @@ public:
     void setNumberOfLines(int lines);
     gfx::LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(gfx::LineBreakMode mode);
+    // A one-line text too wide for the label is drawn smaller, down to the
+    // minimum size, before it is cut.
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumFontSize() const { return minimumFontSize_; }
+    void setMinimumFontSize(double size);
+    // The font the text is drawn in at that width.
+    gfx::Font fontFittingWidth(double width) const;
     // Setting one of text and attributed text replaces the other.
     const std::optional<gfx::AttributedText>& attributedText() const { return attributedText_; }
     void setAttributedText(const std::optional<gfx::AttributedText>& text);
@@ -57,6 +65,8 @@ private:
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
     int numberOfLines_ = 1;
     gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::TruncateTail;
+    bool adjustsFontSizeToFitWidth_ = false;
+    double minimumFontSize_ = 0;
     std::optional<gfx::Color> shadowColor_;
     gfx::Size shadowOffset_{0, -1};
     PropertyObservers<std::string> textObservers_;

@@ -129,4 +129,35 @@ void drawCatalogueIcons(const fs::path& dir) {
             c.strokeLine({0, y}, {s.width, y}, line, 1);
         }
     });
+    // The search's price and date boxes: a white field with a light rim.
+    catalogueIcon(dir, "search4", {102, 23}, [](Canvas& c, gfx::Size s) {
+        c.fillRoundedRect({{0, 0}, s}, 5, Color::white());
+        c.strokeRoundedRect({{0.5, 0.5}, {s.width - 1, s.height - 1}}, 5, Color::fromRGB(220, 220, 220), 1);
+    });
+    // The title strips of the lists by class: a framed landscape for the
+    // paintings, a shirt for the originals, on the app's teal.
+    catalogueIcon(dir, "list_icon_paintings", {18, 18}, [](Canvas& c, gfx::Size s) {
+        c.fillEllipse({{0, 0}, s}, kCatalogueTeal);
+        c.strokeRect({{4.5, 5}, {9, 8}}, Color::white(), 1.2);
+        artwork::fillPolygon(c, {{5.2, 12.4}, {8.2, 8.4}, {10, 10.6}, {11.4, 9.2}, {12.8, 12.4}},
+                             Color::white());
+    });
+    catalogueIcon(dir, "list_icon_originals", {18, 18}, [](Canvas& c, gfx::Size s) {
+        c.fillEllipse({{0, 0}, s}, kCatalogueTeal);
+        artwork::fillPolygon(c,
+                             {{6.4, 4.4},
+                              {7.8, 4.4},
+                              {9, 5.6},
+                              {10.2, 4.4},
+                              {11.6, 4.4},
+                              {14.2, 6.8},
+                              {12.8, 8.6},
+                              {11.8, 7.8},
+                              {11.8, 13.6},
+                              {6.2, 13.6},
+                              {6.2, 7.8},
+                              {5.2, 8.6},
+                              {3.8, 6.8}},
+                             Color::white());
+    });
 }

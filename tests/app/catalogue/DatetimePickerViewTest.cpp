@@ -1,10 +1,11 @@
 // The date wheels: real month lengths, the day kept within the month, and the
 // reported text and midnight in the device's zone.
 
-#include "app/catalogue/DatetimePickerView.hpp"
-
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "app/catalogue/DatetimePickerView.hpp"
 #include "platform/base/DateFormatter.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 
@@ -77,6 +78,32 @@ TEST_F(DatetimePickerViewTest, TheWheelsStartOnTodayAndReportMidnightInTheDevice
     turnTo(*view, 2016, 2, 29);
     EXPECT_EQ(report->texts.back(), "2016/02/29");
     EXPECT_EQ(report->dates.back().timeIntervalSince1970(), 1456675200.0);
+}
+
+TEST_F(DatetimePickerViewTest, DatesAreReadAndWrittenWithTheirPatternInTheDevicesZone) {
+    struct Case {
+        const char* text;
+        const char* format;
+        std::optional<double> seconds;
+    };
+    // The device is in China: midnight there is 16:00 the day before in UTC.
+    const Case cases[] = {
+        {"2015/06/01", "yyyy/MM/dd", 1433088000.0},
+        {"2016-02-29", "yyyy-MM-dd", 1456675200.0},
+        {"2015/06/01 08:30", "yyyy/MM/dd HH:mm", 1433118600.0},
+        {"2015-06-01", "yyyy/MM/dd", std::nullopt},
+        {"2015/06/01 extra", "yyyy/MM/dd", std::nullopt},
+        {"", "yyyy/MM/dd", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " as " + c.format);
+        const auto read = DatetimePickerView::DateFromString(c.text, c.format);
+        ASSERT_EQ(read.has_value(), c.seconds.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->timeIntervalSince1970(), *c.seconds);
+        EXPECT_EQ(DatetimePickerView::StringFromDate(*read, c.format), c.text) << "written back the same";
+    }
+    EXPECT_EQ(DatetimePickerView::StringFromDate(base::Date(1433088000.0 - 1), "yyyy/MM/dd"), "2015/05/31");
 }
 
 }  // namespace

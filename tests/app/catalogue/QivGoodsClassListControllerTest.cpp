@@ -1,10 +1,10 @@
 // The paintings and originals lists by class against the fake marketplace:
-// what each asks for as the class bar, the tag sheet and the pulls change it.
-
-#include "app/catalogue/QivGoodsClassListController.hpp"
+// what each asks for as the class bar, the tag sheet, the originals' own
+// filters and the pulls change it.
 
 #include <gtest/gtest.h>
 
+#include "app/catalogue/QivGoodsClassListController.hpp"
 #include "app/catalogue/QivOriginalListViewController.hpp"
 #include "app/catalogue/QivPaintingsListViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
@@ -12,8 +12,10 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/ClassListTestSupport.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -110,6 +112,138 @@ TEST_F(QivGoodsClassListControllerTest, PagesAppendAndAPullDownReplacesThem) {
     auto second = list->collectionView->cellForItemAtIndexPath(ui::IndexPath::indexPathForItem(1, 0));
     ASSERT_TRUE(second);
     EXPECT_DOUBLE_EQ(second->frame().minX(), 164);
+}
+
+TEST_F(QivGoodsClassListControllerTest,
+       TheOriginalsSortButtonsAskTheirSortFromTheFirstPageAndUnderlineThemselves) {
+    server.on("art_clothes", "art_clothes_list", okList(goodsPage(1, 2)));
+    auto list = openList<QivOriginalListViewController>(3);
+    const std::string op = "art_clothes_list";
+    EXPECT_EQ(nthAsk(op, 1), "gc_id=3 gc_sort=1 curpage=1");
+    auto underlines = [&](const ui::Button& button) {
+        const auto b = button.frame();
+        return list->lineBtn_->frame() == gfx::Rect{b.minX(), b.maxY() - 1, b.width(), 1};
+    };
+    EXPECT_TRUE(underlines(*list->newestBtn_)) << "the list opens newest first";
+
+    struct Sort {
+        std::shared_ptr<ui::Button> QivOriginalListViewController::*button;
+        const char* title;
+        const char* asked;
+    };
+    const Sort sorts[] = {
+        {&QivOriginalListViewController::priceBtn_, "价格", "gc_id=3 gc_sort=5 curpage=1"},
+        {&QivOriginalListViewController::hotestBtn_, "最热", "gc_id=3 gc_sort=2 curpage=1"},
+        {&QivOriginalListViewController::goodCommBtn_, "好评", "gc_id=3 gc_sort=3 curpage=1"},
+        {&QivOriginalListViewController::talkBtn_, "吐槽", "gc_id=3 gc_sort=4 curpage=1"},
+        {&QivOriginalListViewController::newestBtn_, "最新", "gc_id=3 gc_sort=1 curpage=1"},
+    };
+    std::size_t n = 1;
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE(sort.title);
+        // A page further down first: a sort starts again at the first.
+        list->collectionView->refreshFooter()->beginRefreshing();
+        EXPECT_NE(nthAsk(op, ++n).find("curpage=2"), std::string::npos);
+        ASSERT_TRUE(runUntil([&] { return !ui::ProgressHUD::HUDForView(list->view()); }));
+        ASSERT_TRUE(ui::testing::tap(*((*list).*sort.button)));
+        EXPECT_EQ(((*list).*sort.button)->titleLabel()->text(), sort.title);
+        EXPECT_EQ(nthAsk(op, ++n), sort.asked);
+        EXPECT_TRUE(underlines(*((*list).*sort.button)));
+    }
+}
+
+TEST_F(QivGoodsClassListControllerTest, TheOriginalsKindButtonNarrowsTheListThroughThreeDropDowns) {
+    server.on("art_clothes", "art_clothes_list", okList(goodsPage(1, 2)));
+    auto list = openList<QivOriginalListViewController>(3);
+    const std::string op = "art_clothes_list";
+    EXPECT_EQ(nthAsk(op, 1), "gc_id=3 gc_sort=1 curpage=1");
+    ASSERT_TRUE(
+        runUntil([&] { return list->segmentedControl != nullptr && list->goodsListArr.size() == 2; }));
+    const auto classAsks = [&] { return listRequests("goods_class").size(); };
+    ASSERT_EQ(classAsks(), 1U);
+
+    ASSERT_TRUE(ui::testing::tap(*list->kindBtn_));
+    EXPECT_TRUE(list->goodsListArr.empty());
+    EXPECT_EQ(list->gc_sort, 0);
+    EXPECT_EQ(classAsks(), 1U) << "the tree kept as \"categrory\" serves the drop-downs";
+    const auto kind = list->kindBtn_->frame();
+    EXPECT_EQ(list->lineBtn_->frame(), (gfx::Rect{kind.minX(), kind.maxY() - 1, kind.width(), 1}));
+    ASSERT_TRUE(list->firstDrop);
+    EXPECT_EQ(list->firstDrop->frame(), (gfx::Rect{5, 138, 80, kind.height()}))
+        << "hanging from the kind button";
+    EXPECT_EQ(list->firstDrop->dropType(), 0);
+    ASSERT_EQ(list->firstDrop->tableArray().size(), 1U);
+    EXPECT_EQ(list->firstDrop->tableArray()[0]->gc_name, "原创");
+
+    struct Level {
+        std::shared_ptr<DropDownView> QivOriginalListViewController::*drop;
+        int row;
+        std::shared_ptr<DropDownView> QivOriginalListViewController::*opens;
+        gfx::Rect frame;
+        int type;
+        std::vector<std::string> rows;
+    };
+    const Level levels[] = {
+        {&QivOriginalListViewController::firstDrop,
+         0,
+         &QivOriginalListViewController::secondDrop,
+         {90, 143, 110, 36},
+         2,
+         {"手绘T恤"}},
+        {&QivOriginalListViewController::secondDrop,
+         0,
+         &QivOriginalListViewController::thirdDrop,
+         {205, 143, 110, 36},
+         1,
+         {"短袖", "长袖", "帆布包"}},
+    };
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.rows.front());
+        base::RunLoop::main().advance(2);  // the list unfolds
+        list->view()->layoutIfNeeded();
+        ASSERT_TRUE(
+            ui::testing::tapRow(*((*list).*level.drop)->tv(), ui::IndexPath::indexPathForRow(level.row, 0)));
+        const auto& opened = (*list).*level.opens;
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->frame().origin, level.frame.origin);
+        EXPECT_EQ(opened->frame().width(), level.frame.width());
+        EXPECT_EQ(opened->cellHeight(), level.frame.height());
+        EXPECT_EQ(opened->dropType(), level.type);
+        std::vector<std::string> names;
+        for (const auto& row : opened->tableArray()) names.push_back(row->gc_name);
+        EXPECT_EQ(names, level.rows);
+    }
+    base::RunLoop::main().advance(2);
+    list->view()->layoutIfNeeded();
+    EXPECT_TRUE(screenMatchesSnapshot("original_list_kinds"));
+    EXPECT_EQ(listRequests(op).size(), 1U) << "nothing is listed until a class is chosen";
+
+    ASSERT_TRUE(ui::testing::tapRow(*list->thirdDrop->tv(), ui::IndexPath::indexPathForRow(1, 0)));
+    EXPECT_EQ(nthAsk(op, 2), "gc_id=30012 gc_sort=0 curpage=1");
+    EXPECT_EQ(list->kindBtn_->titleLabel()->text(), "长袖");
+    ASSERT_TRUE(list->resaultGoodsClass);
+    EXPECT_EQ(list->resaultGoodsClass->gc_id, 30012);
+    base::RunLoop::main().advance(2);
+    for (const auto& drop : {list->firstDrop, list->secondDrop, list->thirdDrop})
+        EXPECT_FALSE(drop->showList());
+    ASSERT_TRUE(ui::testing::tap(*list->priceBtn_));
+    EXPECT_EQ(nthAsk(op, 3), "gc_id=30012 gc_sort=5 curpage=1") << "a sort keeps the chosen class";
+}
+
+TEST_F(QivGoodsClassListControllerTest, WithoutAKeptTreeTheOriginalsKindButtonFetchesKeepsAndShowsIt) {
+    server.on("goods_class", "goods_class", R"({"state":0,"datas":"服务器忙"})");
+    server.on("art_clothes", "art_clothes_list", okList(goodsPage(1, 2)));
+    auto list = openList<QivOriginalListViewController>(3);
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_FALSE(list->cache.count("categrory"));
+    EXPECT_FALSE(list->segmentedControl) << "no class bar without a tree";
+    server.on("goods_class", "goods_class", Reply::fixture("app/sandbox/goods_class.json"));
+    ASSERT_TRUE(ui::testing::tap(*list->kindBtn_));
+    ASSERT_TRUE(runUntil([&] { return list->firstDrop != nullptr; }));
+    EXPECT_TRUE(list->cache.count("categrory"));
+    EXPECT_EQ(list->firstDrop->tableArray().size(), 1U);
+    ASSERT_TRUE(list->segmentedControl) << "the class bar is built from the tree as well";
+    EXPECT_EQ(list->titleArr, (std::vector<std::string>{"手绘T恤"}));
 }
 
 TEST_F(QivGoodsClassListControllerTest, TheSearchBoxOpensTheSearchAndASignedOutCartAsksToSignIn) {

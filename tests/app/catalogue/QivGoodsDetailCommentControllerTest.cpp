@@ -1,14 +1,15 @@
 // The reply thread of one evaluation, and writing an evaluation.
 
-#include "app/catalogue/QivGoodsDetailCommentController.hpp"
-
 #include <gtest/gtest.h>
 
 #include "app/catalogue/BuyeEvaluationrViewController.hpp"
+#include "app/catalogue/QivGoodsDetailCommentController.hpp"
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -214,10 +215,26 @@ TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndACho
     }
     EXPECT_EQ(server.requestCount(), 0u);
 
+    // The text area's own hint: drawn while it is empty, gone once something is typed.
+    auto hintInk = [&] {
+        auto& area = *writing->inputText();
+        auto picture = ui::render(area, 1);
+        int dark = 0;
+        for (int y = 4; y < picture->pixelHeight() - 4; ++y) {
+            for (int x = 4; x < picture->pixelWidth() - 4; ++x) {
+                const auto ink = picture->pixelAt(x, y);
+                dark += ink.a() > 0.5 && ink.r() < 0.9 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
     writing->inputText()->setText("");
-    EXPECT_FALSE(writing->placeholder()->isHidden());
+    EXPECT_EQ(writing->inputText()->placeHolder(), "请您输入评价内容");
+    EXPECT_GT(hintInk(), 0);
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_writing"));
     ASSERT_TRUE(ui::testing::typeText(*writing->inputText(), "  "));
-    EXPECT_TRUE(writing->placeholder()->isHidden()) << "the hint goes once something is typed";
+    writing->inputText()->resignFirstResponder();
+    EXPECT_EQ(hintInk(), 0) << "the hint goes once something is typed";
     auto complaint = writing->choice(BuyeEvaluationrViewController::kComplaintTag);
     ASSERT_TRUE(ui::testing::tap(*complaint));
     ASSERT_TRUE(ui::testing::tap(*complaint)) << "tapping the chosen one keeps it";

@@ -1,5 +1,5 @@
-// The favorites page: pages of favorite goods in the waterfall, the tap rules
-// in and out of edit mode, ticking and deleting the ticked goods.
+// The favorites page: pages of favorite goods in the waterfall, a tap opening
+// the goods and flipping its tick, edit mode, deleting the ticked goods.
 
 #include "app/catalogue/QivMyLoveViewController.hpp"
 
@@ -25,6 +25,9 @@ class QivMyLoveViewControllerTest : public SearchTest {
 protected:
     QivMyLoveViewControllerTest() {
         DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"member_name", "linmo"}, {"key", "k15"}}));
+        // What a goods opened from a tile asks.
+        server.on("paintings", "paintings_info", R"({"state":0,"datas":"该商品已下架"})");
+        server.on("member_cart", "cart_list", okList(base::Value::array()));
     }
     std::shared_ptr<QivMyLoveViewController> openFavorites(const base::Value& firstPage) {
         server.on("member_favorites", "favorites_list", okList(firstPage));
@@ -46,10 +49,17 @@ protected:
                    ? nullptr
                    : std::dynamic_pointer_cast<XXBShopCell>(found->second);
     }
+    // Taps the tile, which opens its goods, and comes back to the page.
     void tapTile(const QivMyLoveViewController& page, int index) {
         auto cell = tile(page, index);
         ASSERT_TRUE(cell) << "tile " << index << " is not on screen";
+        const auto goods = cell->goodsModel();
         ASSERT_TRUE(ui::testing::tap(*cell));
+        base::RunLoop::main().runUntilIdle();
+        auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(nav->topViewController());
+        ASSERT_TRUE(detail) << "the tile opens the goods";
+        EXPECT_EQ(detail->goods, goods);
+        nav->popViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();
     }
     // The request of that op since the requests were last cleared (pictures aside).
@@ -116,26 +126,29 @@ TEST_F(QivMyLoveViewControllerTest, PullsReplaceThenAppendPagesAndAFailureKeepsT
     }
 }
 
-TEST_F(QivMyLoveViewControllerTest, OutsideEditModeATapOpensTheGoodsAndTicksNothing) {
+TEST_F(QivMyLoveViewControllerTest, ATapOpensTheGoodsAndFlipsItsTickInEitherMode) {
     auto page = openFavorites(goodsPage(1, 4));
-    server.on("paintings", "paintings_info", R"({"state":0,"datas":"该商品已下架"})");
-    server.on("member_cart", "cart_list", okList(base::Value::array()));
-    tapTile(*page, 1);
+    ASSERT_TRUE(ui::testing::tap(*tile(*page, 1)));
+    base::RunLoop::main().runUntilIdle();
     auto detail = std::dynamic_pointer_cast<QivPaintDetailViewController>(nav->topViewController());
     ASSERT_TRUE(detail) << "the tile opens the goods";
     EXPECT_EQ(detail->goods->goods_id, 2);
     EXPECT_EQ(detail->categoryType, 0);
-    EXPECT_TRUE(tickedIds(*page).empty());
+    EXPECT_EQ(tickedIds(*page), (std::vector<int>{2})) << "outside edit mode too";
 
     nav->popViewControllerAnimated(false);
     base::RunLoop::main().runUntilIdle();
     page->editClicked();
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(tile(*page, 1)->checkView()->isHidden());
-    EXPECT_TRUE(tickedIds(*page).empty()) << "edit mode opens with nothing ticked";
+    EXPECT_EQ(tile(*page, 1)->checkView()->image(), gfx::Image::named("check.png"))
+        << "edit mode shows the tick";
+    tapTile(*page, 1);
+    EXPECT_TRUE(tickedIds(*page).empty());
+    EXPECT_EQ(tile(*page, 1)->checkView()->image(), gfx::Image::named("uncheck.png"));
 }
 
-TEST_F(QivMyLoveViewControllerTest, InEditModeATapTicksOnlyAndClosingUnticksEverything) {
+TEST_F(QivMyLoveViewControllerTest, EditModeMakesRoomForTheTicksAndClosingUnticksEverything) {
     auto page = openFavorites(goodsPage(1, 4));
     const double plainHeight = page->waterflowView->cellFrames()[0].height();
     page->editClicked();
@@ -148,7 +161,6 @@ TEST_F(QivMyLoveViewControllerTest, InEditModeATapTicksOnlyAndClosingUnticksEver
     tapTile(*page, 0);
     tapTile(*page, 3);
     tapTile(*page, 3);
-    EXPECT_EQ(nav->topViewController(), page) << "a tap in edit mode opens nothing";
     EXPECT_EQ(tickedIds(*page), (std::vector<int>{1, 3}));
     EXPECT_TRUE(tile(*page, 0)->goodsModel()->selected);
 

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/EvaluationTestSupport.hpp"
+#include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -55,6 +56,12 @@ TEST_F(QivPaintDetailEvaluationsTest, TheRowsAreTheRecordsEvaluationsAndAButtons
                          PaintDetaileCell::rowHeight(*detail->resaultGoods()->evaluations[row]));
     }
     EXPECT_TRUE(detail->evaluationTab(0)->isSelected());
+
+    // The caption under the introduction's second line, the tabs, the rows and the buttons row.
+    auto& table = *detail->tableView();
+    table.setContentOffset({0, table.contentSize().height - table.bounds().height()});
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(screenMatchesSnapshot("goods_detail_evaluations"));
 }
 
 TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
@@ -170,6 +177,41 @@ TEST_F(QivPaintDetailEvaluationsTest, TheButtonsRowAsksForASignedInMemberThenOpe
         }
         return false;
     })) << "leaving the writing loads the detail again";
+}
+
+TEST_F(QivPaintDetailEvaluationsTest, AReplyInARowReloadsTheRowsOrBuildsTheWholeDetailAnew) {
+    struct Case {
+        const char* what;
+        int firstReplies;
+        bool anew;
+    };
+    const Case cases[] = {
+        {"the first evaluation had replies: the rows only", 2, false},
+        {"it had none: a new table and header from a new load", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto detail = openWith({evaluation(1, "好画", c.firstReplies), evaluation(2, "一般")});
+        const auto table = detail->tableView();
+        const auto header = detail->tableViewHeader();
+        auto row = std::dynamic_pointer_cast<PaintDetaileCell>(table->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row);
+        server.on("goods", "goods_evaluation", page({evaluation(1, "好画", 3), evaluation(2, "一般")}));
+        server.clearRequests();
+        row->reload();
+        ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("goods_evaluation").has_value(); }));
+        ASSERT_TRUE(waitForReplies());
+        ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(server.lastRequestFor("paintings_info").has_value(), c.anew);
+        EXPECT_EQ(detail->tableView() != table, c.anew);
+        EXPECT_EQ(detail->tableViewHeader() != header, c.anew);
+        EXPECT_FALSE(table->superview() && c.anew) << "the dropped table leaves the screen";
+        EXPECT_TRUE(ui::testing::findLabel(*detail->tableViewHeader(), "评论列表"));
+        EXPECT_EQ(detail->tableView()->tableHeaderView(), detail->tableViewHeader());
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().runUntilIdle();
+    }
 }
 
 }  // namespace

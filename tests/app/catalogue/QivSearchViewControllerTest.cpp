@@ -229,6 +229,66 @@ TEST_F(QivSearchViewControllerTest, OriginalsNeedTheThirdLevelAndPapersOverTheOt
     EXPECT_FALSE(search->firstDrop);
 }
 
+TEST_F(QivSearchViewControllerTest, TheClassTreeAndTheCitiesAreKeptInTheCacheOnceTheyCome) {
+    struct Case {
+        const char* what;
+        int menu;
+        const char* act;
+        const char* op;
+        const char* key;
+        bool failsFirst;
+    };
+    const Case cases[] = {
+        {"the class tree", QivSearchViewController::kClassMenuTag, "goods_class", "goods_class",
+         QivSearchViewController::kClassTreeKey, false},
+        {"the class tree after a failure", QivSearchViewController::kClassMenuTag, "goods_class",
+         "goods_class", QivSearchViewController::kClassTreeKey, true},
+        {"the cities", QivSearchViewController::kCityMenuTag, "area", "allcity",
+         QivSearchViewController::kCitiesKey, false},
+        {"the cities after a failure", QivSearchViewController::kCityMenuTag, "area", "allcity",
+         QivSearchViewController::kCitiesKey, true},
+    };
+    auto asked = [&](const char* op) {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) count += request.op() == op ? 1 : 0;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer =
+            std::string(c.menu == QivSearchViewController::kClassMenuTag ? "app/sandbox/goods_class.json"
+                                                                         : "app/city_all.json");
+        if (c.failsFirst) server.on(c.act, c.op, R"({"state":0,"datas":"稍后再试"})");
+        server.clearRequests();
+        openSearch();
+        // The screen opens its class list by itself.
+        if (c.menu != QivSearchViewController::kClassMenuTag) tapMenu(c.menu);
+        ASSERT_TRUE(runUntil([&] { return asked(c.op) >= 1; }));
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(search->cache.count(c.key), c.failsFirst ? 0u : 1u);
+
+        server.on(c.act, c.op, Reply::fixture(answer));
+        tapMenu(c.menu == QivSearchViewController::kClassMenuTag ? QivSearchViewController::kPriceMenuTag
+                                                                 : QivSearchViewController::kTimeMenuTag);
+        tapMenu(c.menu);
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(asked(c.op), c.failsFirst ? 2u : 1u) << "asked again only while nothing is kept";
+        ASSERT_EQ(search->cache.count(c.key), 1u);
+        if (c.menu == QivSearchViewController::kClassMenuTag) {
+            const auto& tree = std::get<GoodsClassModelPtr>(search->cache.at(c.key));
+            ASSERT_TRUE(search->firstDrop);
+            EXPECT_EQ(search->firstDrop->tableArray(), tree->gc1) << "the list shows the kept tree";
+        } else {
+            const auto& groups = std::get<CapCitiesGroupList>(search->cache.at(c.key));
+            ASSERT_TRUE(search->aras);
+            EXPECT_EQ(search->aras->tableArray(), groups) << "the list shows the kept cities";
+            EXPECT_FALSE(groups.empty());
+        }
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().runUntilIdle();
+    }
+}
+
 TEST_F(QivSearchViewControllerTest, TheFilterPanelsDrawOverTheSearchPage) {
     openSearch();
     ASSERT_TRUE(runUntil([&] { return search->firstDrop && !search->firstDrop->tableArray().empty(); }));

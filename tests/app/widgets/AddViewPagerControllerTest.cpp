@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/widgets/AddTabView.hpp"
+#include "app/widgets/UIColor+Equality.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
@@ -274,6 +275,33 @@ TEST_F(AddViewPagerControllerTest, ReloadingOptionsPlacesTheTabsAgain) {
     pager->setNeedsReloadOptions();
     EXPECT_DOUBLE_EQ(pager->tabViewAtIndex(1)->frame().origin.x, 100);
     EXPECT_DOUBLE_EQ(pager->tabHeight(), 44) << "the height is not asked again";
+}
+
+TEST_F(AddViewPagerControllerTest, ReloadingColoursHandsEveryTabANewIndicatorColourOnly) {
+    auto pager = makePager();
+    show(pager);
+    struct Answer {
+        const char* what;
+        gfx::Color answered;
+        gfx::Color kept;
+    };
+    const Answer answers[] = {
+        {"a grey level", gfx::Color::fromWhite(0.4), gfx::Color::fromWhite(0.4)},
+        {"the same grey in RGB", gfx::Color(0.4, 0.4, 0.4), gfx::Color::fromWhite(0.4)},
+        {"the same grey, half seen", gfx::Color::fromWhite(0.4, 0.5), gfx::Color::fromWhite(0.4, 0.5)},
+        {"a colour", gfx::Color::fromRGB(77, 170, 54), gfx::Color::fromRGB(77, 170, 54)},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        pager->indicatorAnswer = answer.answered;
+        pager->setNeedsReloadColors();
+        EXPECT_TRUE(isEqualToColor(pager->indicatorColor(), answer.kept));
+        for (std::size_t i = 0; i < pager->tabCount(); ++i) {
+            EXPECT_TRUE(isEqualToColor(pager->tabViewAtIndex(i)->indicatorColor(), answer.kept));
+        }
+    }
+    EXPECT_FALSE(isEqualToColor(gfx::Color::fromWhite(0.4), gfx::Color::fromWhite(0.4, 0.5)));
+    EXPECT_FALSE(isEqualToColor(gfx::Color::fromWhite(0.4), gfx::Color(0.4, 0.4, 0.41)));
 }
 
 }  // namespace

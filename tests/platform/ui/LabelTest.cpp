@@ -49,6 +49,51 @@ TEST_F(LabelTest, UnlimitedLinesWrapAtTheWidthAskedFor) {
     EXPECT_GE(layout.lineCount(), 3);
 }
 
+TEST_F(LabelTest, AOneLineTextTooWideShrinksToFitButNoFurtherThanTheMinimum) {
+    const std::string text = "二〇一五年六月";
+    const double wide = gfx::sizeWithFont(text, gfx::Font::system(15)).width;
+    const double atEight = gfx::sizeWithFont(text, gfx::Font::system(8)).width;
+    struct Case {
+        const char* what;
+        bool adjusts;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"room enough", true, wide + 1, 1},
+        {"two thirds of the room", true, wide * 2 / 3, 1},
+        {"less than the minimum needs", true, atEight / 2, 1},
+        {"without the setting", false, wide / 2, 1},
+        {"on more than one line", true, wide / 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = ui::makeView<ui::Label>({0, 0, c.width, 30});
+        label->setText(text);
+        label->setFont(gfx::Font::system(15));
+        label->setNumberOfLines(c.lines);
+        label->setAdjustsFontSizeToFitWidth(c.adjusts);
+        label->setMinimumFontSize(8);
+        const auto font = label->fontFittingWidth(c.width);
+        if (!c.adjusts || c.lines != 1 || c.width > wide) {
+            EXPECT_EQ(font, gfx::Font::system(15));
+        } else if (c.width < atEight) {
+            EXPECT_EQ(font.pointSize(), 8);
+        } else {
+            EXPECT_LT(font.pointSize(), 15);
+            EXPECT_GE(font.pointSize(), 8);
+            EXPECT_LE(gfx::sizeWithFont(text, font).width, c.width) << "the whole text fits";
+            EXPECT_GT(gfx::sizeWithFont(text, font.withSize(font.pointSize() + 0.5)).width, c.width)
+                << "no larger size would";
+            // And it is drawn so.
+            auto plain = ui::makeView<ui::Label>({0, 0, c.width, 30});
+            plain->setText(text);
+            plain->setFont(font);
+            EXPECT_EQ(ui::render(*label)->pngData(), ui::render(*plain)->pngData());
+        }
+    }
+}
+
 TEST_F(LabelTest, TextIsObservedAndAttributedTextReplacesIt) {
     auto label = ui::makeView<ui::Label>();
     std::vector<std::pair<std::string, std::string>> seen;

@@ -1,5 +1,6 @@
 #pragma once
-// A chat input's text view that shows a grey hint while it is empty.
+// A text view that shows a grey hint while it is empty: the chat input's, and
+// the text of an evaluation being written.
 
 #include <string>
 
@@ -7,7 +8,7 @@
 #include "platform/ui/TextView.hpp"
 
 class XHMessageTextView : public ui::TextView {
-public:
+  public:
     const std::string& placeHolder() const { return placeHolder_; }
     // A hint longer than one line is cut to a line less eight characters
     // and ends in "...".
@@ -23,7 +24,7 @@ public:
     static std::size_t maxCharactersPerLine();
     static std::size_t numberOfLinesForMessage(const std::string& text);
 
-private:
+  private:
     std::string placeHolder_;
     gfx::Color placeHolderTextColor_ = gfx::Color::lightGray();
 };

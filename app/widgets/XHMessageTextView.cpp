@@ -1,8 +1,8 @@
-#include "app/chat/XHMessageTextView.hpp"
+#include "app/widgets/XHMessageTextView.hpp"
 
+#include "platform/base/Text.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
-#include "platform/base/Text.hpp"
 #include "platform/ui/Device.hpp"
 
 void XHMessageTextView::setPlaceHolder(const std::string& text) {
