@@ -202,7 +202,7 @@ void QivVideoDownLoadViewController::buildRow(ui::TableViewCell& cell, int row) 
         case kVoucherRow: {
             name->setHidden(true);
             auto icon = ui::makeView<ui::ImageView>({10, 9, 18, 18});
-            icon->setImage(gfx::Image::named("mine_Quan"));
+            icon->setImage(gfx::Image::named("礼卷"));
             content->addSubview(icon);
             value->setText(VoucheModel ? std::to_string(VoucheModel->voucher_price) + "元" : "影像礼卷使用");
             addArrow();

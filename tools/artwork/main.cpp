@@ -20,6 +20,7 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "tools/artwork/AlbumSamples.hpp"
 #include "tools/artwork/CallIcons.hpp"
+#include "tools/artwork/CartIcons.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/ContactIcons.hpp"
@@ -32,6 +33,7 @@
 #include "tools/artwork/Polygon.hpp"
 #include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
+#include "tools/artwork/WalletIcons.hpp"
 
 namespace {
 
@@ -343,6 +345,8 @@ int main(int argc, char** argv) {
     drawLiveIcons(dir);
     drawSellerIcons(dir);
     drawScreenPictures(dir);
+    drawCartIcons(dir);
+    drawWalletIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }
