@@ -193,7 +193,8 @@ TEST_F(AlipayHandleTest, APurchaseIsPaidOverTheAppsWindowShowingIt) {
         bool byPaySn;
         bool shownAfter;
     };
-    for (const auto& c : {Case{"a purchase by its pay_sn", true, true}, Case{"an existing order", false, false}}) {
+    const Case cases[] = {{"a purchase by its pay_sn", true, true}, {"an existing order", false, false}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window->setHidden(true);
         std::string heard;

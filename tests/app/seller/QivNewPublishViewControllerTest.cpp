@@ -164,7 +164,8 @@ TEST_F(SellerCentreTest, AMemberNotVerifiedOpensTheListsButPublishingRefreshesAn
             ASSERT_TRUE(orders);
             // A new order list, on its own first tab.
             EXPECT_EQ(orders->state, 10);
-            EXPECT_EQ(orders->tabView()->lineView()->frame().minX(), orders->tabView()->tabAt(0)->frame().minX());
+            auto& tabs = *orders->tabView();
+            EXPECT_EQ(tabs.lineView()->frame().minX(), tabs.tabAt(0)->frame().minX());
             const auto asked = server.requests();
             EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& r) {
                 return r.op() == "order_list" && r.formValue("order_state").value_or("") == "10";

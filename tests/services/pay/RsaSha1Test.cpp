@@ -123,7 +123,9 @@ TEST(RsaSha1Test, KeyFilesThatHoldNoKeyOfTheKindSignAndVerifyNothing) {
     std::size_t length = 7;
     const auto inconsistentFile = fixturesDir() / "pay/inconsistent_private.pem";
     EXPECT_FALSE(pay::RsaKey::privateKey(fixtureText("pay/inconsistent_private.pem")));
-    for (const auto& file : {publicFile, inconsistentFile, home / "garbage.pem", home / "missing.pem", home}) {
+    const std::filesystem::path notKeys[] = {publicFile, inconsistentFile, home / "garbage.pem", home / "missing.pem",
+                                             home};
+    for (const auto& file : notKeys) {
         SCOPED_TRACE(file.string());
         EXPECT_FALSE(pay::rsaSha1SignWithKeyFile(message, signature, length, file));
         EXPECT_EQ(length, 7u);
