@@ -365,11 +365,6 @@ void registerScreens() {
         return list;
     };
     screens.sellerOrders = [] { return made<QivPublishOrderViewController>(); };
-    screens.sellerOrdersToShip = [] {
-        auto orders = made<QivPublishOrderViewController>();
-        orders->showTab(1);
-        return orders;
-    };
     screens.sellerRefunds = [] { return made<QivPublishRefundViewController>(); };
     screens.payOrder = [](const OrderModelPtr& order) {
         auto payment = made<PayMentWayViewController>();

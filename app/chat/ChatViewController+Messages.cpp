@@ -10,6 +10,7 @@
 #include "app/chat/MessageModelManager.hpp"
 #include "app/chat/NSDate+Category.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
+#include "app/widgets/ChatNotices.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/ui/Application.hpp"
 #include "services/im/ChatManager.hpp"
@@ -20,13 +21,6 @@ namespace {
 constexpr const char* kTimeCellIdentifier = "MessageCellTime";
 
 bool isTimeRow(const ChatViewController::Row& row) { return std::holds_alternative<std::string>(row); }
-
-std::string myChatName() {
-    auto info = im::ImClient::shared().chatManager().loginInfo();
-    if (!info || !info->is_object()) return {};
-    auto name = info->find("username");
-    return name != info->end() && name->is_string() ? name->get<std::string>() : std::string();
-}
 
 // The client changes a shared message on main while the screen's queue would
 // read it (an upload's address, the delivery state): the queue formats a copy
@@ -279,19 +273,7 @@ void ChatViewController::scrollViewToBottom(bool animated) {
 // --- Receipts and read marks
 
 bool ChatViewController::shouldAckMessage(const im::ImMessage& message, bool read) const {
-    if (message.messageType != im::ImMessageType::Chat || message.isReadAcked) return false;
-    if (message.from == myChatName()) return false;
-    if (ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Background) return false;
-    if (isInvisible_) return false;
-    if (!message.messageBodies.empty()) {
-        const auto kind = message.messageBodies.front().kind;
-        // Pictures, voices and videos count as read once opened.
-        if ((kind == im::ImBodyKind::Image || kind == im::ImBodyKind::Voice || kind == im::ImBodyKind::Video) &&
-            !read) {
-            return false;
-        }
-    }
-    return true;
+    return ChatNotices::readAckDue(message, read, !isInvisible_);
 }
 
 bool ChatViewController::shouldMarkMessageAsRead() const {
@@ -300,23 +282,11 @@ bool ChatViewController::shouldMarkMessageAsRead() const {
 }
 
 void ChatViewController::sendHasReadResponseForMessages(const std::vector<im::ImMessagePtr>& list) {
-    if (!messageQueue_) return;
-    auto* chat = &im::ImClient::shared().chatManager();
-    messageQueue_->async([chat, list] {
-        for (const auto& message : list) {
-            if (message) chat->sendReadAck(*message);
-        }
-    });
+    if (messageQueue_) ChatNotices::sendReadAcks(*messageQueue_, list);
 }
 
 void ChatViewController::markMessagesAsRead(const std::vector<im::ImMessagePtr>& list) {
-    if (!messageQueue_ || !conversation_) return;
-    auto conversation = conversation_;
-    messageQueue_->async([conversation, list] {
-        for (const auto& message : list) {
-            if (message) conversation->markMessageWithId(message->messageId, true);
-        }
-    });
+    if (messageQueue_) ChatNotices::markMessagesRead(*messageQueue_, conversation_, list);
 }
 
 void ChatViewController::setIsInvisible(bool isInvisible) {

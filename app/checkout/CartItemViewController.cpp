@@ -2,7 +2,6 @@
 
 #include "app/checkout/SigleGoodsItemViewController.hpp"
 #include "app/checkout/TaozhuangItemViewController.hpp"
-#include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 
@@ -19,10 +18,14 @@ std::shared_ptr<CartItemViewController> CartItemViewController::initWithCartMode
     return line;
 }
 
-void CartItemViewController::viewDidLoad() {
-    initDatas();
+void CartItemViewController::initViewAndWdigets() {
     initView();
     initWdigets();
+}
+
+void CartItemViewController::viewDidLoad() {
+    initDatas();
+    initViewAndWdigets();
     initEvent();
     relayout();
     addKVO();
@@ -42,11 +45,9 @@ void CartItemViewController::delSelf() {
 std::shared_ptr<ui::Button> CartItemViewController::makeCheckButton(gfx::Rect frame) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setFrame(frame);
-    button->setImage(gfx::Image::named("selected_check"), ui::ControlState::Selected);
-    button->setImageEdgeInsets({4, 4, 4, 4});
-    button->layer()->setCornerRadius(frame.height() / 2);
-    button->layer()->setBorderWidth(1);
-    button->layer()->setBorderColor(gfx::Color::fromRGB(190, 190, 193));
-    button->setClipsToBounds(true);
+    button->setImage(gfx::Image::named("cart1-2"), ui::ControlState::Normal);
+    button->setImage(gfx::Image::named("cart1-1"), ui::ControlState::Selected);
+    // The 20-point box in the middle of a larger target.
+    button->setImageEdgeInsets({2, 2, 2, 2});
     return button;
 }

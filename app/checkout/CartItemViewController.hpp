@@ -55,7 +55,8 @@ public:
     // Tells the block the line is gone, then leaves the screen.
     void delSelf();
 
-    // The round check button of lines, stores and the whole cart.
+    // The round check button of lines, stores and the whole cart: "cart1-2",
+    // and "cart1-1" once selected.
     static std::shared_ptr<ui::Button> makeCheckButton(gfx::Rect frame);
 
     CartModelPtr curCartModel;
@@ -65,6 +66,8 @@ public:
 
 protected:
     virtual void initDatas() {}
+    // initView, then initWdigets.
+    void initViewAndWdigets();
     virtual void initView() {}
     virtual void initWdigets() {}
     virtual void initEvent() {}

@@ -153,46 +153,43 @@ void QIVCartViewController::PullRefresh() {
     selectAllbtn->setSelected(false);
     totalFeeLabel->setText("¥0.00");
     // A visitor has no cart to ask for: the screen shows it empty.
-    const auto key = DataStore::curMemberKey();
-    if (key.empty()) {
-        if (auto header = mainScrollView->refreshHeader()) header->endRefreshing();
+    if (DataStore::curMemberKey().empty()) {
+        onLoaded();
         StoreList.clear();
         confWithDatas({});
         return;
     }
+    requestStoreData();
+}
+
+void QIVCartViewController::requestStoreData() {
     auto self = weakSelf<QIVCartViewController>();
     CartModel::cart_listWithKey(
-        key, {},
+        DataStore::curMemberKey(), {},
         base::bind(self,
                    [](QIVCartViewController& s, const StoreModelList& stores) {
-                       if (auto header = s.mainScrollView->refreshHeader()) header->endRefreshing();
+                       s.onLoaded();
                        s.StoreList = stores;
                        s.confWithDatas(stores);
                    }),
-        base::bind(self, [](QIVCartViewController& s, const base::Error&) {
-            if (auto header = s.mainScrollView->refreshHeader()) header->endRefreshing();
-        }));
+        base::bind(self, [](QIVCartViewController& s, const base::Error&) { s.onLoaded(); }));
 }
+
+void QIVCartViewController::onLoaded() {
+    if (auto header = mainScrollView->refreshHeader()) header->endRefreshing();
+}
+
+void QIVCartViewController::onDeling() { indicatorView->setHidden(false); }
+
+void QIVCartViewController::onDeled() { indicatorView->setHidden(true); }
 
 void QIVCartViewController::confWithDatas(const StoreModelList& stores) {
     for (const auto& block : storeControllers) {
         block->view()->removeFromSuperview();
     }
     storeControllers.clear();
-    const double w = view()->bounds().width();
-    double y = 0;
-    auto self = weakSelf<QIVCartViewController>();
     for (const auto& store : stores) {
-        if (!store || store->cart_list.empty()) continue;
-        auto block = std::make_shared<StoreItemViewController>();
-        block->init();
-        block->bindDatasWithSelectChangeBlock(base::bind(self, &QIVCartViewController::totalsChanged),
-                                              base::bind(self, &QIVCartViewController::totalsChanged), store, w);
-        auto blockView = block->view();
-        blockView->setFrame({0, y, w, blockView->frame().height()});
-        y += blockView->frame().height() + 8;
-        rootLinerView->addSubview(blockView);
-        storeControllers.push_back(block);
+        if (store && !store->cart_list.empty()) creatStoreItemViewWithData(store);
     }
     // A reload starts outside edit mode with nothing selected.
     editAllBtn->setSelected(false);
@@ -200,6 +197,22 @@ void QIVCartViewController::confWithDatas(const StoreModelList& stores) {
     totalsChanged();
     rootLinerView->setNeedsLayout();
     rootLinerView->layoutIfNeeded();
+}
+
+void QIVCartViewController::creatStoreItemViewWithData(const StoreModelPtr& store) {
+    const double w = view()->bounds().width();
+    auto self = weakSelf<QIVCartViewController>();
+    auto block = std::make_shared<StoreItemViewController>();
+    block->init();
+    block->bindDatasWithSelectChangeBlock(base::bind(self, &QIVCartViewController::totalsChanged),
+                                          base::bind(self, &QIVCartViewController::totalsChanged), store, w);
+    // Stacked under the blocks before it, 8 points apart.
+    double y = 0;
+    if (!storeControllers.empty()) y = storeControllers.back()->view()->frame().maxY() + 8;
+    auto blockView = block->view();
+    blockView->setFrame({0, y, w, blockView->frame().height()});
+    rootLinerView->addSubview(blockView);
+    storeControllers.push_back(block);
 }
 
 void QIVCartViewController::totalsChanged() {
@@ -274,17 +287,17 @@ void QIVCartViewController::delMoreClick() {
     if (ids.empty()) return;
     auto self = weakSelf<QIVCartViewController>();
     CartModel::cart_delWithKey(
-        DataStore::curMemberKey(), ids, base::bind(self, [](QIVCartViewController& s) { s.indicatorView->setHidden(false); }),
+        DataStore::curMemberKey(), ids, base::bind(self, &QIVCartViewController::onDeling),
         base::bind(self,
                    [](QIVCartViewController& s, const std::string&) {
-                       s.indicatorView->setHidden(true);
+                       s.onDeled();
                        const auto blocks = s.storeControllers;
                        for (const auto& block : blocks) {
                            block->delAllSeted();
                        }
                        s.totalsChanged();
                    }),
-        base::bind(self, [](QIVCartViewController& s, const base::Error&) { s.indicatorView->setHidden(true); }));
+        base::bind(self, [](QIVCartViewController& s, const base::Error&) { s.onDeled(); }));
 }
 
 void QIVCartViewController::jiesuanBTNClick() {

@@ -33,7 +33,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // Resets the select-all and the total, then asks for the cart (requestStoreData).
     void PullRefresh();
+    void requestStoreData();
     // "12|1,15|3,20|2": the selected lines in store and line order.
     std::string getAllSelectedIds() const;
     bool isChildsAllSelect() const;
@@ -57,6 +59,11 @@ public:
 
 private:
     void confWithDatas(const StoreModelList& stores);
+    void creatStoreItemViewWithData(const StoreModelPtr& store);
+    // The pull-down header stops; the busy cover shows while a deletion is out.
+    void onLoaded();
+    void onDeling();
+    void onDeled();
     void totalsChanged();
 
     // The first buying step is out.

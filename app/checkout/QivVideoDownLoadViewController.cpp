@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/QivCore/QivFunction.hpp"
-#include "app/QivCore/RequestHUD.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivVideoVoucherViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
@@ -202,7 +201,7 @@ void QivVideoDownLoadViewController::buildRow(ui::TableViewCell& cell, int row) 
         case kVoucherRow: {
             name->setHidden(true);
             auto icon = ui::makeView<ui::ImageView>({10, 9, 18, 18});
-            icon->setImage(gfx::Image::named("mine_Quan"));
+            icon->setImage(gfx::Image::named("礼卷"));
             content->addSubview(icon);
             value->setText(VoucheModel ? std::to_string(VoucheModel->voucher_price) + "元" : "影像礼卷使用");
             addArrow();
@@ -327,6 +326,12 @@ Money QivVideoDownLoadViewController::voucherAmount() const {
     return VoucheModel ? Money::fromFen(static_cast<long long>(VoucheModel->voucher_price) * 100) : Money();
 }
 
+void QivVideoDownLoadViewController::onGoodsLoading() {
+    QivFunction::showIndicatorInView(view(), "数据加载中...");
+}
+
+void QivVideoDownLoadViewController::onGoodsLoaded() { QivFunction::hideIndicatorInView(view()); }
+
 bool QivVideoDownLoadViewController::checkSubmit() {
     if (!priceFieled || priceFieled->text().empty()) return true;
     if (goods && balanceAmount() > goods->goods_price) {
@@ -367,9 +372,14 @@ void QivVideoDownLoadViewController::buyBtnClick() {
     CartModel::buy_step2WithKey(
         DataStore::curMemberKey(), 0, CartModel::cartIdPair(goods->goods_id, 1), 0, "online", pdPay ? 1 : 0,
         pdPay ? balance : Money(), password, voucher, 1,
-        RequestHUD::indicator(self, "数据加载中..."),
-        RequestHUD::hidingIndicator(self, &QivVideoDownLoadViewController::placed),
-        RequestHUD::hidingIndicator(self, [](QivVideoDownLoadViewController& s, const base::Error& error) {
+        base::bind(self, &QivVideoDownLoadViewController::onGoodsLoading),
+        base::bind(self,
+                   [](QivVideoDownLoadViewController& s, const OrderModelPtr& order) {
+                       s.onGoodsLoaded();
+                       s.placed(order);
+                   }),
+        base::bind(self, [](QivVideoDownLoadViewController& s, const base::Error& error) {
+            s.onGoodsLoaded();
             s.submitting_ = false;
             if (s.buyButton) s.buyButton->setEnabled(true);
             videoHUD(error.message(), 1.5);

@@ -46,6 +46,9 @@ public:
     // Whether the balance amount may be sent; says why not when it may not.
     bool checkSubmit();
     void backButtonClicked();
+    // The spinner "数据加载中..." over the screen while the purchase is placed, and its end.
+    void onGoodsLoading();
+    void onGoodsLoaded();
 
     // A picked method or voucher, as their screens hand them back.
     void payMentPicked(const PaymentModelPtr& method);

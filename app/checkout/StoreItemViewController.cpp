@@ -6,6 +6,7 @@
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -45,10 +46,9 @@ void StoreItemViewController::viewDidLoad() {
     storeNameLabel = ui::makeView<ui::Label>({68, 12, 120, 20});
     storeNameLabel->setFont(gfx::Font::boldSystem(14));
     root->addSubview(storeNameLabel);
-    right_arrow = ui::makeView<ui::Label>({80, 11, 12, 20});
-    right_arrow->setText("›");
-    right_arrow->setFont(gfx::Font::system(18));
-    right_arrow->setTextColor(gfx::Color::fromRGB(170, 170, 170));
+    right_arrow = ui::makeView<ui::ImageView>({80, 15, 10, 14});
+    right_arrow->setImage(gfx::Image::named("icon_gray_arrow"));
+    right_arrow->setContentMode(ui::ContentMode::AspectFit);
     root->addSubview(right_arrow);
     editAllBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     editAllBtn->setFrame({width - 52, 8, 44, 28});
@@ -73,7 +73,8 @@ void StoreItemViewController::confViewWithDatas() {
     const double nameWidth =
         std::min(storeNameLabel->bounds().width(), storeNameLabel->sizeThatFits({200, 20}).width);
     auto arrow = right_arrow->frame();
-    right_arrow->setFrame({storeNameLabel->frame().minX() + nameWidth + 6, arrow.minY(), arrow.width(), arrow.height()});
+    right_arrow->setFrame(
+        {storeNameLabel->frame().minX() + nameWidth + 10, arrow.minY(), arrow.width(), arrow.height()});
     if (!curSM->member_avatar.empty()) ui::setImageWithURL(storeLogo, curSM->member_avatar, nullptr);
 
     for (const auto& line : cartControllers) {

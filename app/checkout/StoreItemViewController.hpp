@@ -57,8 +57,8 @@ public:
     void editAllBtnClick();
 
     std::shared_ptr<ui::Button> selectAllBtn, editAllBtn;
-    std::shared_ptr<ui::ImageView> storeLogo;
-    std::shared_ptr<ui::Label> storeNameLabel, right_arrow, totalPayLabel;
+    std::shared_ptr<ui::ImageView> storeLogo, right_arrow;
+    std::shared_ptr<ui::Label> storeNameLabel, totalPayLabel;
     base::Callback<void()> selectChangeBlock, priceChangeBlock;
     StoreModelPtr curSM;
     std::vector<std::shared_ptr<CartItemViewController>> cartControllers;

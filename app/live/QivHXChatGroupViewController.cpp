@@ -58,13 +58,10 @@ void QivHXChatGroupViewController::initWithChatter(const std::string& groupId, b
 }
 
 void QivHXChatGroupViewController::viewDidLoad() {
+    registerBecomeActive();
     auto self = weakSelf<QivHXChatGroupViewController>();
     auto& center = base::NotificationCenter::defaultCenter();
     auto owner = sharedSelf<QivHXChatGroupViewController>();
-    center.addObserver(owner, ui::Application::kDidBecomeActiveNotification,
-                       base::bind(self, [](QivHXChatGroupViewController& s, const base::Notification&) {
-                           s.didBecomeActive();
-                       }));
     view()->setBackgroundColor(gfx::Color::clear());
 
     auto& chat = im::ImClient::shared().chatManager();
@@ -159,11 +156,28 @@ void QivHXChatGroupViewController::viewWillDisappear(bool) {
     setIsInvisible(true);
 }
 
+void QivHXChatGroupViewController::registerBecomeActive() {
+    base::NotificationCenter::defaultCenter().addObserver(
+        sharedSelf<QivHXChatGroupViewController>(), ui::Application::kDidBecomeActiveNotification,
+        base::bind(weakSelf<QivHXChatGroupViewController>(),
+                   [](QivHXChatGroupViewController& s, const base::Notification&) { s.didBecomeActive(); }));
+}
+
 void QivHXChatGroupViewController::setMemberArray(const base::Value& members) {
     memberArray = members.is_array() ? members : base::Value::array();
 }
 
 // ---- formatting ----
+
+std::vector<QivHXChatGroupViewController::Formatted> QivHXChatGroupViewController::formatMessages(
+    const std::vector<im::ImMessagePtr>& batch) {
+    return format(batch, false);
+}
+
+std::vector<QivHXChatGroupViewController::Formatted> QivHXChatGroupViewController::formatMessage(
+    const im::ImMessagePtr& message) {
+    return format({message}, true);
+}
 
 std::vector<QivHXChatGroupViewController::Formatted> QivHXChatGroupViewController::format(
     const std::vector<im::ImMessagePtr>& batch, bool read) {
@@ -209,7 +223,7 @@ void QivHXChatGroupViewController::addMessage(const im::ImMessagePtr& message) {
     workQueue_->async([weak, copy, message] {
         auto self = weak.lock();
         if (!self) return;
-        auto formatted = self->format({copy}, true);
+        auto formatted = self->formatMessage(copy);
         formatted.back().row.message = message;
         base::WorkQueue::main().async([weak, formatted = std::move(formatted)]() mutable {
             if (auto s = weak.lock()) s->applyLive(std::move(formatted));
@@ -261,7 +275,7 @@ void QivHXChatGroupViewController::loadMoreMessagesFrom(std::int64_t beforeMs, i
         if (!self || !stored) return;
         auto loaded = stored->loadMessagesBefore(count, beforeMs);
         if (loaded.empty()) return;
-        auto formatted = self->format(loaded, false);
+        auto formatted = self->formatMessages(loaded);
         base::WorkQueue::main().async([weak, loaded, askedAt, formatted = std::move(formatted)]() mutable {
             auto s = weak.lock();
             if (!s) return;
@@ -283,6 +297,7 @@ void QivHXChatGroupViewController::loadMoreMessagesFrom(std::int64_t beforeMs, i
             s->tableView->scrollToRowAtIndexPath(
                 ui::IndexPath::indexPathForRow(static_cast<int>(s->dataSource.size()) - 1, 0),
                 ui::TableViewScrollPosition::Top, false);
+            s->ackDue(loaded);
         });
     });
 }
@@ -294,7 +309,7 @@ void QivHXChatGroupViewController::reloadData() {
         auto self = weak.lock();
         if (!self) return;
         self->chatTagDate_ = 0;
-        auto formatted = self->format(held, false);
+        auto formatted = self->formatMessages(held);
         base::WorkQueue::main().async([weak, formatted = std::move(formatted)]() mutable {
             auto s = weak.lock();
             if (!s) return;
@@ -304,7 +319,9 @@ void QivHXChatGroupViewController::reloadData() {
                 s->dataSource.push_back(std::move(f.row));
             }
             s->tableView->reloadData();
-            if (!s->isInvisible) s->markAllRead();
+            if (s->isInvisible) return;
+            s->ackDue(s->messages);
+            s->markAllRead();
         });
     });
 }
@@ -458,11 +475,8 @@ void QivHXChatGroupViewController::didChangeFrameToHeight(double height) {
 void QivHXChatGroupViewController::onMessageReceived(const im::ImMessagePtr& message) {
     if (!message || message->conversationChatter != chatter) return;
     addMessage(message);
-    if (shouldMarkMessageAsRead() && conversation) {
-        auto stored = conversation;
-        const std::string id = message->messageId;
-        workQueue_->async([stored, id] { stored->markMessageWithId(id, true); });
-    }
+    if (shouldAckMessage(*message, false)) sendHasReadResponseForMessages({message});
+    if (shouldMarkMessageAsRead()) markMessagesAsRead({message});
 }
 
 void QivHXChatGroupViewController::onCmdMessageReceived(const im::ImMessagePtr& message) {
@@ -526,10 +540,31 @@ bool QivHXChatGroupViewController::shouldMarkMessageAsRead() const {
            !isInvisible;
 }
 
+bool QivHXChatGroupViewController::shouldAckMessage(const im::ImMessage& message, bool read) const {
+    return ChatNotices::readAckDue(message, read, !isInvisible);
+}
+
+void QivHXChatGroupViewController::ackDue(const std::vector<im::ImMessagePtr>& list) {
+    std::vector<im::ImMessagePtr> due;
+    for (const auto& message : list) {
+        if (message && shouldAckMessage(*message, false)) due.push_back(message);
+    }
+    if (!due.empty()) sendHasReadResponseForMessages(due);
+}
+
+void QivHXChatGroupViewController::sendHasReadResponseForMessages(const std::vector<im::ImMessagePtr>& list) {
+    if (workQueue_) ChatNotices::sendReadAcks(*workQueue_, list);
+}
+
+void QivHXChatGroupViewController::markMessagesAsRead(const std::vector<im::ImMessagePtr>& list) {
+    if (workQueue_) ChatNotices::markMessagesRead(*workQueue_, conversation, list);
+}
+
 void QivHXChatGroupViewController::setIsInvisible(bool invisible) {
     isInvisible = invisible;
-    // Group messages get no read receipts; only the read marks are due.
-    if (!isInvisible) markAllRead();
+    if (isInvisible) return;
+    ackDue(messages);
+    markAllRead();
 }
 
 void QivHXChatGroupViewController::markAllRead() {

@@ -90,9 +90,16 @@ public:
     void didChangeFrameToHeight(double height);
     void didSendText(const std::string& text);
     void exitGroup();
+    // Observes the app coming back to the front, which rebuilds the rows.
+    void registerBecomeActive();
     void didBecomeActive();
     void applicationDidEnterBackground();
     bool shouldMarkMessageAsRead() const;
+    // Whether a message is due a read receipt; a group's never is.
+    bool shouldAckMessage(const im::ImMessage& message, bool read) const;
+    // On the work queue: read receipts for each, and read marks in the conversation.
+    void sendHasReadResponseForMessages(const std::vector<im::ImMessagePtr>& list);
+    void markMessagesAsRead(const std::vector<im::ImMessagePtr>& list);
     void setIsInvisible(bool invisible);
     void handleCallNotification(const base::Notification& notification);
     im::ImMessageType messageType() const;
@@ -145,8 +152,14 @@ private:
         std::optional<QivRoomChatRow> timeRow;
         LiveRoomMessage::Reading reading;
     };
-    // On the work queue: the rows of messages in order, time rows first where due.
+    // On the work queue: the rows of messages in order, time rows first where
+    // due. Stored messages are only shown; a message shown live is also read
+    // for its sender, the room's state and its gift.
+    std::vector<Formatted> formatMessages(const std::vector<im::ImMessagePtr>& batch);
+    std::vector<Formatted> formatMessage(const im::ImMessagePtr& message);
     std::vector<Formatted> format(const std::vector<im::ImMessagePtr>& batch, bool read);
+    // The receipts due among `list`, sent.
+    void ackDue(const std::vector<im::ImMessagePtr>& list);
     // On main: what a live message changes.
     void applyLive(std::vector<Formatted> formatted);
     void markMessageFailed(const std::string& messageId);

@@ -3,6 +3,7 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/base/TestResets.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Window.hpp"
@@ -212,9 +213,24 @@ void QivPushStreamViewController::tenSecendConfirm() {
         });
 }
 
+const char* QivPushStreamViewController::reachabilityStatusName(net::NetworkStatus status) {
+    switch (status) {
+        case net::NetworkStatus::NotReachable: return "Not Reachable";
+        case net::NetworkStatus::ReachableViaWiFi: return "Reachable via WiFi";
+        case net::NetworkStatus::ReachableViaWWAN: return "Reachable via CELL";
+    }
+    return "Not Reachable";
+}
+
+void QivPushStreamViewController::streamStateDidChange(live::PushSession&, live::StreamState state) {
+    base::logDebug(std::string("live push: stream ") + live::streamStateName(state));
+}
+
 void QivPushStreamViewController::reachabilityChanged(const base::Notification& notification) {
     if (notification.object() != internetReachability.get()) return;
-    if (internetReachability->currentReachabilityStatus() != net::NetworkStatus::NotReachable) return;
+    const net::NetworkStatus status = internetReachability->currentReachabilityStatus();
+    base::logDebug(std::string("live push: network ") + reachabilityStatusName(status));
+    if (status != net::NetworkStatus::NotReachable) return;
     stopSession();
     if (auto window = ui::Application::sharedApplication().keyWindow()) {
         HUDHelper::addHUDInView(window, "网络不可用，即将退出...", kNetworkLostSeconds);

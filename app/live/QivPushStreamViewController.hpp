@@ -54,6 +54,10 @@ public:
     void tenSecendConfirm();
     void reachabilityChanged(const base::Notification& notification);
 
+    // Stream states and network statuses change nothing but the log, which
+    // names them as the controller does ("Connected", "Reachable via WiFi").
+    void streamStateDidChange(live::PushSession&, live::StreamState state) override;
+    static const char* reachabilityStatusName(net::NetworkStatus status);
     void didDisconnectWithError(live::PushSession&, const base::Error& error) override;
     void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 

@@ -92,10 +92,6 @@ void QivPublishOrderViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
 }
 
-void QivPublishOrderViewController::showTab(int index) {
-    if (auto tab = tabView_ ? tabView_->tabAt(index) : nullptr) tabView_->statusButtonClicked(*tab);
-}
-
 void QivPublishOrderViewController::statusButtonClickedWithTag(int tag) {
     state = tag * 10 + 10;
     // Rows of the tab left behind would take the new tab's footer (a ship

@@ -33,8 +33,6 @@ public:
 
     // OrderTabViewDelegate: the tab's index, from 0.
     void statusButtonClickedWithTag(int tag) override;
-    // Chooses a tab as a tap on it would, before or after the screen is shown.
-    void showTab(int index);
     // Opens the order's detail; on the "待发货" tab it can ship from there.
     void sendGoodsWithOm(const OrderModelPtr& om);
     void pullDownSellOrderRequest();

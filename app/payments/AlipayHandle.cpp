@@ -1,8 +1,9 @@
 #include "app/payments/AlipayHandle.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
-#include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/PaymentModel.hpp"
@@ -10,7 +11,10 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Window.hpp"
 #include "services/pay/AlipayService.hpp"
+#include "services/pay/MerchantSigner.hpp"
+#include "services/pay/RsaSha1.hpp"
 
 namespace {
 
@@ -77,6 +81,29 @@ std::string alipayApiOrigin() {
     return path == std::string::npos ? base : base.substr(0, path);
 }
 
+// The order with its signature (already escaped) framed as the library reads it.
+std::string alipayFramed(const std::string& order, const std::string& escapedSign) {
+    return std::string(order).append("&sign=\"").append(escapedSign).append("\"&sign_type=\"RSA\"");
+}
+
+// The text of the key file the setting names; empty without one. A key is a
+// few kilobytes: a file much larger is no key.
+std::string alipayMerchantKey() {
+    constexpr std::streamsize kLargestKeyFile = 64 * 1024;
+    const std::string path = QivConfig::shared().value(AlipayHandle::kPrivateKeySetting);
+    if (path.empty()) return {};
+    std::ifstream file(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(kLargestKeyFile) + 1, '\0');
+    file.read(text.data(), kLargestKeyFile + 1);
+    const std::streamsize read = file.gcount();
+    if (read <= 0 || read > kLargestKeyFile) {
+        base::logWarning("alipay: the merchant key file cannot be read");
+        return {};
+    }
+    text.resize(static_cast<std::size_t>(read));
+    return text;
+}
+
 // The caller hears "fail" on a later pass, as it would hear any other answer.
 void alipayReportFail(AlipayHandle::BackBlock back) {
     base::RunLoop::main().post([back = std::move(back)] { back(std::string(AlipayHandle::kFail)); });
@@ -136,7 +163,7 @@ void AlipayHandle::PayOrderWithPay_sn(const std::string& pay_sn, Money amount, c
     }
     auto order = orderFor(pay_sn, amount, productName, productDescription);
     order.pay_sn = pay_sn;
-    signAndPay(order, std::move(back), std::move(answered));
+    signAndPay(order, true, std::move(back), std::move(answered));
 }
 
 void AlipayHandle::PayOrderWithPay_sn(const std::string&, const std::string& order_sn, Money amount,
@@ -148,10 +175,10 @@ void AlipayHandle::PayOrderWithPay_sn(const std::string&, const std::string& ord
     }
     auto order = orderFor(order_sn, amount, productName, productDescription);
     order.order_sn = order_sn;
-    signAndPay(order, std::move(back), std::move(answered));
+    signAndPay(order, false, std::move(back), std::move(answered));
 }
 
-void AlipayHandle::signAndPay(const Order& order, BackBlock back, AnsweredBlock answered) {
+void AlipayHandle::signAndPay(const Order& order, bool showWindow, BackBlock back, AnsweredBlock answered) {
     auto rendered = order.description();
     if (!rendered) {
         base::logWarning("alipay: order refused: " + rendered.error().message());
@@ -165,13 +192,15 @@ void AlipayHandle::signAndPay(const Order& order, BackBlock back, AnsweredBlock 
         back(std::string(kFail));
     };
     PaymentModel::CreatePaymentSignatureWithKey(
-        DataStore::curMemberKey(), base64Encoding(rendered.value()), {},
-        [back, failed, answered](const PaymentModelPtr& signedOrder) {
+        DataStore::curMemberKey(), pay::base64EncodeData(rendered.value()), {},
+        [back, failed, answered, showWindow](const PaymentModelPtr& signedOrder) {
             if (!signedOrder || signedOrder->order_info.empty() || signedOrder->sign.empty()) {
                 failed(base::Error{"签名为空", 0});
                 return;
             }
             answered(true);
+            // A purchase is paid over the app's window, which must be showing.
+            if (auto window = showWindow ? ui::Window::keyWindow() : nullptr) window->setHidden(false);
             loadAlipayWithpayOrder(signedOrderString(signedOrder->order_info, signedOrder->sign), kAppScheme, back);
         },
         failed);
@@ -180,10 +209,7 @@ void AlipayHandle::signAndPay(const Order& order, BackBlock back, AnsweredBlock 
 std::string AlipayHandle::url_EncodedString(std::string_view text) { return net::percentEncode(text); }
 
 std::string AlipayHandle::signedOrderString(const std::string& order_info, const std::string& sign) {
-    return std::string(order_info)
-        .append("&sign=\"")
-        .append(url_EncodedString(sign))
-        .append("\"&sign_type=\"RSA\"");
+    return alipayFramed(order_info, url_EncodedString(sign));
 }
 
 std::string AlipayHandle::resultText(const base::Value& resultDic) {
@@ -201,6 +227,39 @@ void AlipayHandle::loadAlipayWithpayOrder(const std::string& order, const std::s
         order, scheme, [back = std::move(back)](const base::Value& resultDic) { back(resultText(resultDic)); });
 }
 
-void AlipayHandle::PayOrderWithSn(const std::string&, Money, const std::string&, const std::string&, BackBlock) {
-    alipayShowTip(kNoLocalKeyText);
+void AlipayHandle::PayOrderWithSn(const std::string& sn, Money amount, const std::string& productName,
+                                  const std::string& productDescription, BackBlock back) {
+    const QivConfig& config = QivConfig::shared();
+    const std::string partner = config.value("alipay_partner");
+    const std::string seller = config.value("alipay_seller");
+    const std::string key = partner.empty() || seller.empty() ? std::string() : alipayMerchantKey();
+    if (key.empty()) {
+        alipayShowTip(kNoLocalKeyText);
+        return;
+    }
+    if (!alipayHasNames(productName, productDescription)) return;
+    if (amount < Money::fromFen(1)) {
+        alipayShowTip(kTooSmallText);
+        return;
+    }
+    auto order = orderFor(sn, amount, productName, productDescription);
+    order.partner = partner;
+    order.seller = seller;
+    order.pay_sn = sn;
+    auto signedOrder = locallySignedOrder(order, key);
+    if (!signedOrder) {
+        base::logWarning("alipay: the order could not be signed with the merchant key");
+        alipayReportFail(std::move(back));
+        return;
+    }
+    loadAlipayWithpayOrder(*signedOrder, kAppScheme, std::move(back));
+}
+
+std::optional<std::string> AlipayHandle::locallySignedOrder(const Order& order, std::string_view privateKey) {
+    auto rendered = order.description();
+    auto signer = pay::makeMerchantSigner(privateKey);
+    if (!rendered || !signer) return std::nullopt;
+    auto sign = signer->signString(rendered.value());
+    if (!sign) return std::nullopt;
+    return alipayFramed(rendered.value(), *sign);
 }

@@ -3,6 +3,8 @@
 // string, signed by the marketplace server (create_sign: no key, partner or
 // seller secret ships in the app) and handed with the return scheme to the
 // Alipay client library, whose answer reaches the caller as "success" or "fail".
+// A merchant who keeps the key on the device instead names its file in the
+// setting alipay_private_key and pays through PayOrderWithSn.
 //
 //   AlipayHandle::PayOrderWithPay_sn(order->pay_sn, order->api_pay_amount, name, name,
 //                                    base::bind(self, [](Screen& s, const std::string& result) { ... }));
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/foundation/Money.hpp"
+#include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/base/Error.hpp"
 #include "platform/base/Value.hpp"
@@ -59,6 +62,10 @@ public:
     static constexpr const char* kAppScheme = "zsyrvojjgq";
     static constexpr std::string_view kNeedNameText = "商品名字和描述必须有";
     static constexpr std::string_view kNoLocalKeyText = "缺少partner或者seller或者私钥。";
+    static constexpr std::string_view kTooSmallText = "订单金额必须大于0.01";
+    // The setting naming the merchant's private key file (PEM, or the one-line
+    // Base64 the payment console hands out); unset, nothing is signed here.
+    static constexpr std::string_view kPrivateKeySetting = "alipay_private_key";
     // Where the server hears Alipay's notices, below the API host.
     static constexpr std::string_view kNotifyPath = "/mobile/api/payment/alipay/notify_url.php";
     static constexpr std::string_view kShowUrl = "http://m.alipay.com";
@@ -86,15 +93,25 @@ public:
 
     // Hands a signed order string to the Alipay library as it is.
     static void loadAlipayWithpayOrder(const std::string& order, const std::string& scheme, BackBlock back);
-    // Local signing needs the merchant's private key, which the app does not
-    // carry: it always refuses with the alert "缺少partner或者seller或者私钥。".
+    // Signs the order here with the merchant's key, for a partner and seller
+    // of the settings. Without a partner, a seller or a key the alert
+    // "缺少partner或者seller或者私钥。", without a name or description
+    // "商品名字和描述必须有", below 0.01 yuan "订单金额必须大于0.01", and
+    // nothing else. A key that cannot sign answers "fail".
     static void PayOrderWithSn(const std::string& sn, Money amount, const std::string& productName,
                                const std::string& productDescription, BackBlock back);
+    // The order string PayOrderWithSn hands over: the client's own rendering,
+    // signed with `privateKey`; absent when the order or the key is refused.
+    static std::optional<std::string> locallySignedOrder(const Order& order, std::string_view privateKey);
 
     // The order the paying operations sign, before rendering.
     static Order orderFor(const std::string& tradeNO, Money amount, const std::string& productName,
                           const std::string& productDescription);
 
+    // Declared for the payment it pays; no operation reads it.
+    PaymentModelPtr curPM;
+
 private:
-    static void signAndPay(const Order& order, BackBlock back, AnsweredBlock answered);
+    // `showWindow`: a purchase by its pay_sn makes the app's window visible before Alipay opens.
+    static void signAndPay(const Order& order, bool showWindow, BackBlock back, AnsweredBlock answered);
 };

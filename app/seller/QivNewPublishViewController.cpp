@@ -169,8 +169,7 @@ bool QivNewPublishViewController::isVip() const { return SellerSteps::isVip(); }
 
 void QivNewPublishViewController::orderMrgBtnClick() {
     if (!isLogin()) return;
-    // The entry counts the orders to ship: it opens on them.
-    SellerSteps::openHidingTabBar(*this, ScreenDirectory::shared().sellerOrdersToShip());
+    SellerSteps::openHidingTabBar(*this, ScreenDirectory::shared().sellerOrders());
 }
 
 void QivNewPublishViewController::tuikuanBtnClick() {

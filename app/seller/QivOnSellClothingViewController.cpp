@@ -23,9 +23,9 @@ std::shared_ptr<OnSellRowBase> QivOnSellClothingViewController::makeRow() const 
 }
 
 std::shared_ptr<OnSellFooterBase> QivOnSellClothingViewController::makeFooter() {
-    footerView = std::make_shared<QivFooterView>();
-    footerView->init();
-    return footerView;
+    qivFooterView = std::make_shared<QivFooterView>();
+    qivFooterView->init();
+    return qivFooterView;
 }
 
 void QivOnSellClothingViewController::createViews() {

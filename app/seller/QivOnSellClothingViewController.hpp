@@ -7,9 +7,9 @@
 
 class QivOnSellClothingViewController : public QivOnSellListViewController {
 public:
-    std::shared_ptr<OnSellFooterBase> footer() const override { return footerView; }
+    std::shared_ptr<OnSellFooterBase> footer() const override { return qivFooterView; }
 
-    std::shared_ptr<QivFooterView> footerView;
+    std::shared_ptr<QivFooterView> qivFooterView;
 
     void buttonClickEvent();
 

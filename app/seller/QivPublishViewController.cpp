@@ -2,7 +2,7 @@
 
 #include "app/foundation/UINavigationItem+XFBarButtonItem.hpp"
 #include "app/model/DataStore.hpp"
-#include "app/model/PublishModel.hpp"
+#include "app/model/MemberModel.hpp"
 #include "app/seller/QivOnSellClothingViewController.hpp"
 #include "app/seller/QivOnSellVideoViewController.hpp"
 #include "app/seller/QivPublishInstroViewController.hpp"
@@ -71,27 +71,7 @@ void QivPublishViewController::setRightButton() {
     navigationItem()->setRightBarButtonItem(item);
 }
 
-void QivPublishViewController::viewDidAppear(bool) {
-    tableView->reloadData();
-    requestCounts();
-}
-
-void QivPublishViewController::requestCounts() {
-    if (!DataStore::isLogin()) {
-        delivery = 0;
-        tableView->reloadData();
-        return;
-    }
-    PublishModel::member_onsell_countWithkey(
-        DataStore::curMemberKey(), {},
-        base::bind(weakSelf<QivPublishViewController>(),
-                   [](QivPublishViewController& s, const std::shared_ptr<PublishModel>& counts) {
-                       if (!counts) return;
-                       s.delivery = counts->delivery;
-                       s.tableView->reloadData();
-                   }),
-        {});
-}
+void QivPublishViewController::viewDidAppear(bool) { tableView->reloadData(); }
 
 std::shared_ptr<ui::TableViewCell> QivPublishViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath) {
@@ -101,7 +81,9 @@ std::shared_ptr<ui::TableViewCell> QivPublishViewController::tableView_cellForRo
     const int row = indexPath.row;
     cell->titleLabel->setText(kEntryTitles[row]);
     if (row == 3) {
-        cell->countLabel->setText("待发货：" + std::to_string(delivery));
+        // The stored member's count: the record the last sign-in or refresh wrote.
+        auto member = DataStore::getCurMember();
+        cell->countLabel->setText("待发货：" + std::to_string(member ? member->member_order : 0));
     } else if (row == 4) {
         cell->countLabel->setText("需处理：0");
     } else {

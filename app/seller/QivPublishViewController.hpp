@@ -36,8 +36,6 @@ public:
     std::shared_ptr<ui::TableView> tableView;
     // "绘画", "影像", "原创", tagged 1 to 3.
     std::vector<std::shared_ptr<ui::Button>> kindButtons;
-    // The orders waiting to be shipped, as the server last counted them.
-    int delivery = 0;
 
 protected:
     void createViews() override;
@@ -45,5 +43,4 @@ protected:
 private:
     // False, with the login presented, when nobody is signed in.
     bool signedIn();
-    void requestCounts();
 };

@@ -6,8 +6,8 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
-#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
@@ -67,14 +67,11 @@ std::string QivChangePayPwdViewController::memberAccount() {
 
 bool QivChangePayPwdViewController::hasAccount() {
     if (!userField->text().empty()) return true;
+    // Nothing in the app binds an account: the member is told, and offered no way that leads nowhere.
     auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle("提示", kBindFirstText, weakSelf<ui::AlertViewDelegate>(), std::string("取消"), {"去绑定"});
+    alert->initWithTitle("提示", kBindFirstText, {}, std::string("确定"));
     alert->show();
     return false;
-}
-
-void QivChangePayPwdViewController::alertView_clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
-    if (buttonIndex == 1) pushScreen(*this, ScreenDirectory::shared().personalSettings());
 }
 
 void QivChangePayPwdViewController::closeKeyBoard() {

@@ -2,15 +2,14 @@
 // Sets the pay password anew with a code sent to the signed-in member's bound
 // mobile number, else bound e-mail. The account is shown, not typed: a code is
 // only ever asked for the member whose session key goes with the new password.
-// A member with neither is sent to the personal settings to bind one. Pushed
-// from the mine page; it pops itself once the server took the password.
+// A member with neither is told to bind one first. Pushed from the mine page;
+// it pops itself once the server took the password.
 
 #include <memory>
 #include <string>
 
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivCodeCountdown.hpp"
-#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
@@ -18,8 +17,7 @@
 
 class QivChangePayPwdViewController : public ui::ViewController,
                                       public ui::ScrollViewDelegate,
-                                      public ui::TextFieldDelegate,
-                                      public ui::AlertViewDelegate {
+                                      public ui::TextFieldDelegate {
 public:
     static constexpr const char* kBindFirstText = "请先绑定手机号或邮箱";
 
@@ -30,7 +28,6 @@ public:
     void closeKeyBoard();
 
     bool textFieldShouldReturn(ui::TextField& field) override;
-    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
     // The account codes go to: the member's bound mobile number, else the
     // bound e-mail; empty when neither is bound.
@@ -48,8 +45,8 @@ public:
     std::shared_ptr<ui::Button> submitBt;
 
 private:
-    // Without a bound account nothing can be sent: the member is told so and
-    // offered the way to bind one. True when the account is there.
+    // Without a bound account nothing can be sent: the member is told so.
+    // True when the account is there.
     bool hasAccount();
 
     QivCodeCountdown countdown_;

@@ -106,6 +106,36 @@ std::string chatUserName() {
     return name != info->end() && name->is_string() ? name->get<std::string>() : std::string();
 }
 
+bool readAckDue(const im::ImMessage& message, bool read, bool chatVisible) {
+    if (message.messageType != im::ImMessageType::Chat || message.isReadAcked) return false;
+    if (!chatVisible || message.from == chatUserName()) return false;
+    const auto state = ui::Application::sharedApplication().applicationState();
+    if (state == ui::ApplicationState::Background) return false;
+    if (read || message.messageBodies.empty()) return true;
+    // Pictures, voices and videos count as read once opened.
+    const auto kind = message.messageBodies.front().kind;
+    return kind != im::ImBodyKind::Image && kind != im::ImBodyKind::Voice && kind != im::ImBodyKind::Video;
+}
+
+void sendReadAcks(base::WorkQueue& queue, std::vector<im::ImMessagePtr> messages) {
+    auto* chat = &im::ImClient::shared().chatManager();
+    queue.async([chat, messages = std::move(messages)] {
+        for (const auto& message : messages) {
+            if (message) chat->sendReadAck(*message);
+        }
+    });
+}
+
+void markMessagesRead(base::WorkQueue& queue, im::ImConversationPtr conversation,
+                      std::vector<im::ImMessagePtr> messages) {
+    if (!conversation) return;
+    queue.async([conversation = std::move(conversation), messages = std::move(messages)] {
+        for (const auto& message : messages) {
+            if (message) conversation->markMessageWithId(message->messageId, true);
+        }
+    });
+}
+
 std::string joinedChatroomsKey() { return "OnceJoinedChatrooms_" + chatUserName(); }
 
 bool needShowNotification(const std::string& conversationChatter) {

@@ -10,12 +10,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Callback.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Value.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/ui/Application.hpp"
 #include "services/im/CallManager.hpp"
+#include "services/im/ImConversation.hpp"
 #include "services/im/ImTypes.hpp"
 
 namespace ui {
@@ -67,6 +70,15 @@ bool exitsGroup(const base::Notification& notification, const std::string& group
 
 // The signed-in chat user, "" when none.
 std::string chatUserName();
+// Whether a shown message is due a read receipt: a one-to-one message not yet
+// acknowledged, from someone else, while its chat shows in an app in front; a
+// picture, voice or video only once it is opened (`read`).
+bool readAckDue(const im::ImMessage& message, bool read, bool chatVisible);
+// On a chat's own queue: a read receipt for each message, or a read mark for
+// each in its conversation.
+void sendReadAcks(base::WorkQueue& queue, std::vector<im::ImMessagePtr> messages);
+void markMessagesRead(base::WorkQueue& queue, im::ImConversationPtr conversation,
+                      std::vector<im::ImMessagePtr> messages);
 // The user-defaults key of the rooms the signed-in chat user joined (room id -> subject).
 std::string joinedChatroomsKey();
 // No for a group or room whose alerts the member muted.

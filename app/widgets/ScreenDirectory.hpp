@@ -113,8 +113,6 @@ struct ScreenDirectory {
     // The seller's orders of the goods they sold, and the refund and return
     // requests on them.
     ScreenEntry<> sellerOrders;
-    // The same orders opened on the tab of those waiting to be shipped.
-    ScreenEntry<> sellerOrdersToShip;
     ScreenEntry<> sellerRefunds;
     // The payment-method list paying an order placed earlier.
     ScreenEntry<const OrderModelPtr&> payOrder;

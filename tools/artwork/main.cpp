@@ -20,6 +20,7 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "tools/artwork/AlbumSamples.hpp"
 #include "tools/artwork/CallIcons.hpp"
+#include "tools/artwork/CartIcons.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
 #include "tools/artwork/ChatIcons.hpp"
 #include "tools/artwork/ContactIcons.hpp"
@@ -33,6 +34,7 @@
 #include "tools/artwork/Polygon.hpp"
 #include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
+#include "tools/artwork/WalletIcons.hpp"
 
 namespace {
 
@@ -345,6 +347,8 @@ int main(int argc, char** argv) {
     drawSellerIcons(dir);
     drawScreenPictures(dir);
     drawPaymentIcons(dir);
+    drawCartIcons(dir);
+    drawWalletIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

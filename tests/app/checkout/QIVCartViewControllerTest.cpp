@@ -24,7 +24,9 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
@@ -324,6 +326,17 @@ TEST_F(CartTest, EachStoreHasItsOwnEditSwitchPictureAndArrow) {
     // The arrow stands right after the name.
     EXPECT_GT(first->right_arrow->frame().minX(), first->storeNameLabel->frame().minX());
     EXPECT_LT(first->right_arrow->frame().minX(), first->storeNameLabel->frame().minX() + 60);
+    // The arrow and the boxes are shipped pictures: a box of the cart, of a store, of a line and of a set.
+    ASSERT_TRUE(first->right_arrow->image());
+    EXPECT_EQ(first->right_arrow->image(), gfx::Image::named("icon_gray_arrow"));
+    for (const auto& box : {cart->selectAllbtn, first->selectAllBtn, selectButton(*line(*cart, 12)),
+                            selectButton(*line(*cart, 30))}) {
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(box->imageForState(ui::ControlState::Normal));
+        ASSERT_TRUE(box->imageForState(ui::ControlState::Selected));
+        EXPECT_EQ(box->imageForState(ui::ControlState::Normal), gfx::Image::named("cart1-2"));
+        EXPECT_EQ(box->imageForState(ui::ControlState::Selected), gfx::Image::named("cart1-1"));
+    }
 
     // One store's switch puts only its own lines into edit mode.
     EXPECT_EQ(first->editAllBtn->currentTitle(), "编辑");

@@ -324,12 +324,17 @@ TEST_F(VideoCheckoutTest, ASecondTapPaysTheSamePurchaseAndNeverPlacesAnother) {
 }
 
 TEST_F(VideoCheckoutTest, ARefusedPurchaseShowsTheServersTextAndKeepsTheChoices) {
-    server.on("member_buy", "buy_step2", base::Value{{"state", 0}, {"datas", "支付密码错误"}}.dump());
+    server.on("member_buy", "buy_step2",
+              Reply::of(base::Value{{"state", 0}, {"datas", "支付密码错误"}}.dump()).heldUntilReleased());
     auto screen = open("30.00");
     choose(*screen, "alipay", "支付宝");
     typeBalance(*screen, "5");
     tapBuy(*screen);
+    // The spinner covers the screen while the purchase is out, and goes with the answer.
+    ASSERT_TRUE(runUntil([] { return showsHUD("数据加载中..."); }));
+    server.releaseHeld();
     ASSERT_TRUE(runUntil([] { return showsHUD("支付密码错误"); }));
+    EXPECT_FALSE(showsHUD("数据加载中..."));
     EXPECT_FALSE(screen->placedOrder());
     EXPECT_EQ(screen->priceFieled->text(), "5");
     EXPECT_EQ(screen->payMentLabel->text(), "支付宝");

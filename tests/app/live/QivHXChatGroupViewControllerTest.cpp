@@ -353,6 +353,29 @@ TEST_F(QivHXChatGroupViewControllerTest, TypedTextIsSentUnlessItIsEmptyAndOtherG
     EXPECT_EQ(lines(*room).back(), "kovi_16:这里") << "typed text from someone unknown shows the chat user";
 }
 
+TEST_F(QivHXChatGroupViewControllerTest, AMessageShownIsMarkedReadAndOnlyAOneToOneChatSendsItsReceipt) {
+    auto room = viewerRoom();
+    auto& chat = *room->hxChatVc;
+    auto& peerChat = other->chatManager();
+    auto say = [&peerChat](const std::string& to, const char* text, im::ImMessageType type) {
+        return peerChat.sendMessage(
+            peerChat.buildMessage(to, {im::ImMessageBody::makeText(text)}, type, false, base::Value()));
+    };
+    auto inRoom = say(group, "这里", im::ImMessageType::GroupChat);
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return chat.conversation->unreadMessagesCount() == 0; }));
+
+    // The same chat over a one-to-one conversation, as it can be made.
+    auto direct = std::make_shared<QivHXChatGroupViewController>();
+    direct->initWithChatter(peer->HX_userName, false);
+    push(direct);
+    auto toMe = say(viewer->HX_userName, "在吗", im::ImMessageType::Chat);
+    ASSERT_TRUE(waitFor([&] { return direct->messages.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return toMe->isReadAcked; }));
+    ASSERT_TRUE(waitFor([&] { return direct->conversation->unreadMessagesCount() == 0; }));
+    EXPECT_FALSE(inRoom->isReadAcked) << "a group's messages get no receipt";
+}
+
 TEST_F(QivHXChatGroupViewControllerTest, ATapAboveTheChatClosesThePanelAndAlwaysTellsTheRoom) {
     auto room = viewerRoom();
     int hidden = 0;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
+#include "app/foundation/QivConfig.hpp"
+#include "services/pay/RsaSha1.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "tests/app/payments/PaymentTestFixture.hpp"
 
@@ -184,6 +186,30 @@ TEST_F(AlipayHandleTest, ExistingOrderIsPaidUnderItsOrderNumberWithoutAPaySnPair
     EXPECT_EQ(sent.find("pay_sn"), std::string::npos);
 }
 
+TEST_F(AlipayHandleTest, APurchaseIsPaidOverTheAppsWindowShowingIt) {
+    serveSignedOrder("out_trade_no=\"P3\"");
+    struct Case {
+        const char* what;
+        bool byPaySn;
+        bool shownAfter;
+    };
+    const Case cases[] = {{"a purchase by its pay_sn", true, true}, {"an existing order", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->setHidden(true);
+        std::string heard;
+        auto back = [&heard](const std::string& result) { heard = result; };
+        if (c.byPaySn) {
+            AlipayHandle::PayOrderWithPay_sn("P3", yuan("8"), "扇面", "扇面", back);
+        } else {
+            AlipayHandle::PayOrderWithPay_sn("P3", "O3", yuan("8"), "扇面", "扇面", back);
+        }
+        ASSERT_TRUE(waitForAlipay([&] { return !heard.empty(); }));
+        EXPECT_EQ(window->isHidden(), !c.shownAfter);
+    }
+    window->setHidden(false);
+}
+
 TEST_F(AlipayHandleTest, SigningThatFailsReportsFail) {
     struct Case {
         const char* what;
@@ -236,6 +262,88 @@ TEST_F(AlipayHandleTest, LocalSigningRefusesForWantOfAKey) {
     EXPECT_EQ(alert->message, "缺少partner或者seller或者私钥。");
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(pay::AlipayService::defaultService().pendingCount(), 0U);
+}
+
+// The settings a merchant signing on the device gives.
+void useMerchantSettings(const std::string& keyFile) {
+    QivConfig config = QivConfig::shared();
+    config.set("alipay_partner", "2088101568358171");
+    config.set("alipay_seller", "seller@kovi.example");
+    config.set(AlipayHandle::kPrivateKeySetting, keyFile);
+    QivConfig::setShared(std::move(config));
+}
+
+TEST_F(AlipayHandleTest, LocalSigningRendersTheOrderWithPartnerAndSellerAndSignsIt) {
+    auto order = AlipayHandle::orderFor("P8", yuan("12.5"), "夜色", "夜色");
+    order.partner = "2088101568358171";
+    order.seller = "seller@kovi.example";
+    order.pay_sn = "P8";
+    const std::string privatePem = readFixture("pay/alipay_sandbox_private.pem").value_or("");
+    const std::string publicPem = readFixture("pay/alipay_sandbox_public.pem").value_or("");
+    auto signedOrder = AlipayHandle::locallySignedOrder(order, privatePem);
+    ASSERT_TRUE(signedOrder);
+    const std::string rendered = order.description().value();
+    const std::string start =
+        R"(partner="2088101568358171"&seller_id="seller@kovi.example"&out_trade_no="P8")";
+    EXPECT_EQ(rendered.rfind(start, 0), 0U) << rendered;
+    const std::string head = rendered + "&sign=\"";
+    ASSERT_EQ(signedOrder->rfind(head, 0), 0U) << *signedOrder;
+    const std::string tail = "\"&sign_type=\"RSA\"";
+    ASSERT_TRUE(signedOrder->ends_with(tail)) << *signedOrder;
+    const std::string sign =
+        signedOrder->substr(head.size(), signedOrder->size() - head.size() - tail.size());
+    auto key = pay::RsaKey::publicKey(publicPem);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(pay::rsaSha1Verify(*key, rendered, net::percentDecode(sign)));
+    EXPECT_FALSE(pay::rsaSha1Verify(*key, rendered + "&it_b_pay=\"1d\"", net::percentDecode(sign)));
+    EXPECT_FALSE(AlipayHandle::locallySignedOrder(order, publicPem));
+    EXPECT_FALSE(AlipayHandle::locallySignedOrder(order, ""));
+}
+
+TEST_F(AlipayHandleTest, LocalSigningWithTheMerchantKeyFilePaysOrTellsWhatIsMissing) {
+    auto keyFile = [](const char* name) { return (fixturesDir() / "pay" / name).string(); };
+    const std::string sandboxKey = keyFile("alipay_sandbox_private.pem");
+    struct Case {
+        const char* what;
+        std::string keyFile;
+        const char* amount;
+        const char* name;
+        const char* alert;  // nullptr: paid, and the caller hears `heard`
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"the key the Alipay app checks against", sandboxKey, "12.5", "夜色", nullptr, "success"},
+        {"another key", keyFile("other_private.pem"), "12.5", "夜色", nullptr, "fail"},
+        {"a public key", keyFile("alipay_sandbox_public.pem"), "12.5", "夜色", nullptr, "fail"},
+        {"no key", "", "12.5", "夜色", "缺少partner或者seller或者私钥。", ""},
+        {"a key file that is not there", keyFile("missing.pem"), "12.5", "夜色",
+         "缺少partner或者seller或者私钥。", ""},
+        {"no name", sandboxKey, "12.5", "", "商品名字和描述必须有", ""},
+        {"nothing to pay", sandboxKey, "0", "夜色", "订单金额必须大于0.01", ""},
+        {"a cent", sandboxKey, "0.01", "夜色", nullptr, "success"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useMerchantSettings(c.keyFile);
+        pay::PaymentScript::shared().push(pay::PaymentService::Alipay, pay::PaymentOutcome::Success, 0.5);
+        std::vector<std::string> heard;
+        AlipayHandle::PayOrderWithSn("P8", yuan(c.amount), c.name, c.name,
+                                     [&heard](const std::string& result) { heard.push_back(result); });
+        if (c.alert) {
+            base::RunLoop::main().runUntilIdle();
+            auto alert = ui::testing::presentedAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->message, c.alert);
+            EXPECT_TRUE(ui::testing::tapAlertButton(0));
+            EXPECT_TRUE(heard.empty());
+            EXPECT_EQ(pay::AlipayService::defaultService().pendingCount(), 0U);
+        } else {
+            waitForAlipay([&] { return !heard.empty(); });
+            EXPECT_EQ(heard, std::vector<std::string>{c.heard});
+        }
+        pay::PaymentScript::shared().reset();
+    }
+    EXPECT_EQ(server.requestCount(), 0U) << "a merchant's own signature needs no server";
 }
 
 }  // namespace

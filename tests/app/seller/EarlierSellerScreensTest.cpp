@@ -234,19 +234,31 @@ TEST_F(EarlierSellerTest, TheOldestEntryListPresentsTheLoginOverItselfForEveryEn
 }
 
 TEST_F(EarlierSellerTest, TheOldestEntryListCountsOrdersToShipAndOpensEachKindsList) {
-    server.on("member_onsell", "member_onsell_count", countsReply(6, 2));
-    storeSeller(1);
+    // The count is the stored member's, not the server's counters.
+    server.on("member_onsell", "member_onsell_count", countsReply(2, 2));
+    auto storeOrders = [](int orders) {
+        DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15},
+                                                         {"member_name", "linmo"},
+                                                         {"key", "k15"},
+                                                         {"member_is_vip", 1},
+                                                         {"member_order", orders}}));
+    };
+    storeOrders(6);
     auto list = openScreen<QivPublishViewController>();
     ASSERT_TRUE(waitForReplies());
     ScreenSteps::settle();
-    std::vector<std::string> shown;
-    for (int row = 0; row < 5; ++row) {
-        auto cell = std::dynamic_pointer_cast<QivPublishTableViewCell>(list->tableView->cellForRowAtIndexPath({0, row}));
-        ASSERT_TRUE(cell);
-        shown.push_back(cell->titleLabel->text() + " " + cell->countLabel->text());
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"在售绘画 0", "在售视频 0", "在售服装 0", "订单管理 待发货：6",
-                                               "我的退款单 需处理：0"}));
+    auto rows = [&list] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < 5; ++row) {
+            auto cell = std::dynamic_pointer_cast<QivPublishTableViewCell>(
+                list->tableView->cellForRowAtIndexPath({0, row}));
+            shown.push_back(cell ? cell->titleLabel->text() + " " + cell->countLabel->text() : "");
+        }
+        return shown;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"在售绘画 0", "在售视频 0", "在售服装 0", "订单管理 待发货：6",
+                                                "我的退款单 需处理：0"}));
+    EXPECT_TRUE(requestsOf("member_onsell_count").empty());
     ASSERT_TRUE(screenMatchesSnapshot("seller_entry_list"));
 
     ASSERT_TRUE(ui::testing::tapRow(*list->tableView, {0, 0}));
@@ -254,7 +266,11 @@ TEST_F(EarlierSellerTest, TheOldestEntryListCountsOrdersToShipAndOpensEachKindsL
     auto paintings = std::dynamic_pointer_cast<QivPublishSellDrawViewController>(nav->topViewController());
     ASSERT_TRUE(paintings);
     EXPECT_EQ(paintings->titleStr, "在售绘画");
+    // Coming back shows what the stored record says by then.
+    storeOrders(9);
     back();
+    EXPECT_EQ(rows().at(3), "订单管理 待发货：9");
+    EXPECT_TRUE(requestsOf("member_onsell_count").empty());
     ASSERT_TRUE(ui::testing::tapRow(*list->tableView, {0, 1}));
     ASSERT_TRUE(waitForReplies());
     EXPECT_TRUE(std::dynamic_pointer_cast<QivOnSellVideoViewController>(nav->topViewController()));

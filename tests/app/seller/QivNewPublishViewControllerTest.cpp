@@ -162,11 +162,15 @@ TEST_F(SellerCentreTest, AMemberNotVerifiedOpensTheListsButPublishingRefreshesAn
         if (o.opens == "orders") {
             auto orders = std::dynamic_pointer_cast<QivPublishOrderViewController>(shown);
             ASSERT_TRUE(orders);
-            EXPECT_EQ(orders->state, 20) << "the entry counts the orders to ship and opens on them";
-            EXPECT_EQ(orders->tabView()->lineView()->frame().minX(), orders->tabView()->tabAt(1)->frame().minX());
-            // The first tab's request may still arrive after it: either order is fine.
+            // A new order list, on its own first tab.
+            EXPECT_EQ(orders->state, 10);
+            auto& tabs = *orders->tabView();
+            EXPECT_EQ(tabs.lineView()->frame().minX(), tabs.tabAt(0)->frame().minX());
             const auto asked = server.requests();
             EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& r) {
+                return r.op() == "order_list" && r.formValue("order_state").value_or("") == "10";
+            }));
+            EXPECT_FALSE(std::any_of(asked.begin(), asked.end(), [](const auto& r) {
                 return r.op() == "order_list" && r.formValue("order_state").value_or("") == "20";
             }));
         } else if (o.opens == "refunds") {

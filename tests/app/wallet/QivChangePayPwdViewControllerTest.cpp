@@ -91,7 +91,7 @@ TEST_F(QivChangePayPwdViewControllerTest, TheAccountIsTheBoundMobileElseTheBound
     }
 }
 
-TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsLeadToBindingOne) {
+TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsSaySoAndOfferNoWayThatLeadsNowhere) {
     DataStore::setCurMember(makeRecord<MemberModel>(
         {{"member_id", 15}, {"key", "k1"}, {"member_name", "buyer"}, {"member_mobile", "13912345678"}}));
     auto screen = pushScreen();
@@ -102,18 +102,14 @@ TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsLeadToB
         auto alert = ui::testing::presentedAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->message, "请先绑定手机号或邮箱");
-        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "去绑定"}));
+        // Nothing in the app binds an account, so nothing offers to.
+        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
         ASSERT_TRUE(ui::testing::tapAlertButton(0));
         settle();
         EXPECT_TRUE(shown(*screen));
+        EXPECT_FALSE(ui::testing::presentedAlert());
     }
     EXPECT_EQ(sentCount("forgetidentifycode") + sentCount("set_paypwd"), 0u);
-    // The settings read the member again when they open.
-    server.on("member_index", "member_info", okReply({{"member_id", "15"}, {"key", "k1"}, {"member_name", "buyer"}}));
-    tapOn(*screen->codeBt);
-    ASSERT_TRUE(ui::testing::tapAlertButton(1));
-    settle();
-    EXPECT_EQ(ui::testing::topViewController()->title(), "个人设置");
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, ACodeRequestCountsDownSixtySecondsOnTheClock) {
