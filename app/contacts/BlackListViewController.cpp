@@ -44,10 +44,15 @@ void BlackListViewController::reloadDataSource() {
         showHint(*this, base::localizedOr("friend.blackFetchFail", ""));
         return;
     }
-    auto sections = PinyinSections<std::string>::make(*blocked, [](const std::string& name) { return name; });
-    sectionTitles = std::move(sections.titles);
-    dataSource = std::move(sections.sections);
+    dataSource = sortDataArray(*blocked);
     tableView->reloadData();
+}
+
+std::vector<std::vector<std::string>> BlackListViewController::sortDataArray(
+    const std::vector<std::string>& names) {
+    auto sections = PinyinSections<std::string>::make(names, [](const std::string& name) { return name; });
+    sectionTitles = std::move(sections.titles);
+    return std::move(sections.sections);
 }
 
 int BlackListViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {

@@ -23,6 +23,8 @@ public:
 
     std::vector<std::vector<std::string>> dataSource;
     std::vector<std::string> sectionTitles;
+    // The names in the collation's letter sections; refills `sectionTitles`.
+    std::vector<std::vector<std::string>> sortDataArray(const std::vector<std::string>& names);
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<ui::RefreshDropView> slimeView;
 

@@ -88,11 +88,13 @@ bool CallViewController::canVideo() {
 bool CallViewController::isShowCallInfo() { return base::UserDefaults::standard().boolForKey("showCallInfo"); }
 
 std::string CallViewController::durationText(int seconds) {
-    char text[32];
+    char text[48];
     if (seconds >= 3600) {
-        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+        std::snprintf(text, sizeof text, "%d:%d:%d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    } else if (seconds < 60) {
+        std::snprintf(text, sizeof text, "00:%d", seconds);
     } else {
-        std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+        std::snprintf(text, sizeof text, "%d:%d", seconds / 60, seconds % 60);
     }
     return text;
 }

@@ -34,7 +34,8 @@ public:
     static bool canVideo();
     // The chat settings' switch for the video statistics.
     static bool isShowCallInfo();
-    // The duration as the time label shows it: "00:05", "01:05", "1:00:05".
+    // The duration as the time label shows it, numbers unpadded: "00:5",
+    // "1:5", "1:0:5".
     static std::string durationText(int seconds);
 
     ~CallViewController() override;

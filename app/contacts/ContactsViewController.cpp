@@ -112,11 +112,16 @@ void ContactsViewController::reloadDataSource() {
     }
     const std::string me = signedInChatUser();
     if (!me.empty()) contactsSource.push_back(im::ImBuddy::buddyWithUsername(me));
-    auto sections = PinyinSections<im::ImBuddy>::make(contactsSource,
-                                                      [](const im::ImBuddy& buddy) { return buddy.username; });
-    sectionTitles = std::move(sections.titles);
-    dataSource = std::move(sections.sections);
+    dataSource = sortDataArray(contactsSource);
     if (tableView) tableView->reloadData();
+}
+
+std::vector<std::vector<im::ImBuddy>> ContactsViewController::sortDataArray(
+    const std::vector<im::ImBuddy>& buddies) {
+    auto sections =
+        PinyinSections<im::ImBuddy>::make(buddies, [](const im::ImBuddy& buddy) { return buddy.username; });
+    sectionTitles = std::move(sections.titles);
+    return std::move(sections.sections);
 }
 
 void ContactsViewController::reloadApplyView() {

@@ -49,6 +49,8 @@ public:
     std::vector<im::ImBuddy> contactsSource;
     std::vector<std::vector<im::ImBuddy>> dataSource;
     std::vector<std::string> sectionTitles;
+    // The buddies in the collation's letter sections; refills `sectionTitles`.
+    std::vector<std::vector<im::ImBuddy>> sortDataArray(const std::vector<im::ImBuddy>& buddies);
     std::shared_ptr<ui::Label> unapplyCountLabel;
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<IMSearchBar> searchBar;

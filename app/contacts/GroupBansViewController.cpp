@@ -28,12 +28,7 @@ void GroupBansViewController::viewDidLoad() {
         chatBackItem(base::bind(self, [](GroupBansViewController& s) { s.back(); })));
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
-    tap->addAction(base::bind(self, [](GroupBansViewController& s, ui::GestureRecognizer& recognizer) {
-        if (recognizer.state() == ui::GestureRecognizerState::Ended && s.isEditing) {
-            s.setScrollViewEditing(false);
-            s.isEditing = false;
-        }
-    }));
+    tap->addAction(base::bind(self, &GroupBansViewController::tapView));
     view()->addGestureRecognizer(tap);
     view()->addSubview(scrollView());
     fetchGroupBans();
@@ -46,16 +41,23 @@ const std::shared_ptr<ui::ScrollView>& GroupBansViewController::scrollView() {
         scrollView_->setBackgroundColor(gfx::Color::clear());
         longPress_ = std::make_shared<ui::LongPressGestureRecognizer>();
         longPress_->setMinimumPressDuration(0.5);
-        longPress_->addAction(base::bind(weakSelf<GroupBansViewController>(),
-                                         [](GroupBansViewController& s, ui::GestureRecognizer& press) {
-                                             if (press.state() == ui::GestureRecognizerState::Began && !s.isEditing) {
-                                                 s.setScrollViewEditing(true);
-                                                 s.isEditing = true;
-                                             }
-                                         }));
+        longPress_->addAction(
+            base::bind(weakSelf<GroupBansViewController>(), &GroupBansViewController::longPressAction));
         scrollView_->addGestureRecognizer(longPress_);
     }
     return scrollView_;
+}
+
+void GroupBansViewController::tapView(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizerState::Ended || !isEditing) return;
+    setScrollViewEditing(false);
+    isEditing = false;
+}
+
+void GroupBansViewController::longPressAction(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizerState::Began || isEditing) return;
+    setScrollViewEditing(true);
+    isEditing = true;
 }
 
 void GroupBansViewController::back() {

@@ -20,6 +20,9 @@ public:
     void fetchGroupBans();
     void refreshScrollView();
     void setScrollViewEditing(bool editing);
+    // A tap on the view hides the badges; a long press on the grid shows them.
+    void tapView(ui::GestureRecognizer& recognizer);
+    void longPressAction(ui::GestureRecognizer& recognizer);
     void releaseBan(int index);
 
     im::ImGroup group;

@@ -25,8 +25,8 @@ void GroupSettingViewController::initWithGroup(const im::ImGroup& shown) {
 void GroupSettingViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     setTitle(groupText("title.groupSetting"));
-    setBackButton(*this);
     auto self = weakSelf<GroupSettingViewController>();
+    navigationItem()->setLeftBarButtonItem(chatBackItem(base::bind(self, &GroupSettingViewController::back)));
     if (!isOwner) {
         auto save = std::make_shared<ui::BarButtonItem>();
         save->initWithTitle(groupText("save"), ui::BarButtonItemStyle::Plain,

@@ -41,7 +41,7 @@ void GettingMoreFooterView::initWithFrame(const gfx::Rect& frame) {
     label->setText(groupText("noMore"));
     label->setHidden(true);
     addSubview(label);
-    state_ = None;
+    state_ = GettingMoreStateNone;
     setBackgroundColor(gfx::Color::clear());
 }
 
@@ -54,22 +54,22 @@ void GettingMoreFooterView::layoutSubviews() {
 void GettingMoreFooterView::setState(int state) {
     state_ = state;
     switch (state) {
-        case None:
-        case Ready:
+        case GettingMoreStateNone:
+        case GettingMoreStateReady:
             activity->stopAnimating();
             activity->setHidden(true);
             label->setHidden(true);
             break;
-        case Getting:
+        case GettingMoreStateGetting:
             activity->setHidden(false);
             activity->startAnimating();
             label->setHidden(true);
             break;
-        case NoMore:
-        case Failed:
+        case GettingMoreStateNoMore:
+        case GettingMoreStateFailed:
             activity->stopAnimating();
             activity->setHidden(true);
-            label->setText(groupText(state == NoMore ? "noMore" : "loadDataFailed"));
+            label->setText(groupText(state == GettingMoreStateNoMore ? "noMore" : "loadDataFailed"));
             label->setHidden(false);
             break;
         default: break;
@@ -148,7 +148,7 @@ void PublicGroupListViewController::reloadDataSource() {
 }
 
 void PublicGroupListViewController::loadMore() {
-    footerView()->setState(GettingMoreFooterView::Getting);
+    footerView()->setState(GettingMoreStateGetting);
     isGettingMore = true;
     const unsigned generation = generation_;
     base::Callback<void(const im::ImCursorResult<im::ImGroup>&, const im::ImErrorOpt&)> arrived =
@@ -172,13 +172,13 @@ void PublicGroupListViewController::pageArrived(unsigned generation, bool first,
         isGettingMore = false;
     }
     if (error) {
-        footerView()->setState(GettingMoreFooterView::Failed);
+        footerView()->setState(GettingMoreStateFailed);
         return;
     }
     if (first) releaseGroupsLater(std::exchange(dataSource, {}));
     dataSource.insert(dataSource.end(), page.list.begin(), page.list.end());
     cursor = page.cursor;
-    footerView()->setState(cursor.empty() ? GettingMoreFooterView::NoMore : GettingMoreFooterView::Ready);
+    footerView()->setState(cursor.empty() ? GettingMoreStateNoMore : GettingMoreStateReady);
     tableView()->reloadData();
 }
 

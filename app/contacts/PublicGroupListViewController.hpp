@@ -20,9 +20,18 @@
 #include "platform/ui/TableViewController.hpp"
 #include "services/im/ImTypes.hpp"
 
+// What the footer under the public groups shows: Ready means a further page
+// can be fetched.
+enum GettingMoreState {
+    GettingMoreStateNone = 0,
+    GettingMoreStateReady = 1,
+    GettingMoreStateGetting = 2,
+    GettingMoreStateNoMore = 3,
+    GettingMoreStateFailed = 4,
+};
+
 class GettingMoreFooterView : public ui::View {
 public:
-    enum State { None = 0, Ready = 1, Getting = 2, NoMore = 3, Failed = 4 };
 
     void initWithFrame(const gfx::Rect& frame) override;
     void layoutSubviews() override;
@@ -33,7 +42,7 @@ public:
     std::shared_ptr<ui::Label> label;
 
 private:
-    int state_ = None;
+    int state_ = GettingMoreStateNone;
 };
 
 class PublicGroupListViewController : public ui::TableViewController,

@@ -576,17 +576,17 @@ TEST_F(GroupScreensTest, PublicGroupsComeFiftyAPageAndAPullNeverMixesPages) {
     auto& footer = *list->footerView();
     // The first page fills the screen: no further page until its last row shows.
     EXPECT_EQ(list->dataSource.size(), 50u);
-    EXPECT_EQ(footer.state(), GettingMoreFooterView::Ready);
+    EXPECT_EQ(footer.state(), GettingMoreStateReady);
     const auto firstPage = subjects(list->dataSource);
     EXPECT_TRUE(screenMatchesSnapshot("public_groups_first_page"));
 
     list->tableView_willDisplayCell(table, *table.cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 0)),
                                     ui::IndexPath::indexPathForRow(49, 0));
-    EXPECT_EQ(footer.state(), GettingMoreFooterView::Getting);
+    EXPECT_EQ(footer.state(), GettingMoreStateGetting);
     EXPECT_FALSE(footer.activity->isHidden());
     // A pull while that page is out: the old page is dropped when it comes.
     list->reloadDataSource();
-    ASSERT_TRUE(ScreenSteps::waitFor([&] { return footer.state() == GettingMoreFooterView::Ready; }));
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return footer.state() == GettingMoreStateReady; }));
     waitForReplies();
     ScreenSteps::settle();
     EXPECT_EQ(subjects(list->dataSource), firstPage);
@@ -600,7 +600,7 @@ TEST_F(GroupScreensTest, PublicGroupsComeFiftyAPageAndAPullNeverMixesPages) {
         ASSERT_TRUE(ScreenSteps::waitFor([&] { return !list->isGettingMore; }));
         EXPECT_EQ(list->dataSource.size(), expected);
     }
-    EXPECT_EQ(footer.state(), GettingMoreFooterView::NoMore);
+    EXPECT_EQ(footer.state(), GettingMoreStateNoMore);
     EXPECT_EQ(footer.label->text(), "没有更多了");
     EXPECT_FALSE(footer.label->isHidden());
     // Every public group once, the private one never.
@@ -620,7 +620,7 @@ TEST_F(GroupScreensTest, APublicGroupIsLookedUpByIdAndJoinedOrAskedFor) {
     show(list);
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return list->dataSource.size() == 2; }));
     calm();
-    EXPECT_EQ(list->footerView()->state(), GettingMoreFooterView::NoMore);
+    EXPECT_EQ(list->footerView()->state(), GettingMoreStateNoMore);
 
     // Looked up by an id that no subject holds: among the loaded groups, then on the server.
     auto field = list->searchBar()->textField();
