@@ -41,7 +41,12 @@ void QivPhoneFormViewController::buildForms(const std::string& title, const std:
     mailView = ui::makeView<ui::View>({67, 100, panelWidth, 400});
     mailView->setHidden(true);
     contentView->addSubview(mailView);
+    initPhoneSubView();
+}
 
+void QivPhoneFormViewController::initPhoneSubView() {
+    const double panelWidth = phoneView->bounds().size.width;
+    auto self = weakSelf<QivPhoneFormViewController>();
     auto delegate = weakSelf<ui::TextFieldDelegate>();
     userField = QivAccountForm::field({0, 0, panelWidth, 33}, "输入手机号", delegate, 24);
     userField->setKeyboardType(ui::KeyboardType::NumberPad);

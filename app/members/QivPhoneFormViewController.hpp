@@ -54,6 +54,8 @@ protected:
     // Title, back button, page, mode buttons and the mobile form; the e-mail
     // form's panel is made empty and hidden for the screen to fill.
     void buildForms(const std::string& title, const std::string& phoneTitle, const std::string& mailTitle);
+    // The mobile panel: number, SMS code with its button, password twice, submit.
+    void initPhoneSubView();
     // The server operation that sends a code to `number`.
     virtual void requestCode(const std::string& number, QivStartBlock start, QivTextBlock success,
                              QivFaileBlock failure) = 0;

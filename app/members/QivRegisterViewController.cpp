@@ -18,10 +18,10 @@ void QivRegisterViewController::viewDidLoad() {
         {0, 0, view()->bounds().size.width, view()->bounds().size.height},
         base::bind(weakSelf<QivRegisterViewController>(), &QivRegisterViewController::closeKeyBoard));
     contentView->insertSubview(catcher, 0);
-    buildMailForm();
+    initMailSubView();
 }
 
-void QivRegisterViewController::buildMailForm() {
+void QivRegisterViewController::initMailSubView() {
     const double width = mailView->bounds().size.width;
     auto delegate = weakSelf<ui::TextFieldDelegate>();
     mailTextF = QivAccountForm::field({0, 30, width, 33}, "输入邮箱", delegate, 24);

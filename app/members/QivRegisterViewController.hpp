@@ -29,5 +29,5 @@ protected:
                      QivFaileBlock failure) override;
 
 private:
-    void buildMailForm();
+    void initMailSubView();
 };

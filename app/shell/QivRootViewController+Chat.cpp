@@ -99,7 +99,7 @@ void QivRootViewController::onMessageReceived(const im::ImMessagePtr& message) {
 }
 
 void QivRootViewController::playSoundAndVibration() {
-    if (!soundThrottle_.allow()) return;
+    if (!media::reminderDue(lastPlaySoundDate)) return;
     const auto& hooks = ShellHooks::shared();
     hooks.playNewMessageSound();
     hooks.playVibration();
@@ -107,7 +107,7 @@ void QivRootViewController::playSoundAndVibration() {
 
 void QivRootViewController::showNotificationWithMessage(const im::ImMessage& message) {
     ui::Application::sharedApplication().scheduleLocalNotification(
-        ChatNotices::messageNotification(message, "message.vidio", soundThrottle_.allow()));
+        ChatNotices::messageNotification(message, "message.vidio", media::reminderDue(lastPlaySoundDate)));
 }
 
 void QivRootViewController::onLoginFromOtherDevice() {

@@ -8,6 +8,7 @@
 // in elsewhere, and the call screen for calls out and in.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     std::shared_ptr<ui::ViewController> vc5;
     // The chat user names being gathered for one member fetch; "" between fetches.
     std::string chatterStr;
+    // When the new-message sound last played (the notification sound counts too),
+    // on the main loop's clock; none until the first.
+    std::optional<double> lastPlaySoundDate;
 
 private:
     void makeFirstScreens();
@@ -84,6 +88,4 @@ private:
 
     int selectIndex_ = 0;
     std::vector<std::shared_ptr<ui::ViewController>> firstScreens_;
-    // When the new-message sound last played (shared with the notification sound).
-    media::ReminderThrottle soundThrottle_;
 };

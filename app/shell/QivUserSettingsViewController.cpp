@@ -9,11 +9,14 @@
 #include "app/shell/QivVAuthenticationViewController.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/media/Camera.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/TabBarController.hpp"
 
 namespace {
@@ -29,7 +32,11 @@ std::shared_ptr<ui::View> settingsWhiteBlock(const gfx::Rect& frame) {
 }  // namespace
 
 QivUserSettingsViewController::~QivUserSettingsViewController() {
-    if (auto loaded = viewIfLoaded()) ui::KeyboardManager::sharedManager().unregisterView(*loaded);
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto loaded = viewIfLoaded()) {
+        loaded->frameObservers().removeAll(this);
+        ui::KeyboardManager::sharedManager().unregisterView(*loaded);
+    }
 }
 
 void QivUserSettingsViewController::init() {
@@ -93,7 +100,25 @@ void QivUserSettingsViewController::viewDidLoad() {
     contentView->setContentSize({w, logoutButton->frame().maxY() + 18});
 
     ui::KeyboardManager::sharedManager().registerView(view());
+    watchKeyboardMoves();
     loadMember();
+}
+
+void QivUserSettingsViewController::watchKeyboardMoves() {
+    // Once the keyboard manager has moved the page, the page itself sees that it
+    // stands whole on the screen again when the keyboard falls.
+    view()->frameObservers().add(
+        [this](const gfx::Rect&, const gfx::Rect&) {
+            if (watchingKeyboardHide_) return;
+            watchingKeyboardHide_ = true;
+            auto self = weakSelf<QivUserSettingsViewController>();
+            base::NotificationCenter::defaultCenter().addObserver(
+                this, ui::KeyboardWillHideNotification,
+                base::bind(self, [](QivUserSettingsViewController& page, const base::Notification&) {
+                    page.view()->setFrame(ui::Screen::mainScreen().bounds());
+                }));
+        },
+        this);
 }
 
 std::shared_ptr<SettingItemView> QivUserSettingsViewController::addRow(const std::shared_ptr<ui::View>& block,

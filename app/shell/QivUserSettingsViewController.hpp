@@ -97,11 +97,13 @@ private:
     void chooseAvatar();
     void endEditing();
     void showSexIcon();
+    void watchKeyboardMoves();
     void presentPicker(media::ImagePickerSourceType source);
     void pushEditor(const std::shared_ptr<ui::ViewController>& editor);
     template <class Editor, class Delegate>
     void openEditor();
 
     bool loaded_ = false;
+    bool watchingKeyboardHide_ = false;
     QivLengthLimit profileLimit_{kProfileLimit, "提示", "您已输入30个字", "返回"};
 };

@@ -70,12 +70,14 @@ void playSystemSound(SystemSoundID id) {
     }
 }
 
-bool ReminderThrottle::allow() {
+bool reminderDue(std::optional<double>& lastPlayed, double minimumInterval) {
     double now = base::RunLoop::main().now();
-    if (last_ && now - *last_ < interval_) return false;
-    last_ = now;
+    if (lastPlayed && now - *lastPlayed < minimumInterval) return false;
+    lastPlayed = now;
     return true;
 }
+
+bool ReminderThrottle::allow() { return reminderDue(last_, interval_); }
 
 namespace testing {
 

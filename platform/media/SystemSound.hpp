@@ -32,9 +32,15 @@ void playSystemSound(SystemSoundID id);
 // three seconds: allow() answers whether one may play now and, if so, notes
 // the time. It counts on the main loop's steady clock, so setting the wall
 // clock back cannot silence the reminders.
+inline constexpr double kReminderInterval = 3.0;
+
+// Answers whether a reminder last played at `lastPlayed` (none yet: always)
+// may play now and, if so, sets `lastPlayed` to now.
+bool reminderDue(std::optional<double>& lastPlayed, double minimumInterval = kReminderInterval);
+
 class ReminderThrottle {
 public:
-    static constexpr double kMinimumInterval = 3.0;
+    static constexpr double kMinimumInterval = kReminderInterval;
 
     explicit ReminderThrottle(double minimumInterval = kMinimumInterval) : interval_(minimumInterval) {}
     bool allow();

@@ -127,6 +127,7 @@ TEST_F(RootMessagingTest, WithTheSummaryDisplayStyleTheNotificationNamesTheSende
 }
 
 TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce) {
+    EXPECT_FALSE(tabs->lastPlaySoundDate) << "no sound has played yet";
     auto& u1 = other("u1");
     send(u1, "me", "一");
     send(u1, "me", "二");
@@ -139,6 +140,8 @@ TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(vibrations(), 1);
     EXPECT_EQ(media::testing::playedSounds().size(), 2u) << "one sound and one vibration";
+    ASSERT_TRUE(tabs->lastPlaySoundDate);
+    EXPECT_EQ(*tabs->lastPlaySoundDate, media::testing::playedSounds().front().time);
     base::RunLoop::main().advance(3.1);
     send(u1, "me", "三");
     ASSERT_TRUE(runUntil([&] { return vibrations() == 2; }));

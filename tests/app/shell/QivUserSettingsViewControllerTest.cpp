@@ -13,10 +13,13 @@
 #include "app/shell/QivSexViewController.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/QivVAuthenticationViewController.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/media/ImagePickerController.hpp"
 #include "platform/media/PhotoLibrary.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/shell/MineTestSupport.hpp"
@@ -285,6 +288,19 @@ TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersWithOneAlertAndReturnC
     ASSERT_TRUE(ui::testing::pressReturn());
     EXPECT_FALSE(profile.isFirstResponder());
     EXPECT_EQ(profile.text(), std::string(30, 'c'));
+}
+
+TEST_F(UserSettingsTest, AfterTheKeyboardMovedThePageItStandsWholeOnTheScreenWhenTheKeyboardFalls) {
+    auto page = openSettings(memberInfoReply(0, 0, 0));
+    ASSERT_TRUE(loaded(page));
+    const gfx::Rect screen = ui::Screen::mainScreen().bounds();
+    auto& center = base::NotificationCenter::defaultCenter();
+    EXPECT_EQ(page->view()->frame(), screen);
+    // Moved (as the keyboard manager does for the résumé near the bottom) and
+    // left there: the keyboard's fall puts the page back.
+    page->view()->setFrame({0, -180, screen.size.width, screen.size.height});
+    center.post(ui::KeyboardWillHideNotification);
+    EXPECT_EQ(page->view()->frame(), screen);
 }
 
 TEST_F(UserSettingsTest, LogoutSignsTheMemberOutAndReturnsToTheFirstTab) {
