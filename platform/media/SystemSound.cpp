@@ -77,6 +77,16 @@ bool ReminderThrottle::allow() {
     return true;
 }
 
+std::optional<base::Date> ReminderThrottle::lastAllowedDate() const {
+    if (!last_) return std::nullopt;
+    return base::Date::now().adding(*last_ - base::RunLoop::main().now());
+}
+
+void ReminderThrottle::setLastAllowedDate(std::optional<base::Date> date) {
+    last_.reset();
+    if (date) last_ = base::RunLoop::main().now() - base::Date::now().timeIntervalSince(*date);
+}
+
 namespace testing {
 
 std::vector<PlayedSound> playedSounds() {
