@@ -60,6 +60,9 @@ public:
     void didReceiveLocalNotification(const ui::LocalNotification& notification);
     // 0, 1 and 2 as they are; anything else a one-to-one chat.
     static im::ImConversationType conversationTypeFromMessageType(int messageType);
+    // When the new-message sound last played; unset counts as long ago.
+    std::optional<base::Date> lastPlaySoundDate() const { return soundThrottle_.lastAllowedDate(); }
+    void setLastPlaySoundDate(std::optional<base::Date> date) { soundThrottle_.setLastAllowedDate(date); }
 
     std::shared_ptr<ChatListViewController> chatListVC;
     std::shared_ptr<ui::ViewController> contactsVC;

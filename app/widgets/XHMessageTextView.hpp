@@ -9,6 +9,10 @@
 
 class XHMessageTextView : public ui::TextView {
   public:
+    // Typed text and hint in system 16 on white, the width following the
+    // holder, indicators kept off the rounded border.
+    void initWithFrame(const gfx::Rect& frame) override;
+
     const std::string& placeHolder() const { return placeHolder_; }
     // A hint longer than one line is cut to a line less eight characters
     // and ends in "...".

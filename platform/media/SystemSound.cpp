@@ -79,6 +79,16 @@ bool reminderDue(std::optional<double>& lastPlayed, double minimumInterval) {
 
 bool ReminderThrottle::allow() { return reminderDue(last_, interval_); }
 
+std::optional<base::Date> ReminderThrottle::lastAllowedDate() const {
+    if (!last_) return std::nullopt;
+    return base::Date::now().adding(*last_ - base::RunLoop::main().now());
+}
+
+void ReminderThrottle::setLastAllowedDate(std::optional<base::Date> date) {
+    last_.reset();
+    if (date) last_ = base::RunLoop::main().now() - base::Date::now().timeIntervalSince(*date);
+}
+
 namespace testing {
 
 std::vector<PlayedSound> playedSounds() {

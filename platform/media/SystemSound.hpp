@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Callback.hpp"
+#include "platform/base/Date.hpp"
 
 namespace media {
 
@@ -44,6 +45,11 @@ public:
 
     explicit ReminderThrottle(double minimumInterval = kMinimumInterval) : interval_(minimumInterval) {}
     bool allow();
+    // The last allowed play as a wall-clock moment (unset: never, which
+    // counts as long ago). Setting one places it as far back from the steady
+    // now as the moment lies before the wall-clock now.
+    std::optional<base::Date> lastAllowedDate() const;
+    void setLastAllowedDate(std::optional<base::Date> date);
 
 private:
     double interval_;

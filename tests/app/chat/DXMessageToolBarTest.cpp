@@ -10,9 +10,11 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/chat/ToolBarTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
 
@@ -245,11 +247,35 @@ TEST_F(DXMessageToolBarTest, TheTalkButtonReportsItsGesturesAndReleasingTakesThe
     EXPECT_EQ(bar->recordView->superview(), nullptr);
 }
 
+TEST_F(DXMessageToolBarTest, TypedTextShowsInTheFieldAtSixteenPoints) {
+    bar->inputTextView->insertText("这幅山水还有更大的尺寸吗");
+    base::RunLoop::main().runUntilIdle();
+    // Two lines of it: the row has grown to hold them.
+    const double height = bar->frame().height();
+    EXPECT_GT(height, 46);
+    auto holder = ui::makeView<ui::View>({0, 0, 320, height});
+    holder->setBackgroundColor(gfx::Color::fromRGB(248, 248, 248));
+    bar->removeFromSuperview();
+    bar->setFrame({0, 0, 320, height});
+    holder->addSubview(bar);
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*holder), "chat/input_bar_typed"));
+}
+
 }  // namespace
 
 namespace {
 
 class XHMessageTextViewTest : public kovi::testing::AppTest {};
+
+TEST_F(XHMessageTextViewTest, AFieldIsMadeForTypingSixteenPointTextOnWhite) {
+    auto field = ui::makeView<XHMessageTextView>({0, 0, 200, 36});
+    EXPECT_EQ(field->font(), gfx::Font::system(16));
+    EXPECT_EQ(field->backgroundColor(), gfx::Color::white());
+    EXPECT_EQ(field->scrollIndicatorInsets(), (gfx::EdgeInsets{10, 0, 10, 8}));
+    EXPECT_FALSE(field->scrollsToTop()) << "a status-bar tap scrolls the page, not the field";
+    EXPECT_EQ(field->autoresizingMask(), ui::Autoresizing::FlexibleWidth);
+    EXPECT_EQ(field->placeHolderTextColor(), gfx::Color::lightGray());
+}
 
 TEST_F(XHMessageTextViewTest, ALongHintIsCutToALineLessEightAndLinesCountByALinesWorthOfCharacters) {
     auto field = ui::makeView<XHMessageTextView>({0, 0, 200, 36});

@@ -153,6 +153,27 @@ TEST_F(MainViewControllerTest, NewMessagesSoundAtMostOnceEveryThreeSecondsAndAMu
     EXPECT_EQ(vibrations(), 3);
 }
 
+TEST_F(MainViewControllerTest, TheLastSoundsDateIsWhatTheNextSoundWaitsOn) {
+    media::testing::resetSystemSounds();
+    EXPECT_EQ(main->lastPlaySoundDate(), std::nullopt);
+    main->playSoundAndVibration();
+    ASSERT_TRUE(main->lastPlaySoundDate());
+    EXPECT_NEAR(main->lastPlaySoundDate()->timeIntervalSince(base::Date::now()), 0, 1e-6);
+    EXPECT_EQ(vibrations(), 1);
+
+    base::RunLoop::main().advance(1.0);
+    main->setLastPlaySoundDate(std::nullopt);
+    main->playSoundAndVibration();
+    EXPECT_EQ(vibrations(), 2) << "an unset date counts as long ago";
+
+    main->setLastPlaySoundDate(base::Date::now().adding(-2.5));
+    main->playSoundAndVibration();
+    EXPECT_EQ(vibrations(), 2);
+    base::RunLoop::main().advance(0.5);
+    main->playSoundAndVibration();
+    EXPECT_EQ(vibrations(), 3);
+}
+
 TEST_F(MainViewControllerTest, AwayTheMessagesBecomeNotificationsNamingSenderAndGroup) {
     const auto groupId = groupWithMe(kAnn, "水墨社");
     auto& app = ui::Application::sharedApplication();
