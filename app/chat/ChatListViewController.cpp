@@ -10,6 +10,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/RobotManager.hpp"
 #include "app/widgets/ChatRefreshDrop.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ListSearch.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
@@ -120,7 +121,12 @@ void ChatListViewController::unregisterNotifications() {
 void ChatListViewController::refreshDataSource() {
     dataSource = loadDataSource();
     if (tableView) tableView->reloadData();
+    showEmptyNotice();
     hideHud(*this);
+}
+
+void ChatListViewController::showEmptyNotice() {
+    if (tableView) ListNotice::show(*tableView, dataSource.empty() ? ListNotice::kNoConversations : "");
 }
 
 std::vector<im::ImConversationPtr> ChatListViewController::loadDataSource() const {
@@ -420,6 +426,7 @@ void ChatListViewController::tableView_commitEditingStyle(ui::TableView& table, 
     (void)im::ImClient::shared().chatManager().removeConversationByChatter(dataSource[row]->chatter(), true, true);
     dataSource.erase(dataSource.begin() + static_cast<std::ptrdiff_t>(row));
     table.deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Fade);
+    showEmptyNotice();
 }
 
 // --- Pull to refresh

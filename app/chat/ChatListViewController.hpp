@@ -95,6 +95,8 @@ public:
 private:
     void buildNetworkStateView();
     void buildSearchController();
+    // A list without conversations says so rather than stay blank.
+    void showEmptyNotice();
     void searchResultsArrived(const std::shared_ptr<const RealtimeSearchUtil::Source>& results);
     std::shared_ptr<ui::TableViewCell> searchResultCell(ui::TableView& table, const ui::IndexPath& indexPath);
     void searchResultSelected(ui::TableView& table, const ui::IndexPath& indexPath);

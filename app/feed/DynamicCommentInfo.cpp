@@ -51,8 +51,10 @@ void DynamicCommentInfo::initWithFrame(const gfx::Rect& frame) {
 void DynamicCommentInfo::refleshData(const SnsTracelogModelPtr& post, double w) {
     if (!post) return;
     auto author = post->trace_member_info ? post->trace_member_info : std::make_shared<MemberModel>();
-    ui::setImageWithURL(headView_, author->member_avatar, ui::ControlState::Normal,
-                        gfx::Image::named("default_head.png"));
+    // The avatar fills its rounded square whatever its size (a button's own
+    // image would show at its natural size, a fragment of the picture).
+    ui::setBackgroundImageWithURL(headView_, author->member_avatar, ui::ControlState::Normal,
+                                  gfx::Image::named("default_head.png"));
     headView_->setData(post);
 
     const auto nameFont = DVUtils::getFontWithPX(24);
@@ -111,9 +113,13 @@ void DynamicCommentInfo::refleshData(const SnsTracelogModelPtr& post, double w) 
     double rowY = trace_titleLable_->frame().maxY();
     if (!pictures.empty()) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
-            auto picture = ui::makeView<ui::Button>({110.0 * static_cast<double>(i), 0, 109, 83});
+            // Each picture fills its own box, cut to it, so a large one neither
+            // spills over its neighbour nor shows only its middle.
+            auto picture = ui::makeView<ui::ImageView>({110.0 * static_cast<double>(i), 0, 109, 83});
             picture->setBackgroundColor(gfx::Color::fromWhite(0.93));
-            ui::setImageWithURL(picture, pictures[i], ui::ControlState::Normal);
+            picture->setContentMode(gfx::ContentMode::AspectFill);
+            picture->setClipsToBounds(true);
+            ui::setImageWithURL(picture, pictures[i]);
             imaesScroll_->addSubview(picture);
         }
         imaesScroll_->setFrame({12, trace_titleLable_->frame().maxY() + 8, w - 24, 83});

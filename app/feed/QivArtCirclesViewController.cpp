@@ -84,10 +84,11 @@ void QivArtCirclesViewController::viewDidLoad() {
 
     input_ = FeedCommentInput::make(sharedSelf<QivArtCirclesViewController>(), {"请输入评论内容", "评论中。。。"},
                                     base::bind(self, [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& post,
-                                                        const std::string& text) {
+                                                        const std::string& text,
+                                                        const SnsCommentModelPtr& answered) {
                                         // The post the comment was sent to, whatever was tapped meanwhile.
                                         s.operateModel_ = post;
-                                        s.handleCommenViewReflesh(text);
+                                        s.handleCommenViewReflesh(text, answered);
                                     }));
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
@@ -96,6 +97,19 @@ void QivArtCirclesViewController::viewDidLoad() {
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), LiveShowModel::kShowEndedNotification,
         base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.reloadQuietly(); }));
+    // A post deleted on another page (the member's own) goes from the feed too,
+    // heard while the feed is away: a pull that fails must not leave it showing.
+    base::NotificationCenter::defaultCenter().addObserver(
+        sharedSelf<QivArtCirclesViewController>(), PostActions::kPostDeletedNotification,
+        base::bind(self, [](QivArtCirclesViewController& s, const base::Notification& note) {
+            const auto id = note.userInfo().value("trace_id", base::Value(0));
+            if (!id.is_number_integer()) return;
+            if (std::erase_if(s.dataArray_, [&](const SnsTracelogModelPtr& post) {
+                    return post && post->trace_id == id.get<int>();
+                }) > 0) {
+                s.mTableView_->reloadData();
+            }
+        }));
 }
 
 std::vector<base::Value> QivArtCirclesViewController::createTableHeaderView() {
@@ -132,7 +146,9 @@ void QivArtCirclesViewController::viewDidAppear(bool) {
 // The reload notification stays unheard once the feed has been left, as the
 // keyboard does until the feed shows again.
 void QivArtCirclesViewController::viewWillDisappear(bool) {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kReloadNotification);
+    center.removeObserver(this, LiveShowModel::kShowEndedNotification);
     input_->stopListening();
 }
 
@@ -330,9 +346,10 @@ void QivArtCirclesViewController::userCommentClicked(const SnsCommentModelPtr& c
     input_->answer(comment, post);
 }
 
-void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text) {
+void QivArtCirclesViewController::handleCommenViewReflesh(const std::string& text,
+                                                          const SnsCommentModelPtr& answered) {
     if (!operateModel_) return;
-    PostActions::addLocalComment(*operateModel_, text);
+    PostActions::addLocalComment(*operateModel_, text, answered);
     mTableView_->reloadData();
 }
 

@@ -78,7 +78,7 @@ public:
     void resignTextView();
     void closeKeyBoard();
     // The sent comment under `operateModel` at once, the server read again only on the next pull.
-    void handleCommenViewReflesh(const std::string& text);
+    void handleCommenViewReflesh(const std::string& text, const SnsCommentModelPtr& answered);
 
     // Actions on a post.
     void dynamicDelete(const SnsTracelogModelPtr& post);

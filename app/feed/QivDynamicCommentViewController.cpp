@@ -61,8 +61,8 @@ void QivDynamicCommentViewController::viewDidLoad() {
     input_ = FeedCommentInput::make(
         sharedSelf<QivDynamicCommentViewController>(), {"请输入评论内容", "评论中。。。", 1.0, true},
         base::bind(self, [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr& post,
-                            const std::string& text) {
-            if (post) PostActions::addLocalComment(*post, text);
+                            const std::string& text, const SnsCommentModelPtr& answered) {
+            if (post) PostActions::addLocalComment(*post, text, answered);
             s.loadingDataOnePage();
         }));
     input_->listen();

@@ -6,6 +6,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -135,6 +136,7 @@ void QivUserDynamicViewController::dynamicDeleteBtClicked(CusButton& button) {
                                   [post](QivUserDynamicViewController& s, const std::string&) {
                                       std::erase(s.dataArray, post);
                                       s.mTableView->reloadData();
+                                      PostActions::tellDeleted(post->trace_id);
                                   }),
         RequestHUD::failureText(self));
 }

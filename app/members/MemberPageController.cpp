@@ -85,8 +85,9 @@ void MemberPageController::viewDidLoad() {
     input_ = FeedCommentInput::make(sharedSelf<MemberPageController>(),
                                     {kCommentPlaceholder, "评论中...", emptyCommentSeconds()},
                                     base::bind(self, [](MemberPageController& s, const SnsTracelogModelPtr& post,
-                                                        const std::string& text) {
-                                        PostActions::addLocalComment(*post, text);
+                                                        const std::string& text,
+                                                        const SnsCommentModelPtr& answered) {
+                                        PostActions::addLocalComment(*post, text, answered);
                                         s.mTableView_->reloadData();
                                     }));
 }

@@ -111,11 +111,12 @@ void FeedCommentInput::send() {
         DataStore::curMemberId(), post_->trace_id, comment_ ? comment_->comment_id : 0, text,
         RequestHUD::spinner(weakScreen, texts_.sending),
         base::bind(weak_from_this(),
-                   [weakScreen, post = post_, text](FeedCommentInput& input, const std::string&) {
+                   [weakScreen, post = post_, answered = comment_, text](FeedCommentInput& input,
+                                                                         const std::string&) {
                        auto shown = weakScreen.lock();
                        if (!shown) return;
                        RequestHUD::hide(*shown);
-                       if (input.sent_) input.sent_(post, text);
+                       if (input.sent_) input.sent_(post, text, answered);
                        input.textView_->setText("");
                    }),
         RequestHUD::failureText(weakScreen));

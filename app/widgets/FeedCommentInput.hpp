@@ -47,8 +47,10 @@ public:
         bool refusesOwnComments = false;
     };
     // What the screen does with a comment the server took: `post` is the post
-    // it went under, `text` what was sent (trimmed).
-    using Sent = base::Callback<void(const SnsTracelogModelPtr& post, const std::string& text)>;
+    // it went under, `text` what was sent (trimmed), `answered` the comment it
+    // replies to (null for a comment on the post itself).
+    using Sent = base::Callback<void(const SnsTracelogModelPtr& post, const std::string& text,
+                                     const SnsCommentModelPtr& answered)>;
 
     // The input of `screen`, whose view is loaded: the cover over the view,
     // hidden, and the bar out of sight in the key window.

@@ -27,6 +27,7 @@ public:
     static constexpr const char* kNoNewFollowers = "暂无新关注";
     static constexpr const char* kNoMembersFound = "没有找到相关会员";
     static constexpr const char* kNoLiveShows = "暂时没有艺术家在直播";
+    static constexpr const char* kNoConversations = "暂无私信";
 
     // Shows `text` over `list` (replacing a text shown before), or removes it when `text` is empty.
     static void show(ui::ScrollView& list, const std::string& text);

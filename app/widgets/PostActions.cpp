@@ -70,7 +70,7 @@ std::size_t commentTotal(const SnsTracelogModel& post) {
     return std::max(post.trace_comments.size(), static_cast<std::size_t>(std::max(post.trace_commentcount, 0)));
 }
 
-void addLocalComment(SnsTracelogModel& post, const std::string& text) {
+void addLocalComment(SnsTracelogModel& post, const std::string& text, const SnsCommentModelPtr& answered) {
     // The count goes first: the comments left out of the preview still count.
     post.trace_commentcount = static_cast<int>(commentTotal(post) + 1);
     auto comments = post.trace_comments;
@@ -82,8 +82,16 @@ void addLocalComment(SnsTracelogModel& post, const std::string& text) {
     comment->comment_membername = member ? member->member_nick : std::string();
     comment->comment_memberid = member ? member->member_id : 0;
     comment->comment_content = text;
+    if (answered) {
+        comment->taget_comment_id = answered->comment_id;
+        comment->target_comment_member_info = answered->trace_comments_member_info;
+    }
     comments.push_back(comment);
     post.trace_comments = comments;
+}
+
+void tellDeleted(int traceId) {
+    base::NotificationCenter::defaultCenter().post(kPostDeletedNotification, base::Value{{"trace_id", traceId}});
 }
 
 void confirmDelete(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModelPtr& post,
@@ -100,6 +108,7 @@ void confirmDelete(const std::shared_ptr<ui::ViewController>& screen, const SnsT
                 DataStore::curMemberKey(), post->trace_id, RequestHUD::spinner(owner, working),
                 RequestHUD::hidingSpinner(owner, [post, deleted](ui::ViewController&, const std::string&) {
                     deleted(post);
+                    tellDeleted(post->trace_id);
                 }),
                 RequestHUD::failureText(owner));
         }));

@@ -38,12 +38,20 @@ void sharePost(const std::shared_ptr<ui::ViewController>& presenter, const SnsTr
 std::size_t commentTotal(const SnsTracelogModel& post);
 
 // The post keeps its first comments and gets the signed-in member's `text`
-// under them; it counts one comment more.
-void addLocalComment(SnsTracelogModel& post, const std::string& text);
+// under them, naming whom it answers when it replies to `answered`; it counts
+// one comment more.
+void addLocalComment(SnsTracelogModel& post, const std::string& text,
+                     const SnsCommentModelPtr& answered = nullptr);
+
+// Posted once the server deleted a post, its "trace_id" in the user info:
+// every list showing the post lets it go, not only the one it was deleted from.
+inline constexpr const char* kPostDeletedNotification = "KoviPostDeletedNotification";
+// Posts kPostDeletedNotification for the post `traceId`, which the server deleted.
+void tellDeleted(int traceId);
 
 // Asks "确认删除此动态？" over `screen`; on "确定" the post is deleted on the
-// server under the spinner `working` and handed to `deleted`; a refusal shows
-// why.
+// server under the spinner `working` and handed to `deleted` (then
+// kPostDeletedNotification goes out); a refusal shows why.
 void confirmDelete(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModelPtr& post,
                    const std::string& working, base::Callback<void(const SnsTracelogModelPtr& post)> deleted);
 // Forwards the post into the member's own circle, saying "正在转发", then

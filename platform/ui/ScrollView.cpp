@@ -160,6 +160,11 @@ bool ScrollView::canScrollHorizontally() const {
     return contentSize_.width > visible || (bounces_ && alwaysBounceHorizontal_);
 }
 
+bool ScrollView::movesAlong(gfx::Point way) const {
+    if (!scrollEnabled_) return false;
+    return std::abs(way.y) >= std::abs(way.x) ? canScrollVertically() : canScrollHorizontally();
+}
+
 bool ScrollView::beginDragging() {
     if (dragging_) return true;
     if (!scrollEnabled_ || (!canScrollVertically() && !canScrollHorizontally())) return false;

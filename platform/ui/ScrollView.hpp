@@ -125,6 +125,9 @@ public:
     void endDragging(gfx::Point velocity = {});
     // Ends a pending settle now.
     void finishDeceleration();
+    // Whether a finger that went `way` (mostly up or down, or mostly
+    // sideways) moves the content.
+    bool movesAlong(gfx::Point way) const;
 
     void setBounds(const gfx::Rect& bounds) override;
 

@@ -4,7 +4,9 @@
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/DrawingChanges.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace ui {
 
@@ -69,6 +71,8 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location) {
         }
         lastLocation_ = location;
         Touch touch = makeTouch(phase, location);
+        beganTouch_ = touch;
+        dragWayDecided_ = false;
         auto window = std::static_pointer_cast<Window>(self);
         for (auto& recognizer : recognizers_) {
             recognizer->setWindow(window, {});
@@ -85,7 +89,7 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location) {
     switch (phase) {
         case TouchPhase::Moved:
             for (auto& recognizer : recognizers) recognizer->touchMoved(touch, {});
-            if (hit && !viewTouchCancelled_) hit->touchesMoved(touch);
+            if (hit && !viewTouchCancelled_ && !handTouchToScrollView(hit, touch)) hit->touchesMoved(touch);
             return;
         case TouchPhase::Ended:
             for (auto& recognizer : recognizers) recognizer->touchEnded(touch, {});
@@ -102,6 +106,31 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location) {
             break;
     }
     finishTouch();
+}
+
+bool Window::handTouchToScrollView(const std::shared_ptr<View>& hit, const Touch& touch) {
+    if (dragWayDecided_) return false;
+    const gfx::Point way = touch.locationInWindow - beganTouch_.locationInWindow;
+    if (std::hypot(way.x, way.y) < ScrollView::kDragSlop) return false;
+    // Decided once, where the finger first leaves its place: a drag under way stays where it is.
+    dragWayDecided_ = true;
+    // A control holds its touch, and so does a scroll view that moves the other way.
+    bool held = dynamic_cast<Control*>(hit.get()) != nullptr;
+    for (auto v = hit; v; v = v->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!scroll) continue;
+        if (!scroll->movesAlong(way)) {
+            held = true;
+            continue;
+        }
+        if (!held) return false;
+        hit->touchesCancelled(touch);
+        touchedView_ = scroll;
+        scroll->touchesBegan(beganTouch_);
+        scroll->touchesMoved(makeTouch(TouchPhase::Moved, touch.locationInWindow));
+        return true;
+    }
+    return false;
 }
 
 void Window::finishTouch() {

@@ -43,6 +43,12 @@ private:
     Touch makeTouch(TouchPhase phase, gfx::Point location) const;
     void cancelViewTouch(const Touch& touch);
     void finishTouch();
+    // A control inside a scroll view (or a scroll view moving only the other
+    // way) lets its touch go once the finger drags the way an enclosing scroll
+    // view moves, and that scroll view takes the touch from where it began: a
+    // page scrolls wherever it is dragged, as when its gesture cancels the
+    // control's touch on the phone. True when the touch went.
+    bool handTouchToScrollView(const std::shared_ptr<View>& hit, const Touch& touch);
 
     std::shared_ptr<ViewController> rootViewController_;
     std::weak_ptr<View> touchedView_;
@@ -50,6 +56,8 @@ private:
     bool viewTouchCancelled_ = false;
     bool tracking_ = false;
     gfx::Point lastLocation_;
+    Touch beganTouch_;
+    bool dragWayDecided_ = false;
     // Tap counting.
     double lastTapTime_ = -1;
     gfx::Point lastTapLocation_;

@@ -169,12 +169,17 @@ void drawAvatar(gfx::Canvas& canvas, gfx::Size size, const base::Value& member) 
 // dates on a shade along the bottom. A banner drawn for a small tile (the VR
 // hall's, a fifth of the screen wide) gives its title two lines in large
 // letters and leaves the dates out, so that both stay readable at that size.
-void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity, Dice& dice, bool tile) {
+// A series cover (a member page's) keeps its words above the bottom eighth,
+// where the page lays the series' name over the picture.
+enum class BannerLook { Wide, Tile, Cover };
+
+void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity, Dice& dice,
+                BannerLook look) {
     Color back = Color::fromHex(text(activity.value("banner_colour", base::Value("")))).value_or(Color{0.2, 0.4, 0.45, 1});
     drawLandscape(canvas, {0, 0, size.width, size.height}, dice, false);
     canvas.fillRect({0, 0, size.width, size.height}, {back.r(), back.g(), back.b(), 0.35});
     const std::string title = text(activity.value("activity_title", base::Value("")));
-    if (tile) {
+    if (look == BannerLook::Tile) {
         gfx::ParagraphStyle style;
         style.lineBreakMode = gfx::LineBreakMode::CharWrap;
         gfx::TextLayout big(title, gfx::Font::boldSystem(size.height * 0.17), style);
@@ -185,13 +190,14 @@ void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity
         canvas.drawText(big, {size.width * 0.05, top}, Color::white());
         return;
     }
-    canvas.fillRect({0, size.height * 0.62, size.width, size.height * 0.38}, {0, 0, 0, 0.35});
+    const double lift = look == BannerLook::Cover ? 0.14 : 0;
+    canvas.fillRect({0, size.height * (0.62 - lift), size.width, size.height * 0.38}, {0, 0, 0, 0.35});
     gfx::TextLayout heading(title, gfx::Font::boldSystem(size.height * 0.09));
-    canvas.drawText(heading, {size.width * 0.05, size.height * 0.68}, Color::white());
+    canvas.drawText(heading, {size.width * 0.05, size.height * (0.68 - lift)}, Color::white());
     gfx::TextLayout dates(text(activity.value("activity_start_date", base::Value(""))) + " — " +
                               text(activity.value("activity_end_date", base::Value(""))),
                           gfx::Font::system(size.height * 0.055));
-    canvas.drawText(dates, {size.width * 0.05, size.height * 0.84}, {1, 1, 1, 0.9});
+    canvas.drawText(dates, {size.width * 0.05, size.height * (0.84 - lift)}, {1, 1, 1, 0.9});
 }
 
 gfx::Size fitted(double width, double height) {
@@ -205,7 +211,7 @@ gfx::Size fitted(double width, double height) {
 std::optional<Pictures::Order> Pictures::order(State& state, const std::string& path) {
     static const std::regex goodsPicture(R"(goods/(\d{1,18})(_small|_(\d{1,4}))?\.jpg)");
     static const std::regex avatarPicture(R"(avatar/(\d{1,18})\.jpg)");
-    static const std::regex bannerPicture(R"(banner/(\d{1,18})\.jpg)");
+    static const std::regex bannerPicture(R"(banner/(\d{1,18})(_cover)?\.jpg)");
     static const std::regex vrBannerPicture(R"(vrbanner/(\d{1,18})\.jpg)");
     static const std::regex postPicture(R"(trace/(\d{1,18})_(\d{1,3})\.jpg)");
     std::smatch m;
@@ -265,7 +271,7 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
         auto* activity = state.find("activities", "activity_id", m[1].str());
         if (!activity) activity = state.find("past_activities", "activity_id", m[1].str());
         if (!activity) return std::nullopt;
-        order.kind = Order::Kind::Banner;
+        order.kind = m[2].matched ? Order::Kind::CoverBanner : Order::Kind::Banner;
         order.width = 750;
         order.height = 489;
         order.record = *activity;
@@ -310,8 +316,9 @@ std::optional<std::string> Pictures::draw(const Order& order) {
             }
             break;
         case Order::Kind::Avatar: drawAvatar(canvas, size, order.record); break;
-        case Order::Kind::Banner: drawBanner(canvas, size, order.record, dice, false); break;
-        case Order::Kind::TileBanner: drawBanner(canvas, size, order.record, dice, true); break;
+        case Order::Kind::Banner: drawBanner(canvas, size, order.record, dice, BannerLook::Wide); break;
+        case Order::Kind::TileBanner: drawBanner(canvas, size, order.record, dice, BannerLook::Tile); break;
+        case Order::Kind::CoverBanner: drawBanner(canvas, size, order.record, dice, BannerLook::Cover); break;
     }
     auto image = canvas.image();
     auto bytes = image ? image->jpegData(0.85) : std::nullopt;

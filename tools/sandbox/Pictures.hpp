@@ -30,7 +30,7 @@ public:
         // What is kept under; empty for a picture never kept (an uploaded avatar).
         std::string key;
         std::optional<std::string> bytes;  // ready as they are
-        enum class Kind { Goods, Avatar, Banner, TileBanner } kind = Kind::Goods;
+        enum class Kind { Goods, Avatar, Banner, TileBanner, CoverBanner } kind = Kind::Goods;
         base::Value record;
         double width = 0;
         double height = 0;

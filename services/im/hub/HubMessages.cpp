@@ -80,7 +80,10 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
             m.groupSenderName.clear();
             Value out = wire::toWire(m);
             if (to->second->robot) {
-                robotAnswer(m.to, r.user, m.timestamp);
+                const auto* asked = m.messageBodies.empty() ? nullptr : &m.messageBodies.front();
+                robotAnswer(m.to, r.user,
+                            asked && asked->kind == ImBodyKind::Text ? asked->text : std::string(),
+                            m.timestamp);
             } else {
                 routeMessage(m.to, out, r.user);
             }
@@ -154,7 +157,8 @@ void ImHub::notePush(const std::string& user, const ImMessage& m, const std::str
     outbox_.push_back(PushNotice{user, alert, chatter});
 }
 
-void ImHub::robotAnswer(const std::string& robot, const std::string& user, std::int64_t afterMs) {
+void ImHub::robotAnswer(const std::string& robot, const std::string& user, const std::string& asked,
+                        std::int64_t afterMs) {
     const Account& r = *accounts_.at(robot);
     ImMessage answer;
     answer.messageId = newId("robot-");
@@ -165,9 +169,14 @@ void ImHub::robotAnswer(const std::string& robot, const std::string& user, std::
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
     answer.timestamp = std::max<std::int64_t>(nowMs, afterMs + 1);
-    answer.messageBodies.push_back(ImMessageBody::makeText(r.menuTitle));
-    answer.ext = Value{{"em_robot_message", true},
-                       {"msgtype", {{"choice", {{"title", r.menuTitle}, {"list", r.menu}}}}}};
+    if (auto chosen = r.menuAnswers.find(asked); chosen != r.menuAnswers.end()) {
+        answer.messageBodies.push_back(ImMessageBody::makeText(chosen->second));
+        answer.ext = Value{{"em_robot_message", true}};
+    } else {
+        answer.messageBodies.push_back(ImMessageBody::makeText(r.menuTitle));
+        answer.ext = Value{{"em_robot_message", true},
+                           {"msgtype", {{"choice", {{"title", r.menuTitle}, {"list", r.menu}}}}}};
+    }
     deliver(user, Value{{"ev", "message"}, {"message", wire::toWire(answer)}});
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "services/im/hub/HubState.hpp"
@@ -86,7 +87,8 @@ bool ImHub::addSampleGroupApplication(const std::string& groupId, const std::str
 
 const char* const kSampleOptionsUsage =
     "[--friends a:b]... [--group id:owner-invites|members-invite|approval|open:owner:member,...:subject]..."
-    " [--robot name:nickname:menu title:item|item...]... [--friend-request from:to:message]..."
+    " [--robot name:nickname:menu title:item[=answer]|item[=answer]...]..."
+    " [--friend-request from:to:message]..."
     " [--group-request group:applicant:reason]...";
 
 namespace {
@@ -166,10 +168,18 @@ std::optional<std::string> applySampleOption(ImHub& hub, const std::string& opti
     }
     if (option == "--robot") {
         auto parts = fields(value, 4, {0, 2});
-        if (!parts) return option + " wants name:nickname:menu title:item|item";
-        auto menu = split((*parts)[3], '|');
+        if (!parts) return option + " wants name:nickname:menu title:item[=answer]|item[=answer]";
+        // A choice's answer follows its first "=": the menu shows the words before it.
+        std::vector<std::string> menu;
+        std::map<std::string, std::string> answers;
+        for (const auto& item : split((*parts)[3], '|')) {
+            const auto equals = item.find('=');
+            menu.push_back(item.substr(0, equals));
+            if (menu.back().empty()) return option + ": a menu item has words before its answer";
+            if (equals != std::string::npos) answers[menu.back()] = item.substr(equals + 1);
+        }
         if (menu.empty()) return option + ": a robot's menu has at least one item";
-        hub.addRobot((*parts)[0], (*parts)[1], (*parts)[2], std::move(menu));
+        hub.addRobot((*parts)[0], (*parts)[1], (*parts)[2], std::move(menu), std::move(answers));
         return std::nullopt;
     }
     if (option == "--friend-request") {

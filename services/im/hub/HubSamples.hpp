@@ -16,7 +16,8 @@ bool isSampleOption(const std::string& option);
 
 // Gives the hub one sample: "--friends a:b", "--group id:style:owner:m1,m2:subject"
 // (style owner-invites, members-invite, approval or open), "--robot
-// name:nickname:menu title:item|item", "--friend-request from:to:message" or
+// name:nickname:menu title:item=answer|item" (a choice with an answer gets it
+// back, any other message the menu), "--friend-request from:to:message" or
 // "--group-request group:applicant:reason" (the last field may hold colons).
 // Answers what is wrong with the value, or nothing when the hub took it.
 std::optional<std::string> applySampleOption(ImHub& hub, const std::string& option, const std::string& value);

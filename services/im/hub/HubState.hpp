@@ -28,11 +28,12 @@ struct ImHub::Account {
     bool everLoggedIn = false;
     // Known only from sample relations: no login until a registration takes it over.
     bool held = false;
-    // Robots answer with a menu.
+    // Robots answer a choice of their menu with its own answer, anything else with the menu.
     bool robot = false;
     std::string robotNickname;
     std::string menuTitle;
     std::vector<std::string> menu;
+    std::map<std::string, std::string> menuAnswers;
 };
 
 struct ImHub::Connection {

@@ -253,13 +253,14 @@ void ImHub::setForbiddenWords(std::vector<std::string> words) {
 }
 
 void ImHub::addRobot(const std::string& name, const std::string& nickname, const std::string& menuTitle,
-                     std::vector<std::string> menu) {
+                     std::vector<std::string> menu, std::map<std::string, std::string> answers) {
     std::lock_guard lock(mutex_);
     auto acc = std::make_unique<Account>();
     acc->robot = true;
     acc->robotNickname = nickname;
     acc->menuTitle = menuTitle;
     acc->menu = std::move(menu);
+    acc->menuAnswers = std::move(answers);
     accounts_[name] = std::move(acc);
 }
 

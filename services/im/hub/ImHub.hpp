@@ -78,9 +78,10 @@ public:
     void dropConnection(const std::string& user);
     void restoreConnection(const std::string& user);
     void setForbiddenWords(std::vector<std::string> words);
-    // A robot account that answers every message with a menu.
+    // A robot account: a message that is one of its menu's choices gets that
+    // choice's answer from `answers`, any other message the menu.
     void addRobot(const std::string& name, const std::string& nickname, const std::string& menuTitle,
-                  std::vector<std::string> menu);
+                  std::vector<std::string> menu, std::map<std::string, std::string> answers = {});
     void createChatroom(const ImChatroom& room);
     void kickFromChatroom(const std::string& roomId, const std::string& user);
     void destroyChatroom(const std::string& roomId);
@@ -141,7 +142,8 @@ private:
     std::vector<ConnectionId> connectionsOf(const std::string& user) const;
     void routeMessage(const std::string& to, const base::Value& wireMessage, const std::string& chatter);
     void notePush(const std::string& user, const ImMessage& message, const std::string& chatter);
-    void robotAnswer(const std::string& robot, const std::string& user, std::int64_t afterMs);
+    void robotAnswer(const std::string& robot, const std::string& user, const std::string& asked,
+                     std::int64_t afterMs);
 
     ImGroup groupView(const GroupState& g, bool withMembers, const std::string& viewer) const;
     void removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool notify);

@@ -8,6 +8,7 @@
 
 #include "app/chat/ChatListCell.hpp"
 #include "app/model/RobotManager.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -299,6 +300,20 @@ TEST_F(ChatListViewControllerTest, ASwipeDeletesTheConversationAndItsMessages) {
     EXPECT_EQ(heldChatters(), std::vector<std::string>{"bob"});
     auto again = me->chatManager().conversationForChatter("alice", im::ImConversationType::Chat);
     EXPECT_FALSE(again->latestMessage());
+    EXPECT_FALSE(ListNotice::shown(*list->tableView)) << "a conversation is left";
+}
+
+TEST_F(ChatListViewControllerTest, AListWithoutConversationsSaysSoUntilOneComes) {
+    auto list = openTab();
+    auto notice = ListNotice::shown(*list->tableView);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), "暂无私信");
+    server.on("goods", "gethxavatar", R"({"state":1,"datas":[]})");
+    write("alice", "一", kNoonMs - kHour);
+    list->refreshDataSource();
+    ScreenSteps::settle();
+    EXPECT_EQ(chatters(*list), std::vector<std::string>{"alice"});
+    EXPECT_FALSE(ListNotice::shown(*list->tableView));
 }
 
 TEST_F(ChatListViewControllerTest, TheStripShowsWhileTheHubIsAwayAndGoesWhenItIsBack) {

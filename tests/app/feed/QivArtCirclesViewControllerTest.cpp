@@ -14,6 +14,7 @@
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
+#include "app/members/MemberPageController.hpp"
 #include "app/members/QivAddFriendsViewController.hpp"
 #include "app/model/LiveShowModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
@@ -21,6 +22,7 @@
 #include "app/widgets/AutoSizeLabel.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/Button.hpp"
@@ -234,6 +236,42 @@ TEST_F(QivArtCirclesViewControllerTest, AFailedFirstLoadShowsTheHeaderAndTheErro
     EXPECT_TRUE(feed->headerView()->superview());
 }
 
+// A post its author deleted on their own page leaves the feed below it at
+// once; a pull that fails then says why and keeps what shows.
+TEST_F(QivArtCirclesViewControllerTest, APostDeletedOnTheMembersPageLeavesTheFeedAndAFailedPullSaysWhy) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 15), post(2, 6, 16)}));
+    server.on("friends_home_page", "friends_home", okReply({{"member_id", "15"}, {"member_nick", "我"}}));
+    server.on("friends_home_page", "friends_traces", page({post(1, 6, 15)}));
+    server.on("member_index", "member_traces", page({post(1, 6, 15)}));
+    server.on("member_index", "member_new_messages", okReply({{"new_comments_num", "0"}}));
+    auto mine = std::dynamic_pointer_cast<MemberPageController>(ScreenDirectory::shared().memberMainPage(15));
+    ASSERT_TRUE(mine);
+    nav->pushViewController(mine, false);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] { return mine->dataArray().size() == 1; }));
+    ASSERT_TRUE(waitForReplies());
+    server.on("member_index", "member_traces_del", R"({"state":1,"datas":"删除成功"})");
+    mine->dynamicDelete(mine->dataArray()[0]);
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+    ScreenSteps::letHudsGo();
+    ASSERT_EQ(feed->dataArray().size(), 1u);
+    EXPECT_EQ(feed->dataArray()[0]->trace_id, 2);
+    EXPECT_EQ(feed->mTableView()->numberOfRowsInSection(0), 1);
+
+    // The server is away: the pull says so, and what shows stays.
+    server.on("member_index", "member_friends_trace", Reply::of("", 502));
+    feed->loadingOnePage();
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"网络超时，请检查网络"});
+    ASSERT_EQ(feed->dataArray().size(), 1u);
+    EXPECT_EQ(feed->dataArray()[0]->trace_id, 2);
+}
+
 TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
     ui::Keyboard::shared();  // the keyboard follows the focus, as once the app runs
     signInAs(15);
@@ -277,6 +315,7 @@ TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShow
     EXPECT_EQ(shown[1]->comment_id, 501);
     EXPECT_EQ(shown[2]->comment_content, "同感");
     EXPECT_EQ(shown[2]->comment_id, 0);
+    EXPECT_EQ(shown[2]->taget_comment_id, 501) << "a reply names whom it answers at once, as after a reload";
     EXPECT_FALSE(cellAt(*feed, 0)->bottomVC()->commentBottonVC()->moreBtn()->isHidden())
         << "five comments, three lines: show-all stays";
 
@@ -284,7 +323,7 @@ TEST_F(QivArtCirclesViewControllerTest, CommentsAndRepliesSendTheirTargetAndShow
     cell = cellAt(*feed, 0);
     const auto lines = cell->bottomVC()->commentBottonVC()->lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2]->contentLabel()->text(), "我:同感");
+    EXPECT_EQ(lines[2]->contentLabel()->text(), "我@友1:同感");
     ScreenSteps::tapOn(*lines[2]);
     feed->textView()->setText("再补一句");
     server.on("member_index", "trace_comment_add", R"({"state":0,"datas":"不能对自己的评论进行回复"})");

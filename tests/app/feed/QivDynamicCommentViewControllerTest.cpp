@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "app/feed/DynamicCommentInfo.hpp"
 #include "app/feed/QivArtCirclesViewController.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -101,6 +107,55 @@ TEST_F(QivDynamicCommentViewControllerTest, APostWithoutCommentsOrPicturesShowsI
     EXPECT_DOUBLE_EQ(page->commentsView()->frame().height(), 4);
     EXPECT_TRUE(page->header()->imaesScroll()->isHidden());
     EXPECT_TRUE(page->tracelogModel()->trace_images.empty()) << "the page does not write pictures into the post";
+}
+
+// The author's avatar and the post's pictures, however large, each fill their
+// own box whole: a corner shows the picture's edge, not a piece of its middle
+// or of its neighbour. The time reads in China time, as the feed words it.
+TEST_F(QivDynamicCommentViewControllerTest, TheAvatarAndEachPictureFillTheirOwnBoxAndTheTimeIsChinaTime) {
+    signInAs(15);
+    server.on("friends_home_page", "friends_trace_comments", okReply(base::Value::array()));
+    const gfx::Color face = gfx::Color::fromRGB(200, 40, 60), first = gfx::Color::fromRGB(40, 160, 80),
+                     second = gfx::Color::fromRGB(50, 70, 200);
+    server.onPath("/p/face.png", Reply::of(pngBytes({160, 160}, face)).as("image/png"));
+    server.onPath("/p/1.png", Reply::of(pngBytes({360, 270}, first)).as("image/png"));
+    server.onPath("/p/2.png", Reply::of(pngBytes({360, 270}, second)).as("image/png"));
+    auto record = post(7, 6, 16);
+    record["trace_member_info"]["member_avatar"] = server.baseUrl() + "/p/face.png";
+    record["trace_images"] =
+        base::Value::array({server.baseUrl() + "/p/1.png", server.baseUrl() + "/p/2.png"});
+    record["trace_addtime"] = "1467100800";  // 2016-06-28 08:00 UTC
+    auto page = openPage(record);
+    ASSERT_TRUE(linesShown(*page, 0));
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    auto& header = *page->header();
+    EXPECT_EQ(header.timeLable()->text(), "2016.06.28 16:00:00");
+
+    const auto boxes = header.imaesScroll()->subviews();
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_TRUE(ScreenSteps::waitFor([&] {
+        return std::all_of(boxes.begin(), boxes.end(), [](const std::shared_ptr<ui::View>& box) {
+            auto picture = std::dynamic_pointer_cast<ui::ImageView>(box);
+            return picture && picture->image();
+        });
+    })) << "each box is a picture, once loaded";
+    auto drawn = ui::render(header);
+    auto isColour = [&](const ui::View& box, gfx::Point inside, const gfx::Color& want) {
+        const auto at = box.convertPoint_toView(inside, &header);
+        const double k = drawn->scale();
+        const auto c = drawn->pixelAt(static_cast<int>(at.x * k), static_cast<int>(at.y * k));
+        return std::abs(c.r() - want.r()) < 0.06 && std::abs(c.g() - want.g()) < 0.06 &&
+               std::abs(c.b() - want.b()) < 0.06;
+    };
+    const auto& avatar = *header.headView();
+    EXPECT_TRUE(isColour(avatar, {6, 19}, face)) << "the avatar's edge, not its middle";
+    EXPECT_FALSE(isColour(avatar, {19, 19}, face)) << "the avatar's disc in the middle";
+    for (const auto& [box, colour] : {std::pair{boxes[0], first}, std::pair{boxes[1], second}}) {
+        const auto size = box->bounds().size;
+        EXPECT_TRUE(isColour(*box, {3, 3}, colour)) << box->frame().origin.x;
+        EXPECT_TRUE(isColour(*box, {size.width - 3, size.height - 3}, colour)) << box->frame().origin.x;
+    }
 }
 
 TEST_F(QivDynamicCommentViewControllerTest, RepliesGoToTheTappedCommentAndNeverToOnesOwn) {

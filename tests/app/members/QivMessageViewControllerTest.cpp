@@ -113,5 +113,23 @@ TEST_F(QivMessageViewControllerTest, CountsOfAListReadOnTheWayBackAreGone) {
     EXPECT_EQ(shownRows(*hub), (std::vector<std::string>{"新评论", "新关注 2", "新回复"}));
 }
 
+// The server away (no answer at all), a visit back keeps the counts it
+// showed and says why they could not be read again.
+TEST_F(QivMessageViewControllerTest, WithTheServerAwayTheCountsStayAndTheFailureIsSaid) {
+    auto hub = openHub(okReply({{"new_comments_num", "4"}, {"new_attentions_num", "2"}}));
+    ASSERT_EQ(shownRows(*hub), (std::vector<std::string>{"新评论 4", "新关注 2", "新回复"}));
+    server.on("member_index", "member_new_attentions", Reply::of("", 502));
+    server.on("member_index", "member_new_messages", Reply::of("", 502));
+    hub->tableView_didSelectRowAtIndexPath(*hub->mTableView, ui::IndexPath::indexPathForRow(1, 0));
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    ScreenSteps::letHudsGo();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    EXPECT_TRUE(hudsShow({"网络超时，请检查网络"}));
+    EXPECT_EQ(shownRows(*hub), (std::vector<std::string>{"新评论 4", "新关注 2", "新回复"}));
+}
+
 }  // namespace
 }  // namespace kovi::testing

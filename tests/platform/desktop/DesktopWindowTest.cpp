@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -225,6 +226,28 @@ protected:
                                                {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
     }
 
+    // The home tab as it starts (drawn after `settled`: seconds or "drawn"),
+    // then the screen 20 s after another start, once `act` had the window (its
+    // display and id) for its input. Nulls when either was not drawn (the test
+    // has failed then).
+    std::pair<std::shared_ptr<gfx::Image>, std::shared_ptr<gfx::Image>> homeThenAfter(
+        const std::string& settled, const std::function<void(const std::string&, const std::string&)>& act) {
+        EXPECT_FALSE(origin_.empty()) << "the sandbox did not start";
+        XServer x;
+        EXPECT_FALSE(x.display().empty());
+        if (origin_.empty() || x.display().empty()) return {};
+        auto before = env.home() / "before.png";
+        EXPECT_EQ(kovi(x.display(), before, settled)->wait(60), 0);
+        auto second = kovi(x.display(), shot, "20");
+        auto windows = xdotool(x.display(), {"search", "--sync", "--onlyvisible", "--name", "^Kovi$"});
+        EXPECT_FALSE(windows.empty());
+        if (windows.empty()) return {};
+        act(x.display(), windows.front());
+        EXPECT_TRUE(second->waitFor(std::regex("screenshot written"), 60));
+        EXPECT_EQ(second->wait(30), 0);
+        return {gfx::Image::fromFile(before), gfx::Image::fromFile(shot)};
+    }
+
     ChildProcess sandbox_;
     std::string origin_;
 };
@@ -242,30 +265,37 @@ double changedShare(const gfx::Image& a, const gfx::Image& b, int top, int botto
 }
 
 TEST_F(KoviWindowTest, AClickOnATabReachesKoviAsATouchAndTheScreenshotShowsTheNewScreen) {
-    ASSERT_FALSE(origin_.empty()) << "the sandbox did not start";
-    XServer x;
-    ASSERT_FALSE(x.display().empty());
-    // The home tab as it starts.
-    auto before = env.home() / "before.png";
-    auto first = kovi(x.display(), before, "1");
-    ASSERT_EQ(first->wait(60), 0);
-
     // The "朋友圈" tab needs a member: the click brings up the login over the tabs.
-    auto second = kovi(x.display(), shot, "20");
-    auto windows = xdotool(x.display(), {"search", "--sync", "--onlyvisible", "--name", "^Kovi$"});
-    ASSERT_FALSE(windows.empty());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        xdotool(x.display(), {"mousemove", "--window", windows.front(), "224", "548", "click", "1"});
-    }
-    EXPECT_TRUE(second->waitFor(std::regex("screenshot written"), 60));
-    EXPECT_EQ(second->wait(30), 0);
-
-    auto home = gfx::Image::fromFile(before);
-    auto after = gfx::Image::fromFile(shot);
+    const auto [home, after] = homeThenAfter("1", [](const std::string& display, const std::string& window) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool(display, {"mousemove", "--window", window, "224", "548", "click", "1"});
+        }
+    });
     ASSERT_TRUE(home && after);
     ASSERT_EQ(after->pixelWidth(), 320);
     // The tab bar showed at the bottom; the login screen covers it now.
     EXPECT_GT(changedShare(*home, *after, 519, 568), 0.02) << "the tab bar is still there";
+}
+
+// The home page scrolls when dragged with the mouse, as it does under the
+// wheel: the drag begins on the goods under the exhibitions' banner, a strip
+// that moves only sideways, and goes up.
+TEST_F(KoviWindowTest, AMouseDragScrollsTheHomePage) {
+    const auto [top, after] = homeThenAfter("drawn", [](const std::string& display, const std::string& window) {
+        // The window may take a moment after it shows before it takes input: a
+        // second drag only scrolls further.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            xdotool(display, {"mousemove", "--window", window, "160", "450", "mousedown", "1",
+                              "mousemove", "--window", window, "160", "420", "sleep", "0.1",
+                              "mousemove", "--window", window, "160", "330", "sleep", "0.1",
+                              "mousemove", "--window", window, "160", "240", "mouseup", "1"});
+        }
+    });
+    ASSERT_TRUE(top && after);
+    ASSERT_EQ(after->pixelWidth(), 320);
+    // Below the banner (which turns by itself) and above the tab bar.
+    EXPECT_GT(changedShare(*top, *after, 380, 510), 0.2) << "the page did not move";
+    EXPECT_LT(changedShare(*top, *after, 525, 568), 0.02) << "the tab bar stays";
 }
 
 // Start-up is measured to this moment: the screenshot waits for the home

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
@@ -88,6 +89,51 @@ TEST_F(ScrollViewTest, ADragWithinTheContentStopsWhereTheFingerLifts) {
 TEST_F(ScrollViewTest, AFingerThroughTheWindowScrollsTheContent) {
     ASSERT_TRUE(ui::testing::drag(*scroll, {100, 300}, {100, 100}));
     EXPECT_EQ(scroll->contentOffset().y, 200);
+}
+
+// A page of buttons and sideways strips scrolls wherever a finger drags it up
+// or down: the button under the finger lets its touch go (no tap), and a strip
+// that moves only sideways passes the drag on. A sideways drag stays the
+// strip's, and a tap the button's.
+TEST_F(ScrollViewTest, ADragBeginningOnAButtonOrASidewaysStripMovesThePage) {
+    auto button = [](gfx::Rect frame, int& taps) {
+        auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        b->setFrame(frame);
+        b->addAction([&taps](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+        return b;
+    };
+    int pageTaps = 0, stripTaps = 0;
+    scroll->addSubview(button({0, 0, 320, 200}, pageTaps));
+    auto strip = ui::makeView<ui::ScrollView>({0, 200, 320, 100});
+    strip->setContentSize({960, 100});
+    strip->addSubview(button({0, 0, 160, 100}, stripTaps));
+    scroll->addSubview(strip);
+    struct Case {
+        const char* what;
+        gfx::Point from, to;
+        double pageY, stripX;
+        int pageTaps, stripTaps;
+    };
+    const Case cases[] = {
+        {"up on a button", {100, 150}, {100, 50}, 100, 0, 0, 0},
+        {"up on the strip", {250, 260}, {250, 160}, 100, 0, 0, 0},
+        {"up on the strip's button", {80, 260}, {80, 160}, 100, 0, 0, 0},
+        {"sideways on the strip's button", {150, 250}, {50, 250}, 0, 100, 0, 0},
+        {"a tap on a button", {100, 150}, {100, 150}, 0, 0, 1, 0},
+        {"a tap on the strip's button", {80, 250}, {80, 250}, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->setContentOffset({0, 0});
+        strip->setContentOffset({0, 0});
+        pageTaps = stripTaps = 0;
+        ASSERT_TRUE(ui::testing::drag(*window, c.from, c.to));
+        EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, c.pageY}));
+        EXPECT_EQ(strip->contentOffset(), (gfx::Point{c.stripX, 0}));
+        EXPECT_EQ(pageTaps, c.pageTaps);
+        EXPECT_EQ(stripTaps, c.stripTaps);
+        EXPECT_FALSE(scroll->isDragging());
+    }
 }
 
 TEST_F(ScrollViewTest, WithoutBouncingTheContentStaysWithinItsLimits) {

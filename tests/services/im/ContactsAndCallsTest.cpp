@@ -53,20 +53,39 @@ TEST_P(ContactsAndCallsTest, BuddiesAreRequestedAcceptedDeclinedRemovedAndBlocke
     EXPECT_TRUE(alice.client->contactManager().blockedList().empty());
 }
 
-TEST_P(ContactsAndCallsTest, RobotsAnswerWithAMenu) {
-    hub->addRobot("robot-1", "小助手", "请选择", {"价格", "物流"});
+TEST_P(ContactsAndCallsTest, RobotsAnswerAChoiceWithItsOwnAnswerAndAnythingElseWithTheMenu) {
+    hub->addRobot("robot-1", "小助手", "请选择", {"价格", "物流"}, {{"价格", "价格写在每件作品的详情页。"}});
     auto& alice = online(GetParam(), "alice");
     std::vector<im::ImRobot> robots;
     alice.client->contactManager().fetchRobots([&](const auto& list, const im::ImErrorOpt&) { robots = list; });
     ASSERT_TRUE(waitFor([&] { return !robots.empty(); }));
     EXPECT_EQ(alice.client->contactManager().robotList(), robots);
     EXPECT_EQ(robots[0].nickname, "小助手");
-    alice.chatManager().sendMessage(alice.chatManager().buildMessage(
-        "robot-1", {im::ImMessageBody::makeText("你好")}, im::ImMessageType::Chat, false, base::Value{{"em_robot_message", true}}));
-    ASSERT_TRUE(waitFor([&] { return !alice.chat->received.empty(); }));
-    const auto& ext = alice.chat->received[0]->ext;
-    EXPECT_EQ(ext["em_robot_message"], true);
-    EXPECT_EQ(ext["msgtype"]["choice"]["list"], base::Value({"价格", "物流"}));
+    struct Case {
+        const char* sent;
+        const char* answer;  // the answer's text; a menu comes with its choices
+        bool menu;
+    };
+    const Case cases[] = {
+        {"你好", "请选择", true},
+        {"价格", "价格写在每件作品的详情页。", false},
+        {"物流", "请选择", true},  // a choice without an answer of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        const auto before = alice.chat->received.size();
+        alice.chatManager().sendMessage(
+            alice.chatManager().buildMessage("robot-1", {im::ImMessageBody::makeText(c.sent)}, im::ImMessageType::Chat,
+                                             false, base::Value{{"em_robot_message", true}}));
+        ASSERT_TRUE(waitFor([&] { return alice.chat->received.size() > before; }));
+        const auto& answer = *alice.chat->received.back();
+        EXPECT_EQ(answer.messageBodies.at(0).text, c.answer);
+        EXPECT_EQ(answer.ext["em_robot_message"], true);
+        EXPECT_EQ(answer.ext.contains("msgtype"), c.menu);
+        if (c.menu) {
+            EXPECT_EQ(answer.ext["msgtype"]["choice"]["list"], base::Value({"价格", "物流"}));
+        }
+    }
 }
 
 TEST_P(ContactsAndCallsTest, PushOptionsShapeTheNoticesOfOfflineDevices) {

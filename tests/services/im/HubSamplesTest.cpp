@@ -3,6 +3,7 @@
 // buddies, groups, robots and the requests waiting for an answer.
 
 #include <set>
+#include <utility>
 
 #include "services/im/hub/HubSamples.hpp"
 #include "tests/services/im/ImTestSupport.hpp"
@@ -45,7 +46,7 @@ TEST_F(HubSamplesTest, RegisteredMembersFindTheirBuddiesGroupsRobotsAndWaitingRe
     give("--group", "ink:owner-invites:kovi_15:kovi_17,kovi_16:墨林画友");
     give("--group", "hills:approval:kovi_15::山水同好会: 周末写生");
     give("--group", "oil:open:kovi_17:kovi_15:油画写生团");
-    give("--robot", "kovi_robot:小画助手:请选择:如何购买|如何开店");
+    give("--robot", "kovi_robot:小画助手:请选择:如何购买=在作品页点“立即购买”:选地址=付款|如何开店");
     give("--friend-request", "kovi_16:kovi_15:你好，我是周若溪：加个好友吧");
     give("--group-request", "hills:kovi_21:想跟各位学山水");
 
@@ -78,6 +79,17 @@ TEST_F(HubSamplesTest, RegisteredMembersFindTheirBuddiesGroupsRobotsAndWaitingRe
     ruoxi.client->contactManager().fetchRobots([&](const auto& list, const im::ImErrorOpt&) { robots = list; });
     ASSERT_TRUE(waitFor([&] { return !robots.empty(); }));
     EXPECT_EQ(robots[0].nickname, "小画助手");
+    // A choice gets the words after its first "=" (colons and "=" kept);
+    // anything else gets the menu, which shows the words before it.
+    for (const auto& [sent, answer] : {std::pair{"如何购买", "在作品页点“立即购买”:选地址=付款"},
+                                       std::pair{"如何开店", "请选择"}}) {
+        const auto before = ruoxi.chat->received.size();
+        ruoxi.chatManager().sendMessage(ruoxi.chatManager().buildMessage(
+            "kovi_robot", {im::ImMessageBody::makeText(sent)}, im::ImMessageType::Chat, false, nullptr));
+        ASSERT_TRUE(waitFor([&] { return ruoxi.chat->received.size() > before; })) << sent;
+        EXPECT_EQ(ruoxi.chat->received.back()->messageBodies.at(0).text, answer) << sent;
+    }
+    EXPECT_EQ(ruoxi.chat->received.back()->ext["msgtype"]["choice"]["list"], base::Value({"如何购买", "如何开店"}));
 
     // The waiting request is a real one: accepting it makes both buddies.
     EXPECT_FALSE(linmo.client->contactManager().acceptFriendRequest("kovi_16"));
@@ -129,6 +141,7 @@ TEST_F(HubSamplesTest, MalformedSamplesAreRefusedWithTheirForm) {
         {"--group", "x:open:kovi_15::"},
         {"--robot", "bot:nick:title:"},
         {"--robot", "bot:nick:title"},
+        {"--robot", "bot:nick:title:=an answer without its choice"},
         {"--friend-request", "kovi_15:kovi_15:hi"},
         {"--friend-request", "kovi_15"},
         {"--group-request", "nowhere:kovi_16:hi"},

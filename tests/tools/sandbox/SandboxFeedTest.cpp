@@ -67,9 +67,9 @@ TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {
     EXPECT_EQ(feedPost(linmo, "106")["is_live"], "2");
 }
 
-// An older post's time reads in the host's zone, as order and refund times do,
-// not in a zone of its own.
-TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInTheHostsZone) {
+// An older post's time reads in China time, as the app words every time, on a
+// host in any zone.
+TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInChinaTimeWhateverTheHostsZone) {
     struct HostZone {
         explicit HostZone(const char* zone) {
             if (const char* was = std::getenv("TZ")) before = was;
@@ -84,20 +84,13 @@ TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInTheHostsZone) {
         std::optional<std::string> before;
     };
     const auto linmo = signIn("linmo");
-    struct Case {
-        const char* zone;
-        const char* shown;
-    };
-    // Post 101 was written at 2016-06-28 08:00 UTC.
-    const Case cases[] = {{"Asia/Shanghai", "2016-06-28 16:00"},
-                          {"UTC", "2016-06-28 08:00"},
-                          {"America/New_York", "2016-06-28 04:00"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.zone);
-        HostZone zone(c.zone);
+    // Post 101 was written at 2016-06-28 08:00 UTC, 16:00 in China.
+    for (const char* host : {"Asia/Shanghai", "UTC", "America/New_York"}) {
+        SCOPED_TRACE(host);
+        HostZone zone(host);
         const auto post = feedPost(linmo, "101");
         EXPECT_EQ(post["trace_addtime"], "1467100800");
-        EXPECT_EQ(post["time"], c.shown);
+        EXPECT_EQ(post["time"], "2016-06-28 16:00");
     }
 }
 

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/base/Value.hpp"
+#include "platform/gfx/Image.hpp"
+#include "tools/sandbox/Pictures.hpp"
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
 
 namespace kovi::testing {
@@ -77,6 +81,41 @@ TEST_F(SandboxMemberPagesTest, EverySampleMemberHasAHomeWithCoversAndCounts) {
     EXPECT_EQ(home("99").text(), "会员不存在");
     EXPECT_EQ(home("16x").text(), "参数错误");
     EXPECT_EQ(home("").text(), "会员不存在");
+}
+
+// The exhibitions' cover on a member page carries the series' name in a band
+// along its bottom: the banner's own words (title and dates) stay above it,
+// where the wide banner elsewhere has its dates.
+TEST_F(SandboxMemberPagesTest, TheExhibitionCoverKeepsItsWordsClearOfTheSeriesBand) {
+    const auto reply = home("15");
+    ASSERT_EQ(reply.state, 1) << reply.datas.dump();
+    const std::string address = reply.datas["exhibition"]["activity_banner"];
+    const std::string root = "http://127.0.0.1:8600/pictures/";
+    ASSERT_EQ(address.rfind(root, 0), 0u) << address;
+    const std::string cover = address.substr(root.size());
+    const std::string wide = std::regex_replace(cover, std::regex("_cover"), "");
+    ASSERT_NE(cover, wide) << "the member page names a picture of its own";
+
+    // Pixels near white (the banner's letters) within the bottom eighth: the
+    // series band on a 320-point screen's tile takes 11 % of the picture.
+    sandbox::Pictures pictures;
+    auto lettersInBand = [&](const std::string& path) {
+        auto order = sandbox::Pictures::order(*state, path);
+        EXPECT_TRUE(order) << path;
+        auto bytes = order ? pictures.draw(*order) : std::nullopt;
+        auto image = bytes ? gfx::Image::fromData(*bytes) : nullptr;
+        EXPECT_TRUE(image) << path;
+        int letters = 0;
+        for (int y = image ? image->pixelHeight() * 7 / 8 : 0; image && y < image->pixelHeight(); ++y) {
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                const auto c = image->pixelAt(x, y);
+                letters += c.r() > 0.85 && c.g() > 0.85 && c.b() > 0.85;
+            }
+        }
+        return letters;
+    };
+    EXPECT_GT(lettersInBand(wide), 100) << "the wide banner's dates lie there";
+    EXPECT_EQ(lettersInBand(cover), 0);
 }
 
 TEST_F(SandboxMemberPagesTest, TheSessionSaysWhetherTheVisitorFollowsNeverAParameter) {

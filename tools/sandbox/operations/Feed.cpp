@@ -48,16 +48,19 @@ std::set<std::string> circleOf(State& state, const std::string& memberId) {
     return circle;
 }
 
-// The server's wording of a post's age; an older post's day and time read in
-// the host's zone, as every other time the sandbox writes out.
+// China time (UTC+8, no summer time): the marketplace's and the app's zone,
+// whatever the zone of the host the sandbox runs on.
+constexpr long long kChinaOffsetSeconds = 8 * 3600;
+
+// The server's wording of a post's age; an older post's day and time in China time.
 std::string postTime(long long addtime, long long now) {
     const long long age = now - addtime;
     if (age < 60) return "刚刚";
     if (age < 3600) return std::to_string(age / 60) + "分钟前";
     if (age < 86400) return std::to_string(age / 3600) + "小时前";
-    const auto at = static_cast<std::time_t>(addtime);
+    const auto at = static_cast<std::time_t>(addtime + kChinaOffsetSeconds);
     std::tm day{};
-    localtime_r(&at, &day);
+    gmtime_r(&at, &day);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &day);
     return buffer;

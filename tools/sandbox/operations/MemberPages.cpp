@@ -48,7 +48,8 @@ base::Value memberSeriesCover(Context& c, const std::string& memberId, int kind)
     return nullptr;
 }
 
-// The cover of the exhibitions: the member's first exhibition.
+// The cover of the exhibitions: the member's first exhibition, its banner
+// drawn with its words clear of the series' name laid over its bottom.
 base::Value memberExhibitionCover(Context& c, const std::string& memberId) {
     const auto& owners = c.state().read().value("exhibition_members", base::Value::object());
     for (const char* list : {"activities", "past_activities"}) {
@@ -57,7 +58,7 @@ base::Value memberExhibitionCover(Context& c, const std::string& memberId) {
             if (text(owners.value(id, base::Value(""))) != memberId) continue;
             return {{"activity_id", id},
                     {"activity_title", memberField(activity, "activity_title")},
-                    {"activity_banner", pictureUrl(c.request(), "banner/" + id + ".jpg")}};
+                    {"activity_banner", pictureUrl(c.request(), "banner/" + id + "_cover.jpg")}};
         }
     }
     return nullptr;
