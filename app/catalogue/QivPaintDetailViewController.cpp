@@ -382,7 +382,8 @@ void QivPaintDetailViewController::showPhoto() {
         if (entry.is_string()) addresses.push_back(entry.get<std::string>());
     }
     // From the first picture, whichever was tapped: the browser pages on from there.
-    QivPhotoBrowser::present(sharedSelf<ui::ViewController>(), ui::PhotoBrowser::photosWithURLs(addresses), 0);
+    QivPhotoBrowser::present(sharedSelf<ui::ViewController>(), ui::PhotoBrowser::photosWithURLs(addresses),
+                             0);
 }
 
 double QivPaintDetailViewController::createIntroduction(double top) {

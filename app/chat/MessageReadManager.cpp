@@ -41,7 +41,8 @@ class MessageReadManager::PhotoSource : public ui::PhotoBrowserDelegate {
 public:
     explicit PhotoSource(MessageReadManager& manager) : manager_(manager) {}
     std::size_t numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) override { return manager_.photos.size(); }
-    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&, std::size_t index) override {
+    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&,
+                                                                     std::size_t index) override {
         if (index >= manager_.photos.size()) return std::nullopt;
         return manager_.photos[index];
     }

@@ -147,7 +147,9 @@ void PicutreMainViewController::tableView_didSelectRowAtIndexPath(ui::TableView&
     if (browser->presentFromViewController(sharedSelf<PicutreMainViewController>())) pickerBrowser = browser;
 }
 
-std::size_t PicutreMainViewController::numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) { return assets.size(); }
+std::size_t PicutreMainViewController::numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) {
+    return assets.size();
+}
 
 std::optional<ui::PhotoBrowser::Photo> PicutreMainViewController::photoBrowser_photoAtIndex(ui::PhotoBrowser&,
                                                                                           std::size_t index) {
@@ -157,7 +159,8 @@ std::optional<ui::PhotoBrowser::Photo> PicutreMainViewController::photoBrowser_p
     }
     if (const auto* address = std::get_if<std::string>(&assets[index])) {
         // The row's picture stands in until the full one comes.
-        auto cell = tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<int>(index), 0));
+        auto cell =
+            tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<int>(index), 0));
         return ui::PhotoBrowser::Photo{*address, cell ? cell->imageView()->image() : nullptr};
     }
     return ui::PhotoBrowser::Photo{{}, shownImage(index)};

@@ -90,8 +90,8 @@ base::DateComponents dateComponents(unsigned units, base::Date from, base::Date 
     // Within reach of `to` without passing it, whichever way it lies.
     const auto within = [&](base::Date date) { return to < from ? date >= to : date <= to; };
     const int step = to < from ? -1 : 1;
-    for (auto unit : {CalendarUnitYear, CalendarUnitMonth, CalendarUnitDay, CalendarUnitHour, CalendarUnitMinute,
-                      CalendarUnitSecond}) {
+    for (auto unit : {CalendarUnitYear, CalendarUnitMonth, CalendarUnitDay, CalendarUnitHour,
+                      CalendarUnitMinute, CalendarUnitSecond}) {
         if (!(units & unit)) continue;
         int count = estimate(calendar, from, to, unit);
         while (count != 0 && !within(added(calendar, from, unit, count))) count -= step;

@@ -9,7 +9,9 @@ std::string address(const void* object) {
     return text;
 }
 
-void NamedActions::registerAction(std::string name, Action action) { actions_[std::move(name)] = std::move(action); }
+void NamedActions::registerAction(std::string name, Action action) {
+    actions_[std::move(name)] = std::move(action);
+}
 
 bool NamedActions::respondsToSelector(std::string_view name) const {
     auto it = actions_.find(name);

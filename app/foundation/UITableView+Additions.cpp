@@ -1,5 +1,4 @@
 #include "app/foundation/UITableView+Additions.hpp"
-
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/MediaTimingFunction.hpp"
 #include "platform/ui/Transition.hpp"
@@ -10,7 +9,8 @@ void reloadData(ui::TableView& tableView, bool animated) {
     auto transition = ui::Transition::animation();
     transition->setType("reveal");
     transition->setSubtype(ui::kTransitionFromBottom);
-    transition->setTimingFunction(ui::MediaTimingFunction::functionWithName(ui::kMediaTimingFunctionEaseInEaseOut));
+    transition->setTimingFunction(
+        ui::MediaTimingFunction::functionWithName(ui::kMediaTimingFunctionEaseInEaseOut));
     transition->setFillMode(ui::kFillModeBoth);
     transition->setDuration(0.3);
     tableView.layer()->addAnimation(transition, kTableReloadAnimationKey);

@@ -214,5 +214,6 @@ void UserInfoView::onClickImage() {
 
 void UserInfoView::showBigImgWithUrl(const std::string& url, const std::shared_ptr<ui::View>& parentView) {
     avatars = {url};
-    QivPhotoBrowser::present(FeedPostLinks::controllerAbove(parentView), ui::PhotoBrowser::photosWithURLs(avatars), 0);
+    QivPhotoBrowser::present(FeedPostLinks::controllerAbove(parentView),
+                             ui::PhotoBrowser::photosWithURLs(avatars), 0);
 }

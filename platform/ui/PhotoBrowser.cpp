@@ -22,7 +22,8 @@ namespace {
 constexpr double kGlyphSize = 24;
 
 // The toolbar's own small pictures, white, drawn once.
-std::shared_ptr<gfx::Image> glyph(const std::function<void(gfx::Canvas&, const gfx::Color&)>& draw, double alpha) {
+std::shared_ptr<gfx::Image> glyph(const std::function<void(gfx::Canvas&, const gfx::Color&)>& draw,
+                                  double alpha) {
     gfx::Canvas canvas({kGlyphSize, kGlyphSize}, 2);
     draw(canvas, gfx::Color::fromWhite(1, alpha));
     return canvas.takeImage();
@@ -72,7 +73,8 @@ std::vector<PhotoBrowser::Photo> PhotoBrowser::photosWithURLs(const std::vector<
 std::shared_ptr<PhotoBrowser> PhotoBrowser::present(const std::shared_ptr<ViewController>& presenter,
                                                     std::vector<Photo> photos, std::size_t startIndex,
                                                     base::Callback<void(std::size_t)> removed) {
-    return present(presenter, std::make_shared<PhotoBrowser>(), std::move(photos), startIndex, std::move(removed));
+    return present(presenter, std::make_shared<PhotoBrowser>(), std::move(photos), startIndex,
+                   std::move(removed));
 }
 
 std::shared_ptr<PhotoBrowser> PhotoBrowser::present(const std::shared_ptr<ViewController>& presenter,
@@ -152,7 +154,8 @@ void PhotoBrowser::viewDidLoad() {
     pageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     root->addSubview(pageLabel_);
 
-    backButton_ = makeBarButton(BarButton::Back, {0, 20, 60, kBarHeight - 20}, base::bind(self, &PhotoBrowser::close));
+    backButton_ =
+        makeBarButton(BarButton::Back, {0, 20, 60, kBarHeight - 20}, base::bind(self, &PhotoBrowser::close));
     root->addSubview(backButton_);
     if (removed_ || editing_) {
         deleteButton_ = makeBarButton(BarButton::Delete, {bounds.width() - 60, 20, 60, kBarHeight - 20},

@@ -147,7 +147,8 @@ public:
 
 protected:
     // The bar's buttons; the default shows the words "返回" and "删除".
-    virtual std::shared_ptr<Button> makeBarButton(BarButton which, const gfx::Rect& frame, Action<Control> action);
+    virtual std::shared_ptr<Button> makeBarButton(BarButton which, const gfx::Rect& frame,
+                                                  Action<Control> action);
     // Saves the picture (null while it has not come) to the album. The photo
     // library lies above this layer, so the default saves nothing: a kind
     // that shows the action button saves here.

@@ -174,10 +174,11 @@ void ScrollView::zoomToRect(const gfx::Rect& rect, bool animated) {
     auto view = zoomingView();
     if (!view || rect.width() <= 0 || rect.height() <= 0) return;
     const gfx::Rect& b = bounds();
-    const double scale =
-        std::clamp(std::min(b.width() / rect.width(), b.height() / rect.height()), minimumZoomScale_, maximumZoomScale_);
+    const double scale = std::clamp(std::min(b.width() / rect.width(), b.height() / rect.height()),
+                                    minimumZoomScale_, maximumZoomScale_);
     setZoomScale(scale, animated);
-    const gfx::Point centre{(rect.minX() + rect.width() / 2) * scale, (rect.minY() + rect.height() / 2) * scale};
+    const gfx::Point centre{(rect.minX() + rect.width() / 2) * scale,
+                            (rect.minY() + rect.height() / 2) * scale};
     setContentOffset(clamped({centre.x - b.width() / 2, centre.y - b.height() / 2}));
 }
 

@@ -34,10 +34,11 @@ void ZoomingPhotoView::setImage(const std::shared_ptr<gfx::Image>& image) {
 
 void ZoomingPhotoView::setImageURL(std::string_view url, const std::shared_ptr<gfx::Image>& placeholder) {
     std::weak_ptr<ZoomingPhotoView> self = std::static_pointer_cast<ZoomingPhotoView>(sharedView());
-    setImageWithURL(imageView_, url, placeholder, [self](const std::shared_ptr<gfx::Image>&, const std::optional<base::Error>&, ImageCacheType,
-                                                          const std::string&) {
-        if (auto page = self.lock()) page->displayImage();
-    });
+    setImageWithURL(imageView_, url, placeholder,
+                    [self](const std::shared_ptr<gfx::Image>&, const std::optional<base::Error>&,
+                           ImageCacheType, const std::string&) {
+                        if (auto page = self.lock()) page->displayImage();
+                    });
     displayImage();
 }
 
@@ -72,7 +73,8 @@ void ZoomingPhotoView::displayImage() {
     setZoomScale(initialZoomScale_);
     // A filled page shows the middle of the picture.
     const gfx::Size content = contentSize();
-    setContentOffset({std::max(0.0, (content.width - view.width) / 2), std::max(0.0, (content.height - view.height) / 2)});
+    setContentOffset(
+        {std::max(0.0, (content.width - view.width) / 2), std::max(0.0, (content.height - view.height) / 2)});
     centreImage();
 }
 
@@ -106,7 +108,8 @@ void ZoomingPhotoView::handleDoubleTap(gfx::Point point) {
         setZoomScale(initialZoomScale_, true);
         const gfx::Size content = contentSize();
         const gfx::Size view = bounds().size;
-        setContentOffset({std::max(0.0, (content.width - view.width) / 2), std::max(0.0, (content.height - view.height) / 2)});
+        setContentOffset({std::max(0.0, (content.width - view.width) / 2),
+                          std::max(0.0, (content.height - view.height) / 2)});
         return;
     }
     // The tapped point of the picture, in its own (unscaled) coordinates.

@@ -391,7 +391,8 @@ TEST_F(AddressScreensTest, EachStepHasItsGreyBarWhoseArrowGoesBack) {
     EXPECT_EQ(cities->headerView->frame(), gfx::Rect(0, 0, width, 64));
     EXPECT_EQ(cities->headerView->backgroundColor(), gfx::Color::fromRGB(125, 125, 125));
     EXPECT_EQ(cities->headerBackButton->frame(), gfx::Rect(0, 24, 51, 33));
-    EXPECT_EQ(cities->headerBackButton->imageForState(ui::ControlState::Normal), gfx::Image::named("Icon_Back_"));
+    EXPECT_EQ(cities->headerBackButton->imageForState(ui::ControlState::Normal),
+              gfx::Image::named("Icon_Back_"));
     EXPECT_EQ(cities->headerTitleLabel->frame(), gfx::Rect(0, 18, width, 44));
     EXPECT_EQ(cities->headerTitleLabel->text(), "选择市");
     EXPECT_EQ(cities->headerTitleLabel->font().pointSize(), 17);

@@ -172,8 +172,8 @@ TEST_F(MessageReadManagerTest, PicturesOpenInTheBrowserAndNoPictureOpensNothing)
     ASSERT_TRUE(shot);
 
     // A picture, an address and a text that is none: two pages.
-    manager().showBrowserWithImages({shot, std::shared_ptr<gfx::Image>{}, std::string("http://127.0.0.1:9/a.png"),
-                                     std::string("看这里")});
+    manager().showBrowserWithImages({shot, std::shared_ptr<gfx::Image>{},
+                                     std::string("http://127.0.0.1:9/a.png"), std::string("看这里")});
     base::RunLoop::main().runUntilIdle();
     auto browser = manager().photoBrowser();
     EXPECT_EQ(browser->photoCount(), 2u);
@@ -184,7 +184,8 @@ TEST_F(MessageReadManagerTest, PicturesOpenInTheBrowserAndNoPictureOpensNothing)
     EXPECT_TRUE(browser->displayActionButton());
     EXPECT_TRUE(browser->displayNavArrows());
     EXPECT_TRUE(browser->zoomPhotosToFill());
-    EXPECT_EQ(manager().photoNavigationController()->modalTransitionStyle(), ui::ModalTransitionStyle::CrossDissolve);
+    EXPECT_EQ(manager().photoNavigationController()->modalTransitionStyle(),
+              ui::ModalTransitionStyle::CrossDissolve);
     browser->close();
     base::RunLoop::main().advance(1);
     ASSERT_FALSE(root->presentedViewController());

@@ -1,12 +1,11 @@
 // The app's photo browser: the shipped bar pictures, the action button and
 // the arrows, and saving the picture shown into the album, told in a hint.
 
-#include "app/foundation/QivPhotoBrowser.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
@@ -27,7 +26,8 @@ std::shared_ptr<gfx::Image> painting(gfx::Size size) {
     canvas.fillRect({{}, size}, gfx::Color::fromRGB(236, 226, 200));
     canvas.fillEllipse({{size.width * 0.2, size.height * 0.2}, {size.width * 0.5, size.height * 0.5}},
                        gfx::Color::fromRGB(200, 90, 70));
-    canvas.fillRect({{0, size.height * 0.75}, {size.width, size.height * 0.25}}, gfx::Color::fromRGB(70, 130, 110));
+    canvas.fillRect({{0, size.height * 0.75}, {size.width, size.height * 0.25}},
+                    gfx::Color::fromRGB(70, 130, 110));
     return canvas.takeImage();
 }
 

@@ -174,7 +174,8 @@ TEST_F(UIViewExtendTest, CellClassesGiveTheirHeightAndReloadsCanSlideIn) {
     reloadData(*table, false);
     EXPECT_FALSE(table->layer()->animationForKey(kTableReloadAnimationKey));
     reloadData(*table, true);
-    auto first = std::dynamic_pointer_cast<ui::Transition>(table->layer()->animationForKey(kTableReloadAnimationKey));
+    auto first =
+        std::dynamic_pointer_cast<ui::Transition>(table->layer()->animationForKey(kTableReloadAnimationKey));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->type(), "reveal");
     EXPECT_EQ(first->subtype(), ui::kTransitionFromBottom);

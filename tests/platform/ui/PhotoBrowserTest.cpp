@@ -151,7 +151,8 @@ TEST_F(PhotoBrowserTest, TheArrowsTurnThePagesAndStopAtTheEnds) {
         bool next;
         std::size_t index;
         bool previousEnabled, nextEnabled;
-    } steps[] = {{true, 2, true, false}, {true, 2, true, false}, {false, 1, true, true}, {false, 0, false, true}};
+    } steps[] = {
+        {true, 2, true, false}, {true, 2, true, false}, {false, 1, true, true}, {false, 0, false, true}};
     for (const auto& step : steps) {
         ui::testing::tap(step.next ? *browser->nextButton() : *browser->previousButton());
         EXPECT_EQ(browser->currentIndex(), step.index);
@@ -187,7 +188,8 @@ struct ListSource : ui::PhotoBrowserDelegate {
     std::vector<ui::PhotoBrowser::Photo> photos;
     std::vector<std::size_t> removed;
     std::size_t numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) override { return photos.size(); }
-    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&, std::size_t i) override {
+    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&,
+                                                                     std::size_t i) override {
         if (i >= photos.size()) return std::nullopt;
         return photos[i];
     }

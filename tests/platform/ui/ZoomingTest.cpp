@@ -27,7 +27,8 @@ std::shared_ptr<gfx::Image> picture(gfx::Size size) {
     canvas.fillRect({{}, size}, gfx::Color::fromRGB(53, 187, 176));
     canvas.fillEllipse({{size.width * 0.4, size.height * 0.35}, {size.width * 0.2, size.width * 0.2}},
                        gfx::Color::fromRGB(236, 83, 48));
-    canvas.fillRect({{0, size.height * 0.8}, {size.width, size.height * 0.2}}, gfx::Color::fromRGB(70, 110, 60));
+    canvas.fillRect({{0, size.height * 0.8}, {size.width, size.height * 0.2}},
+                    gfx::Color::fromRGB(70, 110, 60));
     return canvas.takeImage();
 }
 
@@ -37,7 +38,9 @@ struct Zoomer : ui::ScrollViewDelegate {
     std::vector<double> ended;
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return target; }
     void scrollViewDidZoom(ui::ScrollView&) override { ++zooms; }
-    void scrollViewDidEndZooming(ui::ScrollView&, ui::View*, double scale) override { ended.push_back(scale); }
+    void scrollViewDidEndZooming(ui::ScrollView&, ui::View*, double scale) override {
+        ended.push_back(scale);
+    }
 };
 
 class ZoomingTest : public UiTest {
@@ -137,7 +140,11 @@ TEST_F(ZoomingPhotoViewTest, APageOpensOnTheWholePictureOrCoversTheScreenWhenLit
     } cases[] = {
         {"wide picture fits", {300, 200}, false, 320.0 / 300, {0, 133, 320, 200 * 320.0 / 300}, {0, 0}},
         {"too wide to fill", {300, 200}, true, 320.0 / 300, {0, 133, 320, 200 * 320.0 / 300}, {0, 0}},
-        {"near the screen's shape fills", {280, 480}, true, 320.0 / 280, {0, 0, 320, 480 * 320.0 / 280},
+        {"near the screen's shape fills",
+         {280, 480},
+         true,
+         320.0 / 280,
+         {0, 0, 320, 480 * 320.0 / 280},
          {0, (480 * 320.0 / 280 - 480) / 2}},
         {"small picture grows to fit", {32, 48}, false, 10, {0, 0, 320, 480}, {0, 0}},
     };
@@ -145,7 +152,8 @@ TEST_F(ZoomingPhotoViewTest, APageOpensOnTheWholePictureOrCoversTheScreenWhenLit
         auto view = page(c.picture, c.fill);
         EXPECT_DOUBLE_EQ(view->zoomScale(), c.scale) << c.what;
         EXPECT_DOUBLE_EQ(view->initialZoomScale(), c.scale) << c.what;
-        EXPECT_DOUBLE_EQ(view->maximumZoomScale(), std::min(320 / c.picture.width, 480 / c.picture.height) * 3)
+        EXPECT_DOUBLE_EQ(view->maximumZoomScale(),
+                         std::min(320 / c.picture.width, 480 / c.picture.height) * 3)
             << c.what;
         const auto frame = view->imageView()->frame();
         EXPECT_NEAR(frame.minX(), c.frame.minX(), 1e-6) << c.what;
