@@ -7,6 +7,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/TableViewCell.hpp"
@@ -26,6 +27,21 @@ void AddressRegionStep::viewDidLoad() {
     auto self = weakSelf<AddressRegionStep>();
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, &AddressRegionStep::buttonClickEvent)));
     const auto bounds = view()->bounds();
+    headerView = ui::makeView({0, 0, bounds.width(), 64});
+    headerView->setBackgroundColor(gfx::Color::fromRGB(125, 125, 125));
+    headerBackButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    headerBackButton->setFrame({0, 24, 51, 33});
+    headerBackButton->setImage(gfx::Image::named("Icon_Back_"), ui::ControlState::Normal);
+    headerBackButton->addAction(base::bind(self, &AddressRegionStep::buttonClickEvent),
+                                ui::ControlEvents::TouchUpInside);
+    headerTitleLabel = ui::makeView<ui::Label>({0, 18, bounds.width(), 44});
+    headerTitleLabel->setFont(gfx::Font::named("Helvetica-Bold", 17).value_or(gfx::Font::boldSystem(17)));
+    headerTitleLabel->setTextAlignment(gfx::TextAlignment::Center);
+    headerTitleLabel->setTextColor(gfx::Color::white());
+    headerTitleLabel->setText(stepTitle());
+    view()->addSubview(headerView);
+    view()->addSubview(headerBackButton);
+    view()->addSubview(headerTitleLabel);
     tableView = ui::makeView<ui::TableView>({0, 64, bounds.width(), bounds.height() - 64});
     tableView->setBackgroundColor(gfx::Color::clear());
     tableView->setSeparatorStyle(showsSeparators() ? ui::TableViewCellSeparatorStyle::SingleLine

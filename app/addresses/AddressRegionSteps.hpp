@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/model/ModelForward.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -28,6 +30,10 @@ public:
     void buttonClickEvent();
 
     std::shared_ptr<ui::TableView> tableView;
+    // The grey bar over the list, with its own back arrow and the step's title.
+    std::shared_ptr<ui::View> headerView;
+    std::shared_ptr<ui::Button> headerBackButton;
+    std::shared_ptr<ui::Label> headerTitleLabel;
     // The regions of the step, in the server's order.
     std::vector<AddressModelPtr> array;
 

@@ -10,6 +10,7 @@
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "app/members/QivUserMainViewController.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
@@ -33,7 +34,6 @@
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -382,7 +382,8 @@ void QivPaintDetailViewController::showPhoto() {
         if (entry.is_string()) addresses.push_back(entry.get<std::string>());
     }
     // From the first picture, whichever was tapped: the browser pages on from there.
-    ui::PhotoBrowser::present(sharedSelf<ui::ViewController>(), ui::PhotoBrowser::photosWithURLs(addresses), 0);
+    QivPhotoBrowser::present(sharedSelf<ui::ViewController>(), ui::PhotoBrowser::photosWithURLs(addresses),
+                             0);
 }
 
 double QivPaintDetailViewController::createIntroduction(double top) {

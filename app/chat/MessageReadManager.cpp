@@ -1,6 +1,8 @@
 #include "app/chat/MessageReadManager.hpp"
 
 #include "app/chat/IMCDDeviceManager.hpp"
+#include "app/foundation/QivPhotoBrowser.hpp"
+#include "platform/net/Url.hpp"
 #include "platform/base/TestResets.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "services/im/ChatManager.hpp"
@@ -9,6 +11,11 @@
 namespace {
 
 bool isVoice(const MessageModel& model) { return model.type == std::int64_t(im::ImBodyKind::Voice); }
+
+bool isWebAddress(const std::string& text) {
+    auto url = net::Url::parse(text);
+    return url && (url->scheme == "http" || url->scheme == "https") && !url->host.empty();
+}
 
 }  // namespace
 
@@ -29,17 +36,67 @@ std::shared_ptr<ui::Window> MessageReadManager::keyWindow() {
     return keyWindow_.lock();
 }
 
-void MessageReadManager::showBrowserWithImages(const std::vector<std::shared_ptr<gfx::Image>>& images) {
+// The browser's delegate: the manager's photos, read whenever it reloads.
+class MessageReadManager::PhotoSource : public ui::PhotoBrowserDelegate {
+public:
+    explicit PhotoSource(MessageReadManager& manager) : manager_(manager) {}
+    std::size_t numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) override { return manager_.photos.size(); }
+    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&,
+                                                                     std::size_t index) override {
+        if (index >= manager_.photos.size()) return std::nullopt;
+        return manager_.photos[index];
+    }
+
+private:
+    MessageReadManager& manager_;
+};
+
+std::shared_ptr<ui::PhotoBrowser> MessageReadManager::photoBrowser() {
+    if (!photoBrowser_) {
+        photoSource_ = std::make_shared<PhotoSource>(*this);
+        photoBrowser_ = std::make_shared<QivPhotoBrowser>();
+        photoBrowser_->init();
+        photoBrowser_->setDelegate(photoSource_);
+        photoBrowser_->setDisplayActionButton(true);
+        photoBrowser_->setDisplayNavArrows(true);
+        photoBrowser_->setZoomPhotosToFill(true);
+        photoBrowser_->setCurrentPhotoIndex(0);
+    }
+    return photoBrowser_;
+}
+
+std::shared_ptr<ui::NavigationController> MessageReadManager::photoNavigationController() {
+    if (!photoNavigationController_) {
+        photoNavigationController_ = std::make_shared<ui::NavigationController>();
+        photoNavigationController_->initWithRootViewController(photoBrowser());
+        // The browser draws its own bar.
+        photoNavigationController_->setNavigationBarHidden(true);
+        photoNavigationController_->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
+    }
+    photoBrowser()->reloadData();
+    return photoNavigationController_;
+}
+
+void MessageReadManager::showBrowserWithImages(const std::vector<BrowserImage>& images) {
     photos.clear();
-    for (const auto& image : images) {
-        if (image) photos.push_back({{}, image});
+    for (const auto& item : images) {
+        if (const auto* image = std::get_if<std::shared_ptr<gfx::Image>>(&item)) {
+            if (*image) photos.push_back({{}, *image});
+        } else if (const auto& text = std::get<std::string>(item); isWebAddress(text)) {
+            photos.push_back({text, nullptr});
+        }
     }
     if (photos.empty()) return;
     auto window = keyWindow();
     std::shared_ptr<ui::ViewController> presenter = window ? window->rootViewController() : nullptr;
     // Over whatever the root already shows, so the browser never fails to open.
     while (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
-    photoBrowser = ui::PhotoBrowser::present(presenter, photos, 0);
+    if (!presenter) return;
+    auto navigation = photoNavigationController();
+    // Opened again at the first picture of this call.
+    photoBrowser()->setCurrentPhotoIndex(0);
+    if (navigation->presentingViewController()) return;
+    presenter->presentViewController(navigation, true);
 }
 
 bool MessageReadManager::prepareMessageAudioModel(const std::shared_ptr<MessageModel>& model,

@@ -93,8 +93,6 @@ void QivVideoDownLoadViewController::viewDidLoad() {
     }
     _scrollView = AutoHorizontalGalleryView::creatWithImageUrls(urls, _tableViewHeader->bounds(), 0, true, {});
     _scrollView->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
-    // A cover wider than the screen shows its middle, where its play button is.
-    _scrollView->setOpensAtMiddle(true);
     _tableViewHeader->addSubview(_scrollView);
     _tableView->setTableHeaderView(_tableViewHeader);
     root->addSubview(_tableView);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/foundation/GlobaParamManager.hpp"
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CollectionViewCell.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -11,6 +13,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "platform/ui/ZoomingPhotoView.hpp"
 
 namespace {
 
@@ -40,18 +43,12 @@ void PicBrowserOfAddImgViewController::loadView() {
     topView = ui::makeView<ui::View>({0, 0, root->frame().width(), kBrowserTopHeight});
     topView->setBackgroundColor(gfx::Color::fromWhite(0, 0.5));
     auto self = weakSelf<PicBrowserOfAddImgViewController>();
-    exitBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    exitBtn->setFrame({5, 20, 50, 44});
-    exitBtn->setTitle("返回", ui::ControlState::Normal);
-    exitBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    exitBtn->addAction(base::bind(self, [](PicBrowserOfAddImgViewController& s) { s.doExitAction(); }),
-                       ui::ControlEvents::TouchUpInside);
-    deletteBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    deletteBtn->setFrame({0, 20, 50, 44});
-    deletteBtn->setTitle("删除", ui::ControlState::Normal);
-    deletteBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    deletteBtn->addAction(base::bind(self, [](PicBrowserOfAddImgViewController& s) { s.doDeleteAction(); }),
-                          ui::ControlEvents::TouchUpInside);
+    exitBtn = GlobaParamManager::addUIButton(
+        {5, 20, 50, 44}, QivPhotoBrowser::kBackImage, {},
+        base::bind(self, [](PicBrowserOfAddImgViewController& s) { s.doExitAction(); }));
+    deletteBtn = GlobaParamManager::addUIButton(
+        {0, 20, 50, 44}, QivPhotoBrowser::kDeleteImage, {},
+        base::bind(self, [](PicBrowserOfAddImgViewController& s) { s.doDeleteAction(); }));
     lableDes = ui::makeView<ui::Label>({0, 20, 100, 44});
     lableDes->setTextAlignment(gfx::TextAlignment::Center);
     lableDes->setFont(gfx::Font::boldSystem(17));
@@ -154,10 +151,10 @@ std::shared_ptr<ui::CollectionViewCell> PicBrowserOfAddImgViewController::collec
     auto cell = collectionView.dequeueReusableCell<ui::CollectionViewCell>(kBrowserCellIdentifier, indexPath);
     styleCell(*cell, indexPath.row);
     if (auto old = cell->contentView()->viewWithTag(kBrowserPhotoTag)) old->removeFromSuperview();
-    auto photo = ui::makeView<ui::ImageView>(cell->bounds());
+    // Zoomable: a pinch or a double tap looks closer at the picture.
+    auto photo = ui::makeView<ui::ZoomingPhotoView>(cell->bounds());
     photo->setTag(kBrowserPhotoTag);
     photo->setBackgroundColor(gfx::Color::clear());
-    photo->setContentMode(ui::ContentMode::AspectFit);
     if (indexPath.row < tileCount()) {
         const auto& tile = (*imageArray)[static_cast<std::size_t>(indexPath.row)];
         if (tile->imageView) photo->setImage(tile->imageView->image());

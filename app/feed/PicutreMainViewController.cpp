@@ -1,5 +1,6 @@
 #include "app/feed/PicutreMainViewController.hpp"
 
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/BarButtonItem.hpp"
@@ -7,7 +8,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Transition.hpp"
 
@@ -139,19 +139,35 @@ std::shared_ptr<gfx::Image> PicutreMainViewController::shownImage(std::size_t ro
 void PicutreMainViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tableView,
                                                                   const ui::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    std::vector<ui::PhotoBrowser::Photo> photos;
-    for (std::size_t i = 0; i < assets.size(); ++i) {
-        if (const auto* asset = std::get_if<media::Asset>(&assets[i])) {
-            photos.push_back({{}, asset->fullScreenImage()});
-        } else if (const auto* address = std::get_if<std::string>(&assets[i])) {
-            photos.push_back({*address, nullptr});
-        } else {
-            photos.push_back({{}, shownImage(i)});
-        }
+    auto browser = std::make_shared<QivPhotoBrowser>();
+    browser->init();
+    browser->setEditing(true);
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(indexPath.row));
+    browser->setDelegate(weakSelf<ui::PhotoBrowserDelegate>());
+    if (browser->presentFromViewController(sharedSelf<PicutreMainViewController>())) pickerBrowser = browser;
+}
+
+std::size_t PicutreMainViewController::numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) {
+    return assets.size();
+}
+
+std::optional<ui::PhotoBrowser::Photo> PicutreMainViewController::photoBrowser_photoAtIndex(ui::PhotoBrowser&,
+                                                                                          std::size_t index) {
+    if (index >= assets.size()) return std::nullopt;
+    if (const auto* asset = std::get_if<media::Asset>(&assets[index])) {
+        return ui::PhotoBrowser::Photo{{}, asset->fullScreenImage()};
     }
-    pickerBrowser = ui::PhotoBrowser::present(
-        sharedSelf<PicutreMainViewController>(), std::move(photos), static_cast<std::size_t>(indexPath.row),
-        base::bind(weakSelf<PicutreMainViewController>(), &PicutreMainViewController::photoBrowser_removePhotoAtIndex));
+    if (const auto* address = std::get_if<std::string>(&assets[index])) {
+        // The row's picture stands in until the full one comes.
+        auto cell =
+            tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(static_cast<int>(index), 0));
+        return ui::PhotoBrowser::Photo{*address, cell ? cell->imageView()->image() : nullptr};
+    }
+    return ui::PhotoBrowser::Photo{{}, shownImage(index)};
+}
+
+void PicutreMainViewController::photoBrowser_removePhotoAtIndex(ui::PhotoBrowser&, std::size_t index) {
+    photoBrowser_removePhotoAtIndex(index);
 }
 
 // The red view comes in over the page's own content, not in the page's place:

@@ -16,17 +16,18 @@
 #include "platform/base/Callback.hpp"
 #include "platform/media/CameraController.hpp"
 #include "platform/media/PhotoLibrary.hpp"
+#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace ui {
 class ImageView;
-class PhotoBrowser;
 }  // namespace ui
 
 class PicutreMainViewController : public ui::ViewController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate {
+                                  public ui::TableViewDelegate,
+                                  public ui::PhotoBrowserDelegate {
 public:
     using Item = std::variant<media::Asset, std::shared_ptr<gfx::Image>, std::string>;
     using ImageViews = std::vector<std::shared_ptr<ui::ImageView>>;
@@ -45,7 +46,13 @@ public:
     void loadSelectFunc();
     void pickerViewControllerDoneAsstes(const std::vector<media::PickedPhoto>& picked);
     void returnPuslishInfoView();
+    // The browser's pictures are the list's items, each with the picture its
+    // row shows while the full one comes.
+    std::size_t numberOfPhotosInPickerBrowser(ui::PhotoBrowser& browser) override;
+    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser& browser,
+                                                                     std::size_t index) override;
     // The browser's deletion; an index past the list changes nothing.
+    void photoBrowser_removePhotoAtIndex(ui::PhotoBrowser& browser, std::size_t index) override;
     void photoBrowser_removePhotoAtIndex(std::size_t index);
 
     // Built the first time it is read.

@@ -10,6 +10,12 @@ void setRadius(ui::View& view, double radius) {
     view.layer()->setMasksToBounds(true);
 }
 
+double radius(const ui::View& view) { return view.layer()->cornerRadius(); }
+
+void setBottomBorderColor(ui::View&, const gfx::Color&) {}
+
+std::optional<gfx::Color> bottomBorderColor(const ui::View&) { return std::nullopt; }
+
 void addSingleBorder(ui::View& view, ViewBorderSide side, const gfx::Color& color, double lineWidth) {
     using namespace ui::Autoresizing;
     const auto bounds = view.bounds();

@@ -2,6 +2,7 @@
 // Origin, corners, borders and nib loading for any view.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ inline void setOrigin(ui::View& view, gfx::Point value) {
 }
 
 // Rounds the corners and clips to them; 0 or less makes a circle of a square
-// view (half its width). The radius is not read back: use the layer's.
+// view (half its width).
 void setRadius(ui::View& view, double radius);
+// The corner radius the view's layer has, so a circle made above reads back
+// as half its width.
+double radius(const ui::View& view);
 
 enum class ViewBorderSide { Top, Left, Bottom, Right };
 // A line `lineWidth` thick along one side. It follows the view's size, except
@@ -27,6 +31,11 @@ void addSingleBorder(ui::View& view, ViewBorderSide side, const gfx::Color& colo
 void setBorder(ui::View& view, const gfx::Color& color, double lineWidth);
 // The same border, left in while laying out a screen.
 void debug(ui::View& view, const gfx::Color& color, double lineWidth);
+
+// A bottom border colour is not kept: the setter draws nothing and the
+// getter has none. addSingleBorder draws a bottom line.
+void setBottomBorderColor(ui::View& view, const gfx::Color& color);
+std::optional<gfx::Color> bottomBorderColor(const ui::View& view);
 
 // Adds each in order.
 void addSubviewsWithArray(ui::View& view, const std::vector<std::shared_ptr<ui::View>>& subviews);

@@ -4,6 +4,7 @@
 
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/IconButton.hpp"
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/FeedPostLinks.hpp"
@@ -16,7 +17,6 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"
-#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
 
@@ -214,5 +214,6 @@ void UserInfoView::onClickImage() {
 
 void UserInfoView::showBigImgWithUrl(const std::string& url, const std::shared_ptr<ui::View>& parentView) {
     avatars = {url};
-    ui::PhotoBrowser::present(FeedPostLinks::controllerAbove(parentView), ui::PhotoBrowser::photosWithURLs(avatars), 0);
+    QivPhotoBrowser::present(FeedPostLinks::controllerAbove(parentView),
+                             ui::PhotoBrowser::photosWithURLs(avatars), 0);
 }

@@ -86,9 +86,6 @@ void AutoHorizontalGalleryView::imageFloatCenter() {
         row.origin.x = 0;
     }
     mainLinerView_->setFrame(row);
-    if (opensAtMiddle_ && row.width() > scrollerWidth) {
-        mainScrollVIew_->setContentOffset({(row.width() - scrollerWidth) / 2, 0});
-    }
 }
 
 void AutoHorizontalGalleryView::ImageClicked(ui::TapGestureRecognizer& recognizer) {

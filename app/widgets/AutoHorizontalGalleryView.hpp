@@ -40,9 +40,6 @@ public:
 
     bool floatCenter() const { return floatCenter_; }
     void setFloatCenter(bool on) { floatCenter_ = on; }
-    // A row wider than the strip opens scrolled to its middle rather than its
-    // left edge: a single cover then shows what sits at its centre.
-    void setOpensAtMiddle(bool on) { opensAtMiddle_ = on; }
     float margin() const { return margin_; }
     void setMargin(float margin) { margin_ = margin; }
     int times() const { return times_; }
@@ -56,7 +53,6 @@ private:
     void relayout();
 
     bool floatCenter_ = false;
-    bool opensAtMiddle_ = false;
     float margin_ = 0;
     int times_ = 0;
     ClickAtIndexBlock clickAtIndexBlock_;

@@ -1,10 +1,10 @@
 #include "app/widgets/FeedPostLinks.hpp"
 
 #include "app/QivCore/QivFunction.hpp"
+#include "app/foundation/QivPhotoBrowser.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/ui/PhotoBrowser.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -24,7 +24,7 @@ std::vector<std::string> texts(const std::vector<base::Value>& values) {
 }
 
 void browsePictures(const std::shared_ptr<ui::ViewController>& owner, const SnsTracelogModel& post) {
-    ui::PhotoBrowser::present(owner, ui::PhotoBrowser::photosWithURLs(texts(post.trace_images)), 0);
+    QivPhotoBrowser::present(owner, ui::PhotoBrowser::photosWithURLs(texts(post.trace_images)), 0);
 }
 
 void openLinkedGoods(const std::shared_ptr<ui::ViewController>& owner, const SnsTracelogModel& post) {

@@ -14,6 +14,11 @@
 
 namespace ui {
 
+inline constexpr const char* kFillModeRemoved = "removed";
+inline constexpr const char* kFillModeForwards = "forwards";
+inline constexpr const char* kFillModeBackwards = "backwards";
+inline constexpr const char* kFillModeBoth = "both";
+
 class Animation;
 
 class AnimationDelegate {
@@ -40,6 +45,9 @@ public:
     void setAutoreverses(bool on) { autoreverses_ = on; }
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool on) { removedOnCompletion_ = on; }
+    // What the layer shows outside the active time: kFillModeRemoved unless set.
+    const std::string& fillMode() const { return fillMode_; }
+    void setFillMode(std::string mode) { fillMode_ = std::move(mode); }
     // None paces linearly.
     const std::shared_ptr<MediaTimingFunction>& timingFunction() const { return timing_; }
     void setTimingFunction(std::shared_ptr<MediaTimingFunction> timing) { timing_ = std::move(timing); }
@@ -57,6 +65,7 @@ private:
     float repeatCount_ = 0;
     bool autoreverses_ = false;
     bool removedOnCompletion_ = true;
+    std::string fillMode_ = kFillModeRemoved;
     std::shared_ptr<MediaTimingFunction> timing_;
     std::weak_ptr<AnimationDelegate> delegate_;
 };

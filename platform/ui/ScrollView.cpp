@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/RunLoop.hpp"
@@ -115,6 +116,91 @@ void ScrollView::scrollToTop() {
     gfx::Point top{contentOffset().x, -contentInset_.top};
     if (top == contentOffset()) return;
     animateTo(top, [this](ScrollViewDelegate& d) { d.scrollViewDidScrollToTop(*this); });
+}
+
+// --- Zooming ---
+
+std::shared_ptr<View> ScrollView::zoomingView() {
+    auto d = delegate();
+    return d ? d->viewForZoomingInScrollView(*this) : nullptr;
+}
+
+void ScrollView::setMinimumZoomScale(double scale) {
+    minimumZoomScale_ = scale;
+    if (maximumZoomScale_ < scale) maximumZoomScale_ = scale;
+}
+
+void ScrollView::setMaximumZoomScale(double scale) {
+    maximumZoomScale_ = scale;
+    if (minimumZoomScale_ > scale) minimumZoomScale_ = scale;
+}
+
+void ScrollView::applyZoom(double scale, gfx::Point anchor) {
+    auto view = zoomingView();
+    if (!view) return;
+    scale = std::clamp(scale, minimumZoomScale_, maximumZoomScale_);
+    const double old = zoomScale_;
+    const gfx::Point onContent{contentOffset().x + anchor.x, contentOffset().y + anchor.y};
+    zoomScale_ = scale;
+    const gfx::Size natural = view->bounds().size;
+    view->setTransform(gfx::AffineTransform::makeScale(scale, scale));
+    view->setCenter({natural.width * scale / 2, natural.height * scale / 2});
+    setContentSize({natural.width * scale, natural.height * scale});
+    const double ratio = old > 0 ? scale / old : 1;
+    setContentOffset(clamped({onContent.x * ratio - anchor.x, onContent.y * ratio - anchor.y}));
+    if (auto d = delegate()) d->scrollViewDidZoom(*this);
+}
+
+void ScrollView::setZoomScale(double scale, bool animated) {
+    auto view = zoomingView();
+    if (!view) return;
+    stopSettling(std::nullopt);
+    const gfx::Rect& b = bounds();
+    applyZoom(scale, {b.width() / 2, b.height() / 2});
+    if (!animated) return;
+    auto& loop = base::RunLoop::main();
+    if (zoomTask_ != 0) loop.cancel(zoomTask_);
+    zoomTask_ = loop.postAfter(
+        kScrollAnimationDuration,
+        [this] {
+            zoomTask_ = 0;
+            auto view = zoomingView();
+            if (auto d = delegate()) d->scrollViewDidEndZooming(*this, view.get(), zoomScale_);
+        },
+        weak_from_this());
+}
+
+void ScrollView::zoomToRect(const gfx::Rect& rect, bool animated) {
+    auto view = zoomingView();
+    if (!view || rect.width() <= 0 || rect.height() <= 0) return;
+    const gfx::Rect& b = bounds();
+    const double scale = std::clamp(std::min(b.width() / rect.width(), b.height() / rect.height()),
+                                    minimumZoomScale_, maximumZoomScale_);
+    setZoomScale(scale, animated);
+    const gfx::Point centre{(rect.minX() + rect.width() / 2) * scale,
+                            (rect.minY() + rect.height() / 2) * scale};
+    setContentOffset(clamped({centre.x - b.width() / 2, centre.y - b.height() / 2}));
+}
+
+bool ScrollView::beginZooming() {
+    auto view = zoomingView();
+    if (!view || maximumZoomScale_ <= minimumZoomScale_) return false;
+    stopSettling(std::nullopt);
+    zooming_ = true;
+    if (auto d = delegate()) d->scrollViewWillBeginZooming(*this, view.get());
+    return true;
+}
+
+void ScrollView::zoomBy(double scale, gfx::Point centre) {
+    if (!zooming_ || scale <= 0) return;
+    applyZoom(zoomScale_ * scale, centre);
+}
+
+void ScrollView::endZooming() {
+    if (!zooming_) return;
+    zooming_ = false;
+    auto view = zoomingView();
+    if (auto d = delegate()) d->scrollViewDidEndZooming(*this, view.get(), zoomScale_);
 }
 
 void ScrollView::setScrollEnabled(bool on) {

@@ -37,6 +37,14 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
     virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
     virtual void scrollViewDidScrollToTop(ScrollView&) {}
+    // The subview that zooming scales; none (the default) keeps the scroll
+    // view from zooming at all.
+    virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    virtual void scrollViewWillBeginZooming(ScrollView&, View*) {}
+    // After every change of the zoom scale.
+    virtual void scrollViewDidZoom(ScrollView&) {}
+    // After a pinch ends or an animated zoom has run, with the scale reached.
+    virtual void scrollViewDidEndZooming(ScrollView&, View*, double) {}
 };
 
 class ScrollView : public View {
@@ -91,6 +99,29 @@ public:
     void setScrollsToTop(bool on) { scrollsToTop_ = on; }
     // What a tap on the status bar does: back to the top when allowed.
     void scrollToTop();
+
+    // --- Zooming ---
+    // The delegate's view for zooming is scaled by the zoom scale (its
+    // transform), stands at the content's origin, and its scaled size is the
+    // content size. Scales are kept between the minimum and the maximum.
+    double zoomScale() const { return zoomScale_; }
+    void setZoomScale(double scale, bool animated = false);
+    double minimumZoomScale() const { return minimumZoomScale_; }
+    void setMinimumZoomScale(double scale);
+    double maximumZoomScale() const { return maximumZoomScale_; }
+    void setMaximumZoomScale(double scale);
+    // Zooms so that `rect`, in the zooming view's own coordinates, fills the
+    // view as far as the scale limits allow, centred on it.
+    void zoomToRect(const gfx::Rect& rect, bool animated);
+    bool isZooming() const { return zooming_; }
+
+    // --- Pinches, from the touch handlers or the test driver ---
+    // Refused (false) with no view for zooming or no room between the limits.
+    bool beginZooming();
+    // The fingers spread by `scale` (2 doubles the size) around `centre`, a
+    // point of this view's visible area that keeps its place on the content.
+    void zoomBy(double scale, gfx::Point centre);
+    void endZooming();
 
     // --- State ---
     bool isTracking() const { return tracking_; }
@@ -149,6 +180,10 @@ protected:
     virtual void sidewaysSwipeEnded(gfx::Point) {}
 
 private:
+    std::shared_ptr<View> zoomingView();
+    // Scales the zooming view to `scale`, keeping the content under `anchor`
+    // (a point of the visible area) in its place.
+    void applyZoom(double scale, gfx::Point anchor);
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
     gfx::Point clamped(gfx::Point offset) const;
@@ -178,6 +213,11 @@ private:
     bool showsVertical_ = true;
     bool showsHorizontal_ = true;
     bool scrollsToTop_ = true;
+    double zoomScale_ = 1;
+    double minimumZoomScale_ = 1;
+    double maximumZoomScale_ = 1;
+    bool zooming_ = false;
+    std::uint64_t zoomTask_ = 0;
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;

@@ -19,6 +19,7 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "tools/artwork/AlbumSamples.hpp"
+#include "tools/artwork/BrowserIcons.hpp"
 #include "tools/artwork/CallIcons.hpp"
 #include "tools/artwork/CartIcons.hpp"
 #include "tools/artwork/CatalogueIcons.hpp"
@@ -349,6 +350,7 @@ int main(int argc, char** argv) {
     drawPaymentIcons(dir);
     drawCartIcons(dir);
     drawWalletIcons(dir);
+    drawBrowserIcons(dir);
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

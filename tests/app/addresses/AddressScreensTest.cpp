@@ -22,6 +22,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
@@ -373,6 +374,38 @@ TEST_F(AddressScreensTest, AnEditChangesTheBookOnlyOnceTheServerStoredIt) {
     settle();
     EXPECT_EQ(shown->true_name, "周若溪");
     EXPECT_EQ(requestsOf("address_edit").size(), 2u);
+}
+
+TEST_F(AddressScreensTest, EachStepHasItsGreyBarWhoseArrowGoesBack) {
+    auto editor = std::make_shared<NewAddressViewController>();
+    editor->init();
+    nav = ui::testing::pushOverFirstScreen(*window, editor);
+    server.on("member_address", "area_list", ok(regions({{383, "杭州市"}, {384, "宁波市"}})));
+    auto cities = std::make_shared<AddressCityViewController>();
+    cities->init();
+    cities->setProvinceModel(makeRecord<AddressModel>({{"area_id", 11}, {"area_name", "浙江省"}}));
+    nav->pushViewController(cities, false);
+    settle();
+
+    const double width = cities->view()->bounds().width();
+    EXPECT_EQ(cities->headerView->frame(), gfx::Rect(0, 0, width, 64));
+    EXPECT_EQ(cities->headerView->backgroundColor(), gfx::Color::fromRGB(125, 125, 125));
+    EXPECT_EQ(cities->headerBackButton->frame(), gfx::Rect(0, 24, 51, 33));
+    EXPECT_EQ(cities->headerBackButton->imageForState(ui::ControlState::Normal),
+              gfx::Image::named("Icon_Back_"));
+    EXPECT_EQ(cities->headerTitleLabel->frame(), gfx::Rect(0, 18, width, 44));
+    EXPECT_EQ(cities->headerTitleLabel->text(), "选择市");
+    EXPECT_EQ(cities->headerTitleLabel->font().pointSize(), 17);
+    EXPECT_EQ(cities->headerTitleLabel->textColor(), gfx::Color::white());
+    EXPECT_TRUE(matchesSnapshot(ui::render(*cities->view()), "address_region_step_header"));
+
+    // The title lies over the arrow but lets its taps through; leaving so
+    // hands nothing back.
+    const auto province = editor->ProBtn->currentTitle();
+    ASSERT_TRUE(ui::testing::tap(*cities->headerBackButton));
+    settle();
+    EXPECT_EQ(top<NewAddressViewController>(), editor);
+    EXPECT_EQ(editor->ProBtn->currentTitle(), province);
 }
 
 TEST_F(AddressScreensTest, ThePickerOpensAtTheFirstLevelNotChosenAndFailsQuietly) {

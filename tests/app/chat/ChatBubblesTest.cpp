@@ -248,10 +248,10 @@ TEST_F(ChatBubblesTest, BubblesOpenWhatTheyHoldAndARobotItemIsSentBack) {
     // A picture: fetched whole, then shown full screen.
     chat->routerEventWithName(kRouterEventImageBubbleTapEventName,
                               {{"message", modelAt(rowOfKind(im::ImBodyKind::Image))->messageId()}});
-    ASSERT_TRUE(waitForRows([&] { return MessageReadManager::defaultManager().photoBrowser != nullptr; }));
-    ASSERT_EQ(MessageReadManager::defaultManager().photos.size(), 1u);
+    ASSERT_TRUE(waitForRows([&] { return MessageReadManager::defaultManager().photos.size() == 1; }));
     EXPECT_EQ(MessageReadManager::defaultManager().photos.front().image->pixelWidth(), 160);
-    MessageReadManager::defaultManager().photoBrowser->close();
+    EXPECT_EQ(ui::testing::topViewController(), MessageReadManager::defaultManager().photoBrowser());
+    MessageReadManager::defaultManager().photoBrowser()->close();
     ScreenSteps::letHudsGo();
     settleChat();
 

@@ -171,18 +171,37 @@ TEST_F(MessageReadManagerTest, PicturesOpenInTheBrowserAndNoPictureOpensNothing)
     auto shot = gfx::Image::fromFile(picture("shot.png", {60, 40}));
     ASSERT_TRUE(shot);
 
-    manager().showBrowserWithImages({shot, nullptr});
+    // A picture, an address and a text that is none: two pages.
+    manager().showBrowserWithImages({shot, std::shared_ptr<gfx::Image>{},
+                                     std::string("http://127.0.0.1:9/a.png"), std::string("看这里")});
     base::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(manager().photoBrowser);
-    EXPECT_EQ(manager().photoBrowser->photoCount(), 1u);
-    EXPECT_EQ(root->presentedViewController(), manager().photoBrowser);
-    manager().photoBrowser->close();
+    auto browser = manager().photoBrowser();
+    EXPECT_EQ(browser->photoCount(), 2u);
+    ASSERT_EQ(manager().photos.size(), 2u);
+    EXPECT_EQ(manager().photos[1].url, "http://127.0.0.1:9/a.png");
+    EXPECT_EQ(root->presentedViewController(), manager().photoNavigationController());
+    EXPECT_EQ(ui::testing::topViewController(), browser);
+    EXPECT_TRUE(browser->displayActionButton());
+    EXPECT_TRUE(browser->displayNavArrows());
+    EXPECT_TRUE(browser->zoomPhotosToFill());
+    EXPECT_EQ(manager().photoNavigationController()->modalTransitionStyle(),
+              ui::ModalTransitionStyle::CrossDissolve);
+    browser->close();
     base::RunLoop::main().advance(1);
     ASSERT_FALSE(root->presentedViewController());
 
+    // The same browser again, with the pictures of this call, from the first.
+    manager().showBrowserWithImages({std::string("https://127.0.0.1:9/b.png")});
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(manager().photoBrowser(), browser);
+    EXPECT_EQ(browser->photoCount(), 1u);
+    EXPECT_EQ(browser->currentIndex(), 0u);
+    browser->close();
+    base::RunLoop::main().advance(1);
+
     // Not the pictures of the call before.
     manager().showBrowserWithImages({});
-    manager().showBrowserWithImages({nullptr});
+    manager().showBrowserWithImages({std::shared_ptr<gfx::Image>{}, std::string("ftp://x/y.png")});
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(root->presentedViewController());
     EXPECT_TRUE(manager().photos.empty());

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CollectionViewCell.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/ZoomingPhotoView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
@@ -270,9 +271,9 @@ TEST_F(PulishImageScviewTest, DeletingInTheBrowserShowsThePictureBeforeAndRebuil
         EXPECT_DOUBLE_EQ(pager->contentOffset().x, static_cast<double>(browser->currentIndexView) * 320);
         auto cell = pager->cellForItemAtIndexPath(ui::IndexPath::indexPathForItem(static_cast<int>(browser->currentIndexView), 0));
         ASSERT_TRUE(cell);
-        std::shared_ptr<ui::ImageView> photo;
+        std::shared_ptr<ui::ZoomingPhotoView> photo;
         for (const auto& sub : cell->contentView()->subviews()) {
-            if (auto p = std::dynamic_pointer_cast<ui::ImageView>(sub)) photo = p;
+            if (auto p = std::dynamic_pointer_cast<ui::ZoomingPhotoView>(sub)) photo = p;
         }
         ASSERT_TRUE(photo);
         EXPECT_EQ(photo->image(), known_[c.shown]);

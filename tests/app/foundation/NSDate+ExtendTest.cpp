@@ -71,6 +71,55 @@ TEST_F(NSDateExtendTest, YearsDaysAndComponentsFollowTheDevicesZone) {
     EXPECT_EQ(parts.hour, 17);
 }
 
+TEST_F(NSDateExtendTest, DifferencesCountTheLargestUnitFirst) {
+    struct Case {
+        unsigned units;
+        base::Date from, to;
+        int years, months, days, hours;
+    };
+    constexpr unsigned ymd = CalendarUnitYear | CalendarUnitMonth | CalendarUnitDay;
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        base::TimeZone::setCurrent(zone);
+        // Wall-clock moments of the zone in force.
+        const std::vector<Case> cases = {
+            {ymd, at(2026, 1, 31), at(2026, 3, 2), 0, 1, 2, 0},
+            {CalendarUnitDay, at(2026, 1, 31), at(2026, 3, 2), 0, 0, 30, 0},
+            {ymd | CalendarUnitHour, at(2024, 2, 29, 12), at(2027, 3, 1, 9), 3, 0, 0, 21},
+            {ymd, at(2026, 3, 2), at(2026, 1, 31), 0, -1, -2, 0},
+            {CalendarUnitHour, at(2026, 5, 1, 0), at(2026, 5, 3, 5), 0, 0, 0, 53},
+            {ymd, at(2026, 5, 1), at(2026, 5, 1), 0, 0, 0, 0},
+        };
+        for (const auto& c : cases) {
+            auto d = dateComponents(c.units, c.from, c.to);
+            EXPECT_EQ(d.year, c.years) << zone;
+            EXPECT_EQ(d.month, c.months) << zone;
+            EXPECT_EQ(d.day, c.days) << zone;
+            EXPECT_EQ(d.hour, c.hours) << zone;
+        }
+    }
+    // Across the spring change a calendar day is 23 hours, still one day.
+    base::TimeZone::setCurrent("America/New_York");
+    auto d = dateComponents(CalendarUnitDay | CalendarUnitHour, at(2015, 3, 7, 12), at(2015, 3, 9, 12));
+    EXPECT_EQ(d.day, 2);
+    EXPECT_EQ(d.hour, 0);
+    // Seconds across many years are counted without stepping one by one.
+    EXPECT_EQ(dateComponents(CalendarUnitSecond, base::Date(0), base::Date(1e9)).second, 1000000000);
+}
+
+TEST(NSObjectExtendTest, NamedActionsCallOnlyWhatIsRegistered) {
+    NamedActions actions;
+    std::vector<int> seen;
+    actions.registerAction("add", [&](const std::any& p) { seen.push_back(std::any_cast<int>(p)); });
+    EXPECT_TRUE(actions.respondsToSelector("add"));
+    EXPECT_TRUE(actions.callSelectorWithSelString("add", 7));
+    EXPECT_FALSE(actions.respondsToSelector("system"));
+    EXPECT_FALSE(actions.callSelectorWithSelString("system", 8));
+    EXPECT_FALSE(actions.callSelectorWithSelString("add:", 9));
+    actions.registerAction("add", [&](const std::any&) { seen.push_back(-1); });
+    actions.callSelectorWithSelString("add", 10);
+    EXPECT_EQ(seen, (std::vector<int>{7, -1}));
+}
+
 TEST(NSObjectExtendTest, AnAddressTellsObjectsApart) {
     int a = 0;
     int b = 0;

@@ -3,12 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/foundation/UITableView+Additions.hpp"
 #include "app/foundation/UITableViewCell+Extend.hpp"
 #include "app/foundation/UIView+Additions.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Nib.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/Transition.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
 
 namespace {
@@ -58,8 +60,10 @@ TEST_F(UIViewExtendTest, CornersBordersAndSingleLines) {
     setRadius(*avatar, 0);
     EXPECT_EQ(avatar->layer()->cornerRadius(), 20);
     EXPECT_TRUE(avatar->clipsToBounds());
+    EXPECT_EQ(radius(*avatar), 20);
     setRadius(*avatar, 6);
     EXPECT_EQ(avatar->layer()->cornerRadius(), 6);
+    EXPECT_EQ(radius(*avatar), 6);
 
     setBorder(*view, gfx::Color::red(), 2);
     EXPECT_EQ(view->layer()->borderColor(), gfx::Color::red());
@@ -156,6 +160,30 @@ TEST_F(UIViewExtendTest, NibViewsAndCellsComeFromTheNibNamedAfterTheClass) {
     auto queued = cellWithTableView<OrderCell>(*table);
     ASSERT_TRUE(queued);
     EXPECT_EQ(built, 2);
+}
+
+struct TallCell : ui::TableViewCell {
+    static double heightForCell() { return 88; }
+};
+
+TEST_F(UIViewExtendTest, CellClassesGiveTheirHeightAndReloadsCanSlideIn) {
+    EXPECT_EQ(heightForCell<TallCell>(), 88);
+    EXPECT_EQ(heightForCell<OrderCell>(), 0);
+
+    auto table = ui::makeView<ui::TableView>({0, 0, 320, 400});
+    reloadData(*table, false);
+    EXPECT_FALSE(table->layer()->animationForKey(kTableReloadAnimationKey));
+    reloadData(*table, true);
+    auto first =
+        std::dynamic_pointer_cast<ui::Transition>(table->layer()->animationForKey(kTableReloadAnimationKey));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), "reveal");
+    EXPECT_EQ(first->subtype(), ui::kTransitionFromBottom);
+    EXPECT_EQ(first->duration(), 0.3);
+    EXPECT_EQ(first->fillMode(), ui::kFillModeBoth);
+    // A second animated reload takes the first one's place.
+    reloadData(*table, true);
+    EXPECT_NE(table->layer()->animationForKey(kTableReloadAnimationKey), first);
 }
 
 }  // namespace

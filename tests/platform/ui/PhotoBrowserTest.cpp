@@ -130,5 +130,108 @@ TEST_F(PhotoBrowserTest, ItOpensAtThePageAskedWithinThePicturesAndNotAtAllWithou
     EXPECT_TRUE(single->pageLabel()->isHidden()) << "no page count over a single picture";
 }
 
+// A browser kind that keeps what it was asked to save.
+struct SavingBrowser : ui::PhotoBrowser {
+    std::vector<std::shared_ptr<gfx::Image>> saved;
+    void savePhoto(const std::shared_ptr<gfx::Image>& image) override { saved.push_back(image); }
+};
+
+TEST_F(PhotoBrowserTest, TheArrowsTurnThePagesAndStopAtTheEnds) {
+    auto photos = ui::PhotoBrowser::photosWithURLs({url("/wide.png"), url("/tall.png")});
+    photos.push_back({"", solidPicture({200, 200}, gfx::Color::fromRGB(48, 120, 236))});
+    auto browser = std::make_shared<SavingBrowser>();
+    browser->setDisplayNavArrows(true);
+    ASSERT_TRUE(ui::PhotoBrowser::present(root, browser, photos, 1));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(browser->previousButton());
+    ASSERT_TRUE(browser->nextButton());
+    EXPECT_FALSE(browser->actionButton()) << "not asked for";
+
+    struct Step {
+        bool next;
+        std::size_t index;
+        bool previousEnabled, nextEnabled;
+    } steps[] = {
+        {true, 2, true, false}, {true, 2, true, false}, {false, 1, true, true}, {false, 0, false, true}};
+    for (const auto& step : steps) {
+        ui::testing::tap(step.next ? *browser->nextButton() : *browser->previousButton());
+        EXPECT_EQ(browser->currentIndex(), step.index);
+        EXPECT_EQ(browser->pageLabel()->text(), std::to_string(step.index + 1) + "/3");
+        EXPECT_DOUBLE_EQ(browser->pager()->contentOffset().x, 320.0 * static_cast<double>(step.index));
+        EXPECT_EQ(browser->previousButton()->isEnabled(), step.previousEnabled);
+        EXPECT_EQ(browser->nextButton()->isEnabled(), step.nextEnabled);
+    }
+}
+
+TEST_F(PhotoBrowserTest, TheActionButtonSavesThePictureShownOnlyWhenAsked) {
+    auto blue = solidPicture({200, 200}, gfx::Color::fromRGB(48, 120, 236));
+    auto red = solidPicture({100, 100}, gfx::Color::red());
+    auto browser = std::make_shared<SavingBrowser>();
+    browser->setDisplayActionButton(true);
+    ASSERT_TRUE(ui::PhotoBrowser::present(root, browser, {{"", blue}, {"", red}}, 1));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(browser->actionButton());
+
+    ASSERT_TRUE(ui::testing::tap(*browser->actionButton()));
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));  // "取消"
+    base::RunLoop::main().advance(1);
+    EXPECT_TRUE(browser->saved.empty());
+
+    ASSERT_TRUE(ui::testing::tap(*browser->actionButton()));
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));  // "保存图片"
+    base::RunLoop::main().advance(1);
+    ASSERT_EQ(browser->saved.size(), 1u);
+    EXPECT_EQ(browser->saved[0], red);
+}
+
+struct ListSource : ui::PhotoBrowserDelegate {
+    std::vector<ui::PhotoBrowser::Photo> photos;
+    std::vector<std::size_t> removed;
+    std::size_t numberOfPhotosInPickerBrowser(ui::PhotoBrowser&) override { return photos.size(); }
+    std::optional<ui::PhotoBrowser::Photo> photoBrowser_photoAtIndex(ui::PhotoBrowser&,
+                                                                     std::size_t i) override {
+        if (i >= photos.size()) return std::nullopt;
+        return photos[i];
+    }
+    void photoBrowser_removePhotoAtIndex(ui::PhotoBrowser&, std::size_t i) override {
+        removed.push_back(i);
+        photos.erase(photos.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+};
+
+TEST_F(PhotoBrowserTest, ADelegateGivesThePicturesAndHearsOfEachDeletion) {
+    auto source = std::make_shared<ListSource>();
+    auto browser = std::make_shared<ui::PhotoBrowser>();
+    browser->init();
+    browser->setDelegate(source);
+    browser->setEditing(true);
+    browser->setCurrentPhotoIndex(2);
+    EXPECT_FALSE(browser->presentFromViewController(root)) << "nothing to show";
+    base::RunLoop::main().advance(1);
+    EXPECT_FALSE(root->presentedViewController());
+
+    for (int i = 0; i < 3; ++i) {
+        source->photos.push_back({"", solidPicture({50, 50}, gfx::Color::fromWhite(i / 3.0, 1))});
+    }
+    ASSERT_TRUE(browser->presentFromViewController(root));
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(browser->photoCount(), 3u);
+    EXPECT_EQ(browser->currentIndex(), 2u);
+    EXPECT_EQ(browser->imageViewAt(2)->image(), source->photos[2].image);
+
+    // The delegate's list changes: a reload shows it, within the pictures.
+    source->photos.pop_back();
+    browser->reloadData();
+    EXPECT_EQ(browser->photoCount(), 2u);
+    EXPECT_EQ(browser->currentIndex(), 1u);
+
+    ASSERT_TRUE(browser->deleteButton());
+    ASSERT_TRUE(ui::testing::tap(*browser->deleteButton()));
+    ASSERT_TRUE(ui::testing::tap(*browser->deleteButton()));
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(source->removed, (std::vector<std::size_t>{1, 0}));
+    EXPECT_FALSE(root->presentedViewController()) << "it closes with its last picture";
+}
+
 }  // namespace
 }  // namespace kovi::testing
