@@ -295,7 +295,7 @@ void ChatListViewController::searchResultSelected(ui::TableView& table, const ui
     const auto& results = searchController->resultsSource;
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(results.size())) return;
     const auto* conversation = std::any_cast<im::ImConversationPtr>(&results[static_cast<std::size_t>(indexPath.row)]);
-    if (conversation && *conversation) openChat(**conversation);
+    if (conversation && *conversation) openChat(**conversation, false);
 }
 
 // --- Rows
@@ -403,12 +403,15 @@ std::vector<std::shared_ptr<ChatListCell>> ChatListViewController::cellsShowing(
 void ChatListViewController::tableView_didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(dataSource.size())) return;
-    openChat(*dataSource[static_cast<std::size_t>(indexPath.row)]);
+    openChat(*dataSource[static_cast<std::size_t>(indexPath.row)], true);
 }
 
-void ChatListViewController::openChat(const im::ImConversation& conversation) {
+void ChatListViewController::openChat(const im::ImConversation& conversation, bool fromList) {
     auto chat = ScreenDirectory::shared().chat(conversation.chatter(), conversation.conversationType());
     if (!chat) return;
+    if (auto screen = std::dynamic_pointer_cast<ChatViewController>(chat); screen && fromList) {
+        screen->delelgate = weakSelf<ChatViewControllerDelegate>();
+    }
     if (conversation.chatter() == kAdmin) {
         chat->setTitle(kAdmin);
     } else if (auto member = knownMember(conversation)) {

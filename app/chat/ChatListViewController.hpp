@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/ChatViewController.hpp"
 #include "app/model/ModelForward.hpp"
 #include "app/widgets/BaseViewController.hpp"
 #include "app/widgets/IMSearchBar.hpp"
@@ -32,7 +33,8 @@ class ChatListViewController : public BaseViewController,
                                public ui::TableViewDelegate,
                                public ui::SearchBarDelegate,
                                public ui::RefreshDropViewDelegate,
-                               public im::ChatListener {
+                               public im::ChatListener,
+                               public ChatViewControllerDelegate {
 public:
     static constexpr const char* kMemberInfoKey = "member_info";
     static constexpr const char* kAdmin = "admin";
@@ -106,7 +108,9 @@ private:
     void fillCell(ChatListCell& cell, const MemberModel& member) const;
     void lookUpMember(const std::string& chatter);
     void memberArrived(const std::string& chatter, const std::vector<MemberModelPtr>& members);
-    void openChat(const im::ImConversation& conversation);
+    // A row's chat asks this list for names and pictures (it has none to give);
+    // a search result's chat asks no one.
+    void openChat(const im::ImConversation& conversation, bool fromList);
     std::vector<std::shared_ptr<ChatListCell>> cellsShowing(const std::string& chatter) const;
 
     // Lookup answers by chat user, kept for the list's life; the chatters

@@ -110,14 +110,13 @@ void ChatViewController::saveChatroom(const im::ImChatroom& room) {
     defaults.synchronize();
 }
 
+// Whichever room it is: the hint names the room.
 void ChatViewController::onChatroomOccupantJoined(const im::ImChatroom& room, const std::string& username) {
-    if (conversationType_ != im::ImConversationType::ChatRoom || room.chatroomId != chatter_) return;
     showHint(*this, base::format(roomText("chatroom.join"), username, room.chatroomId),
              50 - (chatToolBar ? chatToolBar->frame().height() : 0));
 }
 
 void ChatViewController::onChatroomOccupantLeft(const im::ImChatroom& room, const std::string& username) {
-    if (conversationType_ != im::ImConversationType::ChatRoom || room.chatroomId != chatter_) return;
     showHint(*this, base::format(roomText("chatroom.leave"), username, room.chatroomId),
              50 - (chatToolBar ? chatToolBar->frame().height() : 0));
 }

@@ -166,7 +166,8 @@ void ChatViewController::viewDidLoad() {
 void ChatViewController::registerBecomeActive() {
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<ChatViewController>(), ui::Application::kDidBecomeActiveNotification,
-        base::bind(weakSelf<ChatViewController>(), [](ChatViewController& screen, const base::Notification&) { screen.reloadData(); }));
+        base::bind(weakSelf<ChatViewController>(),
+                   [](ChatViewController& screen, const base::Notification&) { screen.didBecomeActive(); }));
 }
 
 void ChatViewController::viewWillAppear(bool animated) {

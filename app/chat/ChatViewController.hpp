@@ -95,6 +95,8 @@ public:
     void back();
     void keyBoardHidden();
     void registerBecomeActive();
+    // Back in the application: the rows are redrawn and, while shown, read.
+    void didBecomeActive() { reloadData(); }
     // The delete button of a one-to-one chat: asks, then empties the conversation.
     void removeAllMessages();
 

@@ -102,12 +102,6 @@ std::optional<std::string> QivFollowViewController::tableView_titleForHeaderInSe
     return listGroupname[static_cast<std::size_t>(section)];
 }
 
-std::shared_ptr<ui::View> QivFollowViewController::tableView_viewForHeaderInSection(ui::TableView& tableView,
-                                                                                 int section) {
-    return MemberIndexGroups::makeSectionHeader(tableView.frame().width(),
-                                                tableView_titleForHeaderInSection(tableView, section).value_or(""));
-}
-
 void QivFollowViewController::tableView_didSelectRowAtIndexPath(ui::TableView& tableView,
                                                                 const ui::IndexPath& indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, false);

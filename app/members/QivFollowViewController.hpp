@@ -45,7 +45,6 @@ public:
         return kRowHeight;
     }
     std::optional<std::string> tableView_titleForHeaderInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::View> tableView_viewForHeaderInSection(ui::TableView& tableView, int section) override;
     std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return listGroupname; }
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     bool textField_shouldChangeCharactersInRange(ui::TextField& field, base::text::Range range,

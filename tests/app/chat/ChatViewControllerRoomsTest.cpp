@@ -143,7 +143,7 @@ TEST_F(ChatRoomsTest, AJoinAnsweredAfterTheScreenWentIsUndone) {
     EXPECT_EQ(remembered(), base::Value::object());
 }
 
-TEST_F(ChatRoomsTest, OnlyTheOpenRoomsArrivalsAndDeparturesShow) {
+TEST_F(ChatRoomsTest, EveryRoomsArrivalsShowNamingTheirRoom) {
     open(kRoom, im::ImConversationType::ChatRoom);
     ScreenSteps::letHudsGo();
     // "me" is in both rooms; the screen is the first one's.
@@ -151,7 +151,8 @@ TEST_F(ChatRoomsTest, OnlyTheOpenRoomsArrivalsAndDeparturesShow) {
     auto& bob = partner("kovi_member_bob");
     join(bob, "room-2");
     settle();
-    EXPECT_TRUE(hints().empty()) << ::testing::PrintToString(hints());
+    EXPECT_EQ(hints(), std::vector<std::string>{"kovi_member_bob 加入了聊天室 room-2"});
+    ScreenSteps::letHudsGo();
     join(bob, kRoom);
     settle();
     EXPECT_EQ(hints(), std::vector<std::string>{"kovi_member_bob 加入了聊天室 room-1"});
