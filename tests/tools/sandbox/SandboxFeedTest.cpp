@@ -67,9 +67,9 @@ TEST_F(SandboxFeedTest, FollowsDecideWhosePostsAMemberSeesNewestFirst) {
     EXPECT_EQ(feedPost(linmo, "106")["is_live"], "2");
 }
 
-// An older post's time reads in the host's zone, as order and refund times do,
-// not in a zone of its own.
-TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInTheHostsZone) {
+// An older post's time reads in China time, as order and refund times do,
+// whatever zone the host runs in.
+TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInChinaTimeWhateverTheHostsZone) {
     struct HostZone {
         explicit HostZone(const char* zone) {
             if (const char* was = std::getenv("TZ")) before = was;
@@ -90,8 +90,8 @@ TEST_F(SandboxFeedTest, AnOlderPostsTimeReadsInTheHostsZone) {
     };
     // Post 101 was written at 2016-06-28 08:00 UTC.
     const Case cases[] = {{"Asia/Shanghai", "2016-06-28 16:00"},
-                          {"UTC", "2016-06-28 08:00"},
-                          {"America/New_York", "2016-06-28 04:00"}};
+                          {"UTC", "2016-06-28 16:00"},
+                          {"America/New_York", "2016-06-28 16:00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
         HostZone zone(c.zone);
