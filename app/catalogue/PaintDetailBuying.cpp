@@ -93,6 +93,9 @@ double PaintDetailBuying::build(ui::View& header, const Shown& shown, double row
     if (countdown || categoryType == kVideo) {
         timeLabel_ = buyingFactLabel(y, width, std::string(PresaleCountdown::kStartText));
         timeLabel_->setTag(kCountdownTag);
+        // A video is never held back by a presale: no countdown runs for it,
+        // so its line stays empty of a time and is not shown.
+        timeLabel_->setHidden(!countdown);
         header.addSubview(timeLabel_);
     }
     // The buttons sit where the countdown label is, or would be.

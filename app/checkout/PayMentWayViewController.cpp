@@ -10,6 +10,7 @@
 #include "app/model/PaymentModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Window.hpp"
@@ -31,9 +32,31 @@ void PayMentWayViewController::viewDidLoad() {
     // No separators under the last method.
     mainTableView->setTableFooterView(ui::makeView({0, 0, 0, 0}));
     root->addSubview(mainTableView);
+    if (!pyblock && curMom) mainTableView->setTableHeaderView(amountHeader());
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(weakSelf<PayMentWayViewController>(), &PayMentWayViewController::backBtnClick)));
     loadList();
+}
+
+std::string PayMentWayViewController::amountText(const OrderModel& order) {
+    std::string text = "支付金额:￥" + order.api_pay_amount.yuanText();
+    // One pay number covers every order placed together: paying this order
+    // pays those too, so the member is told before choosing a method.
+    if (order.order_amount < order.api_pay_amount) text += "\n含同一次下单的其他订单";
+    return text;
+}
+
+std::shared_ptr<ui::View> PayMentWayViewController::amountHeader() {
+    const double width = mainTableView->bounds().width();
+    auto header = ui::makeView({0, 0, width, kAmountHeight});
+    header->setBackgroundColor(gfx::Color::white());
+    amountLabel = ui::makeView<ui::Label>({15, 0, width - 30, kAmountHeight});
+    amountLabel->setNumberOfLines(2);
+    amountLabel->setFont(gfx::Font::system(15));
+    amountLabel->setTextColor(gfx::Color::fromRGB(53, 53, 53));
+    amountLabel->setText(amountText(*curMom));
+    header->addSubview(amountLabel);
+    return header;
 }
 
 void PayMentWayViewController::loadList() {

@@ -3,8 +3,9 @@
 // "PayMentMode2"): the methods the server offers. Given a pick block it only
 // chooses (the block hears the method and the picker closes); given an
 // existing unpaid order instead, a tap pays that order's pay_sn through the
-// method's handle at once and the result decides where the member goes. It
-// never places an order itself.
+// method's handle at once and the result decides where the member goes; the
+// amount that pay_sn pays shows above the methods. It never places an order
+// itself.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/model/ModelForward.hpp"
 #include "app/payments/QivPayment.hpp"
 #include "platform/base/Callback.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -43,11 +45,17 @@ public:
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     std::shared_ptr<ui::TableView> mainTableView;
+    // Paying mode: what a tap pays, shown above the methods.
+    std::shared_ptr<ui::Label> amountLabel;
     std::vector<PaymentModelPtr> arr;
     PickBlock pyblock;
     OrderModelPtr curMom;
 
 private:
+    static constexpr double kAmountHeight = 56;
+
+    static std::string amountText(const OrderModel& order);
+    std::shared_ptr<ui::View> amountHeader();
     void loadList();
     void pay(const PaymentModel& method);
     // "支付成功" and back to the root of the stack.

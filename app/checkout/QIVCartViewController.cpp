@@ -12,6 +12,7 @@
 #include "app/model/StoreModel.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/gfx/Color.hpp"
@@ -27,6 +28,7 @@
 
 namespace {
 
+constexpr const char* kEmptyCartText = "购物车还是空的";
 constexpr double kCartTopBar = 64;
 constexpr double kCartBottomBar = 50;
 const gfx::Color kCartGrey = gfx::Color::fromRGB(242, 242, 244);
@@ -92,7 +94,7 @@ void QIVCartViewController::viewDidLoad() {
     mainScrollView->setRefreshHeader(
         ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, &QIVCartViewController::PullRefresh)));
     emptyLabel = ui::makeView<ui::Label>({0, 120, w, 24});
-    emptyLabel->setText("购物车还是空的");
+    emptyLabel->setText(kEmptyCartText);
     emptyLabel->setTextAlignment(gfx::TextAlignment::Center);
     emptyLabel->setTextColor(gfx::Color::fromRGB(150, 150, 153));
     emptyLabel->setHidden(true);
@@ -172,7 +174,13 @@ void QIVCartViewController::requestStoreData() {
                        s.StoreList = stores;
                        s.confWithDatas(stores);
                    }),
-        base::bind(self, [](QIVCartViewController& s, const base::Error&) { s.onLoaded(); }));
+        base::bind(self, [](QIVCartViewController& s, const base::Error&) {
+            s.onLoaded();
+            // The cart shown stays; with none shown the member is told why it is blank.
+            if (!s.storeControllers.empty()) return;
+            s.emptyLabel->setText(ListNotice::kLoadFailed);
+            s.emptyLabel->setHidden(false);
+        }));
 }
 
 void QIVCartViewController::onLoaded() {
@@ -221,6 +229,7 @@ void QIVCartViewController::totalsChanged() {
     selectAllbtn->setSelected(!storeControllers.empty() && isChildsAllSelect());
     totalFeeLabel->setText("¥" + calulateTotalFee().yuanText());
     jiesuanBtn->setTitle(cartSettleTitle(calulateTotalNum()), ui::ControlState::Normal);
+    emptyLabel->setText(kEmptyCartText);
     emptyLabel->setHidden(!storeControllers.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "app/orders/OrderSectionHeader.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
@@ -14,6 +15,23 @@ const gfx::Color kHeaderTitle = gfx::Color::fromRGB(101, 200, 208);
 const gfx::Color kHeaderNumber = gfx::Color::fromRGB(77, 77, 77);
 const gfx::Color kHeaderLine = gfx::Color::fromRGB(220, 220, 220);
 constexpr double kTwoLineFontSize = 13;
+
+// A state of two clauses ("卖家已同意,等待寄回商品") reads one a line when
+// each fits: a break inside a clause would cut a word in two.
+void breakAfterComma(ui::Label& title, const std::string& state, double width) {
+    const auto comma = state.find(',');
+    if (comma == std::string::npos || comma + 1 == state.size()) return;
+    const std::string first = state.substr(0, comma + 1);
+    const std::string second = state.substr(comma + 1);
+    for (const auto* clause : {&first, &second}) {
+        title.setText(*clause);
+        if (title.sizeThatFits({10000, 30}).width > width) {
+            title.setText(state);
+            return;
+        }
+    }
+    title.setText(first + "\n" + second);
+}
 
 }  // namespace
 
@@ -42,6 +60,7 @@ std::shared_ptr<ui::View> make(double width, const std::string& state, const std
         title->setFont(gfx::Font::system(kTwoLineFontSize));
         title->setNumberOfLines(2);
         title->setFrame({15, 1, titleWidth, kHeight - 2});
+        breakAfterComma(*title, state, titleWidth);
     }
     header->addSubview(title);
     header->addSubview(numberLabel);

@@ -1,6 +1,7 @@
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/HUDHelper.hpp"
@@ -33,6 +34,8 @@ const gfx::Color kDetailTotal = gfx::Color::fromRGB(77, 77, 77);
 const gfx::Color kDetailText = gfx::Color::fromRGB(53, 53, 53);
 const gfx::Color kWaybillBorder = gfx::Color::fromRGB(138, 138, 138);
 constexpr double kConsigneeHeight = 80;
+constexpr double kAddressMinHeight = 34;
+constexpr double kUnboundedHeight = 10000;
 constexpr double kGap = 10;
 constexpr double kPaymentHeight = 110;
 constexpr double kShipHeight = 200;
@@ -128,11 +131,6 @@ void QivPublishOrderDetailViewController::hideConsigneeOfVideoOrder() {
 
 void QivPublishOrderDetailViewController::buildConsignee() {
     const double w = view()->bounds().width();
-    backView = ui::makeView({0, 0, w, kConsigneeHeight});
-    backView->setBackgroundColor(gfx::Color::white());
-    auto pin = ui::makeView<ui::ImageView>({15, (kConsigneeHeight - 16) / 2, 12, 16});
-    pin->setImage(gfx::Image::named("local"));
-    backView->addSubview(pin);
     const AddressModelPtr& address = model_->reciver_info;
     std::string name, phone, street;
     if (address) {
@@ -140,9 +138,20 @@ void QivPublishOrderDetailViewController::buildConsignee() {
         phone = address->mob_phone.empty() ? address->tel_phone : address->mob_phone;
         street = address->address;
     }
+    // The seller ships to the whole address: it wraps onto as many lines as
+    // it takes, and the block grows with it.
+    auto where = detailLabel({40, 40, w - 50, 0}, "收货地址:" + street, 13);
+    where->setNumberOfLines(0);
+    const double whereHeight =
+        std::max(kAddressMinHeight, std::ceil(where->sizeThatFits({w - 50, kUnboundedHeight}).height));
+    where->setFrame({40, 40, w - 50, whereHeight});
+    const double height = std::max(kConsigneeHeight, where->frame().maxY() + 6);
+    backView = ui::makeView({0, 0, w, height});
+    backView->setBackgroundColor(gfx::Color::white());
+    auto pin = ui::makeView<ui::ImageView>({15, (height - 16) / 2, 12, 16});
+    pin->setImage(gfx::Image::named("local"));
+    backView->addSubview(pin);
     backView->addSubview(detailLabel({40, 14, w - 50, 22}, "收货人:" + name + "         " + phone, 15));
-    auto where = detailLabel({40, 40, w - 50, 34}, "收货地址:" + street, 13);
-    where->setNumberOfLines(2);
     backView->addSubview(where);
     addBlock(backView);
 }

@@ -1,5 +1,8 @@
 #include "app/wallet/QivDorloView.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/wallet/QivDorloTableViewCell.hpp"
 #include "app/wallet/WalletLook.hpp"
 #include "platform/gfx/Image.hpp"
@@ -27,13 +30,12 @@ void QivDorloView::initWithFrame(const gfx::Rect& frame) {
 
 std::shared_ptr<ui::View> QivDorloView::makeHeader(double width) {
     auto header = ui::makeView<ui::View>({0, 0, width, 50});
-    auto title = ui::makeView<ui::Label>({25, 0, 40, 50});
-    title->setText("余额");
-    title->setFont(gfx::Font::system(16));
-    header->addSubview(title);
-    auto coin = ui::makeView<ui::ImageView>({65, 15, 20, 20});
-    coin->setImage(gfx::Image::named("reCharge_dorlo_One.png"));
-    header->addSubview(coin);
+    titleLabel = ui::makeView<ui::Label>({25, 0, 40, 50});
+    titleLabel->setFont(gfx::Font::system(16));
+    header->addSubview(titleLabel);
+    coin_ = ui::makeView<ui::ImageView>({65, 15, 20, 20});
+    coin_->setImage(gfx::Image::named("reCharge_dorlo_One.png"));
+    header->addSubview(coin_);
     dorloLabel = ui::makeView<ui::Label>({90, 0, 220, 50});
     dorloLabel->setFont(gfx::Font::system(16));
     dorloLabel->setTextAlignment(gfx::TextAlignment::Left);
@@ -42,13 +44,27 @@ std::shared_ptr<ui::View> QivDorloView::makeHeader(double width) {
     auto rule = ui::makeView<ui::View>({0, 49.5, ui::Screen::mainScreen().bounds().size.width, 0.5});
     rule->setBackgroundColor(WalletLook::kRuleColor);
     header->addSubview(rule);
+    showTitle();
     return header;
+}
+
+void QivDorloView::showTitle() {
+    // The two tables count two kinds of Dorlo: the member's own, spent on
+    // gifts, and those received as gifts, exchanged for balance. Each says
+    // which it counts ("余额" is the money balance beside them).
+    titleLabel->setText(selectType == kExchangeMode ? "收到" : "可用");
+    const double width = std::ceil(titleLabel->sizeThatFits({200, 50}).width);
+    titleLabel->setFrame({25, 0, width, 50});
+    coin_->setFrame({titleLabel->frame().maxX() + 5, 15, 20, 20});
+    const double left = coin_->frame().maxX() + 5;
+    dorloLabel->setFrame({left, 0, std::max(0.0, bounds().width() - left - 10), 50});
 }
 
 void QivDorloView::bindDataWithArr(std::vector<base::Value> rows, int mode, base::Callback<void(int row)> selectItem) {
     array = std::move(rows);
     selectType = mode;
     block = std::move(selectItem);
+    showTitle();
     tableView->reloadData();
 }
 

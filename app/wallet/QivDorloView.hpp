@@ -8,6 +8,7 @@
 
 #include "platform/base/Callback.hpp"
 #include "platform/base/Value.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/View.hpp"
@@ -31,6 +32,8 @@ public:
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     std::shared_ptr<ui::TableView> tableView;
+    // Which Dorlo the count is: "可用" the member's own, "收到" received as gifts.
+    std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::Label> dorloLabel;
     std::vector<base::Value> array;
     int selectType = kRechargeMode;
@@ -38,4 +41,7 @@ public:
 
 private:
     std::shared_ptr<ui::View> makeHeader(double width);
+    void showTitle();
+
+    std::shared_ptr<ui::ImageView> coin_;
 };

@@ -163,11 +163,13 @@ std::size_t FormSubmission::uploadBytes() const {
 }
 
 // The keyboard's questions about a field: length limits, read-only fields,
-// and return, which submits the field's form.
+// and return, which goes on to the form's next field and submits the form
+// only from its last one: a return halfway down never sends it half-filled.
 class FieldDelegate final : public TextFieldDelegate, public TextViewDelegate {
 public:
-    FieldDelegate(gfx::HtmlDocument::Control control, std::function<void()> submit)
-        : control_(std::move(control)), submit_(std::move(submit)) {}
+    FieldDelegate(gfx::HtmlDocument::Control control, std::function<bool()> next,
+                  std::function<void()> submit)
+        : control_(std::move(control)), next_(std::move(next)), submit_(std::move(submit)) {}
 
     bool textFieldShouldBeginEditing(TextField&) override { return !control_.readOnly; }
     bool textField_shouldChangeCharactersInRange(TextField& field, base::text::Range range,
@@ -175,6 +177,7 @@ public:
         return fitsLength(control_.maxLength, field.text(), range, replacement);
     }
     bool textFieldShouldReturn(TextField& field) override {
+        if (next_ && next_()) return true;
         field.resignFirstResponder();
         if (submit_) submit_();
         return true;
@@ -187,6 +190,7 @@ public:
 
 private:
     gfx::HtmlDocument::Control control_;
+    std::function<bool()> next_;
     std::function<void()> submit_;
 };
 
@@ -234,7 +238,8 @@ void WebForm::build(std::size_t index, const std::shared_ptr<View>& page) {
         if (alive.lock() && form >= 0 && callbacks_.submit) callbacks_.submit(form, -1);
     };
     if (isTextEntry(control.kind) || control.kind == Kind::TextArea) {
-        f.delegate = std::make_shared<FieldDelegate>(control, submit);
+        auto next = [this, alive, index] { return alive.lock() && focusAfter(index); };
+        f.delegate = std::make_shared<FieldDelegate>(control, next, submit);
     }
     if (isTextEntry(control.kind)) {
         f.field = makeView<TextField>();
@@ -279,6 +284,18 @@ void WebForm::build(std::size_t index, const std::shared_ptr<View>& page) {
     f.view->setUserInteractionEnabled(!control.disabled);
     if (f.box) f.box->setEnabled(!control.disabled);
     page->addSubview(f.view);
+}
+
+bool WebForm::focusAfter(std::size_t index) {
+    const int form = fields_[index]->control.form;
+    if (form < 0) return false;
+    for (std::size_t next = index + 1; next < fields_.size(); ++next) {
+        const Field& f = *fields_[next];
+        if (f.control.form != form || (!f.field && !f.area)) continue;
+        if (f.view->isHidden() || f.control.disabled || f.control.readOnly) continue;
+        return f.view->becomeFirstResponder();
+    }
+    return false;
 }
 
 void WebForm::place(const std::vector<gfx::HtmlDocument::Control>& laidOut, double scale) {

@@ -39,8 +39,8 @@ struct FormSubmission {
 class WebForm {
 public:
     struct Callbacks {
-        // A submit button was tapped (its index), or return pressed in a field
-        // of the form (-1).
+        // A submit button was tapped (its index), or return pressed in the
+        // last field of the form (-1).
         std::function<void(int form, int submitter)> submit;
         // A file input wants a file; `done` is called with it, or with nothing.
         std::function<void(const std::string& accept, std::function<void(std::optional<FormFile>)> done)> chooseFile;
@@ -69,6 +69,9 @@ private:
     struct Field;
     void build(std::size_t index, const std::shared_ptr<View>& page);
     void tapped(std::size_t index);
+    // Puts the keyboard in the next text field of control `index`'s form;
+    // false when it was the form's last.
+    bool focusAfter(std::size_t index);
     void checkRadio(std::size_t index);
     std::string currentValue(const Field& field) const;
 

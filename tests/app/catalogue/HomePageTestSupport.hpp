@@ -33,6 +33,7 @@ protected:
         servePictures(base::Value::parse(homeReply)["datas"]);
         for (const char* page : {"/mobile/cache/article_1.html", "/mobile/cache/article_2.html",
                                  "/mobile/cache/article_3.html", "/mobile/cache/activity_1.html",
+                                 "/mobile/cache/activity_2.html", "/mobile/cache/activity_3.html",
                                  "/mobile/appsetting/site.css", "/mobile/appsetting/images/gallery.png"}) {
             server.onPath(page, Reply::fixture(std::string("web").append(page)));
         }

@@ -67,7 +67,7 @@ TEST_F(QivPaintDetailTest, EachCategoryAsksForItsOwnDetailAndShowsItsOwnFactsAnd
     const std::vector<Case> cases = {
         {0, "paintings", "paintings_info", "绘画详情", {"材质: 宣纸", "尺寸: 68cm×136cm", "距离开售：预售结束"},
          {"立即购买", "加入购物车"}},
-        {1, "videos", "videos_info", "影像详情", {"距离开售:"}, {"立即下载"}},
+        {1, "videos", "videos_info", "影像详情", {}, {"立即下载"}},
         {2, "goods", "goods_info", "原创详情", {"库存: 12", "已售: 3", "距离开售：预售结束"}, {"立即购买", "加入购物车"}},
     };
     for (const auto& c : cases) {
@@ -320,15 +320,21 @@ TEST_F(QivPaintDetailTest, TheCountdownTicksBothFormsToTheEndOnTheRunLoopClock) 
     }
 }
 
-TEST_F(QivPaintDetailTest, AVideosCountdownLabelKeepsItsFirstText) {
-    auto record = goodsRecord(1234);
-    record["time_tobegin"] = "00:00:05";
-    serveDetail("videos", "videos_info", record);
-    auto detail = open(1234, 1);
-    ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
-    base::RunLoop::main().advance(3);
-    EXPECT_EQ(detail->timeLabel()->text(), "距离开售:");
-    EXPECT_FALSE(detail->countdownRunning());
+// No countdown runs for a video, so its detail shows no "距离开售:" left
+// without a time after it.
+TEST_F(QivPaintDetailTest, AVideosDetailShowsNoCountdownWithoutATime) {
+    for (const char* timeToBegin : {"00:00:05", ""}) {
+        auto record = goodsRecord(1234);
+        record["time_tobegin"] = timeToBegin;
+        serveDetail("videos", "videos_info", record);
+        auto detail = open(1234, 1);
+        ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+        base::RunLoop::main().advance(3);
+        EXPECT_FALSE(detail->countdownRunning());
+        ASSERT_TRUE(detail->timeLabel());
+        EXPECT_FALSE(ui::testing::isVisible(*detail->timeLabel())) << timeToBegin;
+        EXPECT_TRUE(detailButton(*detail, "立即下载"));
+    }
 }
 
 TEST_F(QivPaintDetailTest, TheCountdownDoesNotKeepALeftScreenAlive) {

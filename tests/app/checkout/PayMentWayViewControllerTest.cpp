@@ -130,6 +130,36 @@ TEST_F(PayMentWayTest, ChoosingModeHandsTheMethodOverAndCloses) {
     EXPECT_EQ(server.requestCount(), 1U);
 }
 
+// One pay number pays every order placed together: before a method is
+// tapped the member reads what the tap pays, and why it is more than the
+// order they opened.
+TEST_F(PayMentWayTest, PayingModeShowsTheAmountThePayNumberPaysBeforeAnyMethod) {
+    struct Case {
+        const char* orderAmount;
+        const char* due;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"27.99", "5128.49", "支付金额:￥5128.49\n含同一次下单的其他订单"},
+        {"27.99", "27.99", "支付金额:￥27.99"},
+        {"100.00", "60.00", "支付金额:￥60.00"},
+    };
+    for (const auto& c : cases) {
+        auto picker = openPicker(makeRecord<OrderModel>({{"order_id", "8"},
+                                                         {"order_sn", "O2016"},
+                                                         {"pay_sn", "P2016"},
+                                                         {"order_amount", c.orderAmount},
+                                                         {"api_pay_amount", c.due}}));
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->amountLabel) << c.due;
+        EXPECT_EQ(picker->amountLabel->text(), c.shown);
+        EXPECT_TRUE(ui::testing::isVisible(*picker->amountLabel));
+    }
+    auto choosing = openPicker(nullptr);
+    ASSERT_TRUE(choosing);
+    EXPECT_FALSE(choosing->amountLabel) << "choosing a method for a confirmation pays nothing here";
+}
+
 TEST_F(PayMentWayTest, BackLeavesForTheRootOfTheStack) {
     auto picker = openPicker(unpaidOrder());
     ASSERT_TRUE(picker);

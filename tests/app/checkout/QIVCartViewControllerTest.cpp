@@ -303,6 +303,33 @@ TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
     EXPECT_TRUE(screenMatchesSnapshot("cart"));
 }
 
+// A cart that cannot be loaded says so instead of a blank page; one already
+// shown stays when a reload fails, and an empty cart says it is empty.
+TEST_F(CartTest, AFailedLoadSaysSoAndAnEmptyCartSaysItIsEmpty) {
+    server.on("member_cart", "cart_list", "", 503);
+    auto cart = pushCart();
+    ASSERT_TRUE(runUntil([&] { return !cart->emptyLabel->isHidden(); }));
+    EXPECT_EQ(cart->emptyLabel->text(), "加载失败，下拉重试");
+    EXPECT_TRUE(ui::testing::isVisible(*cart->emptyLabel));
+
+    server.on("member_cart", "cart_list", cartTestOk(cartTestStores()));
+    cart->PullRefresh();
+    ASSERT_TRUE(runUntil([&] { return cart->storeControllers.size() == 2; }));
+    EXPECT_TRUE(cart->emptyLabel->isHidden());
+
+    server.on("member_cart", "cart_list", "", 503);
+    cart->PullRefresh();
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_EQ(cart->storeControllers.size(), 2u) << "the cart shown is kept";
+    EXPECT_TRUE(cart->emptyLabel->isHidden());
+
+    server.on("member_cart", "cart_list", cartTestOk(base::Value::array()));
+    cart->PullRefresh();
+    ASSERT_TRUE(runUntil([&] { return cart->storeControllers.empty(); }));
+    EXPECT_EQ(cart->emptyLabel->text(), "购物车还是空的");
+    EXPECT_TRUE(ui::testing::isVisible(*cart->emptyLabel));
+}
+
 TEST_F(CartTest, AVisitorsCartAsksNothingAndShowsItselfEmpty) {
     DataStore::setCurMember(nullptr);
     auto cart = pushCart();

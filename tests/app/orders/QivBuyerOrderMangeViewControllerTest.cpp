@@ -126,14 +126,39 @@ TEST_F(BuyerOrderListTest, RefundTitlesTakeTheFirstRuleThatHolds) {
     }
 }
 
+// The header's state label, its text read without the line break it may
+// have been given.
+std::shared_ptr<ui::Label> headerTitle(ui::View& header, const std::string& state) {
+    for (const auto& view : header.subviews()) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(view);
+        if (!label) continue;
+        auto text = label->text();
+        std::erase(text, '\n');
+        if (text == state) return label;
+    }
+    return nullptr;
+}
+
+// A state of two clauses is broken between them, never inside a clause,
+// where each fits a line: "等待寄回商品" is not cut after "寄".
+TEST(OrderSectionHeaderTest, ATwoClauseStateBreaksAfterItsComma) {
+    auto header = order_header::make(320, "卖家已同意,等待寄回商品", "订单编号:8000000000008008");
+    auto title = headerTitle(*header, "卖家已同意,等待寄回商品");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "卖家已同意,\n等待寄回商品");
+    const auto whole = title->sizeThatFits({title->frame().width(), 1000});
+    EXPECT_LE(whole.height, title->frame().height());
+}
+
 // The longest state ("卖家已拒绝,仲裁请...") ends before the order number
 // begins instead of running into it, on narrow and wide screens, and reads
 // whole on two lines where one is too short: its end says what to do.
 TEST(OrderSectionHeaderTest, TheStateEndsBeforeTheOrderNumberBeginsAndReadsWhole) {
     for (const double width : {320.0, 375.0, 414.0}) {
-        for (const char* state : {"等待发货", "卖家已拒绝,仲裁请电话联系客服申述"}) {
+        for (const char* state :
+             {"等待发货", "卖家已拒绝,仲裁请电话联系客服申述", "卖家已同意,等待寄回商品"}) {
             auto header = order_header::make(width, state, "订单编号:8000000000008008");
-            auto title = ui::testing::findLabel(*header, state);
+            auto title = headerTitle(*header, state);
             auto number = ui::testing::findLabel(*header, "订单编号:8000000000008008");
             ASSERT_TRUE(title && number) << width << state;
             const double numberLeft =

@@ -241,6 +241,23 @@ TEST_F(OrderDetailTest, WithoutABlockTheDetailStaysAndARefusalKeepsTheWaybill) {
     EXPECT_EQ(ui::testing::topViewController(), detail);
 }
 
+// The seller ships to the address on the detail: a long one wraps whole,
+// and the blocks under it move down to make room.
+TEST_F(OrderDetailTest, ALongAddressWrapsWholeAndPushesTheBlocksBelowDown) {
+    base::Value order = detailOrder(501, {orderGoods(1, "荷塘清趣", 1)});
+    const std::string street =
+        "浙江省 杭州市 西湖区 文三路100号华星时代广场A座东侧入口进去右转第三个门洞2幢301室";
+    order["reciver_info"]["address"] = street;
+    auto detail = open(20, true, order);
+    auto where = ui::testing::findLabel(*detail->backView, "收货地址:" + street);
+    ASSERT_TRUE(where);
+    const auto needed = where->sizeThatFits({where->frame().width(), 10000}).height;
+    EXPECT_GT(needed, 34) << "the fixture's address takes more than two lines";
+    EXPECT_GE(where->frame().height(), needed) << "no line of the address is cut";
+    EXPECT_LE(where->frame().maxY(), detail->backView->frame().height());
+    EXPECT_GE(detail->payView->frame().minY(), detail->backView->frame().maxY());
+}
+
 TEST_F(OrderDetailTest, TheBuyersListOpensItWithTheTabsStateAndNoShipBlock) {
     server.on("member_order", "order_list", ordersReply({detailOrder(501, {orderGoods(1, "荷塘清趣", 1)})}));
     auto list = openList();

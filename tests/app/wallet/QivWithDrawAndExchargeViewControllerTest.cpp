@@ -62,6 +62,24 @@ TEST_F(WalletScreenTest, TheMinePageOpensItOnTheWithdrawTabAndTheLiveRoomOnRecha
     EXPECT_EQ(fromRoom->rechargeMiddleView->balanceLable->attributedText()->string(), "可用余额:￥1024.50");
 }
 
+// The recharge and exchange tabs count two different Dorlo (the member's
+// own, and those received as gifts): each count says which it is, and
+// neither is called "余额", the money balance shown beside them.
+TEST_F(WalletScreenTest, EachDorloCountSaysWhichDorloItCounts) {
+    auto wallet = openWallet();
+    tapOn(*wallet->rechargeBtn);
+    EXPECT_EQ(wallet->rechargeDorloView->titleLabel->text(), "可用");
+    EXPECT_EQ(wallet->rechargeDorloView->dorloLabel->text(), "300 Dorlo");
+    tapOn(*wallet->exchangeBtn);
+    EXPECT_EQ(wallet->exchangeDorloView->titleLabel->text(), "收到");
+    EXPECT_EQ(wallet->exchangeDorloView->dorloLabel->text(), "12 Dorlo");
+    for (const auto& table : {wallet->rechargeDorloView, wallet->exchangeDorloView}) {
+        const auto title = table->titleLabel->frame();
+        EXPECT_GE(title.width(), table->titleLabel->sizeThatFits({200, 50}).width) << "the title reads whole";
+        EXPECT_LE(title.maxX(), table->dorloLabel->frame().minX()) << "and ends before the count";
+    }
+}
+
 TEST_F(WalletScreenTest, EachTabShowsItsOwnPanelOnly) {
     auto wallet = openWallet();
     struct Case {

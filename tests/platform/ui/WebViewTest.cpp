@@ -527,12 +527,13 @@ TEST_F(WebFormTest, EveryKindOfControlTakesInputAndAGetFormSendsItAsTheQuery) {
     EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::FormSubmitted);
 }
 
-// Return in a field sends a POST form, form-encoded; the server's redirect
+// Return in a field goes on to the form's next field, a text area included;
+// in its last field it sends a POST form, form-encoded; the server's redirect
 // after it is followed, and the page it leads to is the one a reload asks for
 // again, by GET, without sending the form twice.
 TEST_F(WebFormTest, ReturnSendsAPostFormAndTheRedirectAfterItIsFollowed) {
     ASSERT_TRUE(open("<form action='/publish?act=store_goods_add' method='post'>"
-                     "<input name='goods_name'><textarea name='desc'>旧</textarea>"
+                     "<input name='goods_name'><textarea name='desc'>旧</textarea><input name='price'>"
                      "<input type='submit' value='发布'></form>"));
     server.onPath("/publish", Reply::redirectTo(page("/done.html")));
     server.onPath("/done.html", Reply::of("<title>发布成功</title>"));
@@ -542,13 +543,20 @@ TEST_F(WebFormTest, ReturnSendsAPostFormAndTheRedirectAfterItIsFollowed) {
     server.clearRequests();
     std::size_t before = watcher->settled();
     ASSERT_TRUE(ui::testing::pressReturn());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(web->formControlView(1)->isFirstResponder()) << "on to the text area";
+    EXPECT_TRUE(server.requests().empty()) << "a half-filled form is not sent";
+    ASSERT_TRUE(tapControl(2));
+    ASSERT_TRUE(ui::testing::typeText(*control<ui::TextField>(2), "12"));
+    ASSERT_TRUE(ui::testing::pressReturn());
     ASSERT_TRUE(submitted(before));
 
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].rawQuery, "act=store_goods_add");
-    EXPECT_EQ(requests[0].body, "goods_name=%E6%9A%AE%E8%89%B2%3D%E5%B1%B1%E6%B0%B4%2B1&desc=%E6%97%A7");
+    EXPECT_EQ(requests[0].body,
+              "goods_name=%E6%9A%AE%E8%89%B2%3D%E5%B1%B1%E6%B0%B4%2B1&desc=%E6%97%A7&price=12");
     EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     EXPECT_EQ(requests[1].method, "GET");
     EXPECT_EQ(requests[1].path, "/done.html");

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <string>
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivBannerListPage.hpp"
@@ -126,6 +128,8 @@ TEST_F(SandboxExhibitionsTest, EveryExhibitionHasItsBannerItsPrefaceAndItsWorks)
         SCOPED_TRACE(exhibition->activity_title);
         expectPicture(exhibition->activity_banner, {750, 489});
         expectPage(exhibition->activity_deurl, "展览前言");
+        // Its own preface, not another exhibition's.
+        expectPage(exhibition->activity_deurl, "<h1>" + exhibition->activity_title + "</h1>");
         auto works = listOf<GoodsModel>([&](auto ok, auto fail) {
             GoodsExhibitionModel::exhibition_goodslistWithactivity_id(exhibition->activity_id, {}, ok, fail);
         });
@@ -144,11 +148,14 @@ TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandbox
     EXPECT_EQ(current.size(), 4u);
     EXPECT_EQ(past.size(), 1u);
     for (auto& hall : past) current.push_back(hall);
+    std::set<std::string> pages;
     for (const auto& hall : current) {
         SCOPED_TRACE(hall->vrexhibition_title);
         expectPicture(hall->vrexhibition_banner, {636, 528});
         expectPage(hall->vrexhibition_url, "VR 展厅");
+        pages.insert(fetchFromSandbox(hall->vrexhibition_url).value_or(""));
     }
+    EXPECT_EQ(pages.size(), current.size()) << "each hall shows its own page";
 }
 
 TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {

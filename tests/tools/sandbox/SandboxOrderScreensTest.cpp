@@ -17,6 +17,8 @@
 #include "app/model/MemberModel.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
+#include "app/orders/QivPublishOrderDetailViewController.hpp"
+#include "app/orders/QivPublishOrderViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/orders/QivRefundFooterView.hpp"
@@ -31,6 +33,7 @@
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/WebView.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/testing/ListsTesting.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/QivCore/ScreenSteps.hpp"
@@ -241,6 +244,49 @@ TEST_F(SandboxOrderScreensTest, TheSellerSeesTheReturnsWaybillBeforeReceivingIt)
     EXPECT_EQ(footer->doneStateLabel->text(), "退货运单:顺丰 SF1234567890");
     EXPECT_FALSE(footer->firmReviceBtn->isHidden());
     keep("refund_return_on_its_way");
+}
+
+// The seller ships an order whose buyer has asked for a refund: the sandbox
+// refuses it, and the seller reads why on the detail, still able to ship.
+TEST_F(SandboxOrderScreensTest, ARefusedShipmentTellsTheSellerWhy) {
+    std::unique_ptr<ChildProcess> sandbox;
+    const auto dataDir = env.home() / "sandbox";
+    ASSERT_FALSE(launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port()}).empty());
+    MemberOutcome<MemberModelPtr> login;
+    MemberModel::loginWithusername("linmo", "kovi2016", "ios", login.start(), login.success(),
+                                   login.failure());
+    wait(login);
+    ASSERT_TRUE(login.result);
+    DataStore::setCurMember(*login.result);
+
+    auto sold = ui::makeController<QivPublishOrderViewController>();
+    nav = ui::testing::pushOverFirstScreen(*window, sold);
+    ASSERT_TRUE(settledWith([&] { return !sold->tableView()->refreshHeader()->isRefreshing(); }));
+    sold->tabView()->statusButtonClicked(*sold->tabView()->tabAt(1));
+    ASSERT_TRUE(settledWith([&] { return sold->state == 20 && !sold->orders().empty(); }));
+    ScreenSteps::letHudsGo();
+    int section = -1;
+    for (std::size_t i = 0; i < sold->orders().size(); ++i) {
+        if (sold->orders()[i]->order_id == 8014) section = static_cast<int>(i);
+    }
+    ASSERT_GE(section, 0) << "the order with the buyer's refund waits for shipping";
+    ASSERT_TRUE(ui::testing::tapRow(*sold->tableView(), ui::IndexPath::indexPathForRow(0, section)));
+    ScreenSteps::settle();
+    auto detail =
+        std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(detail && detail->numText);
+
+    ScreenSteps::typeInto(*detail->numText, "SF5550002");
+    detail->scrollView->scrollRectToVisible(detail->unSendGoodsView->frame(), false);
+    ScreenSteps::settle();
+    ScreenSteps::tapOn(*ui::testing::findButton(*detail->view(), "发货"));
+    ASSERT_TRUE(ui::testing::tapAlertButton(1));
+    const std::vector<std::string> refusal{"订单正在退款中"};
+    ASSERT_TRUE(settledWith([&] { return ScreenSteps::huds() == refusal; }))
+        << (ScreenSteps::huds().empty() ? std::string("no HUD") : ScreenSteps::huds().front());
+    keep("shipment_refused");
+    EXPECT_EQ(ui::testing::topViewController(), detail);
+    EXPECT_EQ(detail->numText->text(), "SF5550002");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <memory>
 #include <optional>
@@ -41,8 +42,9 @@ protected:
         dataDir = env.home() / "sandbox";
     }
 
-    void start() {
-        origin = launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port()});
+    void start(std::map<std::string, std::string> settings = {}) {
+        origin = launchSandbox(sandbox,
+                               {.data = dataDir, .hubPort = hubServer.port(), .settings = std::move(settings)});
         ASSERT_FALSE(origin.empty());
         QivConfig config = QivConfig::shared();
         config.set("logistics_host", origin);
@@ -422,6 +424,39 @@ TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
               "确认收货成功");
     EXPECT_TRUE(listed(2)) << "back on sale";
     EXPECT_FALSE(listed(3));
+}
+
+// The marketplace is in China: an order, a refund, a parcel's trace and an
+// older post read in China time on a host whose clock runs in another zone,
+// so they agree with what the app words itself.
+TEST_F(SandboxOrdersTest, EveryTimeReadsInChinaTimeWhateverTheHostsZone) {
+    start({{"TZ", "America/Los_Angeles"}});
+    auto unpaid = play<std::vector<OrderModelPtr>>([&](auto& o) {
+        OrderModel::order_listWithkey(buyer, 10, 1, o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(unpaid.result && unpaid.result->size() == 1u);
+    EXPECT_EQ(unpaid.result->front()->add_time, "2026-12-11 23:40:00") << "placed at 15:40 UTC";
+
+    const auto asked = refunds(buyer);
+    const auto refund =
+        std::find_if(asked.begin(), asked.end(), [](const auto& r) { return r->refund_id == 501; });
+    ASSERT_NE(refund, asked.end());
+    EXPECT_EQ((*refund)->add_time, "2026-12-12 06:40:00");
+
+    const auto trace = fetchFromSandbox(origin + "/logistics/trace?nu=SF1200000803");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("2026-12-14 01:40:00 卖家已发货"), std::string::npos) << *trace;
+
+    std::string posted;
+    for (int page = 1; page <= 10 && posted.empty(); ++page) {
+        const auto feed =
+            raw("member_index", "member_friends_trace", "key=" + buyer + "&curpage=" + std::to_string(page));
+        for (const auto& post : feed.value("datas", base::Value::array())) {
+            if (!post.is_object() || post.value("trace_id", std::string()) != "101") continue;
+            posted = post.value("time", std::string());
+        }
+    }
+    EXPECT_EQ(posted, "2016-06-28 16:00");
 }
 
 }  // namespace

@@ -214,6 +214,30 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
     EXPECT_EQ(post("login", "index", {{"username", "ink@kovi.cn"}, {"password", "secret-28"}}).state, 1);
 }
 
+// A new member's nickname once was the whole mobile number they registered
+// with, shown to everyone in a goods' comments, and a sex they never chose.
+TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilChosen) {
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", "13912345678"}}).state, 1);
+    ASSERT_EQ(post("login", "register",
+                   {{"username", "13912345678"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
+                    {"captcha", lastCode("13912345678")}})
+                  .state,
+              1);
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
+    ASSERT_EQ(post("login", "register", {{"username", "ink@kovi.cn"}, {"password", "secret-28"},
+                                         {"password_confirm", "secret-28"}, {"type", "2"},
+                                         {"captcha", lastCode("ink@kovi.cn")}})
+                  .state,
+              1);
+    for (const auto& [login, nick] :
+         {std::pair{"13912345678", "139****5678"}, std::pair{"ink@kovi.cn", "i***@kovi.cn"}}) {
+        const auto* member = state->memberByLogin(login);
+        ASSERT_TRUE(member) << login;
+        EXPECT_EQ(member->value("member_nick", std::string()), nick);
+        EXPECT_FALSE(member->contains("member_sex")) << login;
+    }
+}
+
 // A one-of-a-kind painting was once sold twice.
 TEST_F(SandboxServiceTest, PaymentTakesGoodsOutOfStockAndASoldOutPaintingCannotBeBoughtAgain) {
     const auto buyer = signIn("linmo");

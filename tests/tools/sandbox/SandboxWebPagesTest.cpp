@@ -325,6 +325,35 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
     EXPECT_NE(after.datas.dump().find("3000.00"), std::string::npos);
 }
 
+// The seller fills the form from its top; a refusal's text shows in its own
+// line above the fields, which were drawn there before, so no field moves
+// away from where the seller was typing.
+TEST_F(SandboxGoodsPagesTest, ARefusalsTextLeavesEveryFieldWhereItWas) {
+    const auto seller = signIn("linmo");
+    auto fieldTops = [](const std::string& html) {
+        gfx::HtmlDocument document(html, "http://127.0.0.1/wapofqiv/index.php");
+        document.layout(320, 568);
+        std::vector<double> tops;
+        for (const auto& control : document.controls()) tops.push_back(control.frame.minY());
+        return tops;
+    };
+    const auto blank = page("GET", {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"class_id", "1058"},
+                                    {"ptype", "0"}, {"key", seller}});
+    ASSERT_EQ(blank.status, 200);
+    const auto before = fieldTops(blank.body);
+    ASSERT_FALSE(before.empty());
+    const std::pair<Fields, std::vector<sandbox::Request::File>> refused[] = {
+        {publish(seller, {{"goods_name", " "}}), pictureFile()},
+        {publish(seller), {{"goods_image", "a.jpg", "not a picture"}}},
+    };
+    for (const auto& [fields, files] : refused) {
+        const auto answer = page("POST", fields, files);
+        ASSERT_EQ(answer.status, 200);
+        ASSERT_EQ(answer.body.find("class=\"error\"></p>"), std::string::npos) << "refused: " << answer.body;
+        EXPECT_EQ(fieldTops(answer.body), before);
+    }
+}
+
 // Only the app's seller centre asked for the verification: an unverified
 // member once published through the page's save with the key alone.
 // However wide the web view, a star choice keeps its text ("1星") on the line

@@ -272,6 +272,17 @@ std::string passwordProblem(const std::string& password, const std::string& conf
     return {};
 }
 
+// A new member's public name until they choose one: their login with its
+// middle hidden ("139****5678", "l***@example.com"), so other members never
+// read a mobile number or a mail address.
+std::string maskedLogin(const std::string& login, bool byEmail) {
+    if (byEmail) {
+        const auto at = login.find('@');
+        return login.substr(0, std::min<std::size_t>(1, at)) + "***" + login.substr(at);
+    }
+    return login.substr(0, 3) + "****" + login.substr(login.size() - 4);
+}
+
 Reply registerMember(Context& c) {
     const auto& r = c.request();
     std::string username = r.param("username");
@@ -302,8 +313,7 @@ Reply registerMember(Context& c) {
     std::string now = std::to_string(c.state().now());
     base::Value member = {{"member_id", id},
                           {"member_name", username},
-                          {"member_nick", username},
-                          {"member_sex", "0"},
+                          {"member_nick", maskedLogin(username, byEmail)},
                           {"member_mobile", byEmail ? "" : username},
                           {"member_mobile_bind", byEmail ? "0" : "1"},
                           {"member_email", byEmail ? username : ""},

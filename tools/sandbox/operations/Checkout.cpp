@@ -362,7 +362,8 @@ void addCheckoutOperations(Registry& registry) {
             if (const auto* goods = c.state().find("goods", "goods_id", id)) {
                 auto bought = goodsSummary(c.state(), *goods, c.request());
                 // The list shows when the video was published as it comes.
-                bought["goods_addtime"] = order_book::localTime(text(goods->value("goods_addtime", base::Value(""))));
+                bought["goods_addtime"] =
+                    order_book::timeText(text(goods->value("goods_addtime", base::Value(""))));
                 list.push_back(std::move(bought));
             }
         }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
@@ -16,14 +17,7 @@ constexpr long long kEvaluationPageSize = 10;
 
 std::string evalField(const base::Value& record, const char* name) { return text(record.value(name, base::Value(""))); }
 
-std::string evalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-    return buffer;
-}
+std::string evalNow() { return chinaTime(std::time(nullptr), "%Y-%m-%d"); }
 
 base::Value evalMember(State& state, const std::string& memberId, const Request& request) {
     if (auto* member = state.find("members", "member_id", memberId)) return publicMember(*member, request);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/operations/FeedRecords.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
@@ -48,22 +49,14 @@ std::set<std::string> circleOf(State& state, const std::string& memberId) {
     return circle;
 }
 
-// China time (UTC+8, no summer time): the marketplace's and the app's zone,
-// whatever the zone of the host the sandbox runs on.
-constexpr long long kChinaOffsetSeconds = 8 * 3600;
-
-// The server's wording of a post's age; an older post's day and time in China time.
+// The server's wording of a post's age; an older post's day and time read in
+// China time, as every other time the sandbox writes out.
 std::string postTime(long long addtime, long long now) {
     const long long age = now - addtime;
     if (age < 60) return "刚刚";
     if (age < 3600) return std::to_string(age / 60) + "分钟前";
     if (age < 86400) return std::to_string(age / 3600) + "小时前";
-    const auto at = static_cast<std::time_t>(addtime + kChinaOffsetSeconds);
-    std::tm day{};
-    gmtime_r(&at, &day);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &day);
-    return buffer;
+    return chinaTime(addtime, "%Y-%m-%d %H:%M");
 }
 
 base::Value memberOrNull(State& state, const std::string& memberId, const Request& request) {

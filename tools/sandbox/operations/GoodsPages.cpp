@@ -49,7 +49,9 @@ OrderPage sitePage(const std::string& title, const std::string& body, int status
                 "textarea{width:95%;height:90px;font-size:15px;padding:6px;border:1px solid #ccc}"
                 "input[type=file]{border:0;padding:0;height:24px}"
                 "input[type=submit]{margin-top:16px;background:#65c8d0;color:white;border:0;height:40px}"
-                ".error{color:#d9534f}.note{color:#999;font-size:12px}a{color:#65c8d0}</style></head><body>" +
+                ".error{color:#d9534f;height:20px;line-height:20px;margin:0 0 4px;white-space:nowrap;"
+                "overflow:hidden}"
+                ".note{color:#999;font-size:12px}a{color:#65c8d0}</style></head><body>" +
                 body + "</body></html>"};
 }
 
@@ -150,8 +152,9 @@ std::string keyQuery(const Request& r) { return "&key=" + net::percentEncode(r.p
 
 std::string formPage(State& state, const std::string& action, const std::string& top, const GoodsForm& form,
                      bool video, bool pictureNeeded, std::size_t maxPicture, const std::string& button) {
-    std::string body;
-    if (!form.error.empty()) body += "<p class=\"error\">" + htmlEscaped(form.error) + "</p>";
+    // The error's line is there, empty, before any error: the fields the
+    // seller was filling stay where they were when one shows.
+    std::string body = "<p class=\"error\">" + htmlEscaped(form.error) + "</p>";
     body += "<form method=\"post\" enctype=\"multipart/form-data\" action=\"" + htmlEscaped(action) + "\">";
     body += "<label>作品名称</label><input name=\"goods_name\" maxlength=\"50\" placeholder=\"请输入作品名称\" value=\"" +
             htmlEscaped(form.name) + "\">";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/Numbers.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
@@ -49,15 +50,10 @@ base::Value* openRefund(State& state, const std::string& orderId) {
     return nullptr;
 }
 
-std::string localTime(const std::string& seconds) {
+std::string timeText(const std::string& seconds) {
     const auto whole = strictNumber(seconds);
     if (!whole) return seconds;
-    const auto at = static_cast<std::time_t>(*whole);
-    std::tm tm{};
-    localtime_r(&at, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
-    return buffer;
+    return chinaTime(*whole, "%Y-%m-%d %H:%M:%S");
 }
 
 namespace {
@@ -122,7 +118,7 @@ base::Value orderOut(Context& c, const base::Value& order) {
     out["goods_list"] = lines;
     out["state_desc"] = stateText(orderState(order));
     // Kept as seconds for the clock's sake; every reply reads as a time.
-    out["add_time"] = localTime(field(order, "add_time"));
+    out["add_time"] = timeText(field(order, "add_time"));
     paymentOut(c.state(), order, out);
     if (!out.contains("evaluation_state")) out["evaluation_state"] = "0";
     if (!out.contains("shipping_code")) out["shipping_code"] = "";
@@ -139,11 +135,11 @@ base::Value orderOut(Context& c, const base::Value& order) {
 
 base::Value refundOut(Context& c, const base::Value& refund) {
     base::Value out = refund;
-    out["add_time"] = localTime(field(refund, "add_time"));
+    out["add_time"] = timeText(field(refund, "add_time"));
     if (auto* order = c.state().find("orders", "order_id", field(refund, "order_id"))) {
         auto shown = orderOut(c, *order);
         out["order_sn"] = shown["order_sn"];
-        out["order_add_time"] = localTime(field(*order, "add_time"));
+        out["order_add_time"] = timeText(field(*order, "add_time"));
         out["extend_order_goods"] = shown["extend_order_goods"];
     }
     return out;
@@ -244,11 +240,7 @@ void cancelUnpaidOrder(State& state, base::Value& order) {
 
 void evaluate(Context& c, base::Value& order, const std::string& content, bool praise, int scores, bool anonymous) {
     order["evaluation_state"] = "1";
-    const std::time_t now = static_cast<std::time_t>(c.state().now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &tm);
+    const std::string day = chinaTime(c.state().now(), "%Y-%m-%d");
     for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
         c.state().list("evaluations").push_back({{"geval_id", std::to_string(c.state().nextNumber("geval_id", 300))},
                                                  {"goods_id", field(line, "goods_id")},

@@ -29,9 +29,8 @@ bool isSeller(State& state, const base::Value& order, const base::Value& member)
 // The refund of an order still waiting or under way, if any.
 base::Value* openRefund(State& state, const std::string& orderId);
 
-// "2015-12-15 10:00:00" in the host's zone, the one the device's clock shows
-// where the sandbox runs beside the app, for seconds since 1970 kept as text.
-std::string localTime(const std::string& seconds);
+// "2015-12-15 10:00:00" in China time for seconds since 1970 kept as text.
+std::string timeText(const std::string& seconds);
 // How a payment code reads on an order: "微信支付", "余额支付".
 std::string paymentName(State& state, const std::string& code);
 

@@ -55,7 +55,8 @@ OrderPage trackingPage(State& state, const Request& request) {
     // The parcel moves on with the clock: a day to the hub, a day to the door.
     const auto sent = order_book::strictNumber(pageField(*shipped, "shipping_time")).value_or(state.now());
     const long long hours = std::max(0LL, (state.now() - sent) / 3600);
-    std::vector<std::string> steps = {order_book::localTime(std::to_string(sent)) + " 卖家已发货，快递员已揽收"};
+    std::vector<std::string> steps = {order_book::timeText(std::to_string(sent)) +
+                                      " 卖家已发货，快递员已揽收"};
     if (hours >= 2) steps.push_back("快件已发往转运中心");
     if (hours >= 24) steps.push_back("快件已到达目的地城市");
     if (hours >= 36) steps.push_back("快递员正在派送");
