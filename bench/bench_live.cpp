@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "services/live/NginxRtmpServer.hpp"
 #include "services/live/Player.hpp"
 #include "services/live/PushSession.hpp"
+#include "services/live/detail/FlvPublication.hpp"
 
 namespace {
 
@@ -101,6 +104,54 @@ void BM_PublishAndWatchInProcess(benchmark::State& state) {
     loop.reset();
 }
 BENCHMARK(BM_PublishAndWatchInProcess)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The host's picture encoder alone with Arg threads (0: the encoder's own
+// choice, one per core): each iteration encodes one second of the 320x480
+// test pattern. CPU is what the second costs every thread; slowest_picture_ms
+// must stay under the 33 ms a picture lasts to keep the pace, and
+// pictures_held counts the pictures the encoder keeps back before their
+// packets come out (each one 33 ms more delay for the viewer).
+void BM_EncodeOneSecond(benchmark::State& state) {
+    live::VideoConfig video;
+    video.encoderThreads = static_cast<int>(state.range(0));
+    auto encoders = live::detail::Encoders::open(video, live::AudioConfig::defaults());
+    if (!encoders) {
+        state.SkipWithError(encoders.error().message().c_str());
+        return;
+    }
+    media::TestPatternSource camera(video.width, video.height);
+    std::vector<media::I420Frame> pictures;
+    for (int i = 0; i < video.framesPerSecond; ++i) pictures.push_back(camera.nextFrame(i / 30.0));
+    std::int64_t index = 0;
+    std::int64_t packets = 0;
+    std::int64_t held = 0;
+    double slowest = 0;
+    std::vector<live::detail::EncodedPacket> out;
+    for (auto _ : state) {
+        for (const auto& picture : pictures) {
+            out.clear();
+            const auto began = std::chrono::steady_clock::now();
+            if (!encoders.value()->encodeVideo(picture, index++, out)) {
+                state.SkipWithError("the encoder failed");
+                return;
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+            slowest = std::max(slowest, took.count());
+            packets += static_cast<std::int64_t>(out.size());
+            held = std::max(held, index - packets);
+        }
+    }
+    state.counters["slowest_picture_ms"] = slowest;
+    state.counters["pictures_held"] = static_cast<double>(held);
+}
+BENCHMARK(BM_EncodeOneSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_PublishOverRtmpToNginx(benchmark::State& state) {
     auto server = live::NginxRtmpServer::start();

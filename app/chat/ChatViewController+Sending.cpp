@@ -199,8 +199,7 @@ bool ChatViewController::canRecord() {
             showNoAccessAlert("setting.microphoneNoAuthority", "setting.microphoneAuthority");
             return false;
         case media::RecordPermission::Undetermined:
-            // The finger is up by the time the member answers: the next press records.
-            session.requestRecordPermission({});
+            // The press that found it so asks, and records once the answer is yes.
             return false;
     }
     return false;
@@ -231,7 +230,24 @@ void ChatViewController::recordingInterrupted() {
 }
 
 void ChatViewController::didStartRecordingVoiceAction(ui::View& recordView) {
+    auto& session = media::AudioSession::sharedInstance();
+    if (session.recordPermission() == media::RecordPermission::Undetermined) {
+        // The first press asks for the microphone: a yes while the finger is
+        // still down records this press, or it would say 松开 发送 for nothing.
+        std::weak_ptr<ui::View> overlay = recordView.sharedSelf<ui::View>();
+        session.requestRecordPermission(
+            base::bind(weakSelf<ChatViewController>(), [overlay](ChatViewController& screen, bool granted) {
+                auto shown = overlay.lock();
+                const bool held = screen.chatToolBar && screen.chatToolBar->recordButton->isTracking();
+                if (granted && shown && held) screen.startRecording(*shown);
+            }));
+        return;
+    }
     if (!canRecord()) return;
+    startRecording(recordView);
+}
+
+void ChatViewController::startRecording(ui::View& recordView) {
     auto root = view();
     recordView.setCenter(root->bounds().center());
     root->addSubview(recordView.sharedSelf<ui::View>());

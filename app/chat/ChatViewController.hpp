@@ -157,6 +157,8 @@ public:
     void sendLocationLatitude(double latitude, double longitude, const std::string& address) override;
     void hideImagePicker();
     bool canRecord();
+    // The talk button's overlay shown and the microphone on.
+    void startRecording(ui::View& recordView);
     // A call taking the sound or the app leaving the screen ends the talk
     // button's press: the overlay goes and the recording is dropped.
     void observeRecordingInterruptions();

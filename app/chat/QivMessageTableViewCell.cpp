@@ -50,9 +50,9 @@ void QivMessageTableViewCell::initWithMessageModel(const std::shared_ptr<Message
     messageLabel->setTextAlignment(gfx::TextAlignment::Left);
     messageLabel->setFont(gfx::Font::system(kDrawnSize));
     messageLabel->setTextColor(gfx::Color::orange());
-    // A dark edge keeps white and gold lines readable over light video.
-    messageLabel->setShadowColor(gfx::Color::fromWhite(0.1, 0.8));
-    messageLabel->setShadowOffset({0.3, 0.3});
+    // A dark rim keeps white lines and orange names readable over the
+    // lightest video, as over the darkest.
+    messageLabel->setOutlineColor(gfx::Color::fromWhite(0.1, 0.8));
     contentView()->addSubview(messageLabel);
 }
 

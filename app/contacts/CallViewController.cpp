@@ -135,8 +135,11 @@ void CallViewController::viewDidLoad() {
         initializeCamera();
         if (captureSession->hasInput()) captureSession->startRunning();
         view()->addGestureRecognizer(tapRecognizer());
-        // The state and the name read over whatever the partner's picture shows.
-        topView->setBackgroundColor(gfx::Color::black().withAlpha(0.35));
+        // The state, the name, the white buttons and their words read over
+        // whatever the partner's picture shows.
+        for (const auto& bar : {topView, actionView}) {
+            bar->setBackgroundColor(gfx::Color::black().withAlpha(0.35));
+        }
         view()->bringSubviewToFront(topView);
         view()->bringSubviewToFront(actionView);
         // The own picture stays clear of the backing.

@@ -264,7 +264,10 @@ void QivMainVideoViewController::seedMemberList(const im::ImGroup& group) {
 }
 
 void QivMainVideoViewController::viewWillAppear(bool animated) {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+    if (auto nav = navigationController()) {
+        if (!barWasHidden_) barWasHidden_ = nav->isNavigationBarHidden();
+        nav->setNavigationBarHidden(true, animated);
+    }
     if (hxChatVc && hxChatVc->hxChatToolBar.view) hxChatVc->hxChatToolBar.view->setHidden(true);
     if (toWallet_) {
         // Back from the wallet: the balance the gift panel shows is read again.
@@ -279,6 +282,12 @@ void QivMainVideoViewController::viewWillAppear(bool animated) {
                                                    }),
                                         {});
     }
+}
+
+void QivMainVideoViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    auto nav = navigationController();
+    if (nav && barWasHidden_) nav->setNavigationBarHidden(*barWasHidden_, animated);
 }
 
 void QivMainVideoViewController::viewDidAppear(bool) {
@@ -484,14 +493,28 @@ void QivMainVideoViewController::exitGroup() {
     }
     headerView.reset();
     bottomView.reset();
-    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+    leaveRoom();
+}
+
+void QivMainVideoViewController::leaveRoom() {
+    auto nav = navigationController();
+    if (!nav) return;
+    const auto& stack = nav->viewControllers();
+    auto it = std::find(stack.begin(), stack.end(), sharedSelf<ui::ViewController>());
+    if (it == stack.end() || it == stack.begin()) return;
+    const auto below = *std::prev(it);
+    nav->popToViewController(below, true);
 }
 
 void QivMainVideoViewController::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason reason,
                                              const im::ImErrorOpt&) {
     if (!isChatGroup || group.groupId != groupId()) return;
     if (reason != im::ImGroupLeaveReason::Destroyed || isPush == kHost) {
-        if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        if (isPush == kHost) {
+            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        } else {
+            leaveRoom();
+        }
         return;
     }
     // The host ended the show: the viewer reads so before the room goes.

@@ -8,6 +8,7 @@
 // tells the server and destroys the group, a viewer says goodbye and leaves it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/live/PLPlayerViewController.hpp"
@@ -45,6 +46,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void exitStateChangeWithState(int state);
     void cancelBtnClick();
@@ -95,7 +97,12 @@ private:
     void seedMemberList(const im::ImGroup& group);
     void openHostPage(const MemberModelPtr& host);
     void popToRootAndAnnounce();
+    // Back to the screen that opened the room, which keeps what lay under it.
+    void leaveRoom();
     void enableClose();
 
     bool toWallet_ = false;
+    // Whether the bar was hidden when the room first came: it is so again
+    // whenever the room gives way to another screen.
+    std::optional<bool> barWasHidden_;
 };

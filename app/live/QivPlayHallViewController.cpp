@@ -41,6 +41,8 @@ void QivPlayHallCollectionViewCell::initWithFrame(const gfx::Rect& frame) {
     contentView()->addSubview(detailL);
     countLabel = ui::makeView<ui::Label>();
     countLabel->setTextAlignment(gfx::TextAlignment::Right);
+    // Black and teal words over a cover of any colour: a white rim keeps them readable.
+    countLabel->setOutlineColor(gfx::Color::white().withAlpha(0.85));
     contentView()->addSubview(countLabel);
 }
 

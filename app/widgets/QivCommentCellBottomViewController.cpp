@@ -29,6 +29,7 @@ namespace {
 
 const gfx::Color kActionColor = gfx::Color::fromRGB(101, 191, 192);
 const gfx::Color kQuietText = gfx::Color::fromWhite(0.57);
+const gfx::Color kCoverTextRim = gfx::Color::black().withAlpha(0.6);
 // Space between the post's time and the first action after it.
 constexpr double kTimeGap = 5;
 
@@ -101,6 +102,8 @@ void QivCommentCellBottomViewController::loadView() {
     zhiboView_->addSubview(zhiboStateLabel_);
     zhiboWatchCountLabel_ = ui::makeView<ui::Label>({0, 0, 120, 20});
     zhiboWatchCountLabel_->setTextColor(gfx::Color::white());
+    // White words on a cover of any colour: a dark rim keeps them readable.
+    for (const auto& label : {zhiboStateLabel_, zhiboWatchCountLabel_}) label->setOutlineColor(kCoverTextRim);
     zhiboWatchCountLabel_->setTextAlignment(gfx::TextAlignment::Right);
     zhiboView_->addSubview(zhiboWatchCountLabel_);
     auto liveTap = std::make_shared<ui::TapGestureRecognizer>();

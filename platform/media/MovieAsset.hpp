@@ -3,6 +3,7 @@
 // first pictures, read and decoded for real by libavformat and libavcodec.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ struct MovieInfo {
     bool hasVideo = false;
     bool hasAudio = false;
     std::vector<MovieFrame> frames;  // the first ones, in order
+};
+
+// A movie's pictures read one after another from the start, for a player
+// that shows them as they come. One thread at a time uses it (a serial queue).
+class MovieReader {
+public:
+    // Opens a file path or an http address; the movie's duration, size and
+    // kinds of media in `info` (its frames left empty).
+    static base::Result<std::unique_ptr<MovieReader>> open(const std::string& fileOrUrl, MovieInfo& info);
+    ~MovieReader();
+
+    // The next picture; none after the last one. A movie without pictures
+    // has none; one that cannot be decoded fails.
+    base::Result<std::optional<MovieFrame>> next();
+
+private:
+    struct State;
+    explicit MovieReader(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
 };
 
 // Opens a file path or an http address and decodes up to `frameCount` pictures

@@ -4,11 +4,43 @@
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/media/detail/Widgets.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace media {
+
+// What one reading of the movie holds; used on its queue only.
+struct MoviePlayerController::Decoding {
+    std::string url;
+    std::shared_ptr<base::WorkQueue> queue;
+    std::unique_ptr<MovieReader> reader;
+
+    // Up to `most` pictures or about `bytes` of them; `ended` after the last.
+    std::optional<base::Error> read(std::size_t most, std::size_t bytes, std::vector<MovieFrame>& frames,
+                                    bool& ended) {
+        if (!reader) {
+            MovieInfo ignored;
+            auto opened = MovieReader::open(url, ignored);
+            if (!opened) return opened.error();
+            reader = std::move(opened).value();
+        }
+        std::size_t used = 0;
+        while (frames.size() < most && used < bytes) {
+            auto next = reader->next();
+            if (!next) return next.error();
+            if (!next.value()) {
+                ended = true;
+                break;
+            }
+            const auto& image = next.value()->image;
+            used += image ? std::size_t(image->pixelWidth()) * std::size_t(image->pixelHeight()) * 4 : 0;
+            frames.push_back(std::move(*next.value()));
+        }
+        return std::nullopt;
+    }
+};
 
 MoviePlayerController::MoviePlayerController() = default;
 
@@ -21,26 +53,62 @@ void MoviePlayerController::initWithContentURL(std::string url) {
 }
 
 void MoviePlayerController::setContentURL(std::string url) {
-    stop();
+    wantsPlay_ = false;
+    base::RunLoop::main().cancelAll(this);
+    state_ = MoviePlaybackState::Stopped;
+    position_ = 0;
     initWithContentURL(std::move(url));
     ++contentGeneration_;
     loading_ = false;
     info_.reset();
     error_.reset();
+    forgetMovie();
+    shown_.reset();
     if (view_) view_->setImage(nullptr);
+}
+
+void MoviePlayerController::forgetMovie() {
+    decoding_.reset();
+    ahead_.clear();
+    decodedUntil_ = 0;
+    decodingMore_ = false;
+    ended_ = false;
 }
 
 void MoviePlayerController::prepareToPlay() {
     if (loading_ || info_) return;
     loading_ = true;
-    loadMovieAsync(url_, 1,
-                   [weak = weak_from_this(), generation = contentGeneration_](base::Result<MovieInfo> result) {
-                       auto self = weak.lock();
-                       if (self && self->contentGeneration_ == generation) self->didLoad(std::move(result));
-                   });
+    auto decoding = std::make_shared<Decoding>();
+    decoding->url = url_;
+    decoding->queue = base::WorkQueue::makeSerial("kovi.media.movie");
+    decoding->queue->async([weak = weak_from_this(), generation = contentGeneration_, decoding] {
+        MovieInfo info;
+        auto opened = MovieReader::open(decoding->url, info);
+        std::optional<base::Error> error;
+        std::vector<MovieFrame> frames;
+        bool ended = false;
+        if (!opened) {
+            error = opened.error();
+        } else {
+            decoding->reader = std::move(opened).value();
+            error = decoding->read(kFramesAhead, kBytesAhead, frames, ended);
+            if (!error && info.hasVideo && frames.empty()) {
+                error = base::Error{"无法解码视频", kMovieErrorCannotDecode};
+            }
+        }
+        auto result = error ? base::Result<MovieInfo>(*error) : base::Result<MovieInfo>(std::move(info));
+        base::WorkQueue::main().async([weak, generation, decoding, result = std::move(result),
+                                       frames = std::move(frames), ended]() mutable {
+            auto self = weak.lock();
+            if (self && self->contentGeneration_ == generation) {
+                self->didLoad(std::move(result), decoding, std::move(frames), ended);
+            }
+        });
+    });
 }
 
-void MoviePlayerController::didLoad(base::Result<MovieInfo> result) {
+void MoviePlayerController::didLoad(base::Result<MovieInfo> result, std::shared_ptr<Decoding> decoding,
+                                    std::vector<MovieFrame> frames, bool ended) {
     loading_ = false;
     if (!result) {
         error_ = result.error();
@@ -48,8 +116,91 @@ void MoviePlayerController::didLoad(base::Result<MovieInfo> result) {
         return;
     }
     info_ = std::move(result).value();
-    if (view_ && !info_->frames.empty()) view_->setImage(info_->frames.front().image);
+    decoding_ = std::move(decoding);
+    ahead_ = std::move(frames);
+    decodedUntil_ = ahead_.empty() ? 0 : ahead_.back().time;
+    ended_ = ended;
+    tick();
     if (autoplay_ || wantsPlay_) play();
+}
+
+void MoviePlayerController::decodeAhead() {
+    if (!info_ || !decoding_ || decodingMore_ || ended_ || ahead_.size() >= kFramesAhead / 2) return;
+    decodingMore_ = true;
+    const std::size_t most = kFramesAhead - ahead_.size();
+    auto decoding = decoding_;
+    decoding->queue->async([weak = weak_from_this(), decoding, most] {
+        std::vector<MovieFrame> frames;
+        bool ended = false;
+        auto error = decoding->read(most, kBytesAhead, frames, ended);
+        base::WorkQueue::main().async([weak, decoding, frames = std::move(frames), ended, error]() mutable {
+            auto self = weak.lock();
+            if (self && self->decoding_ == decoding) self->didDecode(std::move(frames), ended, error);
+        });
+    });
+}
+
+void MoviePlayerController::didDecode(std::vector<MovieFrame> frames, bool ended,
+                                      std::optional<base::Error> error) {
+    decodingMore_ = false;
+    if (error) {
+        error_ = std::move(error);
+        finish(MovieFinishReason::PlaybackError);
+        return;
+    }
+    for (auto& frame : frames) {
+        decodedUntil_ = std::max(decodedUntil_, frame.time);
+        ahead_.push_back(std::move(frame));
+    }
+    ended_ = ended_ || ended;
+    tick();
+}
+
+double MoviePlayerController::reachable() const {
+    return ended_ ? std::max(duration(), decodedUntil_) : decodedUntil_;
+}
+
+void MoviePlayerController::tick() {
+    auto& loop = base::RunLoop::main();
+    loop.cancelAll(this);
+    if (!info_) return;
+    const double now = loop.now();
+    if (clockRuns()) position_ = std::max(position_, std::min(position_ + (now - lastTick_), reachable()));
+    lastTick_ = now;
+    std::size_t due = 0;
+    while (due < ahead_.size() && ahead_[due].time <= position_ + 1e-9) ++due;
+    if (due > 0) {
+        show(ahead_[due - 1]);
+        ahead_.erase(ahead_.begin(), ahead_.begin() + std::ptrdiff_t(due));
+    }
+    decodeAhead();
+    if (!clockRuns()) return;
+    const double length = duration();
+    if (ended_ && ahead_.empty() && length > 0 && position_ >= length - 1e-9) {
+        finish(MovieFinishReason::PlaybackEnded);
+        return;
+    }
+    // The next picture's time, or the end; a picture not decoded yet ticks
+    // when it comes. A movie that does not tell its length (a live address)
+    // plays until stopped.
+    double next = 0;
+    if (!ahead_.empty()) {
+        next = ahead_.front().time;
+    } else if (ended_ && length > 0) {
+        next = length;
+    } else {
+        return;
+    }
+    loop.postAfter(std::max(0.0, next - position_),
+                   [weak = weak_from_this()] {
+                       if (auto self = weak.lock()) self->tick();
+                   },
+                   this);
+}
+
+void MoviePlayerController::show(const MovieFrame& frame) {
+    shown_ = frame.image;
+    if (view_) view_->setImage(shown_);
 }
 
 void MoviePlayerController::play() {
@@ -60,24 +211,20 @@ void MoviePlayerController::play() {
         return;
     }
     state_ = MoviePlaybackState::Playing;
-    startClock();
+    lastTick_ = base::RunLoop::main().now();
+    tick();
 }
 
-void MoviePlayerController::startClock() {
-    auto& loop = base::RunLoop::main();
-    startedAt_ = loop.now() - position_;
-    // A movie that does not tell its length (a live address) plays until stopped.
-    if (info_->duration <= 0) return;
-    loop.postAfter(std::max(0.0, info_->duration - position_),
-                   [weak = weak_from_this()] {
-                       if (auto self = weak.lock()) self->finish(MovieFinishReason::PlaybackEnded);
-                   },
-                   this);
+void MoviePlayerController::screenShown() {
+    if (!waitsForScreen_) return;
+    waitsForScreen_ = false;
+    lastTick_ = base::RunLoop::main().now();
+    tick();
 }
 
 void MoviePlayerController::pause() {
     if (state_ != MoviePlaybackState::Playing) return;
-    position_ = currentPlaybackTime();
+    tick();
     state_ = MoviePlaybackState::Paused;
     base::RunLoop::main().cancelAll(this);
 }
@@ -87,18 +234,36 @@ void MoviePlayerController::stop() {
     base::RunLoop::main().cancelAll(this);
     state_ = MoviePlaybackState::Stopped;
     position_ = 0;
+    restartDecoding();
+}
+
+void MoviePlayerController::restartDecoding() {
+    if (!info_ || !info_->hasVideo || !decoding_) return;
+    auto again = std::make_shared<Decoding>();
+    again->url = decoding_->url;
+    again->queue = decoding_->queue;
+    forgetMovie();
+    decoding_ = std::move(again);
+    decodeAhead();
 }
 
 double MoviePlayerController::currentPlaybackTime() const {
-    if (state_ != MoviePlaybackState::Playing) return position_;
-    return std::min(base::RunLoop::main().now() - startedAt_, duration());
+    double at = position_;
+    if (clockRuns()) {
+        const double passed = base::RunLoop::main().now() - lastTick_;
+        at = std::max(position_, std::min(position_ + passed, reachable()));
+    }
+    return duration() > 0 ? std::min(at, duration()) : at;
 }
 
 void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
-    position_ = std::clamp(seconds, 0.0, std::max(0.0, duration()));
-    if (state_ != MoviePlaybackState::Playing) return;
-    base::RunLoop::main().cancelAll(this);
-    startClock();
+    const double target = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+    // Pictures already passed are gone: going back reads the movie again.
+    const bool back = target < currentPlaybackTime();
+    position_ = target;
+    lastTick_ = base::RunLoop::main().now();
+    if (back) restartDecoding();
+    tick();
 }
 
 gfx::Size MoviePlayerController::naturalSize() const {
@@ -111,7 +276,7 @@ std::shared_ptr<ui::View> MoviePlayerController::view() {
         view_->setBackgroundColor(gfx::Color::black());
         view_->setContentMode(ui::ContentMode::AspectFit);
         view_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-        if (info_ && !info_->frames.empty()) view_->setImage(info_->frames.front().image);
+        if (shown_) view_->setImage(shown_);
     }
     return view_;
 }
@@ -119,10 +284,11 @@ std::shared_ptr<ui::View> MoviePlayerController::view() {
 void MoviePlayerController::finishByUser() { finish(MovieFinishReason::UserExited); }
 
 void MoviePlayerController::finish(MovieFinishReason reason) {
+    const double at = reason == MovieFinishReason::PlaybackEnded ? duration() : currentPlaybackTime();
     base::RunLoop::main().cancelAll(this);
     wantsPlay_ = false;
     state_ = MoviePlaybackState::Stopped;
-    position_ = reason == MovieFinishReason::PlaybackEnded ? duration() : currentPlaybackTime();
+    position_ = at;
     base::Value info = {{kMoviePlayerPlaybackDidFinishReasonUserInfoKey, static_cast<int>(reason)}};
     if (reason == MovieFinishReason::PlaybackError && error_) info[kMoviePlayerPlaybackErrorUserInfoKey] = error_->message();
     base::NotificationCenter::defaultCenter().post(kMoviePlayerPlaybackDidFinishNotification, shared_from_this(),
@@ -132,6 +298,7 @@ void MoviePlayerController::finish(MovieFinishReason reason) {
 void MoviePlayerViewController::initWithContentURL(std::string url) {
     player_ = std::make_shared<MoviePlayerController>();
     player_->initWithContentURL(std::move(url));
+    player_->waitsForScreen_ = true;
     setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
     // Goes away by itself at the end, after any observer of the presenter had
     // its turn (one that dismisses it first leaves nothing to do here).
@@ -169,7 +336,9 @@ void MoviePlayerViewController::loadView() {
 
 void MoviePlayerViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    if (player_ && player_->shouldAutoplay()) player_->play();
+    if (!player_) return;
+    player_->screenShown();
+    if (player_->shouldAutoplay()) player_->play();
 }
 
 void presentMoviePlayerViewControllerAnimated(ui::ViewController& presenter,

@@ -1,12 +1,13 @@
 #pragma once
 // The full-screen movie player: plays a file or an address on the main run
-// loop's clock, shows the movie's first picture (decoded for real) and posts
+// loop's clock, shows the movie's pictures (decoded for real) and posts
 // the playback-did-finish notification with its reason when the movie ends,
 // fails or the member taps "完成".
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Error.hpp"
 #include "platform/gfx/Geometry.hpp"
@@ -29,6 +30,11 @@ enum class MovieSourceType { Unknown, File, Streaming };
 enum class MoviePlaybackState { Stopped, Playing, Paused, Interrupted };
 enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited = 2 };
 
+// The movie's pictures are decoded a little ahead on a queue of the player's
+// own and shown at their times. The playback clock moves only while the next
+// picture is at hand: a machine too busy to decode in time sees the movie
+// wait, never skip to its end. A full-screen player's clock starts once its
+// screen is up, so a slow presentation costs nothing of the movie.
 class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController> {
 public:
     MoviePlayerController();
@@ -70,9 +76,30 @@ public:
     void finishByUser();
 
 private:
-    void didLoad(base::Result<MovieInfo> result);
-    void startClock();
+    friend class MoviePlayerViewController;
+    struct Decoding;
+    // Pictures decoded ahead at most, and their bytes at most.
+    static constexpr std::size_t kFramesAhead = 32;
+    static constexpr std::size_t kBytesAhead = 64u << 20;
+
+    void didLoad(base::Result<MovieInfo> result, std::shared_ptr<Decoding> decoding,
+                 std::vector<MovieFrame> frames, bool ended);
+    void didDecode(std::vector<MovieFrame> frames, bool ended, std::optional<base::Error> error);
+    // Decodes the next pictures when few are left.
+    void decodeAhead();
+    // Moves the clock by the time passed, as far as the pictures at hand go,
+    // shows the picture due, and ends the movie or waits for the next one.
+    void tick();
+    void show(const MovieFrame& frame);
+    // How far the clock may run with the pictures at hand.
+    double reachable() const;
+    bool clockRuns() const { return state_ == MoviePlaybackState::Playing && !waitsForScreen_; }
+    // Called by the full-screen controller once its screen is up.
+    void screenShown();
     void finish(MovieFinishReason reason);
+    void forgetMovie();
+    // From the first picture again, as after a move back in time.
+    void restartDecoding();
 
     std::string url_;
     MovieSourceType sourceType_ = MovieSourceType::Unknown;
@@ -86,7 +113,16 @@ private:
     std::optional<base::Error> error_;
     MoviePlaybackState state_ = MoviePlaybackState::Stopped;
     double position_ = 0;
-    double startedAt_ = 0;
+    // The run loop's time the clock last moved (or was held) at.
+    double lastTick_ = 0;
+    bool waitsForScreen_ = false;
+    std::shared_ptr<Decoding> decoding_;
+    // Pictures decoded and not yet shown, in order, and the time of the last one read.
+    std::vector<MovieFrame> ahead_;
+    double decodedUntil_ = 0;
+    bool decodingMore_ = false;
+    bool ended_ = false;
+    std::shared_ptr<gfx::Image> shown_;
     std::shared_ptr<ui::ImageView> view_;
 };
 

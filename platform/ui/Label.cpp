@@ -11,6 +11,7 @@ struct Label::LayoutCache {
     gfx::Size maxSize;
     gfx::TextLayout layout;
     std::optional<gfx::TextLayout> shadow;
+    std::optional<gfx::TextLayout> outline;
 };
 
 Label::Label() : font_(gfx::Font::system(17)) { setUserInteractionEnabled(false); }
@@ -85,6 +86,16 @@ void Label::setShadowOffset(gfx::Size offset) {
     setNeedsDisplay();
 }
 
+void Label::setOutlineColor(const std::optional<gfx::Color>& color) {
+    outlineColor_ = color;
+    contentChanged();
+}
+
+void Label::setOutlineWidth(double width) {
+    outlineWidth_ = std::max(0.0, width);
+    setNeedsDisplay();
+}
+
 void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
     std::string old = text_;
     attributedText_ = text;
@@ -123,12 +134,24 @@ void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     if (text_.empty()) return;
     gfx::Rect box = bounds();
     if (!cache_ || cache_->maxSize != box.size) {
-        cache_ = std::make_unique<LayoutCache>(LayoutCache{box.size, makeLayout(box.size), std::nullopt});
+        cache_ = std::make_unique<LayoutCache>(
+            LayoutCache{box.size, makeLayout(box.size), std::nullopt, std::nullopt});
         if (shadowColor_ && attributedText_) cache_->shadow = makeLayout(box.size, shadowColor_);
+        if (outlineColor_ && attributedText_) cache_->outline = makeLayout(box.size, outlineColor_);
     }
     const gfx::TextLayout& layout = cache_->layout;
     // Labels centre their text vertically.
     double y = box.minY() + (box.height() - layout.size().height) / 2;
+    if (outlineColor_ && outlineWidth_ > 0) {
+        // The letters' copy moved to the eight points around them draws the rim.
+        const gfx::TextLayout& outline = cache_->outline ? *cache_->outline : layout;
+        const double w = outlineWidth_;
+        for (double dx : {-w, 0.0, w}) {
+            for (double dy : {-w, 0.0, w}) {
+                if (dx != 0 || dy != 0) canvas.drawText(outline, {box.minX() + dx, y + dy}, *outlineColor_);
+            }
+        }
+    }
     if (shadowColor_) {
         const gfx::TextLayout& shadow = cache_->shadow ? *cache_->shadow : layout;
         canvas.drawText(shadow, {box.minX() + shadowOffset_.width, y + shadowOffset_.height}, *shadowColor_);

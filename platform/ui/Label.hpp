@@ -48,6 +48,12 @@ public:
     void setShadowColor(const std::optional<gfx::Color>& color);
     gfx::Size shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(gfx::Size offset);
+    // A rim of one colour all around the letters, `outlineWidth` points wide,
+    // so a line reads over any picture, light or dark. Absent draws none.
+    const std::optional<gfx::Color>& outlineColor() const { return outlineColor_; }
+    void setOutlineColor(const std::optional<gfx::Color>& color);
+    double outlineWidth() const { return outlineWidth_; }
+    void setOutlineWidth(double width);
 
     PropertyObservers<std::string>& textObservers() { return textObservers_; }
 
@@ -69,6 +75,8 @@ private:
     double minimumFontSize_ = 0;
     std::optional<gfx::Color> shadowColor_;
     gfx::Size shadowOffset_{0, -1};
+    std::optional<gfx::Color> outlineColor_;
+    double outlineWidth_ = 1;
     PropertyObservers<std::string> textObservers_;
     // The layout last drawn, kept while nothing it depends on changes.
     struct LayoutCache;

@@ -29,6 +29,11 @@ struct VideoConfig {
     int framesPerSecond = 30;
     int maxKeyframeInterval = 90;  // frames
     H264Profile profile = H264Profile::Baseline31;
+    // Threads of the picture encoder; 0 lets the encoder choose (one per
+    // core). One keeps the pace of 30 pictures a second with no picture held
+    // back, while more only wake threads for every picture
+    // (bench_live's BM_EncodeOneSecond).
+    int encoderThreads = 1;
 
     bool operator==(const VideoConfig&) const = default;
 };

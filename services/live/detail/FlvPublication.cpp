@@ -63,6 +63,7 @@ base::Result<std::unique_ptr<Encoders>> Encoders::open(const VideoConfig& video,
     v.rc_max_rate = video.bitrate;
     v.rc_buffer_size = video.bitrate;
     v.level = profileLevel(video.profile);
+    v.thread_count = std::max(0, video.encoderThreads);
     // FLV carries the parameter sets once, in the stream's sequence header.
     v.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(v.priv_data, "profile", profileName(video.profile), 0);

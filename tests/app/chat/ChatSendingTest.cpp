@@ -277,7 +277,8 @@ TEST_F(ChatSendingTest, WithoutTheMicrophoneNothingIsRecordedOrSentAndNoShortRec
         media::RecordPermission permission;
         bool answer;
         bool alert;
-        bool nextPressSends;
+        // The press that asks records when the answer comes while it is held.
+        bool sends;
     };
     const Case cases[] = {
         {"refused before", media::RecordPermission::Denied, false, true, false},
@@ -304,13 +305,25 @@ TEST_F(ChatSendingTest, WithoutTheMicrophoneNothingIsRecordedOrSentAndNoShortRec
         const auto huds = ScreenSteps::huds();
         EXPECT_EQ(std::find(huds.begin(), huds.end(), "录音时间太短"), huds.end()) << ::testing::PrintToString(huds);
         EXPECT_TRUE(chat->chatToolBar->recordButton->isEnabled());
-        EXPECT_TRUE(chat->dataSource.empty());
-        EXPECT_TRUE(bobHoldsNothing());
+        if (c.sends) {
+            ASSERT_TRUE(waitForRows([&] {
+                return messageTexts().size() == 1u && lastModel() &&
+                       lastModel()->status() == int(im::ImDeliveryState::Delivered);
+            }));
+            EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Voice));
+            EXPECT_EQ(lastModel()->message->messageBodies.front().duration, 2);
+        } else {
+            EXPECT_TRUE(chat->dataSource.empty());
+            EXPECT_TRUE(bobHoldsNothing());
+        }
 
         // The next press follows the member's answer.
         talk(2);
-        if (c.nextPressSends) {
-            ASSERT_TRUE(waitForRows([&] { return lastModel() && lastModel()->status() == int(im::ImDeliveryState::Delivered); }));
+        if (c.sends) {
+            ASSERT_TRUE(waitForRows([&] {
+                return messageTexts().size() == 2u && lastModel() &&
+                       lastModel()->status() == int(im::ImDeliveryState::Delivered);
+            }));
             EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Voice));
         } else {
             EXPECT_TRUE(chat->dataSource.empty());

@@ -83,7 +83,11 @@ TEST_F(QivHXChatGroupViewControllerTest, AGiftIsChargedThenAnnouncedWithItsBanne
     // The giver reads the own message like everyone else.
     ASSERT_TRUE(waitFor([&] { return room->headerView->dorloLabel->text() == "1345"; }));
     EXPECT_EQ(lines(*room).back(), "林墨:" + std::string(row.gift_name));
-    EXPECT_TRUE(room->hxChatVc->MlistView->topRewardMessageView) << "a banner shows the gift";
+    auto banner = room->hxChatVc->MlistView->topRewardMessageView;
+    ASSERT_TRUE(banner) << "a banner shows the gift";
+    base::RunLoop::main().advance(KLRewardMessageListView::kSlideSeconds);
+    ScreenSteps::settle();
+    EXPECT_TRUE(banner->window() && ui::testing::isVisible(*banner)) << "the banner is on screen";
     EXPECT_NE(room->hxChatVc->bottomGiftView->dorloCountLabel->attributedText()->string().find("275"),
               std::string::npos);
 

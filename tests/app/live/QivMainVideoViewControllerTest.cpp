@@ -10,6 +10,9 @@
 #include "app/live/KLRewardMessageListView.hpp"
 #include "app/live/QivHXUserCollectionCell.hpp"
 #include "platform/net/Reachability.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBar.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "tests/app/live/LiveRoomTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -379,6 +382,64 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoseHostEndedTheShowIsTakenBackWi
     base::RunLoop::main().advance(PLPlayerViewController::kPacketTimeout);
     ScreenSteps::settle();
     EXPECT_FALSE(ui::testing::presentedAlert().has_value()) << ui::testing::presentedAlert()->message;
+}
+
+TEST_F(QivMainVideoViewControllerTest, AShowEndingUnderAChatFromAMemberPageLeavesEveryScreenWithItsBars) {
+    hostClient = client(*host);
+    group = createGroup(*hostClient);
+    auto mine = signIn(viewer);
+    join(*mine, group);
+    host->member_groupid = group;
+    host->member_live_url = ingest->playURL(kStreamId);
+
+    // 私信 in its tab, the chat with the host, the host's page, the room.
+    auto letters = ui::Storyboard::named("PrivateMessage").instantiate("PrivateMessage");
+    ASSERT_TRUE(letters);
+    auto stack = std::make_shared<ui::NavigationController>();
+    stack->initWithRootViewController(letters);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->init();
+    tabs->setViewControllers({stack});
+    window->setRootViewController(tabs);
+    ScreenSteps::settle();
+    auto chat = std::make_shared<ChatViewController>();
+    chat->initWithChatter(host->HX_userName, im::ImConversationType::Chat);
+    chat->setTitle(host->member_nick);
+    stack->pushViewController(chat, false);
+    ScreenSteps::settle();
+    server.on("friends_home_page", "friends_home", R"({"state":1,"datas":{}})");
+    server.on("friends_home_page", "friends_traces", R"({"state":1,"datas":[]})");
+    auto page = ScreenDirectory::shared().memberMainPage(host->member_id);
+    ASSERT_TRUE(page);
+    stack->pushViewController(page, false);
+    ScreenSteps::settle();
+    auto room =
+        std::dynamic_pointer_cast<QivMainVideoViewController>(ScreenDirectory::shared().liveRoom(host, group));
+    ASSERT_TRUE(room);
+    room->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(room, false);
+    ScreenSteps::settle();
+    EXPECT_TRUE(stack->isNavigationBarHidden()) << "the room shows the video alone";
+
+    hub->destroyGroup(group);
+    base::RunLoop::main().advance(QivMainVideoViewController::kShowEndedSeconds);
+    ASSERT_TRUE(waitFor([&] { return stack->topViewController() != room; }));
+    ScreenSteps::settle();
+
+    // Back one screen at a time, each with its bar.
+    const std::vector<std::shared_ptr<ui::ViewController>> below = {letters, chat, page};
+    EXPECT_EQ(stack->viewControllers(), below);
+    for (std::size_t shown = below.size(); shown-- > 0;) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(stack->topViewController(), below[shown]);
+        EXPECT_FALSE(stack->isNavigationBarHidden());
+        if (shown > 0) {
+            stack->popViewControllerAnimated(false);
+            ScreenSteps::settle();
+        }
+    }
+    EXPECT_EQ(stack->navigationBar()->topItem()->title(), "私信");
+    EXPECT_FALSE(tabs->tabBar()->isHidden()) << "the list keeps its tab bar";
 }
 
 TEST_F(QivMainVideoViewControllerTest, APlayerThatGivesUpTakesTheViewerOutOfTheRoom) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/AssetExportSession.hpp"
 #include "platform/media/MovieAsset.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/media/testing/TestMovie.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
 #include "tests/support/FakeMarketServer.hpp"
@@ -123,6 +125,42 @@ TEST_F(MovieTest, ThePlayerShowsTheFirstPictureAndGoesAwayAtTheEnd) {
     EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
     runLoop();
     EXPECT_EQ(ui::testing::topViewController(), root) << "the player closes itself at the end";
+}
+
+TEST_F(MovieTest, AReplayWhoseScreenComesLatePlaysWholeAndMoving) {
+    // Three seconds of the test pattern, as the sandbox serves an ended show.
+    const auto replay = base::Files::tmp() / "replay.mp4";
+    ASSERT_TRUE(media::testing::writeTestMovie(replay, 30, 10));
+    auto screen = std::make_shared<media::MoviePlayerViewController>();
+    screen->init();
+    screen->initWithContentURL(replay.string());
+    auto player = screen->moviePlayer();
+    watchFinish(player);
+    // Played at once, as the feed does; a busy machine puts the screen up two
+    // seconds after the movie was read.
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->isPreparedToPlay(); }));
+    loop().advance(2.0);
+    EXPECT_TRUE(reasons.empty()) << "the movie did not run off screen";
+    media::presentMoviePlayerViewControllerAnimated(*root, screen);
+    runLoop();
+    ASSERT_EQ(ui::testing::topViewController(), screen);
+
+    // Looked at every 0.2 s, the clock moving in steps without waiting for
+    // the decoding: the pictures change and the movie lasts its 3 s.
+    auto shown = std::dynamic_pointer_cast<ui::ImageView>(player->view());
+    ASSERT_TRUE(shown);
+    std::set<std::shared_ptr<gfx::Image>> seen;
+    double watched = 0;
+    while (reasons.empty() && watched < 10) {
+        if (shown->image()) seen.insert(shown->image());
+        loop().advance(0.2);
+        watched += 0.2;
+    }
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
+    EXPECT_GT(watched, 2.9);
+    EXPECT_LT(watched, 3.3);
+    EXPECT_GE(seen.size(), 14u) << "one picture in each look";
 }
 
 TEST_F(MovieTest, DoneEndsThePlaybackAsTheMembersChoice) {

@@ -15,6 +15,7 @@
 
 #include "app/KoviStart.hpp"
 #include "app/live/KLRewardMessageListView.hpp"
+#include "app/live/KLRewardMessageView.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/live/QivGiftView.hpp"
 #include "app/live/QivMainVideoViewController.hpp"
@@ -86,6 +87,12 @@ protected:
         return out;
     }
 
+    // A gift's banner in the room's upper slot, on screen.
+    static bool bannerShown(QivMainVideoViewController& room) {
+        auto banner = room.hxChatVc->MlistView->topRewardMessageView;
+        return banner && banner->window() && ui::testing::isVisible(*banner);
+    }
+
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> nav;
 };
@@ -138,7 +145,11 @@ TEST_F(SandboxLiveRoomsTest, AViewerInOneProcessWatchesAndGivesToAHostInAnother)
     ASSERT_TRUE(ui::testing::tap(*room->hxChatVc->bottomGiftView->sendBtn));
     ASSERT_TRUE(ScreenSteps::waitFor([&] { return room->headerView->dorloLabel->text() == "37"; }, 20))
         << "the viewer's header shows the host's new total";
+    EXPECT_TRUE(ScreenSteps::waitFor([&] { return bannerShown(*room); }, 10))
+        << "the viewer sees the gift's banner";
     EXPECT_TRUE(heard("周若溪:我送了1个小红包")) << "the gift reaches the host";
+    EXPECT_TRUE(runUntil([&] { return host.waitFor(std::regex("BANNER 周若溪 .*小红包"), 0.05).has_value(); }, 20))
+        << "the host sees the gift's banner" << said();
     EXPECT_TRUE(runUntil([&] { return host.waitFor(std::regex("DORLO 37"), 0.05).has_value(); }, 20))
         << "the host's header shows the new total";
     EXPECT_EQ(DataStore::getCurMember()->member_ava_dorlo, 15);
@@ -175,9 +186,16 @@ TEST_F(SandboxLiveRoomsTest, DISABLED_HostsAShowForAnotherProcess) {
 
     std::size_t told = 0;
     std::string dorlo = room->headerView->dorloLabel->text();
+    bool bannerTold = false;
     const bool goodbye = ScreenSteps::waitFor([&] {
         auto shown = lines(*room);
         for (; told < shown.size(); ++told) std::cout << "HEARD " << shown[told] << std::endl;
+        if (!bannerTold && bannerShown(*room)) {
+            bannerTold = true;
+            const auto& banner = *room->hxChatVc->MlistView->topRewardMessageView;
+            std::cout << "BANNER " << banner.userNameLabel->text() << " " << banner.sendGiftLabel->text()
+                      << std::endl;
+        }
         if (room->headerView->dorloLabel->text() != dorlo) {
             dorlo = room->headerView->dorloLabel->text();
             std::cout << "DORLO " << dorlo << std::endl;
