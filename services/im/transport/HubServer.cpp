@@ -48,6 +48,7 @@ struct HubServer::Conn : HubConnection {
 
     std::mutex queueMutex;
     std::condition_variable queueWake;
+    std::atomic<bool> closing{false};
     std::deque<std::string> queue;
     std::size_t queuedBytes = 0;
     std::thread writer;
@@ -59,7 +60,18 @@ struct HubServer::Conn : HubConnection {
         }
         send(event);
     }
+    // The hub ends the link: what it queued before (the event saying why)
+    // still goes out, and the reader stops at once.
     void close() override {
+        {
+            std::lock_guard lock(queueMutex);
+            closing = true;
+        }
+        queueWake.notify_all();
+        ::shutdown(socket.fd(), SHUT_RD);
+    }
+    // Ends the link now, whatever is queued.
+    void drop() {
         {
             std::lock_guard lock(queueMutex);
             open = false;
@@ -67,12 +79,20 @@ struct HubServer::Conn : HubConnection {
         queueWake.notify_all();
         socket.shutdown();
     }
+    // Gives the writer a moment to send what is queued, then drops the link.
+    void finish() {
+        {
+            std::unique_lock lock(queueMutex);
+            queueWake.wait_for(lock, std::chrono::seconds(1), [this] { return !open || queuedBytes == 0; });
+        }
+        drop();
+    }
     void send(const Value& frame) {
         std::string packet = frames::encode(frame);
-        if (packet.empty()) return close();
+        if (packet.empty()) return drop();
         {
             std::lock_guard lock(queueMutex);
-            if (!open) return;
+            if (!open || closing) return;
             // One frame always goes, however large; more wait only within the bound.
             if (queue.empty() || queuedBytes + packet.size() <= kMaxQueuedBytes) {
                 queuedBytes += packet.size();
@@ -82,15 +102,19 @@ struct HubServer::Conn : HubConnection {
             }
         }
         base::logWarning("imd: a connection stopped reading what it was sent; dropping it");
-        close();
+        drop();
     }
     void writeLoop() {
         for (;;) {
             std::string packet;
             {
                 std::unique_lock lock(queueMutex);
-                queueWake.wait(lock, [this] { return !open || !queue.empty(); });
+                queueWake.wait(lock, [this] { return !open || !queue.empty() || closing; });
                 if (!open) return;
+                if (queue.empty()) {
+                    lock.unlock();
+                    return drop();
+                }
                 packet = std::move(queue.front());
                 queue.pop_front();
             }
@@ -99,7 +123,8 @@ struct HubServer::Conn : HubConnection {
                 std::lock_guard lock(queueMutex);
                 queuedBytes -= packet.size();
             }
-            if (!sent) return close();
+            queueWake.notify_all();
+            if (!sent) return drop();
         }
     }
 };
@@ -173,14 +198,14 @@ std::size_t HubServer::connectionCount() const {
 std::shared_ptr<HubServer::Conn> HubServer::oldestWaitingLocked(const std::string* address) const {
     // Connections are kept in the order they came.
     for (const auto& c : conns_) {
-        if (c->open && (!address || c->address == *address) && !hub_->isSignedIn(c->id)) return c;
+        if (c->open && !c->closing && (!address || c->address == *address) && !hub_->isSignedIn(c->id)) return c;
     }
     return nullptr;
 }
 
 std::size_t HubServer::waitingFromLocked(const std::string& address) const {
     return static_cast<std::size_t>(std::count_if(conns_.begin(), conns_.end(), [&](const auto& c) {
-        return c->open && c->address == address && !hub_->isSignedIn(c->id);
+        return c->open && !c->closing && c->address == address && !hub_->isSignedIn(c->id);
     }));
 }
 
@@ -272,7 +297,7 @@ void HubServer::serve(std::shared_ptr<Conn> conn) {
         deferred.swap(conn->deferred);
         for (const auto& event : deferred) conn->send(event);
     }
-    conn->close();
+    conn->finish();
     if (conn->writer.joinable()) conn->writer.join();
     hub_->disconnect(conn->id);
     std::lock_guard lock(mutex_);

@@ -87,10 +87,10 @@ TEST_F(HubServerTest, BothPortsListenWithABacklogFitForAServer) {
 bool closedWithin(int fd, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     char buffer[65536];
-    while (std::chrono::steady_clock::now() < until) {
+    do {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
-    }
+        if (::poll(&p, 1, seconds > 0 ? 20 : 0) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+    } while (std::chrono::steady_clock::now() < until);
     return false;
 }
 
@@ -140,9 +140,20 @@ TEST_F(HubServerTest, ConnectionsThatDoNotSignInGiveWayAndAreClosedAfterAFewSeco
     // Accepted after them: by its sign-in every idle one has been taken up.
     auto& bob = online(Link::Loopback, "bob");
     EXPECT_TRUE(hub->isOnline("bob"));
+    // The oldest give way, each closed by its own thread: counted as they go.
+    const int share = kIdle - static_cast<int>(im::HubServer::kMaxWaitingPerAddress);
+    std::vector<bool> gone(idle.size(), false);
     int closed = 0;
-    for (auto& s : idle) closed += closedWithin(s.fd(), 0.05) ? 1 : 0;
-    EXPECT_GE(closed, kIdle - static_cast<int>(im::HubServer::kMaxWaitingPerAddress)) << "one address's share";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(10 * kRealTimeAllowance));
+    while (closed < share && std::chrono::steady_clock::now() < until) {
+        for (std::size_t i = 0; i < idle.size(); ++i) {
+            if (!gone[i] && closedWithin(idle[i].fd(), 0)) {
+                gone[i] = true;
+                ++closed;
+            }
+        }
+    }
+    EXPECT_GE(closed, share) << "one address's share";
     EXPECT_LT(closed, kIdle) << "the newest still have their time";
 
     base::RunLoop::main().advance(im::HubServer::kSignInSeconds + 0.5);
