@@ -198,7 +198,8 @@ std::size_t HubServer::connectionCount() const {
 std::shared_ptr<HubServer::Conn> HubServer::oldestWaitingLocked(const std::string* address) const {
     // Connections are kept in the order they came.
     for (const auto& c : conns_) {
-        if (c->open && !c->closing && (!address || c->address == *address) && !hub_->isSignedIn(c->id)) return c;
+        const bool waiting = c->open && !c->closing && !hub_->isSignedIn(c->id);
+        if (waiting && (!address || c->address == *address)) return c;
     }
     return nullptr;
 }

@@ -144,7 +144,8 @@ TEST_F(HubServerTest, ConnectionsThatDoNotSignInGiveWayAndAreClosedAfterAFewSeco
     const int share = kIdle - static_cast<int>(im::HubServer::kMaxWaitingPerAddress);
     std::vector<bool> gone(idle.size(), false);
     int closed = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(10 * kRealTimeAllowance));
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(10 * kRealTimeAllowance));
     while (closed < share && std::chrono::steady_clock::now() < until) {
         for (std::size_t i = 0; i < idle.size(); ++i) {
             if (!gone[i] && closedWithin(idle[i].fd(), 0)) {
