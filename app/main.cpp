@@ -52,7 +52,7 @@ std::vector<const char*> takeAppArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     desktop::stayOffAPrivateSessionBus();
     // Before any thread starts, so every thread leaves the stop signals to the one that waits for them.
-    desktop::takeStopSignals();
+    const auto stopSignals = desktop::takeStopSignals();
     base::applyStartUpSettings();
     // The launch and the first frames take their memory from fresh heap.
     const std::jthread heapAhead = base::faultInHeapAhead(kHeapAhead);

@@ -233,13 +233,19 @@ void RunLoop::run() {
         std::unique_lock lock(mutex_);
         if (quit_) break;
         if (hasReadyLocked()) continue;
+        // A delayed task another thread posts meanwhile may be due before what
+        // the wait is for: it ends the wait, which is then worked out again.
+        const double soonest = delayed_.empty() ? kLongestWait + realNow() : delayed_.begin()->first.first;
+        const auto woken = [this, soonest] {
+            const bool sooner = !delayed_.empty() && delayed_.begin()->first.first < soonest;
+            return hasReadyLocked() || quit_ || sooner;
+        };
         if (!manual_ && !delayed_.empty()) {
             double wait = delayed_.begin()->first.first - realNow();
             if (wait <= 0) continue;
-            wake_.wait_for(lock, std::chrono::duration<double>(std::min(wait, kLongestWait)),
-                           [this] { return hasReadyLocked() || quit_; });
+            wake_.wait_for(lock, std::chrono::duration<double>(std::min(wait, kLongestWait)), woken);
         } else {
-            wake_.wait(lock, [this] { return hasReadyLocked() || quit_; });
+            wake_.wait(lock, woken);
         }
         if (quit_) break;
     }

@@ -30,8 +30,8 @@ void stayOffAPrivateSessionBus() {
     if (!address || !*address) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-void takeStopSignals() {
-    base::onStopSignals([] { base::RunLoop::main().quit(); });
+base::StopSignals takeStopSignals() {
+    return base::onStopSignals([] { base::RunLoop::main().quit(); });
 }
 
 std::optional<ShellOptions> parseShellOptions(int argc, const char* const* argv, std::string& problem) {

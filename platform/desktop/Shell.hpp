@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/StopSignals.hpp"
+
 namespace desktop {
 
 struct ShellOptions {
@@ -37,8 +39,9 @@ std::optional<ShellOptions> readShellOptions(int argc, const char* const* argv, 
 void stayOffAPrivateSessionBus();
 
 // SIGINT and SIGTERM quit the main run loop (base::onStopSignals): call it
-// first in main, before any other thread starts.
-void takeStopSignals();
+// first in main, before any other thread starts, and keep what it returns
+// until main ends.
+[[nodiscard]] base::StopSignals takeStopSignals();
 
 // The desktop side of a program, begun before the program launches its
 // screens: connecting to the display and making the window's first pictures

@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
     base::applyStartUpSettings();
-    desktop::takeStopSignals();
+    const auto stopSignals = desktop::takeStopSignals();
     auto options = desktop::readShellOptions(argc, argv, "kovi_chat_probe");
     if (!options) return 2;
     kovi::launchApplication();

@@ -72,7 +72,7 @@ std::shared_ptr<ui::ViewController> page(const std::string& title, const gfx::Co
 }  // namespace
 
 int main(int argc, char** argv) {
-    desktop::takeStopSignals();
+    const auto stopSignals = desktop::takeStopSignals();
     auto options = desktop::readShellOptions(argc, argv, "kovi_desktop_probe");
     if (!options) return 2;
     auto first = page("第一页", gfx::Color::fromRGB(250, 240, 220));

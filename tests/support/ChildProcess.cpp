@@ -82,7 +82,29 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0 && ::testing::Test::HasFailure()) tellHowItWent();
     stop();
+    if (pid_ > 0) checkHowItEnded();
     if (output_ >= 0) close(output_);
+}
+
+void ChildProcess::checkHowItEnded() {
+    // The rest of what it wrote, a report at its end included; within a few
+    // seconds, since a program it started may hold the output open.
+    const auto deadline = deadlineAfter(3);
+    while (output_ >= 0 && Clock::now() < deadline) readLine(0.1);
+    static const std::regex report(R"((ERROR|WARNING): [A-Za-z]*Sanitizer|: runtime error: )");
+    bool reported = false;
+    for (const auto& line : lines_) reported = reported || std::regex_search(line, report);
+    const bool signalled = status_ && *status_ > 128 && !sent_.count(*status_ - 128);
+    if (!reported && !signalled) return;
+    ADD_FAILURE() << name_ << (reported ? " reported a sanitizer's finding" : "")
+                  << (signalled ? " ended by signal " + std::to_string(*status_ - 128) + ", which nobody sent" : "");
+    tellHowItWent();
+}
+
+bool ChildProcess::signal(int number) {
+    if (pid_ <= 0 || status_) return false;
+    sent_.insert(number);
+    return kill(pid_, number) == 0;
 }
 
 std::optional<std::string> ChildProcess::readLine(double seconds) {
@@ -159,7 +181,8 @@ void ChildProcess::tellHowItWent() {
     int status = wait(0);
     std::cout << name_ << (status == -1 ? " was still running" : " ended with " + std::to_string(status))
               << "; its last words:\n";
-    constexpr std::size_t kLast = 40;
+    // A sanitizer's report runs to a hundred lines or so.
+    constexpr std::size_t kLast = 200;
     for (std::size_t i = lines_.size() > kLast ? lines_.size() - kLast : 0; i < lines_.size(); ++i) {
         std::cout << "  " << name_ << "| " << lines_[i] << "\n";
     }
@@ -168,12 +191,24 @@ void ChildProcess::tellHowItWent() {
 
 void ChildProcess::stop() {
     if (pid_ <= 0 || status_) return;
+    sent_.insert(SIGTERM);
     kill(-pid_, SIGTERM);
     if (wait(5) == -1) {
+        sent_.insert(SIGKILL);
         kill(-pid_, SIGKILL);
         int status = 0;
         if (waitpid(pid_, &status, 0) == pid_) status_ = decode(status);
     }
+}
+
+int endUnderStopSignals(ChildProcess& program, double seconds) {
+    const auto deadline = deadlineAfter(seconds);
+    while (Clock::now() < deadline) {
+        for (int i = 0; i < 10; ++i) program.signal(SIGTERM);
+        const int status = program.wait(0.001);
+        if (status >= 0) return status;
+    }
+    return -1;
 }
 
 }  // namespace kovi::testing

@@ -4,13 +4,16 @@
 // stopped with SIGTERM (then SIGKILL) when the test is done with it. When the
 // test has failed by then, how the program ended and its last lines are shown:
 // a program that went away (a crash, a sanitizer's report) otherwise leaves
-// only the test's own failure to go by.
+// only the test's own failure to go by. The test fails when the program
+// reported a sanitizer's finding or ended by a signal nobody sent it through
+// signal() or stop().
 
 #include <sys/types.h>
 
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,12 +38,16 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     // The exit status once the program has ended (within `seconds`); -1 on time-out, 128+N for signal N.
     int wait(double seconds = 10);
+    // Sends the program a signal; its end by that signal is then no failure.
+    bool signal(int number);
     void stop();
     // Processor time (user and system) the program used, once it has ended.
     double cpuSeconds() const { return cpuSeconds_; }
 
 private:
     void tellHowItWent();
+    // Fails the test on a sanitizer's finding or a signal that was not sent.
+    void checkHowItEnded();
 
     std::string name_;
     pid_t pid_ = -1;
@@ -50,6 +57,11 @@ private:
     std::optional<int> status_;
     std::string matched_;
     double cpuSeconds_ = 0;
+    std::set<int> sent_;
 };
+
+// Sends the program SIGTERM again and again, before and while it ends, until
+// it has ended (within `seconds`): its exit status, -1 when it did not end.
+int endUnderStopSignals(ChildProcess& program, double seconds = 20);
 
 }  // namespace kovi::testing

@@ -44,7 +44,8 @@ std::optional<im::ImChatroom> roomFrom(const std::string& text) {
 
 int main(int argc, char** argv) {
     auto& loop = base::RunLoop::main();
-    base::onStopSignals([&loop] { loop.quit(); });
+    // Posted, so that a signal before the loop runs still ends it.
+    const auto stopSignals = base::onStopSignals([&loop] { loop.post([&loop] { loop.quit(); }); });
     auto hub = std::make_shared<im::ImHub>(loop);
     int port = 0;
     int httpPort = 0;

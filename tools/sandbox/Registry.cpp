@@ -51,13 +51,18 @@ std::string Context::memberId() const {
     return member_ ? text(member_->value("member_id", base::Value(""))) : std::string();
 }
 
-void Registry::add(std::string act, std::string op, Access access, Handler handler) {
-    entries_[{std::move(act), std::move(op)}] = Entry{access, std::move(handler)};
+void Registry::add(std::string act, std::string op, Access access, Handler handler, Body body) {
+    entries_[{std::move(act), std::move(op)}] = Entry{access, std::move(handler), body};
 }
 
 bool Registry::isOpen(const std::string& act, const std::string& op) const {
     auto it = entries_.find({act, op});
     return it != entries_.end() && it->second.access == Access::Open;
+}
+
+Body Registry::body(const std::string& act, const std::string& op) const {
+    auto it = entries_.find({act, op});
+    return it == entries_.end() ? Body::Form : it->second.body;
 }
 
 bool Registry::has(const std::string& act, const std::string& op) const { return entries_.count({act, op}) > 0; }

@@ -69,6 +69,11 @@ struct Reply {
 
 enum class Access { Open, Member };
 
+// What an operation's body brings: texts only, or files too. Files a seller
+// publishes are taken only from a verified seller; a request that may not
+// send them is refused before they are read.
+enum class Body { Form, Files, SellerFiles };
+
 // What the operations reach outside the state.
 struct Services {
     // Opens a chat account at the messaging hub for a new member.
@@ -121,13 +126,15 @@ class Registry {
 public:
     using Handler = std::function<Reply(Context&)>;
 
-    void add(std::string act, std::string op, Access access, Handler handler);
+    void add(std::string act, std::string op, Access access, Handler handler, Body body = Body::Form);
     // The reply of the operation the request names; unknown ones and member
     // operations without a valid key are refused.
     Reply handle(Context& context) const;
     bool has(const std::string& act, const std::string& op) const;
     // Whether the operation runs without a session key.
     bool isOpen(const std::string& act, const std::string& op) const;
+    // What the operation's body brings (a form for an unknown operation).
+    Body body(const std::string& act, const std::string& op) const;
 
     static constexpr const char* kNotSignedIn = "请登录";
     static constexpr const char* kUnknownOperation = "不支持的操作";
@@ -137,6 +144,7 @@ private:
     struct Entry {
         Access access;
         Handler handler;
+        Body body;
     };
     std::map<std::pair<std::string, std::string>, Entry> entries_;
 };

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/im/transport/Frames.hpp"
 #include "tools/sandbox/Numbers.hpp"
 
 namespace sandbox {
@@ -316,16 +317,36 @@ struct Server::Impl {
         : service(s), options(std::move(o)),
           watch(options.requestSeconds, options.headSeconds, options.keepAliveSeconds) {}
 
+    static bool isApi(const httplib::Request& req) { return req.path == "/mobile/index.php"; }
+
+    // What the request's body may bring, by the operation its address names
+    // (the web site's pages take their forms' pictures): only a multipart
+    // body brings files, any other is a form.
+    Limits limitsOf(const httplib::Request& req) const {
+        const auto act = req.get_param_value("act");
+        const auto op = req.get_param_value("op");
+        auto limits = isApi(req) ? service.limitsFor(act, op) : service.limits().forOperation(act, op);
+        if (!req.is_multipart_form_data()) limits.maxBody = std::min(limits.maxBody, limits.maxForm);
+        return limits;
+    }
+
     // The refusal of a body before any of it is read: where no body is taken,
-    // or one larger than the door takes for the operation.
-    std::optional<Answer> refusedBody(const httplib::Request& req) const {
+    // one larger than the door takes for the operation, or one for a member
+    // operation whose address carries a key that may not send it.
+    std::optional<Answer> refusedBody(const httplib::Request& req) {
         if (!hasBody(req)) return std::nullopt;
-        const bool takesBody = req.method == "POST" && (req.path == "/mobile/index.php" || req.path == "/wapofqiv/index.php");
+        const bool takesBody = req.method == "POST" && (isApi(req) || req.path == "/wapofqiv/index.php");
         const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
         if (!takesBody) return tooLarge;
-        if (req.has_header("Content-Length")) {
-            const auto limits = service.limits().forOperation(req.get_param_value("act"), req.get_param_value("op"));
-            if (!integerOf(req.get_header_value("Content-Length"), 0, static_cast<long long>(limits.maxBody))) return tooLarge;
+        const auto maxBody = static_cast<long long>(limitsOf(req).maxBody);
+        if (req.has_header("Content-Length") && !integerOf(req.get_header_value("Content-Length"), 0, maxBody)) {
+            return tooLarge;
+        }
+        if (isApi(req) && req.has_param("key")) {
+            if (auto refused = service.refusedSender(req.get_param_value("act"), req.get_param_value("op"),
+                                                     req.get_param_value("key"))) {
+                return Answer{200, Service::refusalBody(*refused)};
+            }
         }
         return std::nullopt;
     }
@@ -364,13 +385,16 @@ struct Server::Impl {
 
     // A form or multipart POST read part by part within the door's limits;
     // refused with 413 as soon as it goes past them, the rest never read.
+    // A member operation's files are not read from a request whose key may not
+    // send them: the key comes among the texts before them.
     std::optional<Answer> readBody(const httplib::Request& req, const httplib::ContentReader& reader,
                                    sandbox::Request& request) {
-        const auto limits = service.limits().forOperation(req.get_param_value("act"), req.get_param_value("op"));
+        const auto limits = limitsOf(req);
         // A length past the limits was refused before routing.
         const Answer tooLarge{413, Service::refusalBody(Service::kTooLarge)};
         std::size_t total = 0;
         bool refused = false;
+        std::optional<std::string> sender;
         if (req.is_multipart_form_data()) {
             struct Part {
                 std::string name;
@@ -382,6 +406,17 @@ struct Server::Impl {
             bool read = reader(
                 [&](const httplib::MultipartFormData& header) {
                     if (parts.size() >= maxParts) return !(refused = true);
+                    const bool firstFile = !header.filename.empty() &&
+                                           std::none_of(parts.begin(), parts.end(),
+                                                        [](const Part& p) { return !p.fileName.empty(); });
+                    if (firstFile && isApi(req)) {
+                        auto key = request.param("key");
+                        for (const auto& part : parts) {
+                            if (key.empty() && part.name == "key" && part.fileName.empty()) key = part.bytes;
+                        }
+                        sender = service.refusedSender(request.param("act"), request.param("op"), key);
+                        if (sender) return false;
+                    }
                     parts.push_back({header.name, header.filename, {}});
                     return true;
                 },
@@ -394,6 +429,7 @@ struct Server::Impl {
                     return true;
                 });
             if (refused) return tooLarge;
+            if (sender) return Answer{200, Service::refusalBody(*sender)};
             if (!read) return Answer{400, Service::refusalBody(Registry::kBadParameter)};
             for (auto& part : parts) {
                 if (part.fileName.empty()) {
@@ -423,6 +459,9 @@ struct Server::Impl {
     ConnectionWatch watch;
     httplib::Server http;
     int port = -1;
+    std::mutex stopMutex;
+    bool stopAsked = false;
+    bool listening = false;
 };
 
 Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique<Impl>(service, std::move(options))) {
@@ -442,6 +481,8 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
         impl->watch.headIn(req.remote_port);
         if (auto refused = impl->refusedBody(req)) {
             sendAnswer(res, *refused);
+            // The body is never read: the connection ends with the answer.
+            closeAfter(res);
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -555,11 +596,31 @@ int Server::bind() {
     impl.port = wanted == 0 ? impl.http.bind_to_any_port("127.0.0.1")
                             : (impl.http.bind_to_port("127.0.0.1", wanted) ? wanted : -1);
     impl.watch.setPort(impl.port);
+    if (impl.port > 0) im::frames::widenListenBacklog(impl.port);
     return impl.port;
 }
 
-bool Server::listen() { return impl_->http.listen_after_bind(); }
+bool Server::listen() {
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        // Asked to stop before it began.
+        if (impl_->stopAsked) return true;
+        impl_->listening = true;
+    }
+    return impl_->http.listen_after_bind();
+}
 
-void Server::stop() { impl_->http.stop(); }
+void Server::stop() {
+    std::lock_guard lock(impl_->stopMutex);
+    if (impl_->stopAsked) return;
+    impl_->stopAsked = true;
+    if (!impl_->listening) return;
+    // httplib stops only a server whose loop runs, and only once: one about to
+    // start is given a moment to.
+    for (int i = 0; i < 1000 && !impl_->http.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    impl_->http.stop();
+}
 
 }  // namespace sandbox

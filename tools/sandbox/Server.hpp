@@ -50,7 +50,8 @@ public:
     int bind();
     // Serves until stop(); false when it could not.
     bool listen();
-    // From any thread or a signal's handling thread.
+    // From any thread or a signal's handling thread, any number of times;
+    // before listen() too, which then returns at once.
     void stop();
 
 private:

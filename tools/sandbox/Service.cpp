@@ -1,5 +1,6 @@
 #include "tools/sandbox/Service.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/base/Base64.hpp"
@@ -71,6 +72,36 @@ const char* fieldPastItsBound(const Request& request) {
     return nullptr;
 }
 
+// Names other members see, or that sign a member in: none may hold a control
+// character (a NUL, a line break) or a direction override that shows its
+// letters in another order than they are written.
+constexpr const char* kNameFields[] = {"username",      "member_name",     "member_nick",  "member_truename",
+                                       "true_name",     "goods_name",      "store_name",   "pdc_bank_user",
+                                       "pdc_bank_name", "member_cityname", "HX_userName"};
+
+bool hasControlCharacters(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        // U+0080 to U+009F.
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c1) return true;
+    }
+    // The direction marks and the line and paragraph separators besides the overrides.
+    for (const char* mark : {"\u200E", "\u200F", "\u061C", "\u2028", "\u2029"}) {
+        if (text.find(mark) != std::string_view::npos) return true;
+    }
+    return base::text::hasBidiControls(text);
+}
+
+const char* nameWithControls(const Request& request) {
+    for (const char* name : kNameFields) {
+        auto it = request.params.find(name);
+        if (it != request.params.end() && hasControlCharacters(it->second)) return Service::kNameControls;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool textsAreUtf8(const Request& request) {
@@ -92,9 +123,11 @@ Service::Service(State& state, const Registry& registry, const Services& service
 
 std::string Service::refusalBody(const std::string& text) { return Reply::refuse(text).body(); }
 
-std::optional<Service::Refusal> Service::refusedAtDoor(const Request& request) const {
+std::optional<Service::Refusal> Service::refusedAtDoor(const Request& request, bool api) const {
     if (!textsAreUtf8(request)) return Refusal{400, kNotUtf8};
-    const Limits limits = limits_.forOperation(request.act, request.op);
+    // The web site's pages take their forms' pictures.
+    const Limits limits =
+        api ? limitsFor(request.act, request.op) : limits_.forOperation(request.act, request.op);
     std::size_t total = 0;
     for (const auto& [name, value] : request.params) {
         if (name.size() + value.size() > limits.maxText) return Refusal{413, kTooLarge};
@@ -107,6 +140,28 @@ std::optional<Service::Refusal> Service::refusedAtDoor(const Request& request) c
     }
     if (total > limits.maxBody) return Refusal{413, kTooLarge};
     if (const char* refusal = fieldPastItsBound(request)) return Refusal{400, refusal};
+    if (const char* refusal = nameWithControls(request)) return Refusal{400, refusal};
+    return std::nullopt;
+}
+
+Limits Service::limitsFor(const std::string& act, const std::string& op) const {
+    Limits limits = limits_.forOperation(act, op);
+    if (registry_.body(act, op) == Body::Form) {
+        limits.maxFiles = 0;
+        limits.maxBody = std::min(limits.maxBody, limits.maxForm);
+    }
+    return limits;
+}
+
+std::optional<std::string> Service::refusedSender(const std::string& act, const std::string& op,
+                                                  const std::string& key) {
+    if (!registry_.has(act, op) || registry_.isOpen(act, op)) return std::nullopt;
+    std::lock_guard lock(stateMutex_);
+    const auto* member = state_.memberWithKey(key);
+    const bool seller = member && isVerifiedSeller(*member);
+    state_.forgetReached();
+    if (!member) return std::string(Registry::kNotSignedIn);
+    if (registry_.body(act, op) == Body::SellerFiles && !seller) return std::string(kNotVerified);
     return std::nullopt;
 }
 
@@ -124,7 +179,7 @@ std::string Service::cacheKey(const Request& request) const {
 
 Answer Service::api(const Request& request) {
     // An API refusal is an envelope the app reads; only a body too large is an HTTP error.
-    if (auto refused = refusedAtDoor(request)) {
+    if (auto refused = refusedAtDoor(request, true)) {
         return Answer{refused->status == 413 ? 413 : 200, refusalBody(refused->text)};
     }
     // Open reads answer the same until the state changes.
@@ -200,7 +255,9 @@ std::optional<std::string> Service::productPage(const std::string& goodsId) {
 }
 
 Answer Service::orderPage(const Request& request, const std::function<OrderPage()>& make) {
-    if (auto refused = refusedAtDoor(request)) return Answer{refused->status, refused->text, "text/plain; charset=utf-8"};
+    if (auto refused = refusedAtDoor(request, false)) {
+        return Answer{refused->status, refused->text, "text/plain; charset=utf-8"};
+    }
     OrderPage page;
     {
         std::lock_guard lock(stateMutex_);

@@ -26,6 +26,8 @@ namespace sandbox {
 // before reading it; the door refuses a text or a file past its limit.
 struct Limits {
     std::size_t maxBody = 16u << 20;
+    // The body of an operation that takes texts only.
+    std::size_t maxForm = 1u << 20;
     std::size_t maxText = 64u << 10;
     std::size_t maxFile = 4u << 20;
     std::size_t maxFiles = 4;
@@ -83,6 +85,14 @@ public:
     Answer sitePage(const Request& request);
 
     const Limits& limits() const { return limits_; }
+    // What a request for the operation may bring: no file and a form's size
+    // where the operation takes texts only.
+    Limits limitsFor(const std::string& act, const std::string& op) const;
+    // Why a request for the operation with this session key may not send its
+    // body (a member operation without a valid key, a seller's files from
+    // anyone but a verified seller); nothing when it may.
+    std::optional<std::string> refusedSender(const std::string& act, const std::string& op,
+                                             const std::string& key);
     // The state starts again from `root`; no answer kept from before is given.
     void restore(base::Value root);
     // Where lines for the person running the sandbox go (standard error by default).
@@ -90,6 +100,7 @@ public:
 
     static constexpr const char* kNotUtf8 = "请求内容不是有效的UTF-8文本";
     static constexpr const char* kTooLarge = "请求内容过大";
+    static constexpr const char* kNameControls = "名称不能包含控制字符";
     static constexpr const char* kNotSaved = "服务器暂时无法保存，请稍后再试";
     static constexpr const char* kFailed = "服务器出错了，请稍后再试";
 
@@ -102,7 +113,8 @@ private:
         int status;  // 413 for a request too large, 400 otherwise
         std::string text;
     };
-    std::optional<Refusal> refusedAtDoor(const Request& request) const;
+    // An API request's (`api`) limits are its operation's; a page's are the door's.
+    std::optional<Refusal> refusedAtDoor(const Request& request, bool api) const;
     std::string cacheKey(const Request& request) const;
     // A page built holding the state's lock; a page that changed the state is
     // saved before it leaves, as an API change is.

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<sandbox::Server> server;
     std::mutex serverMutex;
     bool stopAsked = false;
-    base::onStopSignals([&] {
+    // Goes before the locals its calls touch.
+    const auto stopSignals = base::onStopSignals([&] {
         std::lock_guard lock(serverMutex);
         stopAsked = true;
         if (server) server->stop();

@@ -79,6 +79,15 @@ KOVI_CALL_LATE(libcurl, curl_slist_free_all, (curl_slist* list), (list))
 // The variadic four by hand: the macro cannot pass on `...`. Their names are
 // in parentheses so that no checking macro of the header (C's, for now) could
 // rewrite them.
+//
+// Their option parameters are libcurl's enums, as its header declares them:
+// clang says an enum before `...` is promoted when passed, but the signature
+// is the library's own and cannot change, and every ABI Kovi builds for
+// passes such an enum exactly as an int.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 
 extern "C" CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
     static const auto real = reinterpret_cast<decltype(&curl_easy_setopt)>(libcurl.symbol("curl_easy_setopt"));
@@ -134,3 +143,7 @@ extern "C" CURLSHcode(curl_share_setopt)(CURLSH* share, CURLSHoption option, ...
     va_end(arguments);
     return code;
 }
+
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif

@@ -61,6 +61,8 @@ public:
     // Whether the connection has signed in to an account.
     bool isSignedIn(ConnectionId id) const;
     base::Value handle(ConnectionId id, const base::Value& request);
+    // The loop its timed work runs on.
+    base::RunLoop& runLoop() const { return loop_; }
 
     // Attachments: stored bytes and the address they are served at.
     std::string storeAttachment(std::string bytes);

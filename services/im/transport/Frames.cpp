@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #include "services/im/Wire.hpp"
 
@@ -28,10 +31,12 @@ bool readExactly(int fd, char* buffer, std::size_t size) {
     return true;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
+}  // namespace
+
+bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -40,8 +45,6 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     }
     return true;
 }
-
-}  // namespace
 
 namespace {
 
@@ -83,9 +86,9 @@ ReadResult decode(std::string_view& bytes, base::Value& out) {
     return parseBody(body, out);
 }
 
-bool write(int fd, const base::Value& frame) {
+std::string encode(const base::Value& frame) {
     std::string body = frame.dump(-1, ' ', false, base::Value::error_handler_t::replace);
-    if (body.size() > kMaxFrameBytes) return false;
+    if (body.size() > kMaxFrameBytes) return {};
     auto length = static_cast<std::uint32_t>(body.size());
     std::string packet;
     packet.reserve(body.size() + 4);
@@ -94,7 +97,12 @@ bool write(int fd, const base::Value& frame) {
     packet += static_cast<char>((length >> 8) & 0xFF);
     packet += static_cast<char>(length & 0xFF);
     packet += body;
-    return writeAll(fd, packet.data(), packet.size());
+    return packet;
+}
+
+bool write(int fd, const base::Value& frame) {
+    const std::string packet = encode(frame);
+    return !packet.empty() && writeAll(fd, packet);
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {
@@ -146,11 +154,33 @@ Socket listenLoopback(int port, int& boundPort) {
     ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     auto address = loopback(port);
     if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return Socket();
-    if (::listen(s.fd(), 64) != 0) return Socket();
+    if (::listen(s.fd(), SOMAXCONN) != 0) return Socket();
     socklen_t size = sizeof address;
     ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &size);
     boundPort = ntohs(address.sin_port);
     return s;
+}
+
+void widenListenBacklog(int port) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) continue;
+        const int socket = static_cast<int>(fd);
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_in address{};
+        socklen_t addressSize = sizeof address;
+        // Listening again with a new backlog is how the kernel takes one for a socket that listens.
+        if (::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening &&
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == port) {
+            ::listen(socket, SOMAXCONN);
+        }
+    }
+    closedir(dir);
 }
 
 }  // namespace im::frames

@@ -24,6 +24,10 @@ ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes = kMaxFrameByte
 ReadResult decode(std::string_view& bytes, base::Value& out);
 // False when the link is gone.
 bool write(int fd, const base::Value& frame);
+// The frame's bytes as write() sends them; empty when it is too large to send.
+std::string encode(const base::Value& frame);
+// Sends all of `bytes`; false when the link is gone.
+bool writeAll(int fd, std::string_view bytes);
 
 // An owned socket descriptor.
 class Socket {
@@ -46,7 +50,11 @@ private:
 
 // Connects to 127.0.0.1:port; an invalid socket on failure.
 Socket connectLoopback(int port);
-// Listens on 127.0.0.1:port (0 picks one); sets `boundPort`.
+// Listens on 127.0.0.1:port (0 picks one) with the system's largest backlog,
+// so that many clients connecting at once are not dropped; sets `boundPort`.
 Socket listenLoopback(int port, int& boundPort);
+// Gives the process's sockets listening on 127.0.0.1:port the system's
+// largest backlog: httplib's servers listen with one of five.
+void widenListenBacklog(int port);
 
 }  // namespace im::frames

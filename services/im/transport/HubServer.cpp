@@ -1,7 +1,14 @@
 #include "services/im/transport/HubServer.hpp"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 
 #include "platform/base/Log.hpp"
 #include "services/im/Wire.hpp"
@@ -10,16 +17,41 @@ namespace im {
 
 using base::Value;
 
-// One client link, as the hub sees it.
-struct HubServer::Conn : HubConnection, std::enable_shared_from_this<HubServer::Conn> {
+namespace {
+
+std::string addressOf(const sockaddr_storage& peer) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (peer.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+    } else if (peer.ss_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+}  // namespace
+
+// One client link, as the hub sees it. What goes out to it waits in a queue
+// of its own that its writer thread empties: the hub pushes under its lock,
+// and no client that stops reading may hold that lock up. A client that falls
+// behind by more than the queue holds is dropped.
+struct HubServer::Conn : HubConnection {
     frames::Socket socket;
-    std::mutex writeMutex;
     ConnectionId id = 0;
+    // The client's address.
+    std::string address;
     std::atomic<bool> open{true};
     // While this connection's own request is handled, events for it wait until
     // the reply has gone out, so a reply always precedes what it caused.
     std::atomic<std::thread::id> handling{};
     std::vector<Value> deferred;
+
+    std::mutex queueMutex;
+    std::condition_variable queueWake;
+    std::atomic<bool> closing{false};
+    std::deque<std::string> queue;
+    std::size_t queuedBytes = 0;
+    std::thread writer;
 
     void push(Value event) override {
         if (std::this_thread::get_id() == handling) {
@@ -28,13 +60,72 @@ struct HubServer::Conn : HubConnection, std::enable_shared_from_this<HubServer::
         }
         send(event);
     }
+    // The hub ends the link: what it queued before (the event saying why)
+    // still goes out, and the reader stops at once.
     void close() override {
-        open = false;
+        {
+            std::lock_guard lock(queueMutex);
+            closing = true;
+        }
+        queueWake.notify_all();
+        ::shutdown(socket.fd(), SHUT_RD);
+    }
+    // Ends the link now, whatever is queued.
+    void drop() {
+        {
+            std::lock_guard lock(queueMutex);
+            open = false;
+        }
+        queueWake.notify_all();
         socket.shutdown();
     }
+    // Gives the writer a moment to send what is queued, then drops the link.
+    void finish() {
+        {
+            std::unique_lock lock(queueMutex);
+            queueWake.wait_for(lock, std::chrono::seconds(1), [this] { return !open || queuedBytes == 0; });
+        }
+        drop();
+    }
     void send(const Value& frame) {
-        std::lock_guard lock(writeMutex);
-        if (open && !frames::write(socket.fd(), frame)) socket.shutdown();
+        std::string packet = frames::encode(frame);
+        if (packet.empty()) return drop();
+        {
+            std::lock_guard lock(queueMutex);
+            if (!open || closing) return;
+            // One frame always goes, however large; more wait only within the bound.
+            if (queue.empty() || queuedBytes + packet.size() <= kMaxQueuedBytes) {
+                queuedBytes += packet.size();
+                queue.push_back(std::move(packet));
+                queueWake.notify_one();
+                return;
+            }
+        }
+        base::logWarning("imd: a connection stopped reading what it was sent; dropping it");
+        drop();
+    }
+    void writeLoop() {
+        for (;;) {
+            std::string packet;
+            {
+                std::unique_lock lock(queueMutex);
+                queueWake.wait(lock, [this] { return !open || !queue.empty() || closing; });
+                if (!open) return;
+                if (queue.empty()) {
+                    lock.unlock();
+                    return drop();
+                }
+                packet = std::move(queue.front());
+                queue.pop_front();
+            }
+            const bool sent = frames::writeAll(socket.fd(), packet);
+            {
+                std::lock_guard lock(queueMutex);
+                queuedBytes -= packet.size();
+            }
+            queueWake.notify_all();
+            if (!sent) return drop();
+        }
     }
 };
 
@@ -67,7 +158,13 @@ bool HubServer::start(int port, int httpPort) {
         httpPort_ = http_->server.bind_to_port("127.0.0.1", httpPort) ? httpPort : -1;
     }
     if (httpPort_ <= 0) return false;
+    frames::widenListenBacklog(httpPort_);
     http_->thread = std::thread([http = http_.get()] { http->server.listen_after_bind(); });
+    // Running before start() returns: httplib's stop() does nothing to a server
+    // whose loop has not begun, and stop() would then wait for it for ever.
+    for (int i = 0; i < 5000 && !http_->server.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     hub_->setAttachmentBaseUrl("http://127.0.0.1:" + std::to_string(httpPort_) + "/attachments/");
     running_ = true;
     acceptor_ = std::thread([this] { acceptLoop(); });
@@ -98,14 +195,32 @@ std::size_t HubServer::connectionCount() const {
     return conns_.size();
 }
 
+std::shared_ptr<HubServer::Conn> HubServer::oldestWaitingLocked(const std::string* address) const {
+    // Connections are kept in the order they came.
+    for (const auto& c : conns_) {
+        const bool waiting = c->open && !c->closing && !hub_->isSignedIn(c->id);
+        if (waiting && (!address || c->address == *address)) return c;
+    }
+    return nullptr;
+}
+
+std::size_t HubServer::waitingFromLocked(const std::string& address) const {
+    return static_cast<std::size_t>(std::count_if(conns_.begin(), conns_.end(), [&](const auto& c) {
+        return c->open && !c->closing && c->address == address && !hub_->isSignedIn(c->id);
+    }));
+}
+
 void HubServer::acceptLoop() {
     while (running_) {
-        int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t peerSize = sizeof peer;
+        int fd = ::accept4(listener_.fd(), reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC);
         if (fd < 0) {
             if (!running_) break;
             continue;
         }
         frames::Socket socket(fd);
+        const std::string address = addressOf(peer);
         std::vector<Worker> ended;
         {
             std::lock_guard lock(mutex_);
@@ -117,8 +232,16 @@ void HubServer::acceptLoop() {
                     ++it;
                 }
             }
-            // Past the cap a new connection is closed at once: each costs a thread.
-            if (threads_.size() >= kMaxConnections) {
+            // Connections that have not signed in hold a bounded share, from
+            // one address and in all: the oldest of them gives way to a new one.
+            std::shared_ptr<Conn> givesWay;
+            if (waitingFromLocked(address) >= kMaxWaitingPerAddress) givesWay = oldestWaitingLocked(&address);
+            if (!givesWay && threads_.size() >= kMaxConnections) givesWay = oldestWaitingLocked(nullptr);
+            if (givesWay) {
+                base::logWarning("imd: a connection that has not signed in gives way to a new one");
+                givesWay->close();
+            } else if (threads_.size() >= kMaxConnections) {
+                // Past the cap a new connection is closed at once: each costs a thread.
                 base::logWarning("imd: too many connections; refusing one");
                 continue;
             }
@@ -126,7 +249,22 @@ void HubServer::acceptLoop() {
         for (auto& worker : ended) worker.thread.join();
         auto conn = std::make_shared<Conn>();
         conn->socket = std::move(socket);
+        conn->address = address;
         conn->id = hub_->connect(conn);
+        conn->writer = std::thread([c = conn.get()] { c->writeLoop(); });
+        // A connection has a few seconds to sign in.
+        std::weak_ptr<Conn> weak = conn;
+        std::weak_ptr<ImHub> weakHub = hub_;
+        hub_->runLoop().postAfter(
+            kSignInSeconds,
+            [weak, weakHub] {
+                auto c = weak.lock();
+                auto hub = weakHub.lock();
+                if (!c || !hub || hub->isSignedIn(c->id)) return;
+                base::logWarning("imd: a connection did not sign in in time; closing it");
+                c->close();
+            },
+            conn);
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(mutex_);
         conns_.push_back(conn);
@@ -148,7 +286,7 @@ void HubServer::serve(std::shared_ptr<Conn> conn) {
             base::logWarning("imd: malformed frame; dropping that connection");
             break;
         }
-        if (result == frames::ReadResult::Closed) break;
+        if (result == frames::ReadResult::Closed || !conn->open) break;
         auto requestId = frame.contains("rid") ? frame["rid"] : Value();
         frame.erase("rid");
         conn->handling = std::this_thread::get_id();
@@ -160,9 +298,9 @@ void HubServer::serve(std::shared_ptr<Conn> conn) {
         deferred.swap(conn->deferred);
         for (const auto& event : deferred) conn->send(event);
     }
-    conn->open = false;
+    conn->finish();
+    if (conn->writer.joinable()) conn->writer.join();
     hub_->disconnect(conn->id);
-    conn->socket.shutdown();
     std::lock_guard lock(mutex_);
     std::erase(conns_, conn);
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Serves a hub on 127.0.0.1: length-prefixed JSON frames on one port and the
-// attachments over HTTP on another. Each connection has its own reader thread;
-// a malformed frame ends only that connection.
+// attachments over HTTP on another. Each connection has its own reader thread
+// and its own writer; a malformed frame ends only that connection, and so does
+// falling behind reading what it is sent. A connection has a few seconds (on
+// the hub's run loop) to sign in, and those that have not yet are a bounded
+// share of all: a new one takes the place of the oldest.
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,12 +34,20 @@ public:
 
     // Connections served at once; more are closed as they come.
     static constexpr std::size_t kMaxConnections = 512;
+    // Connections from one address that have not signed in.
+    static constexpr std::size_t kMaxWaitingPerAddress = 64;
+    static constexpr double kSignInSeconds = 5;
+    // What may wait to go out to one connection before it is dropped.
+    static constexpr std::size_t kMaxQueuedBytes = 4u << 20;
 
 private:
     struct Conn;
     struct Http;
     void acceptLoop();
     void serve(std::shared_ptr<Conn> conn);
+    // The oldest connection not signed in (from `address` when given).
+    std::shared_ptr<Conn> oldestWaitingLocked(const std::string* address) const;
+    std::size_t waitingFromLocked(const std::string& address) const;
 
     std::shared_ptr<ImHub> hub_;
     frames::Socket listener_;

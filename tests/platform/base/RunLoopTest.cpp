@@ -1,5 +1,6 @@
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -136,6 +137,27 @@ TEST_F(RunLoopTest, AFarOffTaskDoesNotStopTheRealClockLoop) {
     loop.postAfter(0.01, [&] { ran = true; });
     EXPECT_TRUE(loop.runUntil([&] { return ran; }, 5));
     EXPECT_FALSE(loop.runUntil([] { return false; }, 0.02));
+}
+
+// A running loop with nothing due waited for ever: a delayed task another
+// thread posted then never ended the wait (the messaging hub's sign-in time
+// never came).
+TEST_F(RunLoopTest, ADelayedTaskFromAnotherThreadEndsTheWaitOfARunningLoop) {
+    base::RunLoop own;
+    std::promise<void> started;
+    std::promise<void> ended;
+    std::thread runner([&] {
+        own.post([&] { started.set_value(); });
+        own.run();
+        ended.set_value();
+    });
+    const auto allowance = std::chrono::duration<double>(kovi::testing::kRealTimeAllowance);
+    EXPECT_EQ(started.get_future().wait_for(allowance), std::future_status::ready);
+    own.postAfter(0.01, [&] { own.quit(); });
+    const bool quit = ended.get_future().wait_for(allowance) == std::future_status::ready;
+    EXPECT_TRUE(quit) << "the delayed task never ran";
+    if (!quit) own.quit();
+    runner.join();
 }
 
 namespace {

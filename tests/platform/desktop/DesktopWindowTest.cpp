@@ -325,8 +325,17 @@ TEST_F(DesktopWindowTest, KoviWithAChatOpenEndsPromptlyWhenAskedToStop) {
     markGuideShown(env.home());
     ChildProcess kovi({KOVI_CHAT_PROBE}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KOVI_HOME", env.home().string()}});
     ASSERT_TRUE(kovi.waitFor(std::regex("probe: chat open"), 30));
-    ASSERT_EQ(::kill(kovi.pid(), SIGTERM), 0);
+    ASSERT_TRUE(kovi.signal(SIGTERM));
     EXPECT_EQ(kovi.wait(2), 0) << "did not end cleanly within 2 s of SIGTERM (-1: still running)";
+}
+
+// The stop thread outlives main: a stop signal during the program's end must
+// not reach the run loop once the statics have gone.
+TEST_F(DesktopWindowTest, KoviEndsWithZeroHoweverManyStopSignalsCome) {
+    markGuideShown(env.home());
+    ChildProcess kovi({KOVI_CHAT_PROBE}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KOVI_HOME", env.home().string()}});
+    ASSERT_TRUE(kovi.waitFor(std::regex("probe: chat open"), 30));
+    EXPECT_EQ(endUnderStopSignals(kovi), 0);
 }
 
 // The start-up measurement reads this line to tell the home page from a

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/ListenBacklog.hpp"
 #include "tests/support/TestEnvironment.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
 #include "tests/tools/sandbox/SandboxWire.hpp"
@@ -382,6 +383,93 @@ TEST_F(SandboxHostileTest, ARefusedBodyIsNeverReadAndItsConnectionEndsWithTheAns
     auto home = wire->get("home_page", "home_page", {});
     ASSERT_TRUE(home);
     EXPECT_EQ(home->state(), 1);
+}
+
+// The stop thread once outlived main's locals it used: a second SIGTERM while
+// the sandbox stopped locked a mutex that had gone.
+TEST_F(SandboxHostileTest, AnyNumberOfStopSignalsEndTheSandboxWithZero) {
+    EXPECT_EQ(endUnderStopSignals(*sandbox), 0);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::unique_ptr<ChildProcess> again;
+        ASSERT_FALSE(launchSandbox(again, {.data = dataDir}).empty());
+        EXPECT_EQ(endUnderStopSignals(*again), 0);
+    }
+}
+
+// With a backlog of five, connections past a few dozen clients at once were
+// dropped and came again only after a second or more.
+TEST_F(SandboxHostileTest, ItListensWithABacklogFitForAServer) {
+    EXPECT_GE(listenBacklog(sandboxPort(origin)).value_or(0), 128);
+}
+
+// Ten 100 MB uploads without a key were each read whole before "请登录", and
+// a chunked body was read to the largest size any operation takes.
+TEST_F(SandboxHostileTest, ABodyIsRefusedBeforeItIsReadFromWhoMayNotSendItAndPastItsOperationsSize) {
+    auto other = wire->post("login", "index", {{"username", "qingshan"}, {"password", "kovi2016"}, {"client", "ios"}});
+    ASSERT_TRUE(other);
+    const auto notSeller = other->datas().value("key", std::string());
+    const std::string boundary = "kovi-boundary";
+    auto upload = [&](const std::string& query, const std::string& texts) {
+        return "POST /mobile/index.php?act=member_onsell&op=upload_videos" + query +
+               " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary +
+               "\r\nContent-Length: 104857600\r\n\r\n" + texts + "--" + boundary +
+               "\r\nContent-Disposition: form-data; name=\"video\"; filename=\"a.mov\"\r\n"
+               "Content-Type: video/quicktime\r\n\r\n" + std::string(1 << 20, 'v');
+    };
+    auto text = [&](const std::string& name, const std::string& value) {
+        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    };
+    std::string chunks;
+    for (int i = 0; i < 3; ++i) chunks += "100000\r\n" + std::string(1 << 20, 'x') + "\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+        int status;
+        std::string answer;
+    } cases[] = {
+        {"an upload without a key", upload("", ""), 200, "请登录"},
+        {"an upload with a key no session has", upload("", text("key", "0123456789abcdef")), 200, "请登录"},
+        {"an upload whose address carries a key no session has", upload("&key=0123456789abcdef", ""), 200, "请登录"},
+        {"an upload by a member who is no verified seller", upload("", text("key", notSeller)), 200,
+         "您现在不是v认证会员，请您先到“个人设置”提交认证信息"},
+        {"a chunked sign-in past a form's size",
+         "POST /mobile/index.php?act=login&op=index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks,
+         413, "请求内容过大"},
+        {"a sized sign-in past a form's size",
+         "POST /mobile/index.php?act=login&op=index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 2097152\r\n\r\n",
+         413, "请求内容过大"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SandboxWire refused(sandboxPort(origin));
+        ASSERT_TRUE(refused.connect());
+        // What is sent is less than the body announced: an answer that waits for the rest never comes.
+        std::thread sending([&] { refused.send(c.request); });
+        auto answer = refused.read(5 * kRealTimeAllowance);
+        const bool closed = answer && refused.closedWithin(1 * kRealTimeAllowance);
+        refused.hangUp();
+        sending.join();
+        ASSERT_TRUE(answer) << "no answer before the body";
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(answer->text(), c.answer);
+        EXPECT_EQ(answer->headers["connection"], "close");
+        EXPECT_TRUE(closed) << "the sandbox waits for the rest of the body";
+    }
+    // A verified seller's upload still arrives whole.
+    const std::string video = std::string(2 << 20, 'v');
+    SandboxWire seller(sandboxPort(origin));
+    const std::string body = text("key", key) + "--" + boundary +
+                             "\r\nContent-Disposition: form-data; name=\"video\"; filename=\"a.mov\"\r\n"
+                             "Content-Type: video/quicktime\r\n\r\n" + video + "\r\n--" + boundary + "--\r\n";
+    auto uploaded = seller.exchange("POST /mobile/index.php?act=member_onsell&op=upload_videos HTTP/1.1\r\n"
+                                    "Host: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary +
+                                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+                                    10 * kRealTimeAllowance);
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->state(), 1) << uploaded->body;
 }
 
 TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {

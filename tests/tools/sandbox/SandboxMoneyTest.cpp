@@ -169,5 +169,59 @@ TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMo
     }
 }
 
+TEST_F(SandboxMoneyTest, ACancelLeavingNothingToPayNeverSellsTheLastUnitTwice) {
+    // One 雪夜归舟 (store 93, 19.99 + 8.00 freight) left. linmo's balance covers its order and not the shirt's
+    // (store 95) beside it, so nothing is paid and no stock taken; qingshan then buys the unit and pays.
+    (*state->find("goods", "goods_id", "20540"))["goods_storage"] = "1";
+    auto addressOf = [&](const std::string& key) {
+        auto address = call("POST", "member_address", "member_default_address", {{"key", key}});
+        if (address.datas.is_object() && address.datas.contains("address_id")) {
+            return address.datas.value("address_id", std::string());
+        }
+        return call("POST", "member_address", "address_add",
+                    {{"key", key}, {"true_name", "青衫"}, {"mob_phone", "13800000021"}, {"province_id", "9"},
+                     {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}})
+            .datas.value("address_id", std::string());
+    };
+    const auto linmo = signIn("linmo");
+    const long long start = balances();
+    auto first = call("POST", "member_buy", "buy_step2",
+                      {{"key", linmo}, {"cart_id", "20540|1,40201|1"}, {"ifcart", "0"}, {"address_id", addressOf(linmo)},
+                       {"pd_pay", "1"}, {"pd_amount", "27.99"}, {"member_paypwd", "201606"}});
+    ASSERT_EQ(first.state, 1) << first.datas.dump();
+    const auto paySn = first.datas.value("pay_sn", std::string());
+    const auto orders = ordersOf(paySn);
+    ASSERT_EQ(orders.size(), 2u);
+
+    const auto qingshan = signIn("qingshan");
+    auto second = call("POST", "member_buy", "buy_step2",
+                       {{"key", qingshan}, {"cart_id", "20540|1"}, {"ifcart", "0"}, {"address_id", addressOf(qingshan)}});
+    ASSERT_EQ(second.state, 1) << second.datas.dump();
+    auto paid = call("POST", "member_payment", "wxunifiedorder",
+                     {{"key", qingshan}, {"pay_sn", second.datas.value("pay_sn", std::string())}, {"api_pay_amount", "2799"}});
+    ASSERT_EQ(paid.state, 1) << paid.datas.dump();
+    const long long collected = 2799;
+
+    // The shirt's order cancelled: the pay number owes nothing, and the unit is gone.
+    auto cancelled = call("POST", "member_order", "order_cancel", {{"key", linmo}, {"order_id", orders[1]}});
+    EXPECT_EQ(cancelled.state, 1) << cancelled.datas.dump();
+    int paidOrders = 0;
+    for (const auto& sn : {paySn, second.datas.value("pay_sn", std::string())}) {
+        for (const auto& id : ordersOf(sn)) {
+            const auto& order = *state->find("orders", "order_id", id);
+            const auto& lines = order.value("extend_order_goods", base::Value::array());
+            if (sandbox::text(lines[0]["goods_id"]) == "20540" && sandbox::text(order["order_state"]) == "20") ++paidOrders;
+        }
+    }
+    EXPECT_EQ(paidOrders, 1) << "one unit, one paid order";
+    EXPECT_EQ(sandbox::text((*state->find("orders", "order_id", orders[0]))["order_state"]), "0");
+    EXPECT_EQ(sandbox::yuanText(balanceOf("15")), "1024.50") << "the balance the order took is back";
+    EXPECT_EQ(sandbox::text((*state->find("goods", "goods_id", "20540"))["goods_storage"]), "0");
+    EXPECT_LE(balances() - collected, start) << "money was made";
+    EXPECT_EQ(call("POST", "member_payment", "wxunifiedorder", {{"key", linmo}, {"pay_sn", paySn}, {"api_pay_amount", "0"}})
+                  .state,
+              0);
+}
+
 }  // namespace
 }  // namespace kovi::testing

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -191,6 +192,52 @@ TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThen
     EXPECT_EQ(pay("000009"), "支付密码错误次数过多，请1分钟后再试");
 }
 
+// Five wrong guesses from anyone once made the member's right password fail
+// for a minute, doubling up to a day, and a name nobody has never got that
+// answer, which told members' names apart; a reset code asked for from
+// elsewhere held the owner's up, and three wrong guesses spent it.
+TEST_F(SandboxServiceTest, GuessesSlowOnlyTheirClientAtThatNameAndTellNoNames) {
+    auto from = [&](const std::string& client, const std::string& act, const std::string& op, const Fields& fields) {
+        sandbox::Request request;
+        request.method = "POST";
+        request.act = act;
+        request.op = op;
+        request.client = client;
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        return base::Value::parse(service->api(request).body, nullptr, false);
+    };
+    auto login = [&](const std::string& client, const std::string& name, const std::string& password) {
+        return from(client, "login", "index", {{"username", name}, {"password", password}});
+    };
+    for (const char* name : {"linmo", "nobody-here"}) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(login("10.0.0.66", name, "guess-" + std::to_string(i))["datas"], "用户名或密码错误");
+        }
+        EXPECT_EQ(login("10.0.0.66", name, "guess-5")["datas"], "密码错误次数过多，请1分钟后再试");
+    }
+    EXPECT_EQ(login("127.0.0.1", "linmo", "kovi2016")["state"], 1) << "the member elsewhere is not held up";
+    EXPECT_EQ(login("10.0.0.66", "qingshan", "kovi2016")["state"], 1) << "nor another name from that client";
+
+    const std::string mobile = "13800000000";
+    auto askCode = [&](const std::string& client) {
+        return from(client, "login", "forgetidentifycode", {{"username", mobile}})["datas"];
+    };
+    auto reset = [&](const std::string& client, const std::string& code) {
+        return from(client, "member_pwd", "forget_pwd",
+                    {{"username", mobile}, {"password", "secret-29"}, {"confirm_password", "secret-29"}, {"captcha", code}});
+    };
+    EXPECT_EQ(askCode("10.0.0.66"), "验证码已发送");
+    const auto othersCode = lastCode(mobile);
+    EXPECT_EQ(askCode("127.0.0.1"), "验证码已发送") << "a code asked for elsewhere holds the owner's up";
+    const auto ownersCode = lastCode(mobile);
+    ASSERT_NE(othersCode, ownersCode);
+    const std::string wrong = ownersCode == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reset("10.0.0.66", wrong)["datas"], "验证码错误");
+    EXPECT_EQ(reset("10.0.0.66", ownersCode)["datas"], "验证码错误") << "a code is taken where it was asked for";
+    EXPECT_EQ(reset("127.0.0.1", ownersCode)["datas"], "密码修改成功") << "the guesses elsewhere spent the owner's code";
+}
+
 TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
     const Fields registration = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
                                  {"type", "2"}};
@@ -301,23 +348,80 @@ TEST_F(SandboxServiceTest, TheAlipayOrderIsWrittenBySandboxFromItsOwnRecord) {
                         "&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"");
 }
 
-// The signed notify_url once came from the request's Host header.
+// The signed notify_url once came from the request's Host header: an
+// order's signing and a Dorlo recharge's both.
 TEST_F(SandboxServiceTest, TheAlipayNotifyAddressIsTheSandboxsOwnWhateverHostTheRequestNames) {
     const auto key = signIn("linmo");
     auto placed = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}});
     ASSERT_EQ(placed.state, 1) << placed.datas.dump();
     const auto paySn = placed.datas.value("pay_sn", std::string());
-    sandbox::Request request;
-    request.method = "POST";
-    request.act = "member_payment";
-    request.op = "create_sign";
-    request.origin = "http://attacker.example:80";
-    request.params = {{"key", key},
-                      {"order_info", base::base64::encode("out_trade_no=\"" + paySn + "\"&total_fee=\"29.90\"&pay_sn=\"" + paySn + "\"")}};
-    auto reply = base::Value::parse(service->api(request).body, nullptr, false);
-    const auto info = reply["datas"].value("order_info", std::string());
-    EXPECT_NE(info.find("&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\""), std::string::npos) << info;
-    EXPECT_EQ(info.find("attacker"), std::string::npos) << info;
+    const struct {
+        const char* act;
+        const char* op;
+        std::map<std::string, std::string> params;
+    } cases[] = {
+        {"member_payment", "create_sign",
+         {{"key", key},
+          {"order_info",
+           base::base64::encode("out_trade_no=\"" + paySn + "\"&total_fee=\"29.90\"&pay_sn=\"" + paySn + "\"")}}},
+        {"member_dorlo", "dorlo_add", {{"key", key}, {"member_add_dorlo", "50"}, {"dlr_payment_code", "alipay"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        sandbox::Request request;
+        request.method = "POST";
+        request.act = c.act;
+        request.op = c.op;
+        request.origin = "http://attacker.example:80";
+        request.params = c.params;
+        auto reply = base::Value::parse(service->api(request).body, nullptr, false);
+        const auto info = reply["datas"].value("order_info", std::string());
+        EXPECT_NE(info.find("&notify_url=\"http://127.0.0.1:8600/mobile/api/payment/alipay/notify_url.php\""),
+                  std::string::npos)
+            << reply.dump();
+        EXPECT_EQ(info.find("attacker"), std::string::npos) << info;
+    }
+}
+
+// A NUL byte and a right-to-left override were kept in a nickname, which
+// other members' screens then showed.
+TEST_F(SandboxServiceTest, NamesWithControlOrDirectionCharactersAreRefusedAndPlainOnesKept) {
+    const auto key = signIn("linmo");
+    const std::string nul("林\0墨", 5);
+    const struct {
+        const char* what;
+        const char* act;
+        const char* op;
+        Fields fields;
+        const char* refusal = "名称不能包含控制字符";
+    } cases[] = {
+        {"a nickname with a NUL", "member_index", "member_info_add", {{"key", key}, {"member_nick", nul}},
+         "请求内容不是有效的UTF-8文本"},
+        {"a nickname with a right-to-left override", "member_index", "member_info_add",
+         {{"key", key}, {"member_nick", "\u202Egnp.exe"}}},
+        {"a nickname with a right-to-left mark", "member_index", "member_info_add",
+         {{"key", key}, {"member_nick", "林\u200F墨"}}},
+        {"a nickname with a line break", "member_index", "member_info_add", {{"key", key}, {"member_nick", "林\n墨"}}},
+        {"a nickname with a C1 control", "member_index", "member_info_add", {{"key", key}, {"member_nick", "林\u0085墨"}}},
+        {"a consignee with an isolate", "member_address", "address_add",
+         {{"key", key}, {"true_name", "\u2067林墨"}, {"mob_phone", "13800000015"}, {"province_id", "9"},
+          {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}}},
+        {"an account with a tab", "login", "register",
+         {{"username", "a\t@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"}, {"type", "2"}}},
+        {"a withdrawal to a name with an escape", "member_index", "pd_cash_add",
+         {{"key", key}, {"pdc_amount", "1.00"}, {"pdc_bank_user", "林\x1b[2J"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a@b.c"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = state->root().dump();
+        auto reply = post(c.act, c.op, c.fields);
+        EXPECT_EQ(reply.state, 0);
+        EXPECT_EQ(reply.text(), c.refusal);
+        EXPECT_EQ(state->root().dump(), before);
+    }
+    auto kept = post("member_index", "member_info_add", {{"key", key}, {"member_nick", "林墨 Lín 🎨"}});
+    EXPECT_EQ(kept.state, 1) << kept.datas.dump();
+    EXPECT_EQ(sandbox::text((*state->find("members", "member_id", "15"))["member_nick"]), "林墨 Lín 🎨");
 }
 
 // time_end=9223372036854775807 once overflowed and found nothing.

@@ -384,7 +384,7 @@ TEST_F(SandboxStateKillTest, KilledAtAnyMomentItStartsAgainWithEveryAnsweredChan
         });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60) * kRealTimeAllowance;
         while (answered < moment && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-        ASSERT_EQ(::kill(sandbox->pid(), SIGKILL), 0);
+        ASSERT_TRUE(sandbox->signal(SIGKILL));
         stream.join();
         EXPECT_EQ(sandbox->wait(), 128 + SIGKILL);
         ASSERT_GE(answered, moment);

@@ -1021,7 +1021,7 @@ TEST_F(SandboxLiveTest, ASandboxKilledOutrightLeavesNoIngestAndItsFolderGoesAtTh
     for (pid_t pid : processesUnder(ingestFolder)) ingests.push_back(pid);
     ASSERT_EQ(ingests.size(), 1u) << "the show's nginx, its files under the data folder";
 
-    ::kill(sandbox->pid(), SIGKILL);
+    sandbox->signal(SIGKILL);
     EXPECT_EQ(sandbox->wait(10), 128 + SIGKILL);
     EXPECT_TRUE(runUntil([&] { return processesUnder(ingestFolder).empty(); }, 10)) << "nginx outlived the sandbox";
     EXPECT_FALSE(std::filesystem::is_empty(ingestFolder)) << "what the killed sandbox left";

@@ -30,6 +30,9 @@ constexpr std::size_t kAccountCodesPerClientMinute = 10;
 constexpr long long kAccountFreeGuesses = 5;
 constexpr long long kAccountFirstWait = 60;
 constexpr long long kAccountLongestWait = 24 * 3600;
+// A sign-in's guesses slow down whoever makes them, never the member: they are
+// counted by client address and name together, and wait a minute at most.
+constexpr long long kAccountLongestLoginWait = 60;
 constexpr const char* kAccountTooManyCodes = "验证码发送过于频繁，请稍后再试";
 constexpr const char* kAccountMailUnconfirmed = "请先完成邮箱验证：验证码已发送至您的邮箱";
 constexpr int kAccountEmailType = 2;
@@ -130,20 +133,57 @@ Reply signInMember(Context& c, base::Value& m) {
     return Reply::ok(ownMember(m, c.request(), key));
 }
 
+// The refusal while the guesses counted under `slot` wait ("" when they need not).
+std::string slotRefusal(Context& c, const std::string& slot, const std::string& refusal) {
+    const auto& guesses = c.state().read().value("guesses", base::Value::object());
+    if (!guesses.is_object() || !guesses.contains(slot)) return {};
+    const long long wait = number(guesses[slot].value("until", base::Value(0))) - c.state().now();
+    if (wait <= 0) return {};
+    return refusal + std::to_string((wait + 59) / 60) + "分钟后再试";
+}
+
+void countSlotGuess(Context& c, const std::string& slot, bool right, long long longestWait) {
+    auto& guesses = c.state().object("guesses");
+    // A sign-in's count is forgotten ten minutes after its last wait: names
+    // nobody has would otherwise be kept for good.
+    for (auto it = guesses.begin(); it != guesses.end();) {
+        const long long until = number(it->value("until", base::Value(0)));
+        const bool stale = it.key().starts_with("signin:") && until < c.state().now() - 10 * kAccountLongestLoginWait;
+        it = stale ? guesses.erase(it) : std::next(it);
+    }
+    if (right) {
+        if (guesses.contains(slot)) {
+            guesses.erase(slot);
+            c.changed();
+        }
+        return;
+    }
+    const long long wrong = number(guesses.value(slot, base::Value::object()).value("wrong", base::Value(0))) + 1;
+    long long wait = 0;
+    if (wrong >= kAccountFreeGuesses) {
+        wait = kAccountFirstWait;
+        for (long long n = kAccountFreeGuesses; n < wrong && wait < longestWait; ++n) wait *= 2;
+        wait = std::min(wait, longestWait);
+    }
+    guesses[slot] = {{"wrong", wrong}, {"until", c.state().now() + wait}};
+    c.changed();
+}
+
 // The member of a name and password, or null with the refusal's text: one
 // answer for an unknown name and a wrong password, so names are not given
-// away; a member guessed at too often waits.
+// away; one client guessing at one name too often waits, and nobody else.
 base::Value* memberWithPassword(Context& c, const std::string& username, const std::string& password,
                                 std::string& refusal) {
     refusal = kAccountWrongPassword;
-    auto* member = c.state().memberByLogin(username);
-    if (!member) return nullptr;
-    if (auto wait = guessRefusal(c, *member, "login"); !wait.empty()) {
+    // A name nobody has is guessed at as a member's is, and waits alike.
+    const auto slot = "signin:" + c.request().client + ":" + username;
+    if (auto wait = slotRefusal(c, slot, "密码错误次数过多，请"); !wait.empty()) {
         refusal = wait;
         return nullptr;
     }
-    const bool right = c.state().checkPassword(*member, password);
-    countGuess(c, *member, "login", right);
+    auto* member = c.state().memberByLogin(username);
+    const bool right = member && c.state().checkPassword(*member, password);
+    countSlotGuess(c, slot, right, kAccountLongestLoginWait);
     return right ? member : nullptr;
 }
 
@@ -178,8 +218,14 @@ Reply socialLogin(Context& c) {
     return signInMember(c, *member);
 }
 
-// Codes are kept per purpose: one asked for a registration does not reset a password.
-std::string codeSlot(const std::string& purpose, const std::string& account) { return purpose + ":" + account; }
+// Codes are kept per purpose: one asked for a registration does not reset a
+// password. A code typed into the app is kept per client address too: one
+// asked for from elsewhere neither holds up the owner's nor is spent by the
+// owner's guesses, and the other way round.
+std::string codeSlot(Context& c, const std::string& purpose, const std::string& account) {
+    const bool typed = purpose == "register" || purpose == "reset";
+    return purpose + ":" + account + (typed ? "@" + c.request().client : std::string());
+}
 
 // Why a new code cannot be sent now, or "" when it can: one code a minute for
 // each account and purpose, and a few a minute from each client address, so
@@ -218,7 +264,7 @@ std::string codeRequestProblem(Context& c, const std::string& slot) {
 // Sends a new code for `purpose` to a mobile number (or a mail address); its
 // text, or the refusal's.
 std::optional<std::string> sendCode(Context& c, const std::string& purpose, const std::string& account) {
-    const auto slot = codeSlot(purpose, account);
+    const auto slot = codeSlot(c, purpose, account);
     if (auto problem = codeRequestProblem(c, slot); !problem.empty()) {
         c.changed();
         return std::nullopt;
@@ -237,7 +283,7 @@ std::optional<std::string> sendCode(Context& c, const std::string& purpose, cons
 // guess counts: after a few the code is spent, and only a new one will do.
 bool takeCode(Context& c, const std::string& purpose, const std::string& account, const std::string& code) {
     auto& codes = c.state().object("codes");
-    std::string slot = codeSlot(purpose, account);
+    std::string slot = codeSlot(c, purpose, account);
     if (!codes.contains(slot)) return false;
     auto& sent = codes[slot];
     const bool live = number(sent.value("expires", base::Value(0))) >= c.state().now();
@@ -396,7 +442,9 @@ Reply mailPasswordReset(Context& c) {
     std::string address = c.request().param("member_name");
     if (!isAccountEmail(address)) return Reply::refuse("请输入正确的邮箱");
     c.changed();
-    if (!codeRequestProblem(c, codeSlot("mail", address)).empty()) return Reply::refuse(kAccountTooManyCodes);
+    if (!codeRequestProblem(c, codeSlot(c, "mail", address)).empty()) {
+        return Reply::refuse(kAccountTooManyCodes);
+    }
     if (c.state().find("members", "member_email", address) && c.services().announce) {
         c.services().announce("password reset mail for " + address + " (not sent: the sandbox sends no mail)");
     }
@@ -426,34 +474,11 @@ std::string guessSlot(const base::Value& member, const std::string& kind) {
 }  // namespace
 
 std::string guessRefusal(Context& c, const base::Value& member, const std::string& kind) {
-    const auto& guesses = c.state().read().value("guesses", base::Value::object());
-    const auto slot = guessSlot(member, kind);
-    if (!guesses.is_object() || !guesses.contains(slot)) return {};
-    const long long wait = number(guesses[slot].value("until", base::Value(0))) - c.state().now();
-    if (wait <= 0) return {};
-    const auto minutes = std::to_string((wait + 59) / 60);
-    return (kind == "pay" ? "支付密码错误次数过多，请" : "密码错误次数过多，请") + minutes + "分钟后再试";
+    return slotRefusal(c, guessSlot(member, kind), kind == "pay" ? "支付密码错误次数过多，请" : "密码错误次数过多，请");
 }
 
 void countGuess(Context& c, const base::Value& member, const std::string& kind, bool right) {
-    auto& guesses = c.state().object("guesses");
-    const auto slot = guessSlot(member, kind);
-    if (right) {
-        if (guesses.contains(slot)) {
-            guesses.erase(slot);
-            c.changed();
-        }
-        return;
-    }
-    const long long wrong = number(guesses.value(slot, base::Value::object()).value("wrong", base::Value(0))) + 1;
-    long long wait = 0;
-    if (wrong >= kAccountFreeGuesses) {
-        wait = kAccountFirstWait;
-        for (long long n = kAccountFreeGuesses; n < wrong && wait < kAccountLongestWait; ++n) wait *= 2;
-        wait = std::min(wait, kAccountLongestWait);
-    }
-    guesses[slot] = {{"wrong", wrong}, {"until", c.state().now() + wait}};
-    c.changed();
+    countSlotGuess(c, guessSlot(member, kind), right, kAccountLongestWait);
 }
 
 bool takeResetCode(Context& c, const std::string& mobile, const std::string& code) {

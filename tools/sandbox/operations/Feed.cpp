@@ -359,7 +359,7 @@ void addFeedOperations(Registry& registry) {
     registry.add("member_index", "member_traces_del", Access::Member, deletePost);
     registry.add("member_index", "member_trace_forward", Access::Member, forwardPost);
     registry.add("member_index", "member_attention_list", Access::Member, followed);
-    registry.add("member_index", "member_traces_add", Access::Member, publish);
+    registry.add("member_index", "member_traces_add", Access::Member, publish, Body::Files);
     registry.add("friends_home_page", "update_live", Access::Open, replay);
 }
 

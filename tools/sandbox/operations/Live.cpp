@@ -320,7 +320,9 @@ Reply givingGift(LiveShows& live, Context& c) {
 
 void addLiveOperations(Registry& registry) {
     auto live = std::make_shared<LiveShows>();
-    registry.add("liveshow", "startshow", Access::Member, [live](Context& c) { return startShow(*live, c); });
+    // The app sends the show's cover along.
+    registry.add("liveshow", "startshow", Access::Member, [live](Context& c) { return startShow(*live, c); },
+                 Body::Files);
     registry.add("liveshow", "EnterRoom", Access::Member, [live](Context& c) { return enterRoom(*live, c); });
     registry.add("liveshow", "LiveHall", Access::Member, [live](Context& c) { return liveHall(*live, c); });
     registry.add("liveshow", "GivingGift", Access::Member, [live](Context& c) { return givingGift(*live, c); });

@@ -186,7 +186,7 @@ void addOnSaleOperations(Registry& registry) {
         return batchAction(c, {ReviewTab::OffShelf}, "只能上架已下架的商品", [](base::Value& g) { g["goods_state"] = "1"; },
                            "上架成功");
     });
-    registry.add("member_onsell", "upload_videos", Access::Member, uploadVideo);
+    registry.add("member_onsell", "upload_videos", Access::Member, uploadVideo, Body::SellerFiles);
 }
 
 }  // namespace sandbox

@@ -232,9 +232,13 @@ void cancelUnpaidOrder(State& state, base::Value& order) {
     const bool anyLeft = std::any_of(orders.begin(), orders.end(), [](const base::Value* o) { return orderState(*o) == 10; });
     if (!anyLeft) {
         (*payment)["state"] = "cancelled";
-    } else if (due == 0) {
-        // What is left was covered by the balance and the voucher alone.
-        markPaySnPaid(state, paySn, "predeposit");
+    } else if (due == 0 && !markPaySnPaid(state, paySn, "predeposit")) {
+        // What is left was covered by the balance and the voucher alone, but
+        // another buyer has taken the goods meanwhile: the orders left are
+        // cancelled too, each giving back the balance it took.
+        for (auto* left : orders) {
+            if (orderState(*left) == 10) cancelUnpaidOrder(state, *left);
+        }
     }
 }
 

@@ -56,6 +56,8 @@ long long moneyPaidFen(State& state, const base::Value& order);
 // Cancels an unpaid order: the balance it took goes back, the voucher goes
 // back once no order it covered is left, and its pay number owes that much
 // less (nothing, and cannot be paid, once each of its orders is cancelled).
+// Once it owes nothing the orders left are paid, or, when their goods are no
+// longer in stock, cancelled as well.
 void cancelUnpaidOrder(State& state, base::Value& order);
 // The voucher of the order's pay number back to its owner, unused, once every
 // order it covered is closed (cancelled or refunded).

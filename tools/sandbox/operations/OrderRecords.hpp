@@ -42,8 +42,9 @@ std::optional<PayRecord> payRecord(State& state, const std::string& paySn);
 bool payableFromStock(State& state, const std::string& paySn);
 void sellFromStock(State& state, const std::string& paySn);
 // Marks the pay number and its orders paid by `paymentCode` ("alipay",
-// "wxpay", "ylpay"); false when there is no such pay number or it is not
-// waiting to be paid. Only its orders still waiting are marked.
+// "wxpay", "ylpay"), taking their goods out of the stock; false when there is
+// no such pay number, it is not waiting to be paid, or its goods are no longer
+// in stock. Only its orders still waiting are marked.
 bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode);
 
 }  // namespace sandbox

@@ -120,8 +120,8 @@ Reply profileCities(Context& c) { return Reply::ok(c.state().list("cities")); }
 }  // namespace
 
 void addProfileOperations(Registry& registry) {
-    registry.add("member_index", "member_info_add", Access::Member, profileSave);
-    registry.add("member_index", "member_vip_certificate", Access::Member, profileVerification);
+    registry.add("member_index", "member_info_add", Access::Member, profileSave, Body::Files);
+    registry.add("member_index", "member_vip_certificate", Access::Member, profileVerification, Body::Files);
     registry.add("member_index", "member_feedback", Access::Member, profileFeedback);
     registry.add("area", "allcity", Access::Open, profileCities);
 }

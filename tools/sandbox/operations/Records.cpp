@@ -158,6 +158,8 @@ void sellFromStock(State& state, const std::string& paySn) {
 bool markPaySnPaid(State& state, const std::string& paySn, const std::string& paymentCode) {
     auto* payment = state.find("payments", "pay_sn", paySn);
     if (!payment || text(payment->value("state", base::Value(""))) != "unpaid") return false;
+    // The goods may have gone to another buyer since the orders were placed.
+    if (!payableFromStock(state, paySn)) return false;
     sellFromStock(state, paySn);
     (*payment)["state"] = "paid";
     (*payment)["payment_code"] = paymentCode;

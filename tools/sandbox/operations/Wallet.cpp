@@ -104,12 +104,15 @@ Reply walletWithdraw(Context& c) {
 
 std::string walletField(const char* key, const std::string& value) { return std::string(key) + "=\"" + value + "\""; }
 
-std::optional<base::Value> walletAlipayOrder(const Request& r, const std::string& sn, const WalletPackage& package) {
+// The payment service calls the sandbox back at its own address, never at one a request named.
+constexpr const char* kWalletNotifyPath = "/mobile/api/payment/alipay/notify_url.php";
+std::optional<base::Value> walletAlipayOrder(const Context& c, const std::string& sn,
+                                             const WalletPackage& package) {
     const std::string info = walletField("out_trade_no", sn) + "&" +
                              walletField("subject", std::to_string(package.dorlo) + " Dorlo") + "&" +
                              walletField("body", "Kovi Dorlo充值") + "&" +
                              walletField("total_fee", yuanText(package.yuan * 100)) + "&" +
-                             walletField("notify_url", r.origin + "/mobile/api/payment/alipay/notify_url.php") + "&" +
+                             walletField("notify_url", c.services().origin + kWalletNotifyPath) + "&" +
                              walletField("service", "mobile.securitypay.pay") + "&" + walletField("payment_type", "1") +
                              "&" + walletField("_input_charset", "utf-8") + "&" + walletField("it_b_pay", "30m");
     const auto& key = paymentAlipayKey();
@@ -133,7 +136,7 @@ Reply walletRecharge(Context& c) {
     base::Value payment;
     pay::PaymentService service = pay::PaymentService::Alipay;
     if (code == "alipay") {
-        auto order = walletAlipayOrder(r, sn, *package);
+        auto order = walletAlipayOrder(c, sn, *package);
         if (!order) return Reply::refuse("支付宝签名不可用");
         payment = *order;
     } else if (code == "wxpay") {
