@@ -3,9 +3,11 @@
 // conversion and frame helpers.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/QivCore/RecordFields.hpp"
 #include "platform/base/Value.hpp"
 #include "platform/ui/Forward.hpp"
 
@@ -37,6 +39,13 @@ public:
     // texts, numbers, lists, nested records as dictionaries; absent fields left out.
     static base::Value getObjectData(const BaseModel& obj);
     static base::Value getObjectData(const std::shared_ptr<BaseModel>& obj);
+    // One field's value as getObjectData puts it: a text, number or free value as
+    // it is, a list element by element, a record as its dictionary; nothing for an
+    // absent record.
+    template <class T>
+    static std::optional<base::Value> getObjectInternal(const T& value) {
+        return record::FieldTraits<T>::get(value);
+    }
     // JSON text of getObjectData; `indent` < 0 writes it on one line.
     static std::string getJSON(const BaseModel& obj, int indent = -1);
     static std::string obj2JSON(const BaseModel& obj) { return getJSON(obj, 4); }

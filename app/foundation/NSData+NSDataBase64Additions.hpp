@@ -11,6 +11,9 @@
 // the first "=" ends the text (2 pending sextets give 1 byte, 3 give 2), and
 // sextets left without padding at the end are dropped. Absent text gives empty data.
 std::string dataWithBase64EncodedString(const std::optional<std::string_view>& text);
+inline std::string initWithBase64EncodedString(const std::optional<std::string_view>& text) {
+    return dataWithBase64EncodedString(text);
+}
 // Groups of 4 characters, "=" padded; with lineLength > 0 a "\n" follows each
 // line once it holds lineLength characters or more (whole groups), the last one too.
 std::string base64EncodingWithLineLength(std::string_view data, unsigned lineLength);

@@ -4,4 +4,4 @@
 
 float screenWidth() { return static_cast<float>(ui::Screen::mainScreen().bounds().width()); }
 float screenHeight() { return static_cast<float>(ui::Screen::mainScreen().bounds().height()); }
-bool isRetina() { return ui::Screen::mainScreen().scale() >= 2; }
+bool isRetina() { return ui::Screen::mainScreen().scale() == 2; }

@@ -3,5 +3,5 @@
 
 float screenWidth();
 float screenHeight();
-// Every scale of 2 or more counts: a scale-3 screen is as sharp as a scale-2 one.
+// The scale-2 screens only: a scale-3 screen answers false.
 bool isRetina();

@@ -61,12 +61,12 @@ TEST_F(DeviceFlagsTest, TheScreenClassFollowsTheIdiomAndTheScreensHeightInPixels
     }
 }
 
-TEST_F(DeviceFlagsTest, EveryScaleOfTwoOrMoreIsRetinaAndTheSizeIsInPoints) {
+TEST_F(DeviceFlagsTest, OnlyAScaleOfExactlyTwoIsRetinaAndTheSizeIsInPoints) {
     struct Case {
         double scale;
         bool retina;
     };
-    for (const auto& c : std::vector<Case>{{1, false}, {1.5, false}, {2, true}, {3, true}}) {
+    for (const auto& c : std::vector<Case>{{1, false}, {1.5, false}, {2, true}, {3, false}}) {
         useDevice(ui::UserInterfaceIdiom::Phone, {375, 667}, c.scale);
         EXPECT_EQ(isRetina(), c.retina) << c.scale;
         EXPECT_EQ(screenWidth(), 375.0f);

@@ -41,4 +41,19 @@ TEST_F(GiftModelTest, AGiftTravelsAsAllThirteenFieldsAndComesBackTheSame) {
     EXPECT_EQ(QivFunction::getObjectData(*received), QivFunction::getObjectData(*sent));
 }
 
+TEST_F(GiftModelTest, OneValueConvertsAsItsFieldWould) {
+    auto gift = makeRecord<GiftModel>();
+    gift->gift_name = "玫瑰花";
+    gift->gift_lianfa = 3;
+    const std::vector<std::shared_ptr<GiftModel>> gifts{gift, nullptr, gift};
+    const auto list = QivFunction::getObjectInternal(gifts);
+    ASSERT_TRUE(list.has_value());
+    // A missing element is left out rather than written as an empty record.
+    EXPECT_EQ(*list, base::Value::array({QivFunction::getObjectData(*gift), QivFunction::getObjectData(*gift)}));
+    EXPECT_EQ(QivFunction::getObjectInternal(gift), QivFunction::getObjectData(*gift));
+    EXPECT_FALSE(QivFunction::getObjectInternal(std::shared_ptr<GiftModel>()).has_value());
+    EXPECT_EQ(QivFunction::getObjectInternal(std::string("礼物")), base::Value("礼物"));
+    EXPECT_EQ(QivFunction::getObjectInternal(3), base::Value(3));
+}
+
 }  // namespace

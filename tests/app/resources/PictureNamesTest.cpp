@@ -1,8 +1,9 @@
 // Every picture the app's code asks for by name is in its bundle: the names
 // given whole to Image::named anywhere under app/, the names handed to a
 // function or constructor that passes them on to a picture load (however
-// many hands they go through), and the names the code builds at run time
-// from a pattern, for each value the pattern takes.
+// many hands they go through), as literals or as named constants, and the
+// names the code builds at run time from a pattern, for each value the
+// pattern takes.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,25 +181,69 @@ std::size_t atTopLevel(const std::string& text, char c, std::size_t from = 0) {
     return std::string::npos;
 }
 
-// The literals an argument gives whole: a literal, or the branches of a choice between literals.
-std::vector<std::string> literalsOf(const std::string& argument) {
-    auto whole = [](const std::string& part) -> std::optional<std::string> {
+// The named constants holding a name whole (`constexpr const char* kX = "x.png";`,
+// `const std::string kX{"x"};`), each under its own name and under the file it stands in.
+struct Constants {
+    std::map<std::string, std::map<std::string, std::string>> byFile;  // file -> constant -> literal
+    std::map<std::string, std::set<std::string>> anywhere;             // constant -> literals
+
+    void readFrom(const std::string& where, const std::string& code) {
+        static const std::regex kDefinition(
+            R"re((?:constexpr|const)\b[^;=(){}"]*?\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=\s*\{?|\{)\s*)re"
+            R"re("((?:[^"\\\n]|\\.)*)"\s*\}?\s*;)re");
+        for (std::sregex_iterator it(code.begin(), code.end(), kDefinition), end; it != end; ++it) {
+            byFile[where][(*it)[1]] = (*it)[2];
+            anywhere[(*it)[1]].insert((*it)[2]);
+        }
+    }
+
+    // The literals `expression` stands for when it names a constant, plainly or
+    // qualified (`QivPhotoBrowser::kBackImage`): the one in the same file first.
+    std::vector<std::string> valuesOf(const std::string& where, const std::string& expression) const {
+        std::string t = trimmedText(expression);
+        if (t.rfind("std::string(", 0) == 0 && closing(t, 11) == t.size() - 1) {
+            t = trimmedText(t.substr(12, t.size() - 13));
+        }
+        static const std::regex kName(R"((?:[A-Za-z_]\w*::)*([A-Za-z_]\w*))");
+        std::smatch match;
+        if (!std::regex_match(t, match, kName)) return {};
+        const std::string name = match[1];
+        const bool qualified = match[0].length() != match[1].length();
+        if (const auto file = byFile.find(where); !qualified && file != byFile.end()) {
+            if (const auto own = file->second.find(name); own != file->second.end()) return {own->second};
+        }
+        const auto found = anywhere.find(name);
+        if (found == anywhere.end()) return {};
+        return {found->second.begin(), found->second.end()};
+    }
+};
+
+// The literals an argument gives whole: a literal or a named constant, or the
+// branches of a choice between them.
+std::vector<std::string> literalsOf(const std::string& argument, const Constants& constants,
+                                    const std::string& where) {
+    auto whole = [&](const std::string& part) -> std::vector<std::string> {
         const std::string t = trimmedText(part);
-        if (t.size() < 2 || t.front() != '"' || literalEnd(t, 0) != t.size() - 1) return std::nullopt;
+        if (auto values = constants.valuesOf(where, t); !values.empty()) return values;
+        if (t.size() < 2 || t.front() != '"' || literalEnd(t, 0) != t.size() - 1) return {};
         std::string literal;
         for (std::size_t i = 1; i + 1 < t.size(); ++i) {
             if (t[i] == '\\') ++i;
             literal += t[i];
         }
-        return literal;
+        return {literal};
     };
-    if (auto literal = whole(argument)) return {*literal};
+    if (auto literals = whole(argument); !literals.empty()) return literals;
     std::vector<std::string> literals;
     const auto question = atTopLevel(argument, '?');
-    const auto colon = question == std::string::npos ? question : atTopLevel(argument, ':', question + 1);
+    // The choice's colon, not one of a qualified name's `::`.
+    auto colon = question == std::string::npos ? question : atTopLevel(argument, ':', question + 1);
+    while (colon != std::string::npos && argument.compare(colon, 2, "::") == 0) {
+        colon = atTopLevel(argument, ':', colon + 2);
+    }
     if (colon == std::string::npos) return literals;
     for (const auto& branch : {argument.substr(question + 1, colon - question - 1), argument.substr(colon + 1)}) {
-        if (auto literal = whole(branch)) literals.push_back(*literal);
+        for (auto& literal : whole(branch)) literals.push_back(literal);
     }
     return literals;
 }
@@ -246,16 +293,26 @@ struct Source {
 struct Helper {
     std::string name;
     std::size_t argument;
+    std::string owner;  // the class a definition outside it names (`Owner::name(`), if any
     auto operator<=>(const Helper&) const = default;
 };
 
 struct Definition {
     std::string name;
+    std::string owner;
     std::vector<std::string> parameters;
     std::string initialisers;
     std::size_t bodyOpen;
     std::size_t bodyClose;
 };
+
+// The class naming the identifier at `at` (`Owner::` before it), or nothing.
+std::string qualifierBefore(const std::string& code, std::size_t at) {
+    if (at < 2 || code.compare(at - 2, 2, "::") != 0) return {};
+    std::size_t start = at - 2;
+    while (start > 0 && isIdentifierChar(code[start - 1])) --start;
+    return code.substr(start, at - 2 - start);
+}
 
 // The definitions with a body in `code`: a name, its parameters in brackets,
 // perhaps qualifiers and a constructor's initialisers, then the body.
@@ -300,7 +357,7 @@ std::vector<Definition> definitionsIn(const std::string& code) {
         if (code[after] != '{') continue;
         const std::size_t bodyClose = closing(code, after);
         if (bodyClose == std::string::npos) continue;
-        Definition definition{name, {}, initialisers, after, bodyClose};
+        Definition definition{name, qualifierBefore(code, nameStart), {}, initialisers, after, bodyClose};
         for (const auto& parameter : argumentsOf(code, open, close)) {
             std::string declared = trimmedText(parameter.substr(0, parameter.find('=')));
             std::size_t end = declared.size();
@@ -314,15 +371,23 @@ std::vector<Definition> definitionsIn(const std::string& code) {
     return definitions;
 }
 
-// Each call of `name` in `code`: the brackets of its arguments.
+// Each call of `name` in `code`: the brackets of its arguments. A call
+// naming another class than `owner` (`Other::name(`) is another function.
 template <class Each>
-void forEachCall(const std::string& code, const std::string& name, Each each) {
+void forEachCall(const std::string& code, const std::string& name, Each each, const std::string& owner = {}) {
     for (auto at = code.find(name + "("); at != std::string::npos; at = code.find(name + "(", at + 1)) {
         if (at > 0 && isIdentifierChar(code[at - 1])) continue;
+        const std::string qualifier = qualifierBefore(code, at);
+        if (!owner.empty() && !qualifier.empty() && qualifier != owner) continue;
         const std::size_t open = at + name.size();
         const std::size_t close = closing(code, open);
         if (close != std::string::npos) each(open, close);
     }
+}
+
+template <class Each>
+void forEachCall(const std::string& code, const Helper& helper, Each each) {
+    forEachCall(code, helper.name, each, helper.owner);
 }
 
 // The helpers of the app, found to a fixed point: a function handing a
@@ -331,7 +396,7 @@ void forEachCall(const std::string& code, const std::string& name, Each each) {
 std::set<Helper> helpersIn(const std::vector<Source>& sources) {
     std::vector<std::vector<Definition>> definitions;
     for (const auto& source : sources) definitions.push_back(definitionsIn(source.code));
-    std::set<Helper> helpers{{"Image::named", 0}};
+    std::set<Helper> helpers{{"Image::named", 0, {}}};
     std::set<std::string> members;
     bool grew = true;
     // The definition is a helper when `handed` names one of its parameters.
@@ -340,8 +405,8 @@ std::set<Helper> helpersIn(const std::vector<Source>& sources) {
         const auto found =
             handed ? std::find(parameters.begin(), parameters.end(), handed->name) : parameters.end();
         if (found == parameters.end()) return;
-        grew |=
-            helpers.insert({definition.name, static_cast<std::size_t>(found - parameters.begin())}).second;
+        const auto at = static_cast<std::size_t>(found - parameters.begin());
+        grew |= helpers.insert({definition.name, at, definition.owner}).second;
     };
     while (grew) {
         grew = false;
@@ -351,7 +416,7 @@ std::set<Helper> helpersIn(const std::vector<Source>& sources) {
                 const std::string body =
                     code.substr(definition.bodyOpen, definition.bodyClose - definition.bodyOpen + 1);
                 for (const auto& helper : std::set<Helper>(helpers)) {
-                    forEachCall(body, helper.name, [&](std::size_t open, std::size_t close) {
+                    forEachCall(body, helper, [&](std::size_t open, std::size_t close) {
                         const auto arguments = argumentsOf(body, open, close);
                         if (helper.argument >= arguments.size()) return;
                         const auto handed = handedOn(arguments[helper.argument]);
@@ -375,17 +440,20 @@ std::set<Helper> helpersIn(const std::vector<Source>& sources) {
     return helpers;
 }
 
-// The literals handed to a helper other than Image::named itself (its own calls are read above).
+// The names handed to Image::named or to a helper, as literals or named constants.
 void namesHandedToHelpers(const std::vector<Source>& sources, std::vector<Asked>& out) {
     const auto helpers = helpersIn(sources);
+    Constants constants;
+    for (const auto& source : sources) constants.readFrom(source.where, source.code);
     for (const auto& source : sources) {
         for (const auto& helper : helpers) {
-            if (helper.name == "Image::named") continue;
-            forEachCall(source.code, helper.name, [&](std::size_t open, std::size_t close) {
+            const bool direct = helper.name == "Image::named";
+            const std::string where = direct ? source.where : source.where + ", through " + helper.name;
+            forEachCall(source.code, helper, [&](std::size_t open, std::size_t close) {
                 const auto arguments = argumentsOf(source.code, open, close);
                 if (helper.argument >= arguments.size()) return;
-                for (auto& literal : literalsOf(arguments[helper.argument])) {
-                    if (!literal.empty()) out.push_back({literal, source.where + ", through " + helper.name});
+                for (auto& literal : literalsOf(arguments[helper.argument], constants, source.where)) {
+                    if (!literal.empty()) out.push_back({literal, where});
                 }
             });
         }
@@ -477,9 +545,11 @@ class PictureNamesTest : public AppTest {};
 
 TEST_F(PictureNamesTest, EveryPictureTheCodeAsksForIsInTheBundle) {
     const auto asked = namesTheCodeAsks();
-    // The walk finds what it should: a plain call, both sides of a choice.
+    // The walk finds what it should: a plain call, both sides of a choice,
+    // named constants given plainly, qualified and as a choice between them.
     for (const char* known : {"group_header", "group_creategroup", "women.png", "men.png", "search1.png",
-                              "home_icon_activity", "home_icon_pop"}) {
+                              "home_icon_activity", "home_icon_pop", "chatListCellHead.png", "liwu_lian.png",
+                              "liwu_select.png", "Icon_Back_.png", "Nav_delete.png", "groupPublicHeader"}) {
         EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const Asked& a) { return a.name == known; })) << known;
     }
     EXPECT_EQ(missingFrom(base::Bundle::defaultResourcesDirectory(), asked), std::vector<std::string>{});
@@ -489,19 +559,24 @@ TEST_F(PictureNamesTest, APictureTakenOutOfTheBundleIsNamed) {
     const fs::path copy = env.home() / "bundle";
     fs::copy(base::Bundle::defaultResourcesDirectory(), copy, fs::copy_options::recursive);
     for (const char* file : {"group_header@2x.png", "liwu_donghua_7@2x.png", "home_icon_activity@2x.png",
-                             "home_icon_pop@2x.png"}) {
+                             "home_icon_pop@2x.png", "Nav_delete@2x.png", "liwu_select@2x.png"}) {
         fs::remove(copy / file);
     }
     auto missing = missingFrom(copy, namesTheCodeAsks());
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing,
               (std::vector<std::string>{
+                  // A class's named constant, through a helper, in its own file and in another.
+                  "Nav_delete.png (app/feed/PicBrowserOfAddImgViewController.cpp, through addUIButton)",
+                  "Nav_delete.png (app/foundation/QivPhotoBrowser.cpp, through addUIButton)",
                   "group_header (app/contacts/GroupListViewController.cpp)",
                   // Through a function that hands its argument on.
                   "home_icon_activity (app/catalogue/QivActivityListView.cpp, through headerWithTitle)",
                   // Through a constructor that keeps it for a function that hands it on.
                   "home_icon_pop (app/catalogue/QivGoodsListPopView.hpp, through QivGoodsListView)",
                   "liwu_donghua_7 (app/live/KLNumberView.cpp)",
+                  // A named constant, one side of a choice.
+                  "liwu_select.png (app/live/QivPureGiftCollectionViewCell.cpp)",
               }));
 }
 
