@@ -710,12 +710,18 @@ void State::setPassword(base::Value& member, const std::string& password) {
 }
 
 bool State::checkPassword(const base::Value& member, const std::string& password) const {
-    if (!member.contains("password") || !member["password"].is_object()) return false;
-    const auto& stored = member["password"];
-    int iterations = static_cast<int>(number(stored.value("pbkdf2_sha256_iterations", base::Value(0))));
-    if (iterations <= 0) return false;
-    std::string expected = text(stored.value("hash", base::Value("")));
-    std::string actual = pbkdf2(password, text(stored.value("salt", base::Value(""))), iterations);
+    const bool hasStored = member.is_object() && member.contains("password") && member["password"].is_object();
+    const base::Value* stored = hasStored ? &member["password"] : nullptr;
+    const int iterations =
+        stored ? static_cast<int>(number(stored->value("pbkdf2_sha256_iterations", base::Value(0)))) : 0;
+    if (iterations <= 0) {
+        // The hash is worked out all the same: an answer that came sooner
+        // would tell a name nobody has from a member's.
+        pbkdf2(password, std::string(), kIterations);
+        return false;
+    }
+    std::string expected = text(stored->value("hash", base::Value("")));
+    std::string actual = pbkdf2(password, text(stored->value("salt", base::Value(""))), iterations);
     return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
 }
 

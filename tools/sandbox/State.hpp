@@ -99,6 +99,7 @@ public:
     // A new session key for the member.
     std::string signIn(const base::Value& member);
     void setPassword(base::Value& member, const std::string& password);
+    // False for a member without a password too, after as much work as a check.
     bool checkPassword(const base::Value& member, const std::string& password) const;
     // The chat account's password at the messaging hub. Kept apart from the
     // members and through resets: the hub keeps its accounts while it runs.

@@ -6,6 +6,7 @@
 // pictures it keeps.
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <map>
 #include <regex>
@@ -32,6 +33,18 @@ protected:
         return call("POST", act, op, fields);
     }
     Reply get(const std::string& act, const std::string& op, const Fields& fields) { return call("GET", act, op, fields); }
+    // A POST from the client at `client`.
+    Reply postFrom(const std::string& client, const std::string& act, const std::string& op,
+                   const Fields& fields) {
+        sandbox::Request request;
+        request.method = "POST";
+        request.act = act;
+        request.op = op;
+        request.client = client;
+        for (const auto& [name, value] : fields) request.params[name] = value;
+        auto envelope = base::Value::parse(service->api(request).body, nullptr, false);
+        return {200, envelope.value("state", -1), envelope.value("datas", base::Value())};
+    }
 
     // The code the sandbox last "sent" to `account`.
     std::string lastCode(const std::string& account) const {
@@ -236,6 +249,52 @@ TEST_F(SandboxServiceTest, GuessesSlowOnlyTheirClientAtThatNameAndTellNoNames) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reset("10.0.0.66", wrong)["datas"], "验证码错误");
     EXPECT_EQ(reset("10.0.0.66", ownersCode)["datas"], "验证码错误") << "a code is taken where it was asked for";
     EXPECT_EQ(reset("127.0.0.1", ownersCode)["datas"], "密码修改成功") << "the guesses elsewhere spent the owner's code";
+}
+
+// A name nobody has was refused without working out a password's hash: the
+// quicker answer told it from a member's name.
+TEST_F(SandboxServiceTest, ANameNobodyHasTakesAsLongToRefuseAsAMembersName) {
+    auto workFor = [&](const std::string& name) {
+        timespec start{};
+        timespec end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        for (int i = 0; i < 4; ++i) {
+            const Fields guess = {{"username", name}, {"password", "guess"}};
+            EXPECT_EQ(postFrom("10.0.1." + std::to_string(i), "login", "index", guess).text(), "用户名或密码错误");
+        }
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return static_cast<double>(end.tv_sec - start.tv_sec) * 1e9 +
+               static_cast<double>(end.tv_nsec - start.tv_nsec);
+    };
+    const double member = workFor("linmo");
+    const double nobody = workFor("nobody-here");
+    EXPECT_GT(nobody, member / 3) << "a member's name took " << member << " ns, a name nobody has " << nobody;
+}
+
+// An account's codes were budgeted per client address only: a client that
+// changed its address had as many sent as it liked.
+TEST_F(SandboxServiceTest, AnAccountsCodesAreBudgetedAcrossAddressesButNotAgainstItsMember) {
+    const std::string mobile = "13800000000";
+    ASSERT_EQ(postFrom("10.0.0.7", "login", "index", {{"username", mobile}, {"password", "kovi2016"}}).state, 1);
+    auto askCode = [&](const std::string& client, const std::string& op, const std::string& account) {
+        return postFrom(client, "login", op, {{"username", account}}).text();
+    };
+    for (const auto* op : {"forgetidentifycode", "registidentifycode"}) {
+        SCOPED_TRACE(op);
+        const std::string account = std::string(op) == "registidentifycode" ? "13900005555" : mobile;
+        int sent = 0;
+        for (int i = 0; i < 20; ++i) {
+            sent += askCode("10.0.2." + std::to_string(i), op, account) == "验证码已发送";
+        }
+        EXPECT_GT(sent, 0);
+        EXPECT_LT(sent, 20) << "a new address brings no new codes";
+    }
+    EXPECT_EQ(askCode("10.0.0.7", "forgetidentifycode", mobile), "验证码已发送")
+        << "an address the member signed in from is not held up by the others";
+    const auto code = lastCode(mobile);
+    const Fields reset = {
+        {"username", mobile}, {"password", "secret-30"}, {"confirm_password", "secret-30"}, {"captcha", code}};
+    EXPECT_EQ(postFrom("10.0.0.7", "member_pwd", "forget_pwd", reset).text(), "密码修改成功");
 }
 
 TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {

@@ -26,6 +26,13 @@ constexpr long long kAccountCodeTries = 3;
 // One code a minute for an account; a few a minute in all.
 constexpr long long kAccountCodeInterval = 60;
 constexpr std::size_t kAccountCodesPerClientMinute = 10;
+// Codes for one account and purpose within an hour from addresses its member
+// has not signed in from: a client changing its address gets no more, and
+// the member's own addresses never wait for them.
+constexpr std::size_t kAccountCodesPerAccountHour = 5;
+constexpr long long kAccountCodeHour = 3600;
+// The addresses a member signed in from last, kept to know the member by.
+constexpr std::size_t kAccountKnownClients = 5;
 // Wrong guesses of a password before each further one waits, and the waits.
 constexpr long long kAccountFreeGuesses = 5;
 constexpr long long kAccountFirstWait = 60;
@@ -123,12 +130,36 @@ bool linkPlatforms(Context& c, base::Value& member, const std::vector<const Plat
 // A member who registered by mail and has not confirmed the address yet.
 bool mailUnconfirmed(const base::Value& m) { return text(m.value("member_email_confirmed", base::Value("1"))) == "0"; }
 
+// The client's address among those the member is known by, the oldest
+// forgotten first.
+void rememberClient(Context& c, const base::Value& member) {
+    auto& known = c.state().object("member_clients");
+    auto& clients = known[text(member.value("member_id", base::Value("")))];
+    if (!clients.is_array()) clients = base::Value::array();
+    const auto& client = c.request().client;
+    for (auto it = clients.begin(); it != clients.end();) {
+        it = text(*it) == client ? clients.erase(it) : std::next(it);
+    }
+    clients.push_back(client);
+    if (clients.size() > kAccountKnownClients) clients.erase(clients.begin());
+}
+
+bool knownClient(Context& c, const base::Value& member) {
+    const auto& known = c.state().read().value("member_clients", base::Value::object());
+    const auto id = text(member.value("member_id", base::Value("")));
+    if (!known.is_object() || !known.contains(id) || !known[id].is_array()) return false;
+    const auto& clients = known[id];
+    return std::any_of(clients.begin(), clients.end(),
+                       [&](const base::Value& at) { return text(at) == c.request().client; });
+}
+
 Reply signInMember(Context& c, base::Value& m) {
     if (mailUnconfirmed(m)) return Reply::refuse(kAccountMailUnconfirmed);
     m["member_old_login_time"] = m.value("member_login_time", base::Value(""));
     m["member_login_time"] = std::to_string(c.state().now());
     m["member_login_num"] = std::to_string(number(m.value("member_login_num", base::Value(0))) + 1);
     std::string key = c.state().signIn(m);
+    rememberClient(c, m);
     c.changed();
     return Reply::ok(ownMember(m, c.request(), key));
 }
@@ -182,7 +213,8 @@ base::Value* memberWithPassword(Context& c, const std::string& username, const s
         return nullptr;
     }
     auto* member = c.state().memberByLogin(username);
-    const bool right = member && c.state().checkPassword(*member, password);
+    static const base::Value nobody = base::Value::object();
+    const bool right = c.state().checkPassword(member ? *member : nobody, password) && member;
     countSlotGuess(c, slot, right, kAccountLongestLoginWait);
     return right ? member : nullptr;
 }
@@ -230,8 +262,12 @@ std::string codeSlot(Context& c, const std::string& purpose, const std::string& 
 // Why a new code cannot be sent now, or "" when it can: one code a minute for
 // each account and purpose, and a few a minute from each client address, so
 // codes cannot be asked for as fast as they can be guessed, and no client
-// uses up anyone else's.
-std::string codeRequestProblem(Context& c, const std::string& slot) {
+// uses up anyone else's; a few an hour for each account from addresses its
+// member is not known by.
+std::string codeRequestProblem(Context& c, const std::string& purpose, const std::string& account) {
+    const auto slot = codeSlot(c, purpose, account);
+    const auto* member = c.state().memberByLogin(account);
+    const bool known = member && knownClient(c, *member);
     const long long now = c.state().now();
     auto& requests = c.state().object("code_requests");
     // A budget shared by every client, kept by an earlier sandbox.
@@ -239,15 +275,21 @@ std::string codeRequestProblem(Context& c, const std::string& slot) {
     // Both keys first: adding one moves the other (an ordered object is a vector).
     if (!requests["clients"].is_object()) requests["clients"] = base::Value::object();
     if (!requests["last"].is_object()) requests["last"] = base::Value::object();
+    if (!requests["accounts"].is_object()) requests["accounts"] = base::Value::object();
     auto& clients = requests["clients"];
-    for (auto it = clients.begin(); it != clients.end();) {
-        base::Value kept = base::Value::array();
-        for (const auto& at : *it) {
-            if (number(at) > now - 60) kept.push_back(at);
+    auto& accounts = requests["accounts"];
+    const auto keepSince = [](base::Value& times, long long since) {
+        for (auto it = times.begin(); it != times.end();) {
+            base::Value kept = base::Value::array();
+            for (const auto& at : *it) {
+                if (number(at) > since) kept.push_back(at);
+            }
+            *it = std::move(kept);
+            it = it->empty() ? times.erase(it) : std::next(it);
         }
-        *it = std::move(kept);
-        it = it->empty() ? clients.erase(it) : std::next(it);
-    }
+    };
+    keepSince(clients, now - 60);
+    keepSince(accounts, now - kAccountCodeHour);
     auto& last = requests["last"];
     for (auto it = last.begin(); it != last.end();) {
         it = number(*it) <= now - kAccountCodeInterval ? last.erase(it) : std::next(it);
@@ -255,6 +297,14 @@ std::string codeRequestProblem(Context& c, const std::string& slot) {
     const auto client = c.request().client;
     const std::size_t fromClient = clients.contains(client) ? clients[client].size() : 0;
     if (last.contains(slot) || fromClient >= kAccountCodesPerClientMinute) return kAccountTooManyCodes;
+    const auto accountKey = purpose + ":" + account;
+    if (!known) {
+        if (accounts.contains(accountKey) && accounts[accountKey].size() >= kAccountCodesPerAccountHour) {
+            return kAccountTooManyCodes;
+        }
+        if (!accounts.contains(accountKey)) accounts[accountKey] = base::Value::array();
+        accounts[accountKey].push_back(now);
+    }
     last[slot] = now;
     if (!clients.contains(client)) clients[client] = base::Value::array();
     clients[client].push_back(now);
@@ -264,11 +314,11 @@ std::string codeRequestProblem(Context& c, const std::string& slot) {
 // Sends a new code for `purpose` to a mobile number (or a mail address); its
 // text, or the refusal's.
 std::optional<std::string> sendCode(Context& c, const std::string& purpose, const std::string& account) {
-    const auto slot = codeSlot(c, purpose, account);
-    if (auto problem = codeRequestProblem(c, slot); !problem.empty()) {
+    if (auto problem = codeRequestProblem(c, purpose, account); !problem.empty()) {
         c.changed();
         return std::nullopt;
     }
+    const auto slot = codeSlot(c, purpose, account);
     std::string code = c.state().randomDigits(6);
     auto& codes = c.state().object("codes");
     codes[slot] = {{"code", code}, {"expires", c.state().now() + kAccountCodeSeconds}, {"tries", 0}};
@@ -389,6 +439,7 @@ Reply registerMember(Context& c) {
         return Reply::ok("注册成功，请查收邮件中的验证码完成验证后登录");
     }
     auto& stored = c.state().list("members").back();
+    rememberClient(c, stored);
     return Reply::ok(ownMember(stored, r, c.state().signIn(stored)));
 }
 
@@ -442,7 +493,7 @@ Reply mailPasswordReset(Context& c) {
     std::string address = c.request().param("member_name");
     if (!isAccountEmail(address)) return Reply::refuse("请输入正确的邮箱");
     c.changed();
-    if (!codeRequestProblem(c, codeSlot(c, "mail", address)).empty()) {
+    if (!codeRequestProblem(c, "mail", address).empty()) {
         return Reply::refuse(kAccountTooManyCodes);
     }
     if (c.state().find("members", "member_email", address) && c.services().announce) {
