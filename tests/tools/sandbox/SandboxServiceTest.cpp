@@ -210,35 +210,26 @@ TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThen
 // answer, which told members' names apart; a reset code asked for from
 // elsewhere held the owner's up, and three wrong guesses spent it.
 TEST_F(SandboxServiceTest, GuessesSlowOnlyTheirClientAtThatNameAndTellNoNames) {
-    auto from = [&](const std::string& client, const std::string& act, const std::string& op, const Fields& fields) {
-        sandbox::Request request;
-        request.method = "POST";
-        request.act = act;
-        request.op = op;
-        request.client = client;
-        for (const auto& [name, value] : fields) request.params[name] = value;
-        return base::Value::parse(service->api(request).body, nullptr, false);
-    };
     auto login = [&](const std::string& client, const std::string& name, const std::string& password) {
-        return from(client, "login", "index", {{"username", name}, {"password", password}});
+        return postFrom(client, "login", "index", {{"username", name}, {"password", password}});
     };
     for (const char* name : {"linmo", "nobody-here"}) {
         SCOPED_TRACE(name);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(login("10.0.0.66", name, "guess-" + std::to_string(i))["datas"], "用户名或密码错误");
+            EXPECT_EQ(login("10.0.0.66", name, "guess-" + std::to_string(i)).datas, "用户名或密码错误");
         }
-        EXPECT_EQ(login("10.0.0.66", name, "guess-5")["datas"], "密码错误次数过多，请1分钟后再试");
+        EXPECT_EQ(login("10.0.0.66", name, "guess-5").datas, "密码错误次数过多，请1分钟后再试");
     }
-    EXPECT_EQ(login("127.0.0.1", "linmo", "kovi2016")["state"], 1) << "the member elsewhere is not held up";
-    EXPECT_EQ(login("10.0.0.66", "qingshan", "kovi2016")["state"], 1) << "nor another name from that client";
+    EXPECT_EQ(login("127.0.0.1", "linmo", "kovi2016").state, 1) << "the member elsewhere is not held up";
+    EXPECT_EQ(login("10.0.0.66", "qingshan", "kovi2016").state, 1) << "nor another name from that client";
 
     const std::string mobile = "13800000000";
     auto askCode = [&](const std::string& client) {
-        return from(client, "login", "forgetidentifycode", {{"username", mobile}})["datas"];
+        return postFrom(client, "login", "forgetidentifycode", {{"username", mobile}}).datas;
     };
     auto reset = [&](const std::string& client, const std::string& code) {
-        return from(client, "member_pwd", "forget_pwd",
-                    {{"username", mobile}, {"password", "secret-29"}, {"confirm_password", "secret-29"}, {"captcha", code}});
+        return postFrom(client, "member_pwd", "forget_pwd",
+                        {{"username", mobile}, {"password", "secret-29"}, {"confirm_password", "secret-29"}, {"captcha", code}});
     };
     EXPECT_EQ(askCode("10.0.0.66"), "验证码已发送");
     const auto othersCode = lastCode(mobile);
@@ -246,9 +237,9 @@ TEST_F(SandboxServiceTest, GuessesSlowOnlyTheirClientAtThatNameAndTellNoNames) {
     const auto ownersCode = lastCode(mobile);
     ASSERT_NE(othersCode, ownersCode);
     const std::string wrong = ownersCode == "000000" ? "111111" : "000000";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(reset("10.0.0.66", wrong)["datas"], "验证码错误");
-    EXPECT_EQ(reset("10.0.0.66", ownersCode)["datas"], "验证码错误") << "a code is taken where it was asked for";
-    EXPECT_EQ(reset("127.0.0.1", ownersCode)["datas"], "密码修改成功") << "the guesses elsewhere spent the owner's code";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reset("10.0.0.66", wrong).datas, "验证码错误");
+    EXPECT_EQ(reset("10.0.0.66", ownersCode).datas, "验证码错误") << "a code is taken where it was asked for";
+    EXPECT_EQ(reset("127.0.0.1", ownersCode).datas, "密码修改成功") << "the guesses elsewhere spent the owner's code";
 }
 
 // A name nobody has was refused without working out a password's hash: the
