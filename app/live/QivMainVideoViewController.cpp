@@ -175,6 +175,7 @@ void QivMainVideoViewController::viewDidLoad() {
                        base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.giftViewHiden(); }));
 
     makeChat();
+    if (isPush == kHost) readHostTotal();
 
     center.addObserver(owner, ui::KeyboardWillHideNotification,
                        base::bind(self, [](QivMainVideoViewController& s, const base::Notification&) { s.keyboardWillHide(); }));
@@ -225,6 +226,18 @@ void QivMainVideoViewController::makeChat() {
     addChildViewController(hxChatVc);
     hxChatVc->view()->setFrame(view()->bounds());
     view()->addSubview(hxChatVc->view());
+}
+
+// The member record kept from sign-in lacks what earlier shows received: the
+// host's total is the server's, as a viewer's is.
+void QivMainVideoViewController::readHostTotal() {
+    auto apply = [](QivMainVideoViewController& s, const MemberModelPtr& me) {
+        if (!me || !s.hxChatVc) return;
+        s.hxChatVc->setHostDorlo(me->member_rec_dorlo);
+        s.updateDorloCountWithStr(std::to_string(me->member_rec_dorlo));
+    };
+    MemberModel::member_infoWithkey(DataStore::curMemberKey(), {},
+                                    base::bind(weakSelf<QivMainVideoViewController>(), apply), {});
 }
 
 void QivMainVideoViewController::sendRoomState(bool arrival) {

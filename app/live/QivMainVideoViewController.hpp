@@ -93,6 +93,7 @@ public:
 
 private:
     void makeChat();
+    void readHostTotal();
     void sendRoomState(bool arrival);
     void seedMemberList(const im::ImGroup& group);
     void openHostPage(const MemberModelPtr& host);

@@ -106,6 +106,7 @@ public:
                                                               [this](const base::Notification&) { ++endedShows; });
         server.on("goods", "gethxavatar", R"({"state":1,"datas":[]})");
         server.on("liveshow", "LiveStick", R"({"state":1,"datas":"成功"})");
+        server.on("member_index", "member_info", hostRecord(12));
     }
     ~LiveRoomTest() override {
         base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -132,6 +133,19 @@ public:
                                         {"member_rec_dorlo", 12},
                                         {"member_ava_dorlo", 300},
                                         {"member_groupid", ""}});
+    }
+
+    // The host's record as the server answers it, with what the host has received.
+    std::string hostRecord(int received) const {
+        return base::Value{{"state", 1},
+                           {"datas",
+                            {{"member_id", std::to_string(host->member_id)},
+                             {"member_nick", host->member_nick},
+                             {"member_avatar", host->member_avatar},
+                             {"HX_userName", host->HX_userName},
+                             {"member_rec_dorlo", std::to_string(received)},
+                             {"member_ava_dorlo", "300"}}}}
+            .dump();
     }
 
     std::shared_ptr<im::ImClient> client(const MemberModel& who, std::shared_ptr<im::Transport> transport = nullptr) {

@@ -42,6 +42,21 @@ protected:
         room.hxChatVc->bottomGiftView->giftView->collectionViews.at(0)->tapItemAtIndexPath(
             ui::IndexPath::indexPathForItem(item, 0));
     }
+    // The peer's phone sends one gift of the catalogue's row `row`, with a
+    // total of its own that no room is to believe.
+    void peerGives(int row) {
+        GiftModel gift = *GiftCatalogue::record(GiftCatalogue::rows()[row], 1);
+        gift.gift_lianfa = 1;
+        gift.member_nick = "周若溪";
+        gift.member_avatar = "a16";
+        gift.HX_userName = "kovi_16";
+        gift.fangjian_state = "000";
+        gift.lianfa_hash = "16_1";
+        gift.play_rec_kovi = "999999";
+        auto& chat = other->chatManager();
+        chat.sendMessage(chat.buildMessage(group, {im::ImMessageBody::makeText(gift.gift_name)},
+                                           im::ImMessageType::GroupChat, false, LiveRoomMessage::giftExt(gift)));
+    }
     std::vector<im::ImMessagePtr> gifts() const {
         std::vector<im::ImMessagePtr> out;
         for (const auto& m : ear->heard) {
@@ -140,19 +155,28 @@ TEST_F(QivHXChatGroupViewControllerTest, AGiftIsChargedThenAnnouncedWithItsBanne
     EXPECT_EQ(gifts().back()->ext["gift_lianfa"], base::Value(1));
 
     // A peer's gift adds its price to the total the server gave.
-    GiftModel peerGift = *GiftCatalogue::record(GiftCatalogue::rows()[2], 1);
-    peerGift.gift_lianfa = 1;
-    peerGift.member_nick = "周若溪";
-    peerGift.member_avatar = "a16";
-    peerGift.HX_userName = "kovi_16";
-    peerGift.fangjian_state = "000";
-    peerGift.lianfa_hash = "16_1";
-    peerGift.play_rec_kovi = "999999";
-    auto& chat = other->chatManager();
-    chat.sendMessage(chat.buildMessage(group, {im::ImMessageBody::makeText(peerGift.gift_name)},
-                                       im::ImMessageType::GroupChat, false, LiveRoomMessage::giftExt(peerGift)));
+    peerGives(2);
     const std::string expected = std::to_string(1395 + GiftCatalogue::rows()[2].gift_per_coin);
     ASSERT_TRUE(waitFor([&] { return room->headerView->dorloLabel->text() == expected; }));
+}
+
+TEST_F(QivHXChatGroupViewControllerTest, TheHostsRoomStartsFromTheTotalTheServerHoldsNotTheOneFromSignIn) {
+    // Signed in with 12; gifts of an earlier show brought it to 27 since.
+    server.on("member_index", "member_info", hostRecord(27));
+    auto mine = signIn(host);
+    group = createGroup(*mine);
+    other = client(*peer);
+    join(*other, group);
+    auto room = openHostRoom(show(group));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->dorloLabel->text() == "27"; }))
+        << room->headerView->dorloLabel->text();
+    EXPECT_EQ(server.lastRequestFor("member_info")->formValue("key"), "k31");
+
+    // A viewer's gift adds to that total.
+    peerGives(1);
+    const std::string expected = std::to_string(27 + GiftCatalogue::rows()[1].gift_per_coin);
+    ASSERT_TRUE(waitFor([&] { return room->headerView->dorloLabel->text() == expected; }))
+        << room->headerView->dorloLabel->text();
 }
 
 TEST_F(QivHXChatGroupViewControllerTest, AViewerShortOfDorloIsOfferedTheWalletsRechargeTab) {
