@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/Value.hpp"
 
@@ -51,7 +52,9 @@ public:
 
     const std::optional<base::Value>& mDict() const { return mDict_; }
     const std::string& ResultsString() const { return resultsString_; }
+    void setResultsString(std::string text) { resultsString_ = std::move(text); }
     const std::string& datasString() const { return datasString_; }
+    void setDatasString(std::string text) { datasString_ = std::move(text); }
 
 private:
     std::optional<base::Value> mDict_;

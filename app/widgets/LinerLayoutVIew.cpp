@@ -27,5 +27,5 @@ void LinerLayoutVIew::layoutSubviews() {
 }
 
 void LinerLayoutVIew::participantFrameChanged(ui::View& view) {
-    if (participants_.updateExtent(view)) setNeedsLayout();
+    if (participants_.updateExtent(view)) layoutSubviews();
 }

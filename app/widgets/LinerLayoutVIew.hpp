@@ -7,7 +7,7 @@
 //   stack->setTag(kLayoutParticipantTag);      // inside an AutoContentSizeScrollView
 //   section->setTag(kLayoutParticipantTag);
 //   stack->addSubview(section);
-//   section->setHidden(true);                  // the stack closes up on the next pass
+//   section->setHidden(true);                  // the stack closes up at once
 //
 // Positions and the total are whole points, cut toward zero at every step.
 

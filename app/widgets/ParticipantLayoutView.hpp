@@ -2,8 +2,9 @@
 // The common part of the views that lay out their participating subviews
 // themselves: participants are recorded when added (or, for those already
 // inside, when the view moves to a superview) and forgotten when removed.
-// A change of a participant's frame or visibility asks for one layout pass at
-// the end of the run-loop turn, so many changes at once cost one pass.
+// A change of a participant's frame or visibility lays the view out at once,
+// so code that reads a frame right after hiding or resizing a section sees
+// the closed-up stack and the scrollable extent that follows it.
 
 #include <memory>
 #include <vector>
@@ -25,10 +26,10 @@ protected:
     explicit ParticipantLayoutView(LayoutParticipants::Axis axis)
         : participants_(
               axis, [this](ui::View& view, const gfx::Rect&, const gfx::Rect&) { participantFrameChanged(view); },
-              [this](ui::View&) { this->setNeedsLayout(); }) {}
+              [this](ui::View&) { this->layoutSubviews(); }) {}
 
-    // By default any frame assignment asks for layout.
-    virtual void participantFrameChanged(ui::View&) { this->setNeedsLayout(); }
+    // By default any frame assignment lays out again.
+    virtual void participantFrameChanged(ui::View&) { this->layoutSubviews(); }
 
     void didAddSubview(const std::shared_ptr<ui::View>& view) override {
         Base::didAddSubview(view);

@@ -73,13 +73,12 @@ TEST_F(LinerLayoutVIewTest, ClosesUpWhenASectionHidesAndOpensWhenItShowsAgain) {
     auto b = section(1, 50);
     auto c = section(2, 30);
     runLoop();
+    // Read at once, before the run loop turns.
     b->setHidden(true);
-    runLoop();
     EXPECT_EQ(tops({a, b, c}), (std::vector<double>{0, 100, 100}));
     EXPECT_EQ(stack->frame().height(), 130);
     EXPECT_EQ(scroller->contentSize().height, 130);
     b->setHidden(false);
-    runLoop();
     EXPECT_EQ(tops({a, b, c}), (std::vector<double>{0, 100, 150}));
     EXPECT_EQ(scroller->contentSize().height, 180);
 }
@@ -100,19 +99,20 @@ TEST_F(LinerLayoutVIewTest, AHeightChangeRestacksButAMoveDoesNot) {
     auto c = section(2, 30);
     runLoop();
     b->setFrame({0, 100, 320, 80});
-    runLoop();
     EXPECT_EQ(c->frame().origin.y, 180);
     EXPECT_EQ(stack->frame().height(), 210);
+    EXPECT_EQ(scroller->contentSize().height, 210);
     EXPECT_EQ(stack->subViewHeights(), (std::vector<float>{100, 80, 30}));
 
     // Moving without a new height leaves the stack alone until something else asks.
+    runLoop();
     a->setFrame({0, 500, 320, 100});
     runLoop();
     EXPECT_EQ(a->frame().origin.y, 500);
     EXPECT_FALSE(stack->needsLayout());
 }
 
-TEST_F(LinerLayoutVIewTest, ManyChangesInOneTurnCostOneLayoutPass) {
+TEST_F(LinerLayoutVIewTest, EveryHeightOrVisibilityChangeLaysOutAtOnceAndAMoveDoesNot) {
     struct CountingStack : LinerLayoutVIew {
         void layoutSubviews() override {
             ++passes;
@@ -137,11 +137,16 @@ TEST_F(LinerLayoutVIewTest, ManyChangesInOneTurnCostOneLayoutPass) {
         v->setFrame(f);
         v->setHidden(v == views.front());
     }
-    runLoop();
     EXPECT_EQ(counting->frame().height(), 19 * 20);
     EXPECT_EQ(views.back()->frame().origin.y, 18 * 20);
-    // One pass for the changes; the stack's own new height may ask for one more.
-    EXPECT_LE(counting->passes, 2);
+    // Twenty new heights and one section hidden: one pass each, none set off by the stacking itself.
+    EXPECT_EQ(counting->passes, 21);
+
+    counting->passes = 0;
+    auto f = views[3]->frame();
+    f.origin.x = 7;
+    views[3]->setFrame(f);
+    EXPECT_EQ(counting->passes, 0);
 }
 
 TEST_F(LinerLayoutVIewTest, SubviewsPresentBeforeTheMoveTakePartAndRemovedOnesStopBeingWatched) {
