@@ -93,6 +93,26 @@ struct FieldTraits<I> {
     static std::optional<base::Value> get(I m) { return base::Value(m); }
 };
 
+// A number the record may not have at all (a choice the member never made): an absent, null
+// or empty value leaves it unset, and an unset one is not written out.
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+struct FieldTraits<std::optional<I>> {
+    static constexpr FieldKind kind = FieldKind::Integer;
+    static void fill(std::optional<I>& m, const base::Value& v) {
+        if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
+            m.reset();
+        } else {
+            m = clampedTo<I>(integerFrom(v));
+        }
+    }
+    static void reset(std::optional<I>& m) { m.reset(); }
+    static std::optional<base::Value> get(const std::optional<I>& m) {
+        if (!m) return std::nullopt;
+        return base::Value(*m);
+    }
+};
+
 template <std::floating_point F>
 struct FieldTraits<F> {
     static constexpr FieldKind kind = FieldKind::Real;

@@ -7,6 +7,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/myButton.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -185,7 +186,7 @@ void PaintDetaileCell::setEvaluation(const EvaluationModelPtr& evaluation) {
                                  .width;
     nameLabel_->setFrame({57, 6, nameWidth, 25});
 
-    auto sex = gfx::Image::named(author->member_sex != 0 ? "women" : "men");
+    auto sex = sexBadge(author->member_sex, "women", "men");
     icoImageView_->setImage(sex);
     const auto sexSize = sex ? sex->size() : gfx::Size{};
     icoImageView_->setFrame({nameLabel_->frame().maxX() + 5, 8, sexSize.width / 2, sexSize.height / 2});

@@ -4,6 +4,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/CommentItemLable.hpp"
 #include "app/widgets/CommentThread.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -66,7 +67,7 @@ void QivCommentHeaderView::refleshData(const EvaluationModelPtr& evaluation, dou
     nameLable_->setTextColor(gfx::Color::black());
     nameLable_->setFrame({55, 13, gfx::sizeWithFont(author->member_nick, nameFont).width, 15});
 
-    auto sex = gfx::Image::named(author->member_sex == 1 ? "women.png" : "men.png");
+    auto sex = sexBadge(author->member_sex);
     sexView_->setImage(sex);
     const auto sexSize = commentHalf(sex, 0.5);
     sexView_->setFrame({nameLable_->frame().maxX() + 8, 11, sexSize.width, sexSize.height});

@@ -20,6 +20,7 @@
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
@@ -334,7 +335,7 @@ void QivPaintDetailViewController::createPersonMessageUI() {
 
     auto sex = std::make_shared<ui::ImageView>();
     sex->initWithFrame({nameFrame.origin.x + nameFrame.size.width + 5, 10, 20, 20});
-    sex->setImage(gfx::Image::named(seller->member_sex == 1 ? "women" : "men"));
+    sex->setImage(sexBadge(seller->member_sex, "women", "men"));
     tableViewHeader_->addSubview(sex);
 
     auto vip = std::make_shared<ui::ImageView>();

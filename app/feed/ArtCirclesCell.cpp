@@ -11,6 +11,7 @@
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "app/widgets/CusButton.hpp"
 #include "app/widgets/PostActions.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -95,7 +96,7 @@ void ArtCirclesCell::refleshData(const SnsTracelogModelPtr& post, double cellwid
         typeLable->setFrame({x, 13, std::max(0.0, w - x), 15});
     }
     const auto& author = post->trace_member_info;
-    auto sex = gfx::Image::named(author && author->member_sex == 1 ? "women.png" : "men.png");
+    auto sex = author ? sexBadge(author->member_sex) : nullptr;
     sexView->setImage(sex);
     // Half the picture's size, as the comments page's author row draws it.
     const gfx::Size sexSize = sex ? gfx::Size{sex->size().width / 2, sex->size().height / 2} : gfx::Size{};

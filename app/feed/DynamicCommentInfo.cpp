@@ -6,6 +6,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -70,7 +71,7 @@ void DynamicCommentInfo::refleshData(const SnsTracelogModelPtr& post, double w) 
     typeLable_->setText(post->trace_from == 7 ? "分享了一个作品" : "收藏了一个作品");
     typeLable_->setHidden(post->trace_from != 7 && post->trace_from != 8);
 
-    auto sex = gfx::Image::named(author->member_sex == 1 ? "women.png" : "men.png");
+    auto sex = sexBadge(author->member_sex);
     sexView_->setImage(sex);
     const auto sexSize = halfOf(sex);
     sexView_->setFrame({55, 32, sexSize.width, sexSize.height});

@@ -6,6 +6,7 @@
 #include "app/widgets/LayoutParticipants.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -99,7 +100,7 @@ void QivArticleCommentTableViewCell1::confWithModel(const SnsTracelogModel& post
     nickLabel_->setText(author->member_nick);
     const double nickWidth = std::min(gfx::sizeWithFont(author->member_nick, nickLabel_->font()).width, 120.0);
     nickLabel_->setFrame({kBodyMargin, 12, nickWidth, 18});
-    auto sex = gfx::Image::named(author->member_sex == 1 ? "women" : "men");
+    auto sex = sexBadge(author->member_sex, "women", "men");
     sexImageView_->setImage(sex);
     sexImageView_->setFrame({nickLabel_->frame().maxX() + 4, 15, 12, 12});
     oprateLabel_->setText(post.trace_from == 7 ? "分享了一个链接" : post.trace_from == 8 ? "收藏了一个作品" : "");

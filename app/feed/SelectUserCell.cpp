@@ -3,6 +3,7 @@
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -62,8 +63,7 @@ void SelectUserCell::refleshData(const std::any& record, double cellwidth, doubl
     nameLable->setFrame({93, 9, nameWidth, 20});
     nameLable->setText(nick);
 
-    // The record's rule: 1 is a woman, anything else a man.
-    auto sex = gfx::Image::named(user && user->member_sex == 1 ? "women.png" : "men.png");
+    auto sex = user ? sexBadge(user->member_sex) : nullptr;
     const gfx::Size sexSize = sex ? gfx::Size{sex->size().width / 2, sex->size().height / 2} : gfx::Size{};
     sexView->setImage(sex);
     sexView->setFrame({93 + nameWidth + 2, 9, sexSize.width, sexSize.height});

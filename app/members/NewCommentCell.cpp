@@ -6,6 +6,7 @@
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/CommentItemLable.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Button.hpp"
@@ -103,7 +104,7 @@ void NewCommentCell::refleshData(const SnsCommentModelPtr& comment, double cellw
     const double nameWidth = gfx::sizeWithFont(from.member_nick, nameLable->font(), {cellwidth, 20}).width;
     nameLable->setFrame({65, 9, nameWidth, 20});
     nameLable->setText(from.member_nick);
-    auto sex = gfx::Image::named(from.member_sex != 0 ? "women.png" : "men.png");
+    auto sex = sexBadge(from.member_sex);
     const gfx::Size sexSize = sex ? gfx::Size{sex->size().width / 2, sex->size().height / 2} : gfx::Size{};
     sexView->setImage(sex);
     sexView->setFrame({65 + nameWidth + 2, 9, sexSize.width, sexSize.height});

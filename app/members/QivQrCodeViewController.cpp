@@ -5,6 +5,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/MemberQrCode.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -58,7 +59,7 @@ void QivQrCodeViewController::viewDidLoad() {
     nameLable->setTextColor(gfx::Color::black());
     contentView->addSubview(nameLable);
 
-    auto sex = gfx::Image::named(memberModel->member_sex != 0 ? "women.png" : "men.png");
+    auto sex = sexBadge(memberModel->member_sex);
     const auto sexSize = sex ? sex->size() : gfx::Size{};
     sexView = ui::makeView<ui::ImageView>({kQrCardTextX + nameWidth + 5, 10, sexSize.width / 2, sexSize.height / 2});
     sexView->setImage(sex);

@@ -8,6 +8,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/FeedPostLinks.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -108,7 +109,7 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
     nameLable->setTextColor(gfx::Color::black());
     nameLable->setFont(DVUtils::getFontWithPX(24));
 
-    auto sex = member->member_sex != 0 ? gfx::Image::named("women.png") : gfx::Image::named("men");
+    auto sex = sexBadge(member->member_sex, "women.png", "men");
     sexView->setImage(sex);
     sexView->setFrame({{nameLable->frame().maxX() + 3, Y + 2}, halfSize(sex)});
 

@@ -89,7 +89,7 @@ void MemberModel::member_info_addWithkey(const std::string& key, const std::shar
     base::Value paras = base::Value::object();
     paras["key"] = key;
     paras["member_nick"] = member_nick;
-    paras["member_sex"] = member_sex;
+    if (!member_sex.empty()) paras["member_sex"] = member_sex;
     paras["member_career"] = member_career;
     paras["member_cityid"] = paramInt(member_cityid);
     paras["member_cityname"] = member_cityname;

@@ -32,7 +32,8 @@ public:
     std::string member_name;
     std::string member_truename;
     std::string member_avatar;
-    int member_sex = 0;
+    // 0 a man, 1 a woman; unset while the member has not chosen, and then no badge is shown.
+    std::optional<int> member_sex;
     std::string member_birthday;
     std::string member_passwd;
     std::string member_paypwd;
@@ -209,7 +210,7 @@ public:
                                    QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Uploads the whole profile with the avatar ("img" / "img.jpg", JPEG 0.5); the
     // reply replaces the session member as in member_infoWithkey. Failures carry
-    // the reply's state as the code.
+    // the reply's state as the code. An empty sex (never chosen) is not sent.
     static void member_info_addWithkey(const std::string& key, const std::shared_ptr<gfx::Image>& image,
                                        const std::string& member_nick, const std::string& member_sex,
                                        const std::string& member_career, int member_cityid,

@@ -35,7 +35,8 @@ class SnsFriendModel : public BaseModel {
     // The other member of the relation, as the list rows show it.
     std::string member_avatar;
     std::string member_nick;
-    int member_sex = 0;
+    // 0 a man, 1 a woman; unset while the member has not chosen, and then no badge is shown.
+    std::optional<int> member_sex;
     std::string member_cityname;
     std::string member_career;
     int is_friend = 0;

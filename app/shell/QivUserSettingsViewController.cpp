@@ -154,7 +154,8 @@ void QivUserSettingsViewController::refleshView() {
     headSettingView->refleshView(member->member_avatar);
     if (pickedAvatar) headSettingView->avatarView()->setImage(pickedAvatar);
     nameItemView->valueLable->setText(member->member_nick);
-    sex = member->member_sex == 0 ? "0" : "1";
+    // A member who never chose keeps no sex here, so saving sends none back.
+    sex = !member->member_sex ? "" : *member->member_sex == 0 ? "0" : "1";
     showSexIcon();
     positionItemView->valueLable->setText(member->member_career);
     cityItemView->valueLable->setText(member->member_cityname);
@@ -165,7 +166,7 @@ void QivUserSettingsViewController::refleshView() {
 }
 
 void QivUserSettingsViewController::showSexIcon() {
-    auto icon = gfx::Image::named(sex == "0" ? "men.png" : "women.png");
+    auto icon = sex.empty() ? nullptr : gfx::Image::named(sex == "0" ? "men.png" : "women.png");
     gfx::Size size = icon ? icon->size() : gfx::Size{};
     double w = view()->frame().size.width;
     sexItemView->itemImageView->setImage(icon);

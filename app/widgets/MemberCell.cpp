@@ -6,6 +6,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
+#include "app/widgets/SexBadge.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/ImageDownloader.hpp"
@@ -17,7 +18,7 @@ namespace {
 struct MemberRow {
     std::string avatar;
     std::string name;
-    int sex = 0;
+    std::optional<int> sex;
     std::string city;
     std::string career;
     bool followed = false;
@@ -72,11 +73,10 @@ void MemberCell::refleshData(const std::any& record, double cellwidth, double ce
     const double nameWidth = gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width;
     nameLable->setFrame({textX, 9, nameWidth, 20});
     nameLable->setText(row.name);
-    // The member row's rule: 0 is a man, any other value a woman; the icon
-    // keeps the men's picture's size either way.
+    // The icon keeps the men's picture's size whichever badge shows.
     const auto men = gfx::Image::named("men.png");
     const gfx::Size sexSize = men ? gfx::Size{men->size().width / 2, men->size().height / 2} : gfx::Size{};
-    sexView->setImage(row.sex != 0 ? gfx::Image::named("women.png") : men);
+    sexView->setImage(sexBadge(row.sex));
     sexView->setFrame({textX + nameWidth + 2, 9, sexSize.width, sexSize.height});
     const double cityWidth = gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width;
     cityLable->setFrame({textX, 34, cityWidth, 17});

@@ -54,9 +54,9 @@ TEST_F(MemberModelTest, NewMemberShowsWithoutTestsForAbsence) {
     EXPECT_EQ(m->HX_userName, "");
     EXPECT_TRUE(m->trace_comments_childs.empty());
     EXPECT_FALSE(m->art);
-    // All 83 fields are declared; absent records are the only ones left out.
+    // All 83 fields are declared; absent records and the unchosen sex are left out.
     EXPECT_EQ(MemberModel::classFieldTable().fields().size(), 83u);
-    EXPECT_EQ(m->genPostPara().size(), 83u - 7u);
+    EXPECT_EQ(m->genPostPara().size(), 83u - 8u);
 }
 
 TEST_F(MemberModelTest, ListAndRecordResultsReadOddDatasSafely) {

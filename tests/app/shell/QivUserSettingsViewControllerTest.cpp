@@ -197,6 +197,25 @@ TEST_F(UserSettingsTest, EditsFromTheSexAndCityPickersGoIntoTheSaveAndAnEmptyCon
     EXPECT_EQ(save.formValue("member_cityname"), "上海市");
 }
 
+// A member who never chose a sex was shown as a man, and saving any other
+// change chose 男 for them.
+TEST_F(UserSettingsTest, AMemberWhoNeverChoseASexSeesNoBadgeAndSavingSendsNoSex) {
+    auto reply = base::Value::parse(memberInfoReply(0, 0, 0));
+    reply["datas"].erase("member_sex");
+    auto page = openSettings(reply.dump());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loaded(page));
+    EXPECT_EQ(page->sex, "");
+    EXPECT_FALSE(page->sexItemView->itemImageView->image());
+
+    server.on("member_index", "member_info_add", reply.dump());
+    ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));
+    ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+    const auto save = saves().front();
+    EXPECT_EQ(save.formValue("member_nick"), "林墨");
+    EXPECT_FALSE(save.formValue("member_sex")) << *save.formValue("member_sex");
+}
+
 TEST_F(UserSettingsTest, APickedAvatarIsUploadedAsAJpegPart) {
     auto page = openSettings(memberInfoReply(0, 0, 0));
     ASSERT_TRUE(loaded(page));

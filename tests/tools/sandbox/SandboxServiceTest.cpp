@@ -335,6 +335,43 @@ TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilCh
     }
 }
 
+// The login went out as the author's name of posts and comments and as the
+// name of member search rows, so any member could read a new member's number.
+TEST_F(SandboxServiceTest, TheFeedAndMemberSearchNameANewMemberByNicknameNeverByLogin) {
+    const std::string login = "13912345678";
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", login}}).state, 1);
+    ASSERT_EQ(post("login", "register", {{"username", login}, {"password", "secret-28"},
+                                         {"password_confirm", "secret-28"},
+                                         {"captcha", lastCode(login)}})
+                  .state,
+              1);
+    const auto signedIn = post("login", "index", {{"username", login}, {"password", "secret-28"}});
+    ASSERT_EQ(signedIn.state, 1);
+    const auto key = signedIn.datas.value("key", std::string());
+    ASSERT_EQ(post("member_index", "member_traces_add", {{"key", key}, {"trace_content", "第一幅"}}).state, 1);
+    auto feed = post("member_index", "member_friends_trace", {{"key", key}, {"curpage", "1"}});
+    ASSERT_TRUE(feed.datas.is_array() && !feed.datas.empty()) << feed.datas.dump();
+    const auto postId = feed.datas[0].value("trace_id", std::string());
+    ASSERT_EQ(post("member_index", "trace_comment_add",
+                   {{"key", key}, {"comment_originalid", postId}, {"comment_content", "自己先说"}})
+                  .state,
+              1);
+
+    feed = post("member_index", "member_friends_trace", {{"key", key}, {"curpage", "1"}});
+    ASSERT_TRUE(feed.datas.is_array() && !feed.datas.empty());
+    const auto& shown = feed.datas[0];
+    EXPECT_EQ(shown.value("trace_membername", std::string()), "139****5678");
+    ASSERT_TRUE(shown.contains("trace_comments") && !shown["trace_comments"].empty()) << shown.dump();
+    EXPECT_EQ(shown["trace_comments"][0].value("comment_membername", std::string()), "139****5678");
+
+    const auto found = post("member_index", "member_list", {{"key", signIn("linmo")}, {"key_words", "1391234"}});
+    ASSERT_TRUE(found.datas.is_array() && found.datas.size() == 1) << found.datas.dump();
+    EXPECT_EQ(found.datas[0].value("member_name", std::string()), "139****5678");
+    for (const auto& reply : {feed.datas, found.datas}) {
+        EXPECT_EQ(reply.dump().find(login), std::string::npos) << reply.dump();
+    }
+}
+
 // A one-of-a-kind painting was once sold twice.
 TEST_F(SandboxServiceTest, PaymentTakesGoodsOutOfStockAndASoldOutPaintingCannotBeBoughtAgain) {
     const auto buyer = signIn("linmo");

@@ -97,7 +97,7 @@ base::Value shownComment(State& state, const base::Value& kept, const Request& r
     base::Value out = {{"comment_id", field(kept, "comment_id")},
                        {"comment_originalid", field(kept, "comment_originalid")},
                        {"comment_memberid", authorId},
-                       {"comment_membername", author ? field(*author, "member_name") : std::string()},
+                       {"comment_membername", author ? field(*author, "member_nick") : std::string()},
                        {"comment_content", field(kept, "comment_content")},
                        {"comment_addtime", field(kept, "comment_addtime")},
                        {"taget_comment_id", field(kept, "target_comment_id")},
@@ -120,7 +120,7 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
     const long long addtime = number(kept.value("trace_addtime", base::Value(0)));
     base::Value out = {{"trace_id", traceId},
                        {"trace_memberid", authorId},
-                       {"trace_membername", author ? field(*author, "member_name") : std::string()},
+                       {"trace_membername", author ? field(*author, "member_nick") : std::string()},
                        {"trace_title", field(kept, "trace_title")},
                        {"trace_content", field(kept, "trace_content")},
                        {"trace_addtime", std::to_string(addtime)},

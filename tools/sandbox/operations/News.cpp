@@ -253,7 +253,8 @@ Reply findMembers(Context& c) {
             continue;
         }
         auto shown = publicMember(member, c.request());
-        shown["member_name"] = newsField(member, "member_name");
+        // A login may be found by, but is never shown: the row carries the nickname.
+        shown["member_name"] = newsField(member, "member_nick");
         shown["is_friend"] = isFollowing(c.state(), c.memberId(), id) ? "1" : "0";
         list.push_back(std::move(shown));
         if (list.size() == kSearchLimit) break;
