@@ -337,7 +337,7 @@ TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilCh
 
 // The login went out as the author's name of posts and comments and as the
 // name of member search rows, so any member could read a new member's number.
-TEST_F(SandboxServiceTest, TheFeedAndMemberSearchNameANewMemberByNicknameNeverByLogin) {
+TEST_F(SandboxServiceTest, TheFeedMemberSearchAndMemberPageNameANewMemberByNicknameNeverByLogin) {
     const std::string login = "13912345678";
     ASSERT_EQ(post("login", "registidentifycode", {{"username", login}}).state, 1);
     ASSERT_EQ(post("login", "register", {{"username", login}, {"password", "secret-28"},
@@ -367,7 +367,11 @@ TEST_F(SandboxServiceTest, TheFeedAndMemberSearchNameANewMemberByNicknameNeverBy
     const auto found = post("member_index", "member_list", {{"key", signIn("linmo")}, {"key_words", "1391234"}});
     ASSERT_TRUE(found.datas.is_array() && found.datas.size() == 1) << found.datas.dump();
     EXPECT_EQ(found.datas[0].value("member_name", std::string()), "139****5678");
-    for (const auto& reply : {feed.datas, found.datas}) {
+    const auto page = post("friends_home_page", "friends_home",
+                           {{"member_id", found.datas[0].value("member_id", std::string())}});
+    ASSERT_EQ(page.state, 1) << page.datas.dump();
+    EXPECT_EQ(page.datas.value("member_name", std::string()), "139****5678");
+    for (const auto& reply : {feed.datas, found.datas, page.datas}) {
         EXPECT_EQ(reply.dump().find(login), std::string::npos) << reply.dump();
     }
 }

@@ -69,7 +69,8 @@ Reply memberHomeReply(Context& c) {
     if (!member) return Reply::refuse(kNoSuchMember);
     const std::string memberId = memberField(*member, "member_id");
     base::Value out = publicMember(*member, c.request());
-    out["member_name"] = memberField(*member, "member_name");
+    // Anyone may open a member's page: it names them by nickname, never by their login.
+    out["member_name"] = memberField(*member, "member_nick");
     out["member_personal_resume"] = memberField(*member, "member_personal_resume");
     out["share_url"] = c.request().origin + "/wap/member.html?member_id=" + memberId;
     out["member_attention_count"] = std::to_string(memberFollowCount(c.state(), "from", memberId));
