@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kovi::testing {
@@ -32,9 +33,14 @@ std::optional<int> listenBacklog(int port) {
         for (bool done = false; !done;) {
             const ssize_t length = ::recv(fd, buffer, sizeof buffer, 0);
             if (length <= 0) break;
-            int left = static_cast<int>(length);
-            for (auto* message = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(message, left);
-                 message = NLMSG_NEXT(message, left)) {
+            // NLMSG_OK and NLMSG_NEXT compare the kernel's unsigned lengths
+            // with a signed count, which clang warns of: the same walk, by hand.
+            auto left = static_cast<std::size_t>(length);
+            for (auto* message = reinterpret_cast<nlmsghdr*>(buffer);
+                 left >= sizeof(nlmsghdr) && message->nlmsg_len >= sizeof(nlmsghdr) && message->nlmsg_len <= left;
+                 left -= std::min<std::size_t>(left, NLMSG_ALIGN(message->nlmsg_len)),
+                      message = reinterpret_cast<nlmsghdr*>(reinterpret_cast<char*>(message) +
+                                                            NLMSG_ALIGN(message->nlmsg_len))) {
                 if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
                     done = true;
                     break;
