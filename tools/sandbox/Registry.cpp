@@ -51,6 +51,31 @@ std::string Context::memberId() const {
     return member_ ? text(member_->value("member_id", base::Value(""))) : std::string();
 }
 
+bool AnswerHolds::take(const std::string& client, const std::string& slot) {
+    std::lock_guard lock(mutex_);
+    auto& ofClient = byClient_[client];
+    if (slots_.count(slot) || ofClient >= kPerClient || slots_.size() >= kInAll) {
+        if (ofClient == 0) byClient_.erase(client);
+        return false;
+    }
+    slots_.insert(slot);
+    ++ofClient;
+    return true;
+}
+
+void AnswerHolds::give(const std::string& client, const std::string& slot) {
+    std::lock_guard lock(mutex_);
+    if (!slots_.erase(slot)) return;
+    if (auto it = byClient_.find(client); it != byClient_.end() && --it->second == 0) byClient_.erase(it);
+}
+
+bool Context::holdAnswer(const std::string& slot, double seconds) {
+    if (!holds_ || hold_) return !hold_;
+    if (!holds_->take(request_.client, slot)) return false;
+    hold_ = std::make_unique<HeldAnswer>(*holds_, request_.client, slot, seconds);
+    return true;
+}
+
 void Registry::add(std::string act, std::string op, Access access, Handler handler, Body body) {
     entries_[{std::move(act), std::move(op)}] = Entry{access, std::move(handler), body};
 }

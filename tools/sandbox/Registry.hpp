@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,12 +96,51 @@ struct Services {
     // Seconds a live show's stream may go unpublished (a show starting, a
     // host's push reconnecting) before the show is ended.
     double liveGraceSeconds = 30;
+    // How a held answer waits: a sleep on its worker unless set (tests watch
+    // the waits instead of sleeping them).
+    std::function<void(double seconds)> waitHeld;
+};
+
+// Answers held back from a client that guessed one name's password wrong too
+// often: the answer waits, the right password still passes. A held answer
+// keeps a worker, so a client holds one per name and a few in all, and the
+// whole sandbox a bounded share of its workers.
+class AnswerHolds {
+public:
+    static constexpr std::size_t kPerClient = 4;
+    static constexpr std::size_t kInAll = 16;
+
+    // Takes `slot` for `client`; false when it is held already or a bound is reached.
+    bool take(const std::string& client, const std::string& slot);
+    void give(const std::string& client, const std::string& slot);
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> slots_;
+    std::map<std::string, std::size_t> byClient_;
+};
+
+// A held answer's place, given back when the answer has waited (or was never sent).
+class HeldAnswer {
+public:
+    HeldAnswer(AnswerHolds& holds, std::string client, std::string slot, double seconds)
+        : holds_(&holds), client_(std::move(client)), slot_(std::move(slot)), seconds_(seconds) {}
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+    ~HeldAnswer() { holds_->give(client_, slot_); }
+    double seconds() const { return seconds_; }
+
+private:
+    AnswerHolds* holds_;
+    std::string client_;
+    std::string slot_;
+    double seconds_;
 };
 
 class Context {
 public:
-    Context(State& state, const Request& request, const Services& services)
-        : state_(state), request_(request), services_(services) {}
+    Context(State& state, const Request& request, const Services& services, AnswerHolds* holds = nullptr)
+        : state_(state), request_(request), services_(services), holds_(holds) {}
     State& state() { return state_; }
     const Services& services() const { return services_; }
     const Request& request() const { return request_; }
@@ -113,11 +155,18 @@ public:
     // The handler changed the state: it is saved before the reply leaves.
     void changed() { changed_ = true; }
     bool hasChanged() const { return changed_; }
+    // Holds the answer `seconds` after the state is let go, under `slot`;
+    // false when the slot is held already or too many answers wait.
+    bool holdAnswer(const std::string& slot, double seconds);
+    // The hold the handler asked for, for whoever sends the answer.
+    std::unique_ptr<HeldAnswer> takeHold() { return std::move(hold_); }
 
 private:
     State& state_;
     const Request& request_;
     const Services& services_;
+    AnswerHolds* holds_;
+    std::unique_ptr<HeldAnswer> hold_;
     base::Value* member_ = nullptr;
     bool changed_ = false;
 };

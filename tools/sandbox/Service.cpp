@@ -1,7 +1,9 @@
 #include "tools/sandbox/Service.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "platform/base/Base64.hpp"
 #include "platform/base/Text.hpp"
@@ -189,14 +191,16 @@ Answer Service::api(const Request& request) {
     bool notSaved = false;
     bool changed = false;
     unsigned long long answeredAt = 0;
+    std::unique_ptr<HeldAnswer> held;
     {
         std::lock_guard lock(stateMutex_);
         if (keepable && keptGeneration_ == generation_) {
             if (auto it = keptByKey_.find(key); it != keptByKey_.end()) return Answer{200, it->second->body};
         }
-        Context context(state_, request, services_);
+        Context context(state_, request, services_, &holds_);
         try {
             reply = registry_.handle(context);
+            held = context.takeHold();
         } catch (const std::exception& e) {
             // Whatever the operation changed before it failed is undone.
             ++generation_;
@@ -218,6 +222,15 @@ Answer Service::api(const Request& request) {
         answeredAt = generation_;
     }
     if (notSaved) return Answer{500, refusalBody(kNotSaved)};
+    // Waits with the state let go: only this client's answer is late.
+    if (held && held->seconds() > 0) {
+        if (services_.waitHeld) {
+            services_.waitHeld(held->seconds());
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(held->seconds()));
+        }
+    }
+    held.reset();
     std::string body = reply.body();
     if (keepable && !changed) {
         std::lock_guard lock(stateMutex_);

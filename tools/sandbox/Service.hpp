@@ -127,6 +127,7 @@ private:
     std::function<void(const std::string&)> log_;
     Pictures pictures_;
 
+    AnswerHolds holds_;
     std::mutex stateMutex_;  // the only lock around the state
     // Answers of open GET reads at the state's current generation, oldest first.
     struct Kept {

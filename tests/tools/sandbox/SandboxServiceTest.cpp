@@ -182,16 +182,37 @@ TEST_F(SandboxServiceTest, CodesAreBudgetedPerClientAddressSoOneClientLocksNobod
     EXPECT_EQ(ask("127.0.0.1", "registidentifycode", "13900009999"), "\"验证码已发送\"");
 }
 
-// Passwords and pay passwords once took unlimited guesses.
-TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThenWaitsToo) {
+// Passwords and pay passwords once took unlimited guesses; then five wrong
+// sign-in guesses locked out the right password for a minute.
+TEST_F(SandboxServiceTest, WrongSignInGuessesHoldTheAnswerBackAndTheRightPasswordStillPasses) {
+    std::vector<double> held;
+    services.waitHeld = [&](double seconds) { held.push_back(seconds); };
     auto login = [&](const std::string& password) {
-        return post("login", "index", {{"username", "linmo"}, {"password", password}}).text();
+        return post("login", "index", {{"username", "linmo"}, {"password", password}});
     };
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(login("guess-" + std::to_string(i)), "用户名或密码错误");
-    EXPECT_EQ(login("kovi2016"), "密码错误次数过多，请1分钟后再试") << "no guess is tried while the member waits";
-    EXPECT_EQ(post("login", "index", {{"username", "qingshan"}, {"password", "kovi2016"}}).state, 1) << "others sign in";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(login("guess-" + std::to_string(i)).text(), "用户名或密码错误");
+    EXPECT_TRUE(held.empty()) << "the first guesses are answered at once";
+    for (int i = 5; i < 17; ++i) EXPECT_EQ(login("guess-" + std::to_string(i)).text(), "用户名或密码错误");
+    EXPECT_EQ(held, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10})) << "each further answer waits longer, up to ten seconds";
 
-    // The sandbox's clock stands still here: the wait is taken back as its end would.
+    held.clear();
+    EXPECT_EQ(login("kovi2016").state, 1) << "the right password passes after its wait";
+    EXPECT_EQ(held, std::vector<double>{10});
+    held.clear();
+    EXPECT_EQ(login("guess-x").text(), "用户名或密码错误");
+    EXPECT_TRUE(held.empty()) << "a sign-in starts the count again";
+
+    // While one answer waits, another guess at that name from that client is
+    // not tried: parallel guesses would each wait only once.
+    state->root().erase("guesses");
+    for (int i = 0; i < 5; ++i) login("guess-" + std::to_string(i));
+    std::string alongside;
+    services.waitHeld = [&](double) { alongside = login("kovi2016").text(); };
+    EXPECT_EQ(login("guess-5").text(), "用户名或密码错误");
+    EXPECT_EQ(alongside, "登录尝试过于频繁，请稍后再试");
+    services.waitHeld = [&](double seconds) { held.push_back(seconds); };
+    EXPECT_EQ(login("kovi2016").state, 1) << "the name is free again once the answer left";
+
     state->root().erase("guesses");
     const auto linmoKey = signIn("linmo");
     auto pay = [&](const std::string& password) {
@@ -205,6 +226,22 @@ TEST_F(SandboxServiceTest, WrongPasswordGuessesMakeTheMemberWaitAndARightOneThen
     EXPECT_EQ(pay("000009"), "支付密码错误次数过多，请1分钟后再试");
 }
 
+// Held answers keep workers: a client holds a few, the sandbox a bounded share.
+TEST(SandboxAnswerHoldsTest, BoundHeldAnswersPerClientAndInAll) {
+    sandbox::AnswerHolds holds;
+    EXPECT_TRUE(holds.take("10.0.0.1", "a"));
+    EXPECT_FALSE(holds.take("10.0.0.2", "a")) << "one slot is held once";
+    for (int i = 1; i < int(sandbox::AnswerHolds::kPerClient); ++i) EXPECT_TRUE(holds.take("10.0.0.1", "a" + std::to_string(i)));
+    EXPECT_FALSE(holds.take("10.0.0.1", "more")) << "a client's share is full";
+    int others = 0;
+    for (int i = 0; i < 40; ++i) others += holds.take("10.1.0." + std::to_string(i), "b" + std::to_string(i));
+    EXPECT_EQ(std::size_t(others), sandbox::AnswerHolds::kInAll - sandbox::AnswerHolds::kPerClient);
+    holds.give("10.0.0.1", "a");
+    EXPECT_TRUE(holds.take("10.0.0.1", "a")) << "a slot given back is free";
+    holds.give("10.0.0.1", "never-taken");
+    EXPECT_FALSE(holds.take("10.0.0.9", "c")) << "giving back a slot never taken frees nothing";
+}
+
 // Five wrong guesses from anyone once made the member's right password fail
 // for a minute, doubling up to a day, and a name nobody has never got that
 // answer, which told members' names apart; a reset code asked for from
@@ -213,15 +250,20 @@ TEST_F(SandboxServiceTest, GuessesSlowOnlyTheirClientAtThatNameAndTellNoNames) {
     auto login = [&](const std::string& client, const std::string& name, const std::string& password) {
         return postFrom(client, "login", "index", {{"username", name}, {"password", password}});
     };
+    std::vector<double> held;
+    services.waitHeld = [&](double seconds) { held.push_back(seconds); };
     for (const char* name : {"linmo", "nobody-here"}) {
         SCOPED_TRACE(name);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(login("10.0.0.66", name, "guess-" + std::to_string(i)).datas, "用户名或密码错误");
         }
-        EXPECT_EQ(login("10.0.0.66", name, "guess-5").datas, "密码错误次数过多，请1分钟后再试");
+        EXPECT_EQ(login("10.0.0.66", name, "guess-5").datas, "用户名或密码错误");
+        EXPECT_EQ(held, std::vector<double>{1}) << "a known name and an unknown one wait alike";
+        held.clear();
     }
     EXPECT_EQ(login("127.0.0.1", "linmo", "kovi2016").state, 1) << "the member elsewhere is not held up";
     EXPECT_EQ(login("10.0.0.66", "qingshan", "kovi2016").state, 1) << "nor another name from that client";
+    EXPECT_TRUE(held.empty());
 
     const std::string mobile = "13800000000";
     auto askCode = [&](const std::string& client) {

@@ -38,8 +38,12 @@ constexpr long long kAccountFreeGuesses = 5;
 constexpr long long kAccountFirstWait = 60;
 constexpr long long kAccountLongestWait = 24 * 3600;
 // A sign-in's guesses slow down whoever makes them, never the member: they are
-// counted by client address and name together, and wait a minute at most.
-constexpr long long kAccountLongestLoginWait = 60;
+// counted by client address and name together, and past the free ones each
+// answer is held back, a second more each time up to ten; the right password
+// still passes. A count is forgotten ten minutes after its last guess.
+constexpr long long kAccountLongestSignInHold = 10;
+constexpr long long kAccountSignInMemory = 600;
+constexpr const char* kAccountSignInBusy = "登录尝试过于频繁，请稍后再试";
 constexpr const char* kAccountTooManyCodes = "验证码发送过于频繁，请稍后再试";
 constexpr const char* kAccountMailUnconfirmed = "请先完成邮箱验证：验证码已发送至您的邮箱";
 constexpr int kAccountEmailType = 2;
@@ -175,11 +179,11 @@ std::string slotRefusal(Context& c, const std::string& slot, const std::string& 
 
 void countSlotGuess(Context& c, const std::string& slot, bool right, long long longestWait) {
     auto& guesses = c.state().object("guesses");
-    // A sign-in's count is forgotten ten minutes after its last wait: names
+    // A sign-in's count is forgotten a while after its last guess: names
     // nobody has would otherwise be kept for good.
     for (auto it = guesses.begin(); it != guesses.end();) {
         const long long until = number(it->value("until", base::Value(0)));
-        const bool stale = it.key().starts_with("signin:") && until < c.state().now() - 10 * kAccountLongestLoginWait;
+        const bool stale = it.key().starts_with("signin:") && until < c.state().now() - kAccountSignInMemory;
         it = stale ? guesses.erase(it) : std::next(it);
     }
     if (right) {
@@ -200,6 +204,15 @@ void countSlotGuess(Context& c, const std::string& slot, bool right, long long l
     c.changed();
 }
 
+// Seconds the answer to the next sign-in guess under `slot` is held back.
+long long signInHold(Context& c, const std::string& slot) {
+    const auto& guesses = c.state().read().value("guesses", base::Value::object());
+    if (!guesses.is_object() || !guesses.contains(slot)) return 0;
+    const long long wrong = number(guesses[slot].value("wrong", base::Value(0)));
+    if (wrong < kAccountFreeGuesses) return 0;
+    return std::min(wrong - kAccountFreeGuesses + 1, kAccountLongestSignInHold);
+}
+
 // The member of a name and password, or null with the refusal's text: one
 // answer for an unknown name and a wrong password, so names are not given
 // away; one client guessing at one name too often waits, and nobody else.
@@ -208,14 +221,15 @@ base::Value* memberWithPassword(Context& c, const std::string& username, const s
     refusal = kAccountWrongPassword;
     // A name nobody has is guessed at as a member's is, and waits alike.
     const auto slot = "signin:" + c.request().client + ":" + username;
-    if (auto wait = slotRefusal(c, slot, "密码错误次数过多，请"); !wait.empty()) {
-        refusal = wait;
+    if (const long long hold = signInHold(c, slot); hold > 0 && !c.holdAnswer(slot, double(hold))) {
+        // One guess at a time per name: answers held in parallel would not slow anyone.
+        refusal = kAccountSignInBusy;
         return nullptr;
     }
     auto* member = c.state().memberByLogin(username);
     static const base::Value nobody = base::Value::object();
     const bool right = c.state().checkPassword(member ? *member : nobody, password) && member;
-    countSlotGuess(c, slot, right, kAccountLongestLoginWait);
+    countSlotGuess(c, slot, right, 0);
     return right ? member : nullptr;
 }
 
