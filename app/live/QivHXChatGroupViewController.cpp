@@ -234,6 +234,13 @@ void QivHXChatGroupViewController::addMessage(const im::ImMessagePtr& message) {
 void QivHXChatGroupViewController::applyLive(std::vector<Formatted> formatted) {
     auto room = delelgate.lock();
     for (auto& f : formatted) {
+        // The room's own arrival is stored as it is sent: the stored messages
+        // the room opens with may hold it already.
+        if (f.row.message && std::any_of(dataSource.begin(), dataSource.end(), [&](const QivRoomChatRow& shown) {
+                return !shown.isTime && shown.message && shown.message->messageId == f.row.message->messageId;
+            })) {
+            continue;
+        }
         if (f.timeRow) dataSource.push_back(std::move(*f.timeRow));
         QivRoomChatRow& row = f.row;
         row.nickName = room ? room->nickNameWithChatter(row.username) : row.username;

@@ -273,6 +273,20 @@ TEST_F(QivHXChatGroupViewControllerTest, TheRoomOpensOnTheLatestTwentyStoredMess
     }
 }
 
+// The own arrival is stored as it is sent; when the stored messages the room
+// opens with already held it, it showed twice.
+TEST_F(QivHXChatGroupViewControllerTest, AMessageTheRoomShowsAlreadyIsNotShownAgain) {
+    auto room = viewerRoom();
+    ASSERT_EQ(room->hxChatVc->messages.size(), 1u);
+    const auto arrival = room->hxChatVc->messages.front();
+    room->hxChatVc->addMessage(arrival);
+    auto& chat = other->chatManager();
+    chat.sendMessage(chat.buildMessage(group, {im::ImMessageBody::makeText("晚上好")}, im::ImMessageType::GroupChat,
+                                       false, base::Value::object()));
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() >= 2 && lines(*room).back().ends_with("晚上好"); }));
+    EXPECT_EQ(lines(*room).size(), 2u) << ::testing::PrintToString(lines(*room));
+}
+
 TEST_F(QivHXChatGroupViewControllerTest, CreatedForAGroupOrAChatItTakesThatConversationAndReadsIt) {
     hostClient = client(*host);
     group = createGroup(*hostClient);
