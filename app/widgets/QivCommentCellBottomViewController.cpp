@@ -234,6 +234,13 @@ void QivCommentCellBottomViewController::confWithModel(const SnsTracelogModel& p
     const bool forwarded = post.trace_from == kForward;
     if (shared) forwardFromLabel_->setText("转发来自艺术平台");
     if (forwarded) forwardFromLabel_->setText("转发来自" + post.trace_originalmembername);
+    // A hidden part keeps its place while the others close up: under the
+    // text again before it shows, or the stack would put it wherever it was.
+    if (shared || forwarded) {
+        auto f = forwardFromView_->frame();
+        f.origin.y = contentLabel_->frame().maxY();
+        forwardFromView_->setFrame(f);
+    }
     forwardFromView_->setHidden(!shared && !forwarded);
 
     std::string content;

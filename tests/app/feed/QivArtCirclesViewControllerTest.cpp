@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/widgets/QivArticleCommentTableViewCell2.hpp"
+
 #include "app/feed/ArtCirclesCell.hpp"
 #include "app/feed/QivArtCircleHeaderView.hpp"
 #include "app/feed/QivArticleCommentTableViewCell1.hpp"
@@ -185,6 +187,42 @@ TEST_F(QivArtCirclesViewControllerTest, EachKindOfPostBindsItsTextsPicturesButto
         shown->setBackgroundColor(gfx::Color::white());
         shown->layoutIfNeeded();
         EXPECT_TRUE(matchesSnapshot(ui::render(*shown), kinds[row]));
+    }
+}
+
+// A row that showed a post without the forwarded-from line kept the line's old
+// place: shown again for a forward, the line sat under the time row.
+TEST_F(QivArtCirclesViewControllerTest, ARowShownAgainKeepsTheForwardedLineUnderTheText) {
+    signInAs(16);
+    auto longOwn = post(1, 6, 16, "新作《江南春雨》完成，宣纸设色，画了整整一个月，从初春的第一场雨画到了清明，山色一层一层染上去。");
+    longOwn["trace_images"] = {picture("a.png"), picture("b.png")};
+    longOwn["trace_comments"] = comments(2);
+    auto forward = post(2, 9, 16, "新作《江南春雨》完成，宣纸设色，画了整整一个月。");
+    forward["trace_originalmembername"] = "林墨";
+    forward["trace_images"] = {picture("c.png"), picture("d.png")};
+    auto shortOwn = post(3, 6, 16, "今天的荷塘，清风徐来。");
+    shortOwn["trace_comments"] = comments(1);
+    auto live = post(4, 6, 16, "third show");
+    live["is_live"] = "1";
+    auto ended = post(5, 6, 16, "cpu show");
+    ended["is_live"] = "2";
+    auto feed = openFeed(page({longOwn, forward, shortOwn, live, ended}));
+    ASSERT_EQ(feed->dataArray().size(), 5u);
+    auto withAuthor = std::make_shared<QivArticleCommentTableViewCell1>();
+    withAuthor->initWithStyle(ui::TableViewCellStyle::Default, "ArtCirclesCell");
+    auto withoutAuthor = std::make_shared<QivArticleCommentTableViewCell2>();
+    withoutAuthor->initWithStyle(ui::TableViewCellStyle::Default, "MemberCell");
+    for (const int row : {0, 1, 2, 1, 3, 1, 4, 1, 0, 1}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        withAuthor->bindSnsTraceModel(feed->dataArray()[row], {}, {}, {}, {}, {}, {}, {});
+        withoutAuthor->bindSnsTraceModel(feed->dataArray()[row], {}, {}, {}, {}, {}, {}, {});
+        if (row != 1) continue;
+        for (const auto* body : {withAuthor->bottomVC().get(), withoutAuthor->bottomVC().get()}) {
+            ASSERT_FALSE(body->forwardFromView()->isHidden());
+            EXPECT_GE(body->forwardFromView()->frame().origin.y, body->contentLabel()->frame().maxY() - 1);
+            EXPECT_LE(body->forwardFromView()->frame().maxY(), body->imagesView()->frame().origin.y);
+            EXPECT_LE(body->imagesView()->frame().maxY(), body->timeLabel()->superview()->frame().origin.y);
+        }
     }
 }
 
