@@ -142,36 +142,4 @@ void ZoomingPhotoView::tapEnded(const Touch& touch) {
         weak_from_this());
 }
 
-void ZoomingPhotoView::touchesBegan(const Touch& touch) {
-    touchStart_ = touch.locationInWindow;
-    ScrollView::touchesBegan(touch);
-}
-
-void ZoomingPhotoView::touchesMoved(const Touch& touch) {
-    ScrollView::touchesMoved(touch);
-    if (auto pager = pager_.lock()) {
-        const gfx::Point total = touch.locationInWindow - touchStart_;
-        pager->dragBy(total - handedOver_);
-        handedOver_ = total;
-    }
-}
-
-bool ZoomingPhotoView::sidewaysSwipe(const Touch&, gfx::Point total) {
-    if (contentSize().width > bounds().width() + 0.5 || std::abs(total.x) <= std::abs(total.y)) return false;
-    std::shared_ptr<ScrollView> pager;
-    for (auto view = superview(); view && !pager; view = view->superview()) {
-        pager = std::dynamic_pointer_cast<ScrollView>(view);
-    }
-    if (!pager || !pager->beginDragging()) return false;
-    pager->dragBy(total);
-    pager_ = pager;
-    handedOver_ = total;
-    return true;
-}
-
-void ZoomingPhotoView::sidewaysSwipeEnded(gfx::Point) {
-    if (auto pager = pager_.lock()) pager->endDragging();
-    pager_.reset();
-}
-
 }  // namespace ui

@@ -54,15 +54,8 @@ public:
     std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) override;
     void scrollViewDidZoom(ScrollView&) override;
 
-    void touchesBegan(const Touch& touch) override;
-    void touchesMoved(const Touch& touch) override;
-
 protected:
     void tapEnded(const Touch& touch) override;
-    // A sideways drag over a picture that does not need it turns the pages
-    // of the scroll view around this one.
-    bool sidewaysSwipe(const Touch& touch, gfx::Point total) override;
-    void sidewaysSwipeEnded(gfx::Point total) override;
 
 private:
     // Sizes the picture, works out the scales and opens it at the initial one.
@@ -76,10 +69,6 @@ private:
     gfx::Size laidOutFor_;
     base::Callback<void()> singleTap_;
     std::uint64_t singleTapTask_ = 0;
-    // The enclosing pager while a sideways drag is handed to it.
-    std::weak_ptr<ScrollView> pager_;
-    gfx::Point touchStart_;
-    gfx::Point handedOver_;
 };
 
 }  // namespace ui
