@@ -70,7 +70,9 @@ void AnswerHolds::give(const std::string& client, const std::string& slot) {
 }
 
 bool Context::holdAnswer(const std::string& slot, double seconds) {
-    if (!holds_ || hold_) return !hold_;
+    if (hold_) return false;
+    // Handled outside a door (a direct call): nothing waits for an answer.
+    if (!holds_) return true;
     if (!holds_->take(request_.client, slot)) return false;
     hold_ = std::make_unique<HeldAnswer>(*holds_, request_.client, slot, seconds);
     return true;
