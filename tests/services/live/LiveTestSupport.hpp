@@ -199,6 +199,10 @@ private:
 // The part of a drawn frame from `top` down `height` points (a picture drawn
 // at scale 1): the colour bars, without the moving block and the frame
 // counter under them, which differ with the moment the frame was taken.
+// A picture that went through the video codec: which frame of the stream is
+// showing rounds the bars' edges a little differently (18 seen).
+inline constexpr int kDecodedFrameTolerance = 32;
+
 inline std::shared_ptr<gfx::Image> colourBarsPart(const gfx::Image& picture, double top, double height) {
     gfx::Canvas canvas({static_cast<double>(picture.pixelWidth()), height});
     canvas.drawImage(picture, gfx::Point{0, -top});

@@ -59,7 +59,9 @@ TEST_F(NginxIngestTest, APushToNginxPlaysOnTheViewersPlayerUntilTheHostStops) {
     kovi::testing::expectColourBars(*player->currentFrame());
     auto picture = ui::render(*view, 1);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(matchesSnapshot(kovi::testing::colourBarsPart(*picture, 44, 330), "live/nginx-player-frame"));
+    EXPECT_TRUE(matchesSnapshot(*kovi::testing::colourBarsPart(*picture, 44, 330), "live/nginx-player-frame",
+                                kovi::testing::SnapshotFolders::fromEnvironment(),
+                                kovi::testing::kDecodedFrameTolerance));
 
     auto stopped = std::chrono::steady_clock::now();
     session->stop();

@@ -80,7 +80,9 @@ TEST_F(PlayerTest, APlayerOnTheIngestPlaysThePatternAndErrsAfterThePublisherStop
     EXPECT_EQ(view->image(), player->currentFrame());
     auto picture = ui::render(*view, 1);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(matchesSnapshot(kovi::testing::colourBarsPart(*picture, 44, 330), "live/player-frame"));
+    EXPECT_TRUE(matchesSnapshot(*kovi::testing::colourBarsPart(*picture, 44, 330), "live/player-frame",
+                                kovi::testing::SnapshotFolders::fromEnvironment(),
+                                kovi::testing::kDecodedFrameTolerance));
 
     // The host stops: the player waits (buffering) for the packet time-out.
     session->stop();

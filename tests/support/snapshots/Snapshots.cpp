@@ -75,7 +75,7 @@ SnapshotFolders SnapshotFolders::fromEnvironment() {
 }
 
 ::testing::AssertionResult matchesSnapshot(const gfx::Image& drawn, std::string_view name,
-                                           const SnapshotFolders& folders) {
+                                           const SnapshotFolders& folders, int channelTolerance) {
     const auto drawnPath = folders.drawn / fileName(name);
     const auto storedPath = folders.stored / fileName(name);
     drawn.writePNG(drawnPath);
@@ -91,7 +91,7 @@ SnapshotFolders SnapshotFolders::fromEnvironment() {
                << "no stored picture " << storedPath << ": look at " << drawnPath
                << " and, if it is right, run `make snapshots` to store it";
     }
-    const auto difference = compareImages(*stored, drawn);
+    const auto difference = compareImages(*stored, drawn, channelTolerance);
     if (difference.same()) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure() << "the picture " << name << " differs from " << storedPath << ": ";
     if (difference.sizeDiffers) {
@@ -99,7 +99,7 @@ SnapshotFolders SnapshotFolders::fromEnvironment() {
                 << drawn.pixelHeight() << " drawn";
     } else {
         const auto diffPath = folders.drawn / (std::string(name) + ".diff.png");
-        if (auto marked = differenceImage(*stored, drawn)) marked->writePNG(diffPath);
+        if (auto marked = differenceImage(*stored, drawn, channelTolerance)) marked->writePNG(diffPath);
         failure << difference.differingPixels << " pixel(s) differ, by up to " << difference.largestChannelDifference
                 << " (changed pixels in red: " << diffPath << ")";
     }

@@ -47,7 +47,8 @@ struct SnapshotFolders {
 
 // Compares `drawn` with <stored>/<name>.png.
 [[nodiscard]] ::testing::AssertionResult matchesSnapshot(const gfx::Image& drawn, std::string_view name,
-                                           const SnapshotFolders& folders = SnapshotFolders::fromEnvironment());
+                                           const SnapshotFolders& folders = SnapshotFolders::fromEnvironment(),
+                                           int channelTolerance = kSnapshotChannelTolerance);
 [[nodiscard]] ::testing::AssertionResult matchesSnapshot(const std::shared_ptr<gfx::Image>& drawn, std::string_view name);
 
 }  // namespace kovi::testing
