@@ -49,9 +49,9 @@ std::shared_ptr<ui::BarButtonItem> DVUtils::backButtonWithFrame(const gfx::Rect&
     const double width = image ? image->pixelWidth() : 0;
     const double height = image ? image->pixelHeight() : 0;
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    // Half the picture's pixel size, placed as if it stood whole: the drafts'
-    // arrow carries twice the pixels it shows.
-    button->setFrame({0, (44 - height) * 0.5, width * 0.5, height * 0.5});
+    // Half the picture's pixel size (the drafts' arrow carries twice the
+    // pixels it shows), centred in the bar's 44 points.
+    button->setFrame({0, (44 - height * 0.5) * 0.5, width * 0.5, height * 0.5});
     button->setBackgroundImage(image, ui::ControlState::Normal);
     button->addAction(std::move(action), ui::ControlEvents::TouchUpInside);
     auto item = std::make_shared<ui::BarButtonItem>();

@@ -1,11 +1,13 @@
 #include "app/foundation/DVUtils.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/base/TimeZone.hpp"
+#include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/foundation/FoundationTestSupport.hpp"
@@ -130,18 +132,34 @@ TEST(DVUtilsTest, MonthNumbersWithTheirLeadingZeroGetChineseNames) {
 
 class DVUtilsBackButtonTest : public kovi::testing::FoundationUiTest {};
 
-TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPicturesPixelsAndSendsItsActionWhenTapped) {
-    int taps = 0;
-    auto item = DVUtils::backButtonForTarget([&] { ++taps; });
-    auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
-    ASSERT_TRUE(button);
-    // The picture has 66 x 66 pixels (33 points at scale 2); its top is
-    // placed as if it stood whole.
-    EXPECT_EQ(button->frame(), gfx::Rect(0, -11, 33, 33));
-    EXPECT_TRUE(button->backgroundImageForState(ui::ControlState::Normal));
-    window->addSubview(button);
-    EXPECT_TRUE(ui::testing::tap(*button));
-    EXPECT_EQ(taps, 1);
+// The button's own frame, as the item carries it: a bar that places custom
+// views as they come must show the arrow inside its 44 points.
+TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPicturesPixelsCentredInTheBarAndSendsItsActionWhenTapped) {
+    struct Case {
+        const char* picture;
+        std::filesystem::path resources;
+        gfx::Rect frame;
+    };
+    const Case cases[] = {
+        // 66 x 66 pixels: a 33-point square, 5.5 from the top.
+        {"the test's square arrow", bundle, {0, 5.5, 33, 33}},
+        // The shipped arrow has 48 x 80 pixels: 24 x 40 points, 2 from the top.
+        {"the shipped arrow", {}, {0, 2, 24, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        gfx::Image::setResourceDirectory(c.resources);
+        int taps = 0;
+        auto item = DVUtils::backButtonForTarget([&] { ++taps; });
+        auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->frame(), c.frame);
+        EXPECT_TRUE(button->backgroundImageForState(ui::ControlState::Normal));
+        window->addSubview(button);
+        EXPECT_TRUE(ui::testing::tap(*button));
+        EXPECT_EQ(taps, 1);
+        button->removeFromSuperview();
+    }
 }
 
 }  // namespace
