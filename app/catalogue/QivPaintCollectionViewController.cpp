@@ -5,7 +5,7 @@
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
 #include "app/foundation/DVUtils.hpp"
-#include "app/foundation/UIViewController+HUD.hpp"
+#include "app/foundation/HUDHelper.hpp"
 #include "app/model/GoodsExhibitionModel.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -167,7 +167,7 @@ void QivPaintCollectionViewController::downloadExhibition() {
         activityModel->activity_id, {},
         base::bind(self, &QivPaintCollectionViewController::didLoadExhibition),
         base::bind(self, [](QivPaintCollectionViewController& s, const base::Error& error) {
-            showHint(s, error.message());
+            HUDHelper::addHUDInView(s.view(), error.message(), 1.5);
         }));
 }
 

@@ -8,6 +8,8 @@
 #include "app/QivCore/BaseModel.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
+#include "app/model/ActivityModel.hpp"
+#include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
@@ -132,6 +134,30 @@ TEST_F(QivPaintCollectionViewControllerTest, ATileOpensItsGoods) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->goods->goods_id, 2);
     EXPECT_EQ(detail->categoryType, 0);
+}
+
+// An exhibition's works that cannot be had: the refusal over the grid itself,
+// for a second and a half, and the grid stays empty.
+TEST_F(QivPaintCollectionViewControllerTest, AnExhibitionsWorksThatFailSayWhyOverTheGridForASecondAndAHalf) {
+    server.on("exhibition", "exhibition_goodslist", R"({"state":0,"datas":"展览已下线"})");
+    auto grid = std::make_shared<QivPaintCollectionViewController>();
+    grid->init();
+    grid->categoryType = QivPaintCollectionViewController::kExhibitionCategory;
+    grid->activityModel = makeRecord<ActivityModel>(base::Value{{"activity_id", "7"}});
+    nav = ui::testing::pushOverFirstScreen(*window, grid);
+    ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("exhibition_goodslist").has_value(); }));
+    ASSERT_TRUE(waitForReplies());
+    auto shown = [&] {
+        auto hud = ui::ProgressHUD::HUDForView(grid->view());
+        return hud && !hud->isHidden() && hud->detailsLabelText() == "展览已下线";
+    };
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"展览已下线"}) << "nowhere else";
+    EXPECT_TRUE(grid->goodList.empty());
+    base::RunLoop::main().advance(1.4);
+    EXPECT_TRUE(shown());
+    base::RunLoop::main().advance(0.2);
+    EXPECT_TRUE(ui::testing::hudTexts().empty());
 }
 
 TEST_F(QivPaintCollectionViewControllerTest, TheGridDrawsItsPictures) {
