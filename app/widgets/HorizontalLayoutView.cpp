@@ -20,6 +20,8 @@ void HorizontalLayoutView::layoutSubviews() {
     setFrame(own);
 }
 
+// At once, so the row's own width (and the scroller's content that follows
+// it) is right when read straight after the change.
 void HorizontalLayoutView::participantFrameChanged(ui::View& view) {
-    if (participants_.updateExtent(view)) setNeedsLayout();
+    if (participants_.updateExtent(view)) layoutSubviews();
 }

@@ -9,7 +9,22 @@
 namespace kovi::testing {
 namespace {
 
-using HorizontalLayoutViewTest = WidgetUiTest;
+class HorizontalLayoutViewTest : public WidgetUiTest {
+protected:
+    // A row in the window with marked children 10, 20 and 30 wide, 100 apart.
+    std::vector<std::shared_ptr<ui::View>> rowInWindow(std::shared_ptr<HorizontalLayoutView>& row) {
+        row = ui::makeView<HorizontalLayoutView>({0, 0, 0, 30});
+        window->addSubview(row);
+        std::vector<std::shared_ptr<ui::View>> views;
+        for (double width : {10.0, 20.0, 30.0}) {
+            auto view = ui::makeView({views.size() * 100.0, 0, width, 10});
+            view->setTag(kLayoutParticipantTag);
+            row->addSubview(view);
+            views.push_back(view);
+        }
+        return views;
+    }
+};
 
 struct HorizontalRowChild {
     double x;
@@ -57,15 +72,8 @@ TEST_F(HorizontalLayoutViewTest, TheRowPlacesMarkedVisibleChildrenByTheirLeftEdg
 }
 
 TEST_F(HorizontalLayoutViewTest, ShowingAHiddenChildLaysTheRowOutAgain) {
-    auto row = ui::makeView<HorizontalLayoutView>({0, 0, 0, 30});
-    window->addSubview(row);
-    std::vector<std::shared_ptr<ui::View>> views;
-    for (double width : {10.0, 20.0, 30.0}) {
-        auto view = ui::makeView({views.size() * 100.0, 0, width, 10});
-        view->setTag(kLayoutParticipantTag);
-        row->addSubview(view);
-        views.push_back(view);
-    }
+    std::shared_ptr<HorizontalLayoutView> row;
+    auto views = rowInWindow(row);
     views[1]->setHidden(true);
     runLoop();
     EXPECT_DOUBLE_EQ(views[2]->frame().origin.x, 10);
@@ -76,6 +84,20 @@ TEST_F(HorizontalLayoutViewTest, ShowingAHiddenChildLaysTheRowOutAgain) {
     EXPECT_DOUBLE_EQ(views[2]->frame().origin.x, 10);
     EXPECT_DOUBLE_EQ(views[1]->frame().origin.x, 40);
     EXPECT_DOUBLE_EQ(row->frame().width(), 60);
+}
+
+// A child that changes width moves the others and the row's width before
+// the change returns; one that only moves does not re-lay the row.
+TEST_F(HorizontalLayoutViewTest, AChildsNewWidthLaysTheRowOutAtOnce) {
+    std::shared_ptr<HorizontalLayoutView> row;
+    auto views = rowInWindow(row);
+    row->layoutSubviews();
+    views[0]->setFrame({0, 0, 15.7, 10});
+    EXPECT_DOUBLE_EQ(views[1]->frame().origin.x, 15);
+    EXPECT_DOUBLE_EQ(views[2]->frame().origin.x, 35);
+    EXPECT_DOUBLE_EQ(row->frame().width(), 65);
+    views[2]->setFrame({200, 0, 30, 10});
+    EXPECT_DOUBLE_EQ(views[2]->frame().origin.x, 200) << "same width: left for the next layout";
 }
 
 TEST_F(HorizontalLayoutViewTest, TheScrollersContentReachesTheRightmostMarkedEdgeCut) {
