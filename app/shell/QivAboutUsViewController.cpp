@@ -31,3 +31,11 @@ void QivAboutUsViewController::viewDidLoad() {
 void QivAboutUsViewController::backButtonClicked() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
+
+void QivAboutUsViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
+
+void QivAboutUsViewController::webViewDidStartLoad(ui::WebView&) {}
+
+void QivAboutUsViewController::webViewDidFinishLoad(ui::WebView&) {}
+
+void QivAboutUsViewController::webView_didFailLoadWithError(ui::WebView&, const base::Error&) {}
