@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/feed/PublishToView.hpp"
 #include "app/foundation/DVUtils.hpp"
@@ -236,11 +235,9 @@ void QivPublishDynamicViewController::editClicked() {
 
 void QivPublishDynamicViewController::closeKeyBoard() { textView->resignFirstResponder(); }
 
+// The text goes as typed, an empty one too: whether a post may be empty is
+// the server's to say, and its refusal is what the member reads.
 void QivPublishDynamicViewController::doUploadData() {
-    if (base::text::trim(textView->text()).empty()) {
-        QivFunction::showMessage("内容为空");
-        return;
-    }
     auto self = weakSelf<QivPublishDynamicViewController>();
     SnsFriendModel::member_traces_addWithkey(
         DataStore::curMemberKey(), selectedIds, textView->text(), uploadArray, RequestHUD::spinner(self, "加载中。。。"),

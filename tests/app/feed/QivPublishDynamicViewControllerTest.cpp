@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/feed/PublishToView.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "platform/base/RunLoop.hpp"
@@ -112,20 +114,24 @@ TEST_F(QivPublishDynamicViewControllerTest, ReturnEndsTheTextAndSendingCarriesIt
     EXPECT_EQ(request->parts.back().fileName, "img0.jpg");
 }
 
-TEST_F(QivPublishDynamicViewControllerTest, ABlankTextIsRefusedAndAFailureShowsItsText) {
+// Nothing is refused on the device: an empty post goes to the server, whose
+// refusal is what the member reads, and the page keeps what it holds.
+TEST_F(QivPublishDynamicViewControllerTest, AnEmptyPostIsSentAndARefusalShowsItsText) {
+    server.on("member_index", "member_traces_add", R"({"state":0,"datas":"内容为空"})");
     auto screen = openScreen();
-    screen->addImage(photo(1));
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
-    EXPECT_EQ(presenter->toasts, std::vector<std::string>{"内容为空"});
-    EXPECT_FALSE(server.lastRequestFor("member_traces_add"));
-
-    server.on("member_index", "member_traces_add", R"({"state":0,"datas":"发布失败"})");
-    ASSERT_TRUE(ui::testing::typeText(*screen->textView, "雨后"));
-    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
-    ASSERT_TRUE(ScreenSteps::waitFor([] { return ui::testing::hudTexts() == std::vector<std::string>{"发布失败"}; }));
+    ASSERT_TRUE(ScreenSteps::waitFor([] { return ui::testing::hudTexts() == std::vector<std::string>{"内容为空"}; }));
+    auto request = server.lastRequestFor("member_traces_add");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->formValue("trace_content"), std::optional<std::string>(""));
+    EXPECT_TRUE(std::none_of(request->parts.begin(), request->parts.end(),
+                             [](const RecordedPart& part) { return !part.fileName.empty(); }))
+        << "no picture";
+    EXPECT_TRUE(presenter->toasts.empty());
     EXPECT_EQ(ui::testing::topViewController(), screen);
-    EXPECT_EQ(screen->uploadArray.size(), 1u);
-    base::RunLoop::main().advance(1.6);
+    base::RunLoop::main().advance(1.4);
+    EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"内容为空"});
+    base::RunLoop::main().advance(0.2);
     EXPECT_TRUE(ui::testing::hudTexts().empty());
 }
 
