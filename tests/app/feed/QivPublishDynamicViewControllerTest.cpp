@@ -120,7 +120,8 @@ TEST_F(QivPublishDynamicViewControllerTest, AnEmptyPostIsSentAndARefusalShowsIts
     server.on("member_index", "member_traces_add", R"({"state":0,"datas":"内容为空"})");
     auto screen = openScreen();
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
-    ASSERT_TRUE(ScreenSteps::waitFor([] { return ui::testing::hudTexts() == std::vector<std::string>{"内容为空"}; }));
+    ASSERT_TRUE(
+        ScreenSteps::waitFor([] { return ui::testing::hudTexts() == std::vector<std::string>{"内容为空"}; }));
     auto request = server.lastRequestFor("member_traces_add");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->formValue("trace_content"), std::optional<std::string>(""));

@@ -134,7 +134,7 @@ class DVUtilsBackButtonTest : public kovi::testing::FoundationUiTest {};
 
 // The button's own frame, as the item carries it: a bar that places custom
 // views as they come must show the arrow inside its 44 points.
-TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPicturesPixelsCentredInTheBarAndSendsItsActionWhenTapped) {
+TEST_F(DVUtilsBackButtonTest, TheBackButtonIsHalfItsPicturesPixelsCentredInTheBarAndSendsItsAction) {
     struct Case {
         const char* picture;
         std::filesystem::path resources;
