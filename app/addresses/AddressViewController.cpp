@@ -24,6 +24,7 @@ void AddressViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     initView();
     setTitle("收货地址");
+    titleLab->setText(title());
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
         base::bind(weakSelf<AddressViewController>(), &AddressViewController::backButtonClicked)));
 }
@@ -35,6 +36,10 @@ void AddressViewController::viewDidAppear(bool animated) {
 
 void AddressViewController::initView() {
     view()->setBackgroundColor(gfx::Color::fromRGB(240, 239, 245));
+    titleLab = ui::makeView<ui::Label>({0, 0, 180, 25});
+    titleLab->setFont(gfx::Font::named("Helvetica-Bold", 20).value_or(gfx::Font::boldSystem(20)));
+    titleLab->setTextAlignment(gfx::TextAlignment::Center);
+    navigationItem()->setTitleView(titleLab);
     // The table starts below the bar itself.
     setAutomaticallyAdjustsScrollViewInsets(false);
     const auto bounds = view()->bounds();
@@ -67,6 +72,8 @@ void AddressViewController::initView() {
     addressArray.clear();
     getAddressListRequest();
 }
+
+void AddressViewController::backBtn() { backButtonClicked(); }
 
 void AddressViewController::backButtonClicked() { popScreen(*this); }
 

@@ -14,6 +14,7 @@
 #include "platform/base/Callback.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -33,6 +34,8 @@ public:
     void addAddress();
     void editAddress(int row) override;
     void deleteAddress(int row) override;
+    // Both pop the book.
+    void backBtn();
     void backButtonClicked();
 
     void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;
@@ -48,6 +51,8 @@ public:
 
     std::vector<AddressModelPtr> addressArray;
     int selectTag = -1;
+    // The bar's title, in Helvetica-Bold 20.
+    std::shared_ptr<ui::Label> titleLab;
     std::shared_ptr<ui::TableView> myTableView;
     std::shared_ptr<ui::Button> addAddressBtn;
     std::shared_ptr<ui::View> tabBarView;

@@ -47,8 +47,8 @@ void NewAddressViewController::viewDidLoad() {
     initView();
     initDatas();
     setTitle(motify == 1 ? "编辑收货地址" : "新增收货地址");
-    navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(weakSelf<NewAddressViewController>(), &NewAddressViewController::back)));
+    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
+        base::bind(weakSelf<NewAddressViewController>(), &NewAddressViewController::backButtonClicked)));
     ui::KeyboardManager::sharedManager().registerView(view());
 }
 
@@ -150,7 +150,9 @@ void NewAddressViewController::showRegion() {
     show(*couBtn, model_->area_name, "区县");
 }
 
-void NewAddressViewController::back() { popScreen(*this); }
+void NewAddressViewController::backBtn() { backButtonClicked(); }
+
+void NewAddressViewController::backButtonClicked() { popScreen(*this); }
 
 void NewAddressViewController::tapClicked() { view()->endEditing(true); }
 

@@ -34,6 +34,9 @@ public:
     void setAddress(const AddressModelPtr& province, const AddressModelPtr& city, const AddressModelPtr& area);
     void ok();
     void tapClicked();
+    // Both leave without saving.
+    void backBtn();
+    void backButtonClicked();
 
     bool textFieldShouldReturn(ui::TextField& field) override;
 
@@ -47,7 +50,6 @@ public:
 private:
     void initView();
     void initDatas();
-    void back();
     void showRegion();
     void saved();
     static void alert(const std::string& message);

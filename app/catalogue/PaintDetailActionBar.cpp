@@ -22,6 +22,12 @@ std::string actionCounterText(const char* name, int count) {
     return std::string(name) + std::to_string(count);
 }
 
+// The counter of each action, in the order of the actions.
+using ActionBarCounter = std::shared_ptr<ui::Label> PaintDetailActionBar::*;
+constexpr ActionBarCounter kActionBarCounterLabels[PaintDetailActionBar::kActionCount] = {
+    &PaintDetailActionBar::zhuanfaLabel, &PaintDetailActionBar::shareLabel, &PaintDetailActionBar::zanLabel,
+    &PaintDetailActionBar::caiLabel, &PaintDetailActionBar::favoriteLabel};
+
 }  // namespace
 
 void PaintDetailActionBar::setGoods(const GoodsModelPtr& goods) {
@@ -30,11 +36,8 @@ void PaintDetailActionBar::setGoods(const GoodsModelPtr& goods) {
 }
 
 std::shared_ptr<ui::Label> PaintDetailActionBar::counter(int index) const {
-    if (!bar_) return nullptr;
-    // Each counter follows its button among the bar's subviews.
-    const auto& subviews = bar_->subviews();
-    auto at = static_cast<std::size_t>(index) * 2 + 1;
-    return at < subviews.size() ? std::dynamic_pointer_cast<ui::Label>(subviews[at]) : nullptr;
+    if (index < 0 || index >= kActionCount) return nullptr;
+    return this->*kActionBarCounterLabels[index];
 }
 
 std::shared_ptr<myButton> PaintDetailActionBar::button(int index) const {
@@ -80,7 +83,8 @@ void PaintDetailActionBar::build(ui::View& header, double top, double width) {
         bar_->addSubview(button);
 
         double shift = i == kPraise || i == kDislike ? 3 : i == kFavorite ? -5 : 0;
-        auto counter = labelWithFrame({30 + spacing * i + shift, 28, spacing, 22}, look.counter, 10);
+        auto& counter = this->*kActionBarCounterLabels[i];
+        counter = labelWithFrame({30 + spacing * i + shift, 28, spacing, 22}, look.counter, 10);
         counter->setTextColor(gfx::Color::fromRGB(77, 77, 77));
         bar_->addSubview(counter);
     }
@@ -121,20 +125,20 @@ void PaintDetailActionBar::forwardConfirmed() {
     if (!host) return;
     auto self = weak_from_this();
     GoodsModel::member_traces_goodsWithkey(
-        DataStore::curMemberKey(), goods_->goods_id, base::bind(host_, &PaintDetailHost::showSubmitting),
+        DataStore::curMemberKey(), goods_->goods_id, base::bind(host_, &PaintDetailHost::onPushing),
         base::bind(self,
                    [](PaintDetailActionBar& s, const std::string&) {
                        auto host = s.host_.lock();
                        if (!host) return;
-                       host->hideSubmitting();
+                       host->onPushed();
                        s.goods_->goods_transpond_num += 1;
-                       if (auto counter = s.counter(kForward)) {
-                           counter->setText(actionCounterText("转发", s.goods_->goods_transpond_num));
+                       if (s.zhuanfaLabel) {
+                           s.zhuanfaLabel->setText(actionCounterText("转发", s.goods_->goods_transpond_num));
                        }
                        host->showTextOverTable("转发成功");
                    }),
         base::bind(host_, [](PaintDetailHost& h, const base::Error& error) {
-            h.hideSubmitting();
+            h.onPushed();
             h.showTextOverTable(error.message());
         }));
 }
@@ -143,19 +147,19 @@ void PaintDetailActionBar::praiseOrDislike(bool praise) {
     auto self = weak_from_this();
     GoodsModel::member_attitudesWithkey(
         DataStore::curMemberKey(), goods_->goods_id, praise ? 1 : 0,
-        base::bind(host_, &PaintDetailHost::showSubmitting),
+        base::bind(host_, &PaintDetailHost::onPushing),
         base::bind(self,
                    [praise](PaintDetailActionBar& s, const std::string&) {
                        auto host = s.host_.lock();
                        if (!host) return;
-                       host->hideSubmitting();
+                       host->onPushed();
                        // The record keeps its counts: a second success shows the same number.
                        const int index = praise ? kPraise : kDislike;
                        if (auto button = s.button(index)) {
                            button->setBackgroundImage(gfx::Image::named(praise ? "tuiao10" : "tuiao4"),
                                                       ui::ControlState::Normal);
                        }
-                       if (auto counter = s.counter(index)) {
+                       if (auto counter = praise ? s.zanLabel : s.caiLabel) {
                            counter->setText(praise
                                                 ? actionCounterText("赞", s.goods_->goods_praise_num + 1)
                                                 : actionCounterText("踩", s.goods_->goods_despise_num + 1));
@@ -163,7 +167,7 @@ void PaintDetailActionBar::praiseOrDislike(bool praise) {
                        host->showText(praise ? "成功加赞" : "成功踩下");
                    }),
         base::bind(host_, [](PaintDetailHost& h, const base::Error& error) {
-            h.hideSubmitting();
+            h.onPushed();
             h.showText(error.message());
         }));
 }
@@ -183,19 +187,19 @@ void PaintDetailActionBar::favoriteClicked() {
     auto succeeded = base::bind(self, [adding](PaintDetailActionBar& s, const std::string&) {
         auto host = s.host_.lock();
         if (!host) return;
-        host->hideSubmitting();
+        host->onPushed();
         s.showFavorite();
         host->showText(adding ? "收藏成功" : "移除成功");
     });
     auto failed = base::bind(self, [adding](PaintDetailActionBar& s, const base::Error& error) {
         auto host = s.host_.lock();
         if (!host) return;
-        host->hideSubmitting();
+        host->onPushed();
         s.favorite_ = !adding;
         s.showFavorite();
         host->showText(error.message());
     });
-    auto started = base::bind(host_, &PaintDetailHost::showSubmitting);
+    auto started = base::bind(host_, &PaintDetailHost::onPushing);
     if (adding) {
         FavoritesModel::addFavoriteWithKey(DataStore::curMemberKey(), goods_->goods_id, started, succeeded,
                                            failed);

@@ -30,8 +30,16 @@ class PaintDetailActionBar : public std::enable_shared_from_this<PaintDetailActi
     // The bar, at `top` of the header, in place of any earlier one.
     void build(ui::View& header, double top, double width);
 
+    // The counter under button `index` (an Action), or none before the bar is built.
     std::shared_ptr<ui::Label> counter(int index) const;
     std::shared_ptr<myButton> button(int index) const;
+
+    // The counters: forward, share, praise, dislike, favorite.
+    std::shared_ptr<ui::Label> zhuanfaLabel;
+    std::shared_ptr<ui::Label> shareLabel;
+    std::shared_ptr<ui::Label> zanLabel;
+    std::shared_ptr<ui::Label> caiLabel;
+    std::shared_ptr<ui::Label> favoriteLabel;
 
     // ui::AlertViewDelegate: the forward confirmation.
     void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override;

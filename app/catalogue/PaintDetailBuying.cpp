@@ -239,19 +239,19 @@ void PaintDetailBuying::originalButtonClicked(myButton& button) {
 
 void PaintDetailBuying::addToCart(int goodsId, int quantity, bool countOnBadge) {
     QivStartBlock started;
-    if (countOnBadge) started = base::bind(host_, &PaintDetailHost::showSubmitting);
+    if (countOnBadge) started = base::bind(host_, &PaintDetailHost::onPushing);
     CartModel::cart_addWithKey(
         DataStore::curMemberKey(), goodsId, quantity, std::move(started),
         base::bind(host_,
                    [countOnBadge](PaintDetailHost& h, const std::string&) {
                        if (countOnBadge) {
-                           h.hideSubmitting();
+                           h.onPushed();
                            h.addedToCart();
                        }
                        h.showText("加入成功");
                    }),
         base::bind(host_, [countOnBadge](PaintDetailHost& h, const base::Error& error) {
-            if (countOnBadge) h.hideSubmitting();
+            if (countOnBadge) h.onPushed();
             h.showText(error.message());
         }));
 }

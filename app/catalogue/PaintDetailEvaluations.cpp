@@ -155,6 +155,7 @@ std::shared_ptr<ui::TableViewCell> PaintDetailEvaluations::cell(ui::TableView& t
         auto cell = tableView.dequeueReusableCell<PaintDetaileCell>("ident", indexPath);
         cell->indexPath = indexPath;
         cell->goodsModel = goods_;
+        cell->evalutionArr = evaluations;
         cell->reload = base::bind(self, &PaintDetailEvaluations::replied);
         cell->respondBlock = base::bind(
             self, [row](PaintDetailEvaluations& s, const EvaluationModelPtr&) { s.openThread(row); });

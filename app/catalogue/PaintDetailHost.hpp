@@ -26,8 +26,8 @@ class PaintDetailHost {
     // The screen that presents sheets and alerts over itself.
     virtual std::shared_ptr<ui::ViewController> presenter() = 0;
     // "提交中..." over the table while a request changing something is out.
-    virtual void showSubmitting() = 0;
-    virtual void hideSubmitting() = 0;
+    virtual void onPushing() = 0;
+    virtual void onPushed() = 0;
     // A text for 1.5 s over the screen's view, or over its table.
     virtual void showText(const std::string& text) = 0;
     virtual void showTextOverTable(const std::string& text) = 0;

@@ -31,8 +31,9 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
         column_->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
     }
     // A record loaded again starts a column of its own pictures.
-    for (const auto& entry : pictures_) entry.view->removeFromSuperview();
-    pictures_.clear();
+    for (const auto& view : headerImageViews_) view->removeFromSuperview();
+    headerImageViews_.clear();
+    headerImageArr_.clear();
     column_->setFrame({0, kTop, width, 1});
     auto self = weak_from_this();
     for (std::size_t i = 0; i < goods.images.size(); ++i) {
@@ -45,7 +46,8 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
         tap->addAction(base::bind(self, [](PaintDetailPictures& s) { s.tapped_(); }));
         picture->addGestureRecognizer(tap);
         column_->addSubview(picture);
-        pictures_.push_back({picture, false});
+        headerImageViews_.push_back(picture);
+        headerImageArr_.push_back(nullptr);
         ui::setImageWithURL(
             picture, detailPictureAddress(goods.images[i]), gfx::Image::named("liquanBg"),
             base::bind(self, [i, width](PaintDetailPictures& s, const std::shared_ptr<gfx::Image>& image,
@@ -56,30 +58,30 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
 
 void PaintDetailPictures::pictureArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image,
                                          double width) {
-    if (index >= pictures_.size()) return;
-    auto& entry = pictures_[index];
+    if (index >= headerImageViews_.size()) return;
+    const auto& view = headerImageViews_[index];
     const double pictureWidth = width - 2 * kDetailPictureInset;
     // A picture that did not come (or came without a size) leaves the column
     // rather than standing there as an empty box.
     if (!image || image->size().width <= 0 || image->size().height <= 0) {
-        entry.view->setHidden(true);
+        view->setHidden(true);
         return;
     }
-    entry.arrived = true;
-    entry.view->setFrame(
+    headerImageArr_[index] = image;
+    view->setFrame(
         {kDetailPictureInset, 0, pictureWidth, pictureWidth * image->size().height / image->size().width});
     arrived_();
 }
 
 void PaintDetailPictures::stack(double width) {
-    double top = 0;
+    lastImgH_ = 0;
     for (const auto& view : arrivedViews()) {
         auto frame = view->frame();
-        view->setFrame({kDetailPictureInset, top, width - 2 * kDetailPictureInset, frame.size.height});
-        top += frame.size.height + kDetailPictureGap;
+        view->setFrame({kDetailPictureInset, lastImgH_, width - 2 * kDetailPictureInset, frame.size.height});
+        lastImgH_ += frame.size.height + kDetailPictureGap;
     }
-    column_->setFrame({0, kTop, width, top});
-    column_->setContentSize({width, top});
+    column_->setFrame({0, kTop, width, lastImgH_});
+    column_->setContentSize({width, lastImgH_});
 }
 
 double PaintDetailPictures::bottom() const {
@@ -89,8 +91,8 @@ double PaintDetailPictures::bottom() const {
 
 std::vector<std::shared_ptr<ui::ImageView>> PaintDetailPictures::arrivedViews() const {
     std::vector<std::shared_ptr<ui::ImageView>> views;
-    for (const auto& entry : pictures_) {
-        if (entry.arrived) views.push_back(entry.view);
+    for (std::size_t i = 0; i < headerImageViews_.size(); ++i) {
+        if (headerImageArr_[i]) views.push_back(headerImageViews_[i]);
     }
     return views;
 }

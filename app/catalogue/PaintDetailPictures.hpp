@@ -26,9 +26,11 @@ class PaintDetailPictures : public std::enable_shared_from_this<PaintDetailPictu
     // `arrived` runs each time a picture takes its place; `tapped` on a tap on any picture.
     PaintDetailPictures(base::Callback<void()> arrived, base::Callback<void()> tapped);
 
-    // Starts the downloads of the goods' pictures into a column of `width`.
+    // Starts the downloads of the goods' pictures into a column of `width`,
+    // making the column the first time.
     void load(const GoodsModel& goods, double width);
-    // Stacks the pictures that have arrived and sizes the column to them.
+    // Stacks the pictures that have arrived, 10 apart, and sizes the column
+    // to the last bottom + 10.
     void stack(double width);
 
     const std::shared_ptr<ui::ScrollView>& column() const { return column_; }
@@ -37,16 +39,15 @@ class PaintDetailPictures : public std::enable_shared_from_this<PaintDetailPictu
     std::vector<std::shared_ptr<ui::ImageView>> arrivedViews() const;
 
   private:
-    // One goods picture of the column, by its place in the goods' `images`.
-    struct Picture {
-        std::shared_ptr<ui::ImageView> view;
-        bool arrived = false;
-    };
-
     void pictureArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image, double width);
 
     base::Callback<void()> arrived_;
     base::Callback<void()> tapped_;
     std::shared_ptr<ui::ScrollView> column_;
-    std::vector<Picture> pictures_;
+    // One view per entry of the goods' `images`, in that order, and beside
+    // each the picture that arrived for it (none until then).
+    std::vector<std::shared_ptr<ui::ImageView>> headerImageViews_;
+    std::vector<std::shared_ptr<gfx::Image>> headerImageArr_;
+    // Running bottom of the column while it is stacked.
+    double lastImgH_ = 0;
 };

@@ -246,9 +246,15 @@ void PaintDetaileCell::showAll() {
     respondBlock(responds.size() > kShownReplies ? responds[kShownReplies] : nullptr);
 }
 
+EvaluationModelPtr PaintDetaileCell::rowEvaluation() const {
+    const int row = indexPath.row;
+    if (row >= 0 && static_cast<std::size_t>(row) < evalutionArr.size()) return evalutionArr[row];
+    return evaluation_;
+}
+
 void PaintDetaileCell::replay() {
     clickType_ = 0;
-    replyTo_ = evaluation_;
+    replyTo_ = rowEvaluation();
     if (count_ > 0) return;
     if (key_) key_->removeFromSuperview();
     openBar();
@@ -257,7 +263,7 @@ void PaintDetaileCell::replay() {
 void PaintDetaileCell::click(int index) {
     clickType_ = 1;
     selectIndex_ = index;
-    replyTo_ = evaluation_;
+    replyTo_ = rowEvaluation();
     if (count_ > 0) return;
     openBar();
 }
@@ -287,8 +293,8 @@ void PaintDetaileCell::openBar() {
 void PaintDetaileCell::keyboardWillShow(const base::Notification& note) {
     if (!key_) return;
     auto info = ui::KeyboardInfo::fromNotification(note);
-    const double height = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
-    key_->setTransform(gfx::AffineTransform::makeTranslation(0, -height));
+    keyBoardHeight_ = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
+    key_->setTransform(gfx::AffineTransform::makeTranslation(0, -keyBoardHeight_));
 }
 
 void PaintDetaileCell::keyboardWillHide(const base::Notification&) { closeBar(); }

@@ -8,6 +8,7 @@
 //
 //   auto cell = table.dequeueReusableCell<PaintDetaileCell>("ident", indexPath);
 //   cell->goodsModel = goods;
+//   cell->evalutionArr = evaluations;
 //   cell->reload = base::bind(self, &Screen::refresh);
 //   cell->respondBlock = base::bind(self, [row](Screen& s, const EvaluationModelPtr&) { s.openThread(row);
 //   }); cell->setEvaluation(evaluations[row]); height = PaintDetaileCell::rowHeight(*evaluations[row]);
@@ -45,6 +46,9 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     void initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) override;
 
     GoodsModelPtr goodsModel;
+    // The list the owning table shows, and this cell's row in it: the bar
+    // answers the element at that row as it stands when the bar opens.
+    EvaluationModelList evalutionArr;
     ui::IndexPath indexPath;
     base::Callback<void()> reload;
     base::Callback<void(const EvaluationModelPtr&)> respondBlock;
@@ -79,6 +83,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     std::vector<std::shared_ptr<ui::Label>> replyLines() const;
 
   private:
+    EvaluationModelPtr rowEvaluation() const;
     void openBar();
     void closeBar();
     void keyboardWillShow(const base::Notification& note);
@@ -88,7 +93,8 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     void replyFailed(const base::Error& error);
 
     EvaluationModelPtr evaluation_;
-    // The evaluation the open bar answers: the cell may show another by the time it sends.
+    // The evaluation the open bar answers: the cell may show another, and the
+    // owner's list may have changed, by the time it sends.
     EvaluationModelPtr replyTo_;
     std::shared_ptr<ui::ImageView> headerImageView_;
     std::shared_ptr<ui::Label> nameLabel_;
@@ -104,5 +110,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     int count_ = 0;
     int clickType_ = 0;
     int selectIndex_ = 0;
+    // The keyboard's height at its last showing: the bar rides that far up.
+    double keyBoardHeight_ = 0;
     bool observing_ = false;
 };

@@ -152,6 +152,7 @@ std::shared_ptr<ui::TableViewCell> QivEvaluationViewController::tableView_cellFo
         auto cell = tableView.dequeueReusableCell<PaintDetaileCell>("ident", indexPath);
         cell->indexPath = indexPath;
         cell->goodsModel = resaultGoods;
+        cell->evalutionArr = list_;
         cell->reload = base::bind(self, [row](QivEvaluationViewController& s) { s.cellReplied(row); });
         cell->respondBlock = base::bind(
             self, [row](QivEvaluationViewController& s, const EvaluationModelPtr&) { s.openThread(row); });

@@ -65,9 +65,9 @@ void QivPaintDetailViewController::viewDidLoad() {
 void QivPaintDetailViewController::makeSections() {
     auto self = weakSelf<QivPaintDetailViewController>();
     auto host = weakSelf<PaintDetailHost>();
-    pictures_ =
-        std::make_shared<PaintDetailPictures>(base::bind(self, &QivPaintDetailViewController::pictureArrived),
-                                              base::bind(self, &QivPaintDetailViewController::showPhoto));
+    pictures_ = std::make_shared<PaintDetailPictures>(
+        base::bind(self, &QivPaintDetailViewController::relayoutHeardview),
+        base::bind(self, &QivPaintDetailViewController::showPhoto));
     actionBar_ = std::make_shared<PaintDetailActionBar>(host);
     buying_ = std::make_shared<PaintDetailBuying>(host);
     evaluations_ = std::make_shared<PaintDetailEvaluations>(host);
@@ -169,10 +169,14 @@ bool QivPaintDetailViewController::isLogin() {
 
 // --- Loading
 
-void QivPaintDetailViewController::showSubmitting() {
+void QivPaintDetailViewController::onDetailLoading() {
+    QivFunction::showIndicatorInView(view(), "数据加载中...");
+}
+void QivPaintDetailViewController::onDetailLoaded() { QivFunction::hideIndicatorInView(view()); }
+void QivPaintDetailViewController::onPushing() {
     if (tableView_) QivFunction::showIndicatorInView(tableView_, "提交中...");
 }
-void QivPaintDetailViewController::hideSubmitting() {
+void QivPaintDetailViewController::onPushed() {
     if (tableView_) QivFunction::hideIndicatorInView(tableView_);
 }
 void QivPaintDetailViewController::showText(const std::string& text) {
@@ -205,14 +209,16 @@ void QivPaintDetailViewController::loadData() {
             return;
     }
     auto self = weakSelf<QivPaintDetailViewController>();
-    detail(goods ? goods->goods_id : 0, DataStore::curMemberId(), RequestHUD::indicator(self, "数据加载中..."),
-           RequestHUD::hidingIndicator(self, &QivPaintDetailViewController::detailDidLoad),
-           RequestHUD::hidingIndicator(self, &QivPaintDetailViewController::detailDidFail));
+    detail(goods ? goods->goods_id : 0, DataStore::curMemberId(),
+           base::bind(self, &QivPaintDetailViewController::onDetailLoading),
+           base::bind(self, &QivPaintDetailViewController::detailDidLoad),
+           base::bind(self, &QivPaintDetailViewController::detailDidFail));
 }
 
 void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
     goods = loaded;
     resaultGoods_ = loaded;
+    onDetailLoaded();
     actionBar_->setGoods(loaded);
     buying_->setGoods(loaded);
     evaluations_->setGoods(loaded);
@@ -222,14 +228,14 @@ void QivPaintDetailViewController::detailDidLoad(const GoodsModelPtr& loaded) {
         tableView_->reloadData();
         return;
     }
-    const double width = detailScreenWidth();
     tableViewHeader_ = std::make_shared<ui::View>();
-    tableViewHeader_->initWithFrame({0, 0, width, 0});
-    pictures_->load(*resaultGoods_, width);
-    buildHeader();
+    tableViewHeader_->initWithFrame({0, 0, detailScreenWidth(), 0});
+    createPersonMessageUI();
+    createScrollView();
 }
 
 void QivPaintDetailViewController::detailDidFail(const base::Error& error) {
+    onDetailLoaded();
     RequestHUD::showFailure(*this, error.message());
     if (tableViewHeader_) return;
     // Nothing to show (yet, or since the table was dropped): an empty table
@@ -268,28 +274,35 @@ void QivPaintDetailViewController::headerRefresh() {
     tableView_->refreshHeader()->endRefreshing();
 }
 
-void QivPaintDetailViewController::buildHeader() {
-    const double width = detailScreenWidth();
-    for (const auto& subview : std::vector(tableViewHeader_->subviews())) subview->removeFromSuperview();
-    createPersonMessageUI();
-    tableViewHeader_->addSubview(pictures_->column());
-    const double columnBottom = pictures_->bottom();
-    actionBar_->build(*tableViewHeader_, columnBottom, width);
-    const double introductionTop =
-        buying_->build(*tableViewHeader_, {categoryType, isVedio, intoHome}, columnBottom + 60, width);
-    const double evaluationsTop = createIntroduction(introductionTop);
-    headerHeight_ = evaluations_->buildTabs(*tableViewHeader_, evaluationsTop, width);
-    tableViewHeader_->setFrame({0, 0, width, headerHeight_});
-    tableView_->setTableHeaderView(tableViewHeader_);
+void QivPaintDetailViewController::createScrollView() {
+    pictures_->load(*resaultGoods_, detailScreenWidth());
+    buildHeader();
 }
 
-// Each arriving picture stacks the column again and rebuilds the header around it.
-void QivPaintDetailViewController::pictureArrived() {
+void QivPaintDetailViewController::relayoutHeardview() {
     // A picture of the dropped table waits for the record loaded again.
     if (!tableViewHeader_) return;
     pictures_->stack(detailScreenWidth());
+    for (const auto& subview : std::vector(tableViewHeader_->subviews())) subview->removeFromSuperview();
+    createPersonMessageUI();
     buildHeader();
     tableView_->reloadData();
+}
+
+void QivPaintDetailViewController::buildHeader() {
+    const double width = detailScreenWidth();
+    tableViewHeader_->addSubview(pictures_->column());
+    createFunctionButton();
+    const double introductionTop =
+        buying_->build(*tableViewHeader_, {categoryType, isVedio, intoHome}, pictures_->bottom() + 60, width);
+    const double evaluationsTop = createIntroduction(introductionTop);
+    tablHeatherMaxH_ = evaluations_->buildTabs(*tableViewHeader_, evaluationsTop, width);
+    tableViewHeader_->setFrame({0, 0, width, tablHeatherMaxH_});
+    tableView_->setTableHeaderView(tableViewHeader_);
+}
+
+void QivPaintDetailViewController::createFunctionButton() {
+    actionBar_->build(*tableViewHeader_, pictures_->bottom(), detailScreenWidth());
 }
 
 std::vector<std::shared_ptr<ui::ImageView>> QivPaintDetailViewController::headerImageViews() const {

@@ -105,7 +105,8 @@ class QivPaintDetailViewController : public ui::ViewController,
     std::shared_ptr<ui::ScrollView> videoFrames() const { return buying_ ? buying_->videoFrames() : nullptr; }
     bool presaleOver() const { return buying_ && buying_->presaleOver(); }
     bool countdownRunning() const { return buying_ && buying_->countdownRunning(); }
-    double headerHeight() const { return headerHeight_; }
+    // The header's height: the bottom of the evaluation tabs.
+    double tablHeatherMaxH() const { return tablHeatherMaxH_; }
     bool buyingNow() const { return buying_ && buying_->buyingNow(); }
 
     // The evaluations of one tab in place of those shown: 3 praise, 4 complaints, 2 buyers'.
@@ -130,8 +131,9 @@ class QivPaintDetailViewController : public ui::ViewController,
     std::shared_ptr<ui::ViewController> presenter() override {
         return sharedSelf<QivPaintDetailViewController>();
     }
-    void showSubmitting() override;
-    void hideSubmitting() override;
+    // "提交中..." over the table while an action's request is out.
+    void onPushing() override;
+    void onPushed() override;
     void showText(const std::string& text) override;
     void showTextOverTable(const std::string& text) override;
     void reloadDetail() override { loadData(); }
@@ -141,15 +143,25 @@ class QivPaintDetailViewController : public ui::ViewController,
 
     void makeSections();
     void createNavBar();
+    // "数据加载中..." over the view while the detail loads.
+    void onDetailLoading();
+    void onDetailLoaded();
     void detailDidLoad(const GoodsModelPtr& loaded);
     void detailDidFail(const base::Error& error);
 
     void createTableView();
     void headerRefresh();
-    // The header from the seller row down, around the column of pictures.
-    void buildHeader();
-    void pictureArrived();
     void createPersonMessageUI();
+    // The column of pictures, with the action bar and the goods section
+    // under it; the pictures start loading.
+    void createScrollView();
+    // Each arriving picture: the column stacked again and the header rebuilt
+    // around it.
+    void relayoutHeardview();
+    // Under the seller row: the column, the action bar and the goods section
+    // down to the evaluation tabs, installed as the table's header.
+    void buildHeader();
+    void createFunctionButton();
     void showPhoto();
     double createIntroduction(double top);
 
@@ -157,7 +169,7 @@ class QivPaintDetailViewController : public ui::ViewController,
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> tableViewHeader_;
     std::shared_ptr<ui::Label> tipsLabel_;
-    double headerHeight_ = 0;
+    double tablHeatherMaxH_ = 0;
 
     std::shared_ptr<PaintDetailPictures> pictures_;
     std::shared_ptr<PaintDetailActionBar> actionBar_;

@@ -63,7 +63,7 @@ void QivOrderCommentViewController::viewDidLoad() {
                             ui::ControlEvents::TouchUpInside);
     view()->addSubview(submitButton);
 
-    toolbar_ = QivDoneToolbar::make(w, view());
+    toolbar_ = createToolbar();
     for (const auto& subview : view()->subviews()) {
         if (auto field = std::dynamic_pointer_cast<ui::TextView>(subview)) {
             field->setDelegate(weakSelf<ui::TextViewDelegate>());
@@ -71,6 +71,10 @@ void QivOrderCommentViewController::viewDidLoad() {
         }
     }
     ui::KeyboardManager::sharedManager().registerView(view());
+}
+
+std::shared_ptr<QivDoneToolbar> QivOrderCommentViewController::createToolbar() {
+    return QivDoneToolbar::make(view()->bounds().width(), view());
 }
 
 void QivOrderCommentViewController::back() { popScreen(*this); }

@@ -22,6 +22,8 @@ public:
 
     void submitBtClicked();
     void textFieldDone();
+    // The bar over the keyboard: "完成" puts the keyboard away.
+    std::shared_ptr<QivDoneToolbar> createToolbar();
 
     bool textViewShouldBeginEditing(ui::TextView& textView) override;
     bool textViewShouldEndEditing(ui::TextView& textView) override;

@@ -47,7 +47,7 @@ TEST_F(QivPaintDetailEvaluationsTest, TheRowsAreTheRecordsEvaluationsAndAButtons
     EXPECT_TRUE(ui::testing::findLabel(*none->tableView()->cellForRowAtIndexPath({0, 0}), "暂无评价"));
     EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 1}).height(), 47);
     EXPECT_TRUE(ui::testing::findLabel(*none->tableViewHeader(), "评论列表"));
-    EXPECT_DOUBLE_EQ(none->headerHeight(), none->tableViewHeader()->frame().height());
+    EXPECT_DOUBLE_EQ(none->tablHeatherMaxH(), none->tableViewHeader()->frame().height());
 
     auto detail = openWith({evaluation(1, "好画", 2), evaluation(2, "一般")});
     ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);

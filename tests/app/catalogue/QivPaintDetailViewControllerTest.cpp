@@ -217,7 +217,7 @@ TEST_F(QivPaintDetailTest, TheHeaderStacksSellerActionBarAndGoodsSectionUnderAnE
         EXPECT_DOUBLE_EQ(detail->actionButton(i)->frame().origin.x, xs[i]);
         EXPECT_EQ(detail->actionCounter(i)->text(), counters[i]);
     }
-    EXPECT_DOUBLE_EQ(header.frame().size.height, detail->headerHeight());
+    EXPECT_DOUBLE_EQ(header.frame().size.height, detail->tablHeatherMaxH());
     EXPECT_EQ(detail->tableView()->tableHeaderView().get(), &header);
 }
 
