@@ -476,7 +476,9 @@ void registerScreens() {
 void stageDesktopWorld() {
     auto& location = media::LocationServices::shared();
     if (!location.position()) location.setPosition(media::Coordinate{30.2480, 120.1550});
-    media::Camera::shared().setSceneMaker([] { return media::TestPatternSource(640, 480).nextPicture(); });
+    // The lens sees the test pattern moving, as calls and live shows do.
+    media::Camera::shared().setMovingScene(
+        [pattern = std::make_shared<media::TestPatternSource>(640, 480)] { return pattern->nextPicture(); });
 
     auto& album = media::PhotoLibrary::shared();
     std::error_code error;

@@ -156,6 +156,20 @@ void CallViewController::viewDidLoad() {
     }
 }
 
+void CallViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    auto& app = ui::Application::sharedApplication();
+    if (!statusBarStyleFound_) statusBarStyleFound_ = app.statusBarStyle();
+    app.setStatusBarStyle(ui::StatusBarStyle::LightContent);
+}
+
+void CallViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (!statusBarStyleFound_) return;
+    ui::Application::sharedApplication().setStatusBarStyle(*statusBarStyleFound_);
+    statusBarStyleFound_.reset();
+}
+
 void CallViewController::setupSubviews() {
     auto root = view();
     const double w = root->bounds().size.width, h = root->bounds().size.height;

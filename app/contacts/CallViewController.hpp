@@ -8,6 +8,7 @@
 // ("insertCallMessage") and closes ("callControllerClose").
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/contacts/CallAudio.hpp"
@@ -18,6 +19,7 @@
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/CallCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -43,6 +45,9 @@ public:
     // Becomes the call listener (once, on the main queue) for the session.
     void initWithSession(std::shared_ptr<im::ImCallSession> session, bool isIncoming);
     void viewDidLoad() override;
+    // The status bar reads light on the call's dark screen while it is up.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     const std::shared_ptr<im::ImCallSession>& session() const { return callSession_; }
     bool isIncoming() const { return isIncoming_; }
@@ -118,5 +123,7 @@ private:
     std::shared_ptr<base::WorkQueue> captureQueue_;
     std::shared_ptr<ui::TapGestureRecognizer> tapRecognizer_;
     std::unique_ptr<media::CallCenter> callCenter_;
+    // The style the screen found, given back when it goes.
+    std::optional<ui::StatusBarStyle> statusBarStyleFound_;
     bool closed_ = false;
 };

@@ -256,9 +256,9 @@ void PublishVideoPlayViewController::makeGroup(const std::string& subject, const
                         });
                     return;
                 }
-                // The service's own words are not for the member.
+                // The service says why; a bare refusal still says that it failed.
                 if (error || !group) {
-                    s->showFailure(kCreateFailed);
+                    s->showFailure(error && !error->description.empty() ? error->description : kCreateFailed);
                     return;
                 }
                 s->doUploadDataWithGroupId(group->groupId);

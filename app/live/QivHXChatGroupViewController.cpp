@@ -524,6 +524,15 @@ void QivHXChatGroupViewController::markMessageFailed(const std::string& messageI
     }
 }
 
+void QivHXChatGroupViewController::onReadReceiptReceived(const im::ImReceipt& receipt) {
+    for (auto& row : dataSource) {
+        if (row.isTime || !row.message || row.message->messageId != receipt.messageId) continue;
+        row.message->isReadAcked = true;
+        if (tableView) tableView->reloadData();
+        return;
+    }
+}
+
 void QivHXChatGroupViewController::onOfflineMessagesReceived(const std::vector<im::ImMessagePtr>& arrived) {
     if (arrived.empty()) return;
     if (shouldMarkMessageAsRead()) markAllRead();
@@ -533,6 +542,13 @@ void QivHXChatGroupViewController::onOfflineMessagesReceived(const std::vector<i
         if (auto s = weak.lock()) s->chatTagDate_ = 0;
     });
     loadMoreMessagesFrom(nowMs() + 1, count, false);
+}
+
+// The host ended the show or the member was removed from its group.
+void QivHXChatGroupViewController::onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason,
+                                               const im::ImErrorOpt&) {
+    if (group.groupId != chatter) return;
+    leaveStack(false);
 }
 
 void QivHXChatGroupViewController::onGroupInfoUpdated(const im::ImGroup& group, const im::ImErrorOpt& error) {
@@ -592,13 +608,16 @@ void QivHXChatGroupViewController::applicationDidEnterBackground() { markAllRead
 
 void QivHXChatGroupViewController::didBecomeActive() { reloadData(); }
 
-void QivHXChatGroupViewController::exitGroup() {
-    // The room lays this chat into its own view and closes the screen itself;
-    // a chat pushed on a stack of its own leaves it.
+void QivHXChatGroupViewController::exitGroup() { leaveStack(true); }
+
+void QivHXChatGroupViewController::leaveStack(bool animated) {
+    // The room lays this chat into its own view and closes the screen itself
+    // (a viewer's returns to the screen that opened it, with the bar it found
+    // there): only a chat pushed on a stack of its own pops anything.
     auto nav = navigationController();
     if (!nav) return;
     const auto& stack = nav->viewControllers();
     if (std::find(stack.begin(), stack.end(), sharedSelf<ui::ViewController>()) == stack.end()) return;
     nav->popToViewController(sharedSelf<ui::ViewController>(), false);
-    nav->popViewControllerAnimated(true);
+    nav->popViewControllerAnimated(animated);
 }

@@ -121,7 +121,9 @@ public:
     void onDeliveryStateChanged(const im::ImMessagePtr& message, const im::ImErrorOpt& error) override;
     void onServerRejectedMessage(const std::string& messageId, const std::string& chatter,
                                  const im::ImError& error) override;
+    void onReadReceiptReceived(const im::ImReceipt& receipt) override;
     void onOfflineMessagesReceived(const std::vector<im::ImMessagePtr>& messages) override;
+    void onLeftGroup(const im::ImGroup& group, im::ImGroupLeaveReason reason, const im::ImErrorOpt& error) override;
     void onGroupInfoUpdated(const im::ImGroup& group, const im::ImErrorOpt& error) override;
 
     std::string chatter;
@@ -163,6 +165,9 @@ private:
     // On main: what a live message changes.
     void applyLive(std::vector<Formatted> formatted);
     void markMessageFailed(const std::string& messageId);
+    // A chat on a navigation stack of its own leaves it: back to the chat,
+    // then the chat itself.
+    void leaveStack(bool animated);
     void markAllRead();
 
     std::shared_ptr<base::WorkQueue> workQueue_;

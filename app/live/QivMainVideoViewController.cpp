@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* kExitGroup = "ExitGroup";
 
-// The people watching, counted as the play hall counts them: the host, who is
-// in the show's group from its start, is not among them.
-int peopleWatching(const im::ImGroup& group) {
-    return std::max(0, group.groupOccupantsCount - (group.owner.empty() ? 0 : 1));
-}
 constexpr const char* kGiftViewHiden = "giftViewHiden";
 
 base::Value memberNames(const std::vector<std::string>& names) {
@@ -166,7 +161,7 @@ void QivMainVideoViewController::viewDidLoad() {
             base::RunLoop::main().post([self, group = *group] {
                 auto s = self.lock();
                 if (!s) return;
-                s->memberCount = peopleWatching(group);
+                s->memberCount = group.groupOccupantsCount;
                 s->updataMemberCountLabel();
                 if (s->isPush != kHost) s->seedMemberList(group);
             });
@@ -187,7 +182,7 @@ void QivMainVideoViewController::viewDidLoad() {
     headerView->setFrame({0, 20, screen.width(), kHeaderHeight});
     headerView->bindMemberM_WithHXMessage_WithClickHeader(curM, memberNames(emGroup.members),
                                                           base::bind(self, &QivMainVideoViewController::openHostPage));
-    headerView->countLabel->setText(std::to_string(peopleWatching(emGroup)));
+    headerView->countLabel->setText(std::to_string(emGroup.groupOccupantsCount));
     view()->addSubview(headerView);
 
     bottomView = QivMainVideoBottomView::loadFromNib(screen.width());
@@ -272,6 +267,10 @@ void QivMainVideoViewController::seedMemberList(const im::ImGroup& group) {
                                                        entry.value("member_nick", std::string()),
                                                        entry.value("member_avatar", std::string()), 0});
                        }
+                       // The viewer's own arrival was counted before the server
+                       // named who else is in: the row shows them too, not only
+                       // after the next arrival or departure.
+                       s.updateQunMemberCountWithArr(s.hxChatVc->memberArray);
                    }),
         {});
 }
@@ -325,9 +324,13 @@ void QivMainVideoViewController::updateQunMemberCountWithArr(const base::Value& 
                     base::RunLoop::main().post([self, members, group = *group] {
                         auto s = self.lock();
                         if (!s) return;
+                        // Everyone in the room counts, the host too; the row
+                        // shows the others, as the host has the header's own
+                        // picture. The same for the host's room and a
+                        // viewer's, however the viewer came in.
                         s->qunMemberArr = base::Value::array();
-                        s->memberCount = peopleWatching(group);
-                        for (const auto& name : group.occupants) {
+                        s->memberCount = group.groupOccupantsCount;
+                        for (const auto& name : group.members) {
                             for (const auto& entry : members) {
                                 if (entry.is_object() && entry.value("HX_userName", std::string()) == name) {
                                     s->qunMemberArr.push_back(entry);

@@ -152,7 +152,10 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
         styleFollowButton(*qrcodeView, member->is_attention != 0);
     }
 
-    const std::string city = member->member_cityname + " | " + member->member_career;
+    // Only what the member filled in: no separator beside nothing.
+    std::string city = member->member_cityname;
+    if (!member->member_career.empty()) city += (city.empty() ? "" : " | ") + member->member_career;
+    if (city.empty()) centreNameAlone(Y);
     cityLable->setText(city);
     cityLable->setFont(DVUtils::getFontWithPX(15));
     cityLable->setTextColor(kUserInfoGrey);
@@ -185,6 +188,18 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
     bgBt->setFrame({0, 0, W, height});
     bottomLineView->setFrame({18, height - 1, W - 36, 1});
     bottomLineView->setBackgroundColor(gfx::Color::fromWhite(230.0 / 255));
+}
+
+// The name ends left of the centre because the city line starts right of
+// it; with no line beside it, the name and its badge are centred under the
+// avatar instead.
+void UserInfoView::centreNameAlone(double top) {
+    const double S = ui::Screen::mainScreen().bounds().width();
+    const auto badge = sexView->image() ? sexView->frame().width() + 3 : 0.0;
+    const double room = std::max(0.0, S - 20 - badge);
+    const double width = std::min(room, gfx::sizeWithFont(nameLable->text(), nameLable->font(), {room, 25}).width);
+    nameLable->setFrame({(S - width - badge) / 2, top, width, 25});
+    sexView->setFrame({{nameLable->frame().maxX() + 3, top + 2}, sexView->frame().size});
 }
 
 // On another member's page the followers' count ends before the follow

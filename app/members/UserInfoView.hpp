@@ -62,6 +62,8 @@ public:
 private:
     // The two counters around their separator, clear of the follow button.
     void layoutCounters(double top);
+    // The name and its badge centred, when nothing stands beside them.
+    void centreNameAlone(double top);
 
     std::shared_ptr<ui::View> counterSeparator_;
 };

@@ -43,19 +43,16 @@ void Camera::requestAccess(base::Callback<void(bool)> handler) {
 
 void Camera::setScene(std::shared_ptr<gfx::Image> scene) {
     scene_ = std::move(scene);
-    sceneMaker_ = nullptr;
+    nextPicture_ = nullptr;
 }
 
-void Camera::setSceneMaker(std::function<std::shared_ptr<gfx::Image>()> maker) {
+void Camera::setMovingScene(std::function<std::shared_ptr<gfx::Image>()> nextPicture) {
     scene_.reset();
-    sceneMaker_ = std::move(maker);
+    nextPicture_ = std::move(nextPicture);
 }
 
 std::shared_ptr<gfx::Image> Camera::scene() const {
-    if (sceneMaker_) {
-        // Taken out first, so a maker that looks at the camera sees no maker.
-        scene_ = std::exchange(sceneMaker_, nullptr)();
-    }
+    if (!scene_ && nextPicture_) scene_ = nextPicture_();
     if (scene_) return scene_;
     static const auto grey = [] {
         gfx::Canvas canvas({640, 480});
@@ -66,6 +63,7 @@ std::shared_ptr<gfx::Image> Camera::scene() const {
 }
 
 std::shared_ptr<gfx::Image> Camera::frame(gfx::Size pixelSize) const {
+    if (nextPicture_) scene_ = nextPicture_();
     gfx::Canvas canvas(pixelSize);
     canvas.fillRect({{0, 0}, pixelSize}, gfx::Color::white());
     if (auto picture = scene()) canvas.drawImage(*picture, {{0, 0}, pixelSize}, gfx::ContentMode::AspectFit);
@@ -77,7 +75,7 @@ void Camera::reset() {
     status_ = AuthorizationStatus::NotDetermined;
     answer_ = true;
     scene_.reset();
-    sceneMaker_ = nullptr;
+    nextPicture_ = nullptr;
     movie_.reset();
 }
 

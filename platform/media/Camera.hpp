@@ -52,10 +52,12 @@ public:
     // What the lens sees; a photo is this picture. A grey card until set.
     std::shared_ptr<gfx::Image> scene() const;
     void setScene(std::shared_ptr<gfx::Image> scene);
-    // The scene drawn by `maker` when first asked for, and kept: a process
-    // that never opens the camera never pays for drawing it.
-    void setSceneMaker(std::function<std::shared_ptr<gfx::Image>()> maker);
-    // The scene as one preview frame of `pixelSize`: fitted whole, on white.
+    // A scene that moves: each preview frame asks `nextPicture` for what the
+    // lens sees then, and a photo is the picture last shown. Nothing is drawn
+    // until the camera is first looked through.
+    void setMovingScene(std::function<std::shared_ptr<gfx::Image>()> nextPicture);
+    // What the lens sees now as one preview frame of `pixelSize`: fitted
+    // whole, on white.
     std::shared_ptr<gfx::Image> frame(gfx::Size pixelSize) const;
 
     // The clip a movie capture gives; none until set.
@@ -71,7 +73,7 @@ private:
     AuthorizationStatus status_ = AuthorizationStatus::NotDetermined;
     bool answer_ = true;
     mutable std::shared_ptr<gfx::Image> scene_;
-    mutable std::function<std::shared_ptr<gfx::Image>()> sceneMaker_;
+    std::function<std::shared_ptr<gfx::Image>()> nextPicture_;
     std::optional<std::filesystem::path> movie_;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/media/AudioSource.hpp"
 #include "platform/media/CallCenter.hpp"
 #include "platform/media/Camera.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/im/CallManager.hpp"
 #include "services/im/ContactManager.hpp"
@@ -281,6 +282,24 @@ TEST_F(CallViewControllerTest, AnIncomingCallRingsIsAnsweredAndEndsWithTheHangUp
     EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
     // The answer's category is given back.
     EXPECT_EQ(media::AudioSession::sharedInstance().category(), media::AudioSessionCategory::Playback);
+}
+
+// The screen is dark navy: the carrier, the time and the battery read light
+// on it from the first ring to the end, and the app's own style comes back.
+TEST_F(CallViewControllerTest, TheStatusBarIsLightWhileTheCallScreenIsUp) {
+    auto& app = ui::Application::sharedApplication();
+    ASSERT_EQ(app.statusBarStyle(), ui::StatusBarStyle::Default);
+    ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
+    ASSERT_TRUE(waitForStatus(callText("call.waiting")));
+    EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::LightContent) << "ringing";
+    auto s = screen();
+    ASSERT_TRUE(ui::testing::tap(*s->answerButton));
+    ASSERT_TRUE(waitForStatus(callText("call.speak.direct")));
+    EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::LightContent) << "connected";
+    ScreenSteps::letHudsGo();
+    ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::Default);
 }
 
 TEST_F(CallViewControllerTest, RejectingAnIncomingCallTellsThePartner) {

@@ -15,6 +15,7 @@
 #include "app/widgets/QivCommentLineCellView.hpp"
 #include "app/feed/QivDynamicCommentViewController.hpp"
 #include "app/feed/RealeasActivityViewController.hpp"
+#include "app/KoviStart.hpp"
 #include "app/live/PublishVideoPlayViewController.hpp"
 #include "app/members/MemberPageController.hpp"
 #include "app/members/QivAddFriendsViewController.hpp"
@@ -27,6 +28,8 @@
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/Camera.hpp"
+#include "platform/media/QRCode.hpp"
+#include "platform/media/QRReaderController.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Keyboard.hpp"
@@ -685,6 +688,47 @@ TEST_F(QivArtCirclesViewControllerTest, TheHeaderOpensItsScreensAndAScannedNumbe
     EXPECT_EQ(alert->title, "未获得授权使用摄像头");
     EXPECT_EQ(alert->message, "请在iOS\"设置\"-\"隐私\"-\"相机\"中打开");
     EXPECT_EQ(alert->buttons, std::vector<std::string>{"知道了"});
+}
+
+// The lens of a desktop run sees the test pattern, which moves in calls and
+// live shows: the scanner shows it moving too, and still reads a member's card
+// held up to it.
+TEST_F(QivArtCirclesViewControllerTest, TheScannersPreviewMovesWithTheCameraAndReadsACardHeldUpToIt) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 16)}));
+    kovi::stageDesktopWorld();
+    auto& camera = media::Camera::shared();
+    camera.setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    feed->clickHeaderBtnWithTitle("扫一扫");
+    ScreenSteps::settle();
+    auto reader = std::dynamic_pointer_cast<media::QRReaderController>(ui::testing::topViewController());
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->isScanning());
+    std::shared_ptr<ui::ImageView> preview;
+    for (const auto& view : reader->view()->subviews()) {
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view); image && !preview) preview = image;
+    }
+    ASSERT_TRUE(preview);
+    auto shown = [&] {
+        base::RunLoop::main().advance(media::QRReaderController::kScanInterval);
+        ScreenSteps::settle();
+        auto picture = preview->image();
+        return picture ? std::string(reinterpret_cast<const char*>(picture->data()),
+                                     std::size_t(picture->stride()) * std::size_t(picture->pixelHeight()))
+                       : std::string();
+    };
+    const std::string first = shown();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(shown(), first) << "the preview shows a second picture, not the first one held";
+
+    server.on("friends_home_page", "friends_home", okReply({{"member_id", "10023"}, {"member_nick", "扫到的人"}}));
+    server.on("friends_home_page", "friends_traces", page({}));
+    camera.setScene(media::qrCodeImage("10023", 200));
+    ASSERT_TRUE(ScreenSteps::waitFor([&] {
+        base::RunLoop::main().advance(media::QRReaderController::kScanInterval);
+        return server.lastRequestFor("friends_home").has_value();
+    }));
+    EXPECT_EQ(server.lastRequestFor("friends_home")->queryValue("member_id"), "10023");
 }
 
 }  // namespace

@@ -164,11 +164,11 @@ TEST_F(PublishVideoPlayViewControllerTest, ARefusedStartLeavesNoGroupAndTheNextS
     EXPECT_EQ(ui::testing::topViewController(), form);
     ScreenSteps::letHudsGo();
 
-    // The group itself cannot be made: the member reads why in their words, not
-    // the hub's, and nothing is uploaded.
+    // The group itself cannot be made: the member reads the service's own
+    // words, and nothing is uploaded.
     flaky->failNext("createGroup", 1);
     ASSERT_TRUE(ui::testing::tap(*form->startBtn));
-    ASSERT_TRUE(waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{"创建房间失败"}; }));
+    ASSERT_TRUE(waitFor([&] { return ScreenSteps::huds() == std::vector<std::string>{"the hub is busy"}; }));
     EXPECT_EQ(startsAsked(), 1);
     ScreenSteps::letHudsGo();
 

@@ -418,6 +418,90 @@ TEST_F(QivHXChatGroupViewControllerTest, AMessageShownIsMarkedReadAndOnlyAOneToO
     EXPECT_FALSE(inRoom->isReadAcked) << "a group's messages get no receipt";
 }
 
+// The service matches a receipt to a message by its id; a group's messages
+// never get one from the hub, so the service's report is told to the chat as
+// the service tells it.
+TEST_F(QivHXChatGroupViewControllerTest, AReadReceiptMarksTheRowOfItsMessageAcknowledged) {
+    auto room = viewerRoom();
+    auto& chat = *room->hxChatVc;
+    auto& peerChat = other->chatManager();
+    peerChat.sendMessage(peerChat.buildMessage(group, {im::ImMessageBody::makeText("这里")},
+                                               im::ImMessageType::GroupChat, false, base::Value()));
+    ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
+    auto acked = [&chat] {
+        std::vector<bool> out;
+        for (const auto& row : chat.dataSource) {
+            if (!row.isTime && row.message) out.push_back(row.message->isReadAcked);
+        }
+        return out;
+    };
+    ASSERT_EQ(acked(), (std::vector<bool>{false, false}));
+    const auto shown = lines(*room);
+    std::string arrivalId;
+    for (const auto& row : chat.dataSource) {
+        if (!row.isTime && row.message && arrivalId.empty()) arrivalId = row.message->messageId;
+    }
+
+    chat.onReadReceiptReceived(im::ImReceipt{"no-such-message", group, peer->HX_userName});
+    EXPECT_EQ(acked(), (std::vector<bool>{false, false}));
+    chat.onReadReceiptReceived(im::ImReceipt{arrivalId, group, peer->HX_userName});
+    EXPECT_EQ(acked(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(lines(*room), shown);
+}
+
+// A screen that records how it came back.
+class ReturnWatch : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override { returns.push_back(animated); }
+    std::vector<bool> returns;
+};
+
+// On a navigation stack of its own the chat closes, unanimated, once its
+// member is out of the group, whether the group went or the member was put
+// out of it; another group changes nothing.
+TEST_F(QivHXChatGroupViewControllerTest, AChatOnAStackOfItsOwnClosesWhenItsMemberIsNoLongerInTheGroup) {
+    hostClient = client(*host);
+    auto mine = signIn(viewer);
+    const std::string elsewhere = createGroup(*hostClient);
+    join(*mine, elsewhere);
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"the host ends the show", [&](const std::string& g) { hub->destroyGroup(g); }},
+        {"the host puts the member out",
+         [&](const std::string& g) { hostClient->groupManager().removeOccupants({viewer->HX_userName}, g, [](const auto&, const auto&) {}); }},
+    };
+    for (const auto& [what, leave] : cases) {
+        SCOPED_TRACE(what);
+        group = createGroup(*hostClient);
+        join(*mine, group);
+        auto first = std::make_shared<ReturnWatch>();
+        first->init();
+        nav = std::make_shared<ui::NavigationController>();
+        nav->initWithRootViewController(first);
+        window->setRootViewController(nav);
+        ScreenSteps::settle();
+        auto chat = std::make_shared<QivHXChatGroupViewController>();
+        chat->initWithChatter(group, true);
+        nav->pushViewController(chat, false);
+        auto above = std::make_shared<ui::ViewController>();
+        above->init();
+        nav->pushViewController(above, false);
+        ScreenSteps::settle();
+        first->returns.clear();
+
+        bool left = false;
+        mine->groupManager().leaveGroup(elsewhere, [&](const im::ImErrorOpt&) { left = true; });
+        ASSERT_TRUE(waitFor([&] { return left; }));
+        ScreenSteps::settle();
+        EXPECT_EQ(nav->topViewController(), above);
+
+        leave(group);
+        ASSERT_TRUE(waitFor([&] { return nav->topViewController() == first; }));
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_EQ(first->returns, std::vector<bool>{false}) << "without animation";
+        join(*mine, elsewhere);
+    }
+}
+
 TEST_F(QivHXChatGroupViewControllerTest, ATapAboveTheChatClosesThePanelAndAlwaysTellsTheRoom) {
     auto room = viewerRoom();
     int hidden = 0;

@@ -8,7 +8,9 @@
 
 #include "app/chat/ChatViewController.hpp"
 #include "app/live/KLRewardMessageListView.hpp"
+#include "app/live/QivPlayHallViewController.hpp"
 #include "app/live/QivHXUserCollectionCell.hpp"
+#include "app/widgets/PostActions.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBar.hpp"
@@ -42,6 +44,12 @@ protected:
         auto g = hub->group(group);
         return g ? static_cast<int>(g->occupants.size()) : -1;
     }
+    // The chat user names of the header's avatar row.
+    static std::vector<std::string> rowOf(const QivMainVideoViewController& room) {
+        std::vector<std::string> row;
+        for (const auto& entry : room.qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
+        return row;
+    }
     bool inGroup(const std::string& group, const std::string& user) const {
         auto g = hub->group(group);
         return g && std::find(g->occupants.begin(), g->occupants.end(), user) != g->occupants.end();
@@ -57,11 +65,11 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
         const char* arrival;
         const char* giftOrCameraImage;
         const char* snapshot;
-        int watching;
+        int inRoom;
     };
     const Case cases[] = {
-        {"the host", true, "我开直播啦~", "camera_exchange", "live/room_host", 1},
-        {"a viewer", false, "我进入了房间", "zhibo_shang", "live/room_viewer", 2},
+        {"the host", true, "我开直播啦~", "camera_exchange", "live/room_host", 2},
+        {"a viewer", false, "我进入了房间", "zhibo_shang", "live/room_viewer", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,10 +103,10 @@ TEST_F(QivMainVideoViewControllerTest, HostAndViewerSeeTheirLayersAndAnnounceThe
         EXPECT_TRUE(room->hxChatVc->hxChatToolBar.view->isHidden());
         EXPECT_TRUE(room->navigationController()->isNavigationBarHidden());
 
-        // The people watching (the host is not one) from entry on, and again at
-        // the arrival's recount a second later.
-        ASSERT_EQ(occupants(group), c.watching + 1);
-        const int expected = c.watching;
+        // Everyone in the group, the host too, from entry on, and again at the
+        // arrival's recount a second later.
+        ASSERT_EQ(occupants(group), c.inRoom);
+        const int expected = c.inRoom;
         ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
         base::RunLoop::main().advance(1);
         ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == std::to_string(expected); }));
@@ -135,20 +143,18 @@ TEST_F(QivMainVideoViewControllerTest, TheHeaderRecountsArrivalsAndDeparturesFro
     join(*mine, group);
     auto room = openViewerRoom(host, group);
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
 
     other = client(*peer);
     join(*other, group);
     announce(*other, group, *peer, "我进入了房间", "222");
     ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
     EXPECT_EQ(lines(*room).back(), "周若溪:我进入了房间");
-    EXPECT_EQ(room->headerView->countLabel->text(), "1") << "the recount waits a second";
+    EXPECT_EQ(room->headerView->countLabel->text(), "2") << "the recount waits a second";
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "3"; }));
     // The row shows the people the chat knows who are in the group, in the group's order.
-    std::vector<std::string> row;
-    for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
-    EXPECT_EQ(row, (std::vector<std::string>{"kovi_15", "kovi_16"}));
+    EXPECT_EQ(rowOf(*room), (std::vector<std::string>{"kovi_15", "kovi_16"}));
     EXPECT_EQ(room->headerView->dataArr, room->qunMemberArr);
 
     // A departure recounts like an arrival; the chat still knows the peer,
@@ -159,30 +165,99 @@ TEST_F(QivMainVideoViewControllerTest, TheHeaderRecountsArrivalsAndDeparturesFro
     other->groupManager().leaveGroup(group, [&](const im::ImErrorOpt&) { left = true; });
     ASSERT_TRUE(waitFor([&] { return left; }));
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
-    row.clear();
-    for (const auto& entry : room->qunMemberArr) row.push_back(entry.value("HX_userName", std::string()));
-    EXPECT_EQ(row, std::vector<std::string>{"kovi_15"});
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    EXPECT_EQ(rowOf(*room), std::vector<std::string>{"kovi_15"});
     EXPECT_EQ(room->hxChatVc->memberArray.size(), 2u) << "emptying the room's list leaves the chat's";
 }
 
-// The header counts as the play hall does: the host alone in the show's group
-// is nobody watching.
-TEST_F(QivMainVideoViewControllerTest, TheHostAloneSeesNobodyWatchingAndAViewerCountsOne) {
+// The host alone in the show's group counts one and shows nobody in the row.
+TEST_F(QivMainVideoViewControllerTest, TheHostAloneCountsOneAndAViewerMakesTwo) {
     auto mine = signIn(host);
     group = createGroup(*mine);
     auto room = openHostRoom(show(group));
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return hub->group(group) && room->headerView->countLabel->text() == "0"; }));
+    ASSERT_TRUE(waitFor([&] { return hub->group(group) && room->headerView->countLabel->text() == "1"; }));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(room->headerView->countLabel->text(), "0");
+    EXPECT_EQ(room->headerView->countLabel->text(), "1");
+    EXPECT_TRUE(room->qunMemberArr.empty()) << "the host's own arrival puts no one in the row";
 
     other = client(*viewer);
     join(*other, group);
     announce(*other, group, *viewer, "我进入了房间", "222");
     ASSERT_TRUE(waitFor([&] { return lines(*room).size() == 2; }));
     base::RunLoop::main().advance(1);
-    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "1"; }));
+    ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "2"; }));
+    EXPECT_EQ(rowOf(*room), std::vector<std::string>{"kovi_15"});
+}
+
+// The count is everyone in the show's group, the host too; the row is the
+// others whom the chat knows: never the host, who has the header's own
+// picture, whichever road led into the room.
+TEST_F(QivMainVideoViewControllerTest, TheCountAndTheRowAreTheSameByEveryRoadIntoTheRoom) {
+    enum class Road { HostsOwn, PlayHall, Post };
+    const std::pair<const char*, Road> cases[] = {
+        {"the host's own room", Road::HostsOwn}, {"a viewer from the play hall", Road::PlayHall},
+        {"a viewer from a post", Road::Post}};
+    // The server knows everyone in the group, the host included, as the sandbox does.
+    base::Value known = base::Value::array();
+    for (const auto& m : {host, peer, viewer}) {
+        known.push_back({{"HX_userName", m->HX_userName}, {"member_nick", m->member_nick},
+                         {"member_avatar", m->member_avatar}});
+    }
+    server.on("goods", "gethxavatar", base::Value{{"state", 1}, {"datas", known}}.dump());
+    server.on("liveshow", "LiveHall", R"({"state":1,"datas":[]})");
+    for (const auto& [what, road] : cases) {
+        SCOPED_TRACE(what);
+        std::shared_ptr<QivMainVideoViewController> room;
+        if (road == Road::HostsOwn) {
+            auto mine = signIn(host);
+            group = createGroup(*mine);
+            room = openHostRoom(show(group));
+            for (const auto& m : {peer, viewer}) {
+                auto theirs = client(*m);
+                join(*theirs, group);
+                announce(*theirs, group, *m, "我进入了房间", "222");
+                ASSERT_TRUE(waitFor([&] { return lines(*room).back() == m->member_nick + ":我进入了房间"; }));
+            }
+        } else {
+            hostClient = client(*host);
+            group = createGroup(*hostClient);
+            other = client(*peer);
+            join(*other, group);
+            signIn(viewer);
+            host->member_groupid = group;
+            host->member_live_url = ingest->playURL(kStreamId);
+            auto first = std::make_shared<ui::ViewController>();
+            first->init();
+            nav = ui::testing::pushOverFirstScreen(*window, first);
+            if (road == Road::PlayHall) {
+                auto hall = std::dynamic_pointer_cast<QivPlayHallViewController>(ScreenDirectory::shared().playHall());
+                ASSERT_TRUE(hall);
+                nav->pushViewController(hall, false);
+                ScreenSteps::settle();
+                hall->joinGroupWithMemberM(host);
+            } else {
+                PostActions::joinLiveRoom(first, host, "进入房间失败");
+            }
+            ASSERT_TRUE(waitFor([&] {
+                room = std::dynamic_pointer_cast<QivMainVideoViewController>(ui::testing::topViewController());
+                return room && lines(*room).size() == 1;
+            }));
+            ASSERT_TRUE(waitFor([&] { return room->headerView->countLabel->text() == "3"; })) << "from entry on";
+            ASSERT_TRUE(waitFor([&] { return room->hxChatVc->memberArray.size() == 3; })) << "the server named them";
+        }
+        base::RunLoop::main().advance(1);
+        ASSERT_TRUE(waitFor([&] { return room->headerView->dataArr.size() == 2; }));
+        ScreenSteps::settle();
+        EXPECT_EQ(rowOf(*room), (std::vector<std::string>{"kovi_16", "kovi_15"}));
+        EXPECT_EQ(room->headerView->dataArr, room->qunMemberArr);
+        EXPECT_EQ(room->headerView->countLabel->text(), "3");
+
+        window->setRootViewController(nullptr);
+        nav.reset();
+        room.reset();
+        ScreenSteps::settle();
+    }
 }
 
 TEST_F(QivMainVideoViewControllerTest, AViewerEnteringARoomAsksTheServerWhoIsInItAndKeepsWhomTheChatAlreadyKnows) {

@@ -19,7 +19,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -119,6 +121,38 @@ TEST_F(MemberPageBlocksTest, ProfileLinesCountersAndTheCityLine) {
     EXPECT_EQ(view->cityLable->text(), "杭州 | 国画画家");
     EXPECT_DOUBLE_EQ(view->cityLable->frame().origin.x, 160 + 19);
     EXPECT_DOUBLE_EQ(view->nameLable->frame().maxX(), 150) << "the nickname ends 10 points left of the centre";
+}
+
+// A new member has filled in neither city nor career, and may never have
+// chosen a sex: the line beside the name shows only what there is, and a name
+// with nothing beside it is centred under the avatar.
+TEST_F(MemberPageBlocksTest, TheCityLineShowsWhatIsFilledInAndANameAloneIsCentred) {
+    struct Case {
+        const char* city;
+        const char* career;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"杭州", "国画画家", "杭州 | 国画画家"}, {"杭州", "", "杭州"}, {"", "国画画家", "国画画家"}, {"", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.city) + "/" + c.career);
+        auto view = header(member({{"member_cityname", c.city}, {"member_career", c.career}}));
+        EXPECT_EQ(view->cityLable->text(), c.line);
+        const double badgeEnd = view->sexView->frame().maxX();
+        if (*c.line) {
+            EXPECT_DOUBLE_EQ(view->nameLable->frame().maxX(), 150);
+        } else {
+            EXPECT_DOUBLE_EQ(view->nameLable->frame().minX() + badgeEnd, 320) << "name and badge centred";
+        }
+    }
+
+    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"key", "k"}}));
+    auto view = header(member({{"member_nick", "139****5678"}, {"member_sex", nullptr}, {"member_is_vip", "0"},
+                               {"member_cityname", ""}, {"member_career", ""}, {"member_profile", ""},
+                               {"member_attention_count", "0"}}));
+    EXPECT_DOUBLE_EQ(view->nameLable->frame().midX(), 160) << "no badge: the name alone is centred";
+    view->setBackgroundColor(gfx::Color::white());
+    EXPECT_TRUE(matchesSnapshot(*ui::render(*view), "members/header_new_member"));
 }
 
 TEST_F(MemberPageBlocksTest, AnEmptyResumeSaysSoInGrey) {
