@@ -120,7 +120,7 @@ struct Unattended {
             std::lock_guard lock(mutex);
             gone.swap(outputs);
         }
-        // Stopped outside the lock: a stopping sound may itself hand one over.
+        // Ended outside the lock: a sound may take a moment to stop.
     }
 };
 
