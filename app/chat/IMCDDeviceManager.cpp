@@ -10,15 +10,13 @@
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Files.hpp"
 #include "platform/base/LocalizedStrings.hpp"
+#include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/TestResets.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "platform/ui/Device.hpp"
 
 namespace {
-
-// The system's own received-message sound.
-constexpr media::SystemSoundID kMessageReceivedSound = 1003;
 
 base::Error deviceError(const char* key, long code) { return {base::localizedOr(key, ""), code}; }
 
@@ -283,16 +281,18 @@ double IMCDDeviceManager::emPeekRecorderVoiceMeter() {
 media::SystemSoundID IMCDDeviceManager::playNewMessageSound() {
     auto file = base::Bundle::main().pathForResource("in.caf");
     auto id = file ? media::createSystemSoundID(*file) : std::nullopt;
-    if (id) {
-        // Disposed of once it has played.
-        media::addSystemSoundCompletion(*id, [](media::SystemSoundID played) {
-            media::removeSystemSoundCompletion(played);
-            media::disposeSystemSoundID(played);
-        });
+    if (!id) {
+        // The app ships the sound: only a damaged installation lacks it.
+        base::logWarning("chat: the new-message sound in.caf is missing or unreadable");
+        return 0;
     }
-    auto played = id.value_or(kMessageReceivedSound);
-    media::playSystemSound(played);
-    return played;
+    // Disposed of once it has played.
+    media::addSystemSoundCompletion(*id, [](media::SystemSoundID played) {
+        media::removeSystemSoundCompletion(played);
+        media::disposeSystemSoundID(played);
+    });
+    media::playSystemSound(*id);
+    return *id;
 }
 
 void IMCDDeviceManager::playVibration() {

@@ -101,8 +101,8 @@ public:
     double emPeekRecorderVoiceMeter();
 
     // --- New-message reminders ---
-    // The sound id played ("in.caf" of the resources, the system's message
-    // sound while that file is not there).
+    // The sound id made for this play of "in.caf" of the resources; 0 when
+    // the file is missing or unreadable, and nothing plays.
     media::SystemSoundID playNewMessageSound();
     void playVibration();
 

@@ -2,6 +2,7 @@
 // What a movie file or address holds: its duration, its picture size and its
 // first pictures, read and decoded for real by libavformat and libavcodec.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,32 @@ public:
 private:
     struct State;
     explicit MovieReader(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// A movie's sound read from a point on, as the player plays it: pieces of
+// 16-bit interleaved samples of at most two channels. One thread at a time
+// uses it.
+struct MovieSoundPiece {
+    double time = 0;  // of the first sample, in seconds on the movie's clock
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+};
+
+class MovieSoundReader {
+public:
+    // Opens a file path or an http address for its sound from `from` seconds
+    // on; fails for a movie without sound.
+    static base::Result<std::unique_ptr<MovieSoundReader>> open(const std::string& fileOrUrl, double from);
+    ~MovieSoundReader();
+
+    // The next piece; none after the last. Sound that cannot be decoded fails.
+    base::Result<std::optional<MovieSoundPiece>> next();
+
+private:
+    struct State;
+    explicit MovieSoundReader(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
 

@@ -1,15 +1,85 @@
 #include "platform/media/MoviePlayerController.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/WorkQueue.hpp"
+#include "platform/media/AudioOutput.hpp"
 #include "platform/media/detail/Widgets.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace media {
+namespace {
+
+// How far the sound goes ahead of the clock: enough that the card never runs
+// dry between two looks at the clock, little enough to keep with the pictures.
+constexpr double kSoundLead = 0.2;
+
+// The movie's clock as its sound's thread sees it; set on main.
+class SoundClock {
+public:
+    void set(double position, double at, double limit) {
+        std::lock_guard lock(mutex_);
+        position_ = position;
+        at_ = at;
+        limit_ = limit;
+    }
+    // The clock ends no more: what is left of the sound plays at once.
+    void release() { set(std::numeric_limits<double>::infinity(), 0, std::numeric_limits<double>::infinity()); }
+    // The movie's time at run-loop time `now`.
+    double reach(double now) const {
+        std::lock_guard lock(mutex_);
+        return std::min(position_ + std::max(0.0, now - at_), limit_);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    double position_ = 0;
+    double at_ = 0;
+    double limit_ = 0;
+};
+
+// Plays the movie's sound from `from` as the clock reaches it, until its end
+// or a stop. Sound that cannot be read goes quiet; the pictures go on.
+void playSound(const std::string& url, double from, const SoundClock& clock, const std::stop_token& stop) {
+    auto reader = MovieSoundReader::open(url, from);
+    if (!reader) return;
+    auto& loop = base::RunLoop::main();
+    std::mutex mutex;
+    std::condition_variable_any stopped;
+    std::unique_ptr<AudioStream> stream;
+    for (;;) {
+        auto piece = reader.value()->next();
+        if (!piece || !piece.value()) break;
+        const MovieSoundPiece& p = *piece.value();
+        {
+            // Short looks, so a clock moved by hand (a test's) is followed at once.
+            std::unique_lock lock(mutex);
+            while (p.time > clock.reach(loop.now()) + kSoundLead) {
+                (void)stopped.wait_for(lock, stop, std::chrono::milliseconds(10), [] { return false; });
+                if (stop.stop_requested()) return;
+            }
+        }
+        if (!stream || stream->sampleRate() != p.sampleRate || stream->channels() != p.channels) {
+            stream = AudioStream::open(p.sampleRate, p.channels);
+        }
+        if (!AudioOutput::writeInPieces(*stream, p.samples, stop)) return;
+    }
+    if (stream && !stop.stop_requested()) stream->drain();
+}
+
+}  // namespace
+
+struct MoviePlayerController::Sound {
+    std::shared_ptr<SoundClock> clock = std::make_shared<SoundClock>();
+    std::unique_ptr<AudioOutput> output;
+};
 
 // What one reading of the movie holds; used on its queue only.
 struct MoviePlayerController::Decoding {
@@ -44,7 +114,10 @@ struct MoviePlayerController::Decoding {
 
 MoviePlayerController::MoviePlayerController() = default;
 
-MoviePlayerController::~MoviePlayerController() { base::RunLoop::main().cancelAll(this); }
+MoviePlayerController::~MoviePlayerController() {
+    base::RunLoop::main().cancelAll(this);
+    endSound(false);
+}
 
 void MoviePlayerController::initWithContentURL(std::string url) {
     constexpr std::string_view kFileScheme = "file://";
@@ -55,6 +128,7 @@ void MoviePlayerController::initWithContentURL(std::string url) {
 void MoviePlayerController::setContentURL(std::string url) {
     wantsPlay_ = false;
     base::RunLoop::main().cancelAll(this);
+    endSound(false);
     state_ = MoviePlaybackState::Stopped;
     position_ = 0;
     initWithContentURL(std::move(url));
@@ -161,6 +235,40 @@ double MoviePlayerController::reachable() const {
 }
 
 void MoviePlayerController::tick() {
+    moveClock();
+    followSound();
+}
+
+void MoviePlayerController::followSound() {
+    if (!clockRuns() || !info_ || !info_->hasAudio) {
+        endSound(false);
+        return;
+    }
+    if (!sound_) {
+        if (!AudioOutput::isHeard()) return;
+        sound_ = std::make_unique<Sound>();
+        sound_->clock->set(position_, lastTick_, reachable());
+        sound_->output = AudioOutput::run([url = url_, from = position_, clock = sound_->clock](std::stop_token stop) {
+            playSound(url, from, *clock, stop);
+        });
+        return;
+    }
+    sound_->clock->set(position_, lastTick_, reachable());
+}
+
+void MoviePlayerController::endSound(bool letFinish) {
+    if (!sound_) return;
+    if (letFinish) {
+        sound_->clock->release();
+    } else {
+        sound_->output->stop();
+    }
+    // Never waited for here: its thread may be in the middle of a read.
+    AudioOutput::letFinish(std::move(sound_->output));
+    sound_.reset();
+}
+
+void MoviePlayerController::moveClock() {
     auto& loop = base::RunLoop::main();
     loop.cancelAll(this);
     if (!info_) return;
@@ -227,11 +335,13 @@ void MoviePlayerController::pause() {
     tick();
     state_ = MoviePlaybackState::Paused;
     base::RunLoop::main().cancelAll(this);
+    endSound(false);
 }
 
 void MoviePlayerController::stop() {
     wantsPlay_ = false;
     base::RunLoop::main().cancelAll(this);
+    endSound(false);
     state_ = MoviePlaybackState::Stopped;
     position_ = 0;
     restartDecoding();
@@ -263,6 +373,8 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
     position_ = target;
     lastTick_ = base::RunLoop::main().now();
     if (back) restartDecoding();
+    // The sound starts again from there.
+    endSound(false);
     tick();
 }
 
@@ -286,6 +398,8 @@ void MoviePlayerController::finishByUser() { finish(MovieFinishReason::UserExite
 void MoviePlayerController::finish(MovieFinishReason reason) {
     const double at = reason == MovieFinishReason::PlaybackEnded ? duration() : currentPlaybackTime();
     base::RunLoop::main().cancelAll(this);
+    // At the end the sound plays what it has left; the member leaving cuts it off.
+    endSound(reason == MovieFinishReason::PlaybackEnded);
     wantsPlay_ = false;
     state_ = MoviePlaybackState::Stopped;
     position_ = at;

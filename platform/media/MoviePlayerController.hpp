@@ -34,7 +34,10 @@ enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited 
 // own and shown at their times. The playback clock moves only while the next
 // picture is at hand: a machine too busy to decode in time sees the movie
 // wait, never skip to its end. A full-screen player's clock starts once its
-// screen is up, so a slow presentation costs nothing of the movie.
+// screen is up, so a slow presentation costs nothing of the movie. The sound
+// is decoded on a thread of its own and goes to the audio output as the
+// clock reaches it, so it stops, waits and moves with the pictures; without
+// anything to hear it (KOVI_AUDIO_OUTPUT=none) it is not decoded at all.
 class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController> {
 public:
     MoviePlayerController();
@@ -78,6 +81,7 @@ public:
 private:
     friend class MoviePlayerViewController;
     struct Decoding;
+    struct Sound;
     // Pictures decoded ahead at most, and their bytes at most.
     static constexpr std::size_t kFramesAhead = 32;
     static constexpr std::size_t kBytesAhead = 64u << 20;
@@ -87,9 +91,16 @@ private:
     void didDecode(std::vector<MovieFrame> frames, bool ended, std::optional<base::Error> error);
     // Decodes the next pictures when few are left.
     void decodeAhead();
+    // Moves the clock and has the sound follow it.
+    void tick();
     // Moves the clock by the time passed, as far as the pictures at hand go,
     // shows the picture due, and ends the movie or waits for the next one.
-    void tick();
+    void moveClock();
+    // Starts the sound when the clock runs and tells it where the clock is;
+    // ends it when the clock stops.
+    void followSound();
+    // A sound cut short stops at once; one let finish plays what is left.
+    void endSound(bool letFinish);
     void show(const MovieFrame& frame);
     // How far the clock may run with the pictures at hand.
     double reachable() const;
@@ -124,6 +135,7 @@ private:
     bool ended_ = false;
     std::shared_ptr<gfx::Image> shown_;
     std::shared_ptr<ui::ImageView> view_;
+    std::unique_ptr<Sound> sound_;
 };
 
 // The screen that shows a movie player full screen, with a "完成" button.

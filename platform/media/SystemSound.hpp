@@ -1,7 +1,9 @@
 #pragma once
-// Short system sounds and the vibration. Nothing sounds or shakes here: each
-// play is written to a log (what, when on the main loop's clock) that tests
-// read, and completions run on the main loop afterwards. Main thread.
+// Short system sounds and the vibration. A sound plays through the audio
+// output (AudioOutput.hpp) to its end, whoever still holds its id; there is
+// no motor, so the vibration only shakes the log. Every play is written to
+// that log (what, when on the main loop's clock), and completions run on the
+// main loop afterwards. Main thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,16 +19,19 @@ namespace media {
 using SystemSoundID = std::uint32_t;
 
 inline constexpr SystemSoundID kSystemSoundID_Vibrate = 4095;
+inline constexpr SystemSoundID kSystemSoundID_KeyClick = 1104;
 
-// A sound for a short file (the file must exist); absent otherwise. Ids of
-// files start above the built-in ones.
+// A sound for a short file of linear PCM (a CAF or wave file), read now;
+// absent for a file that is missing or not such a sound. Ids of files start
+// above the built-in ones.
 std::optional<SystemSoundID> createSystemSoundID(const std::filesystem::path& file);
 void disposeSystemSoundID(SystemSoundID id);
 // Runs once after each later play of `id`, until removed.
 void addSystemSoundCompletion(SystemSoundID id, base::Callback<void(SystemSoundID)> completion);
 void removeSystemSoundCompletion(SystemSoundID id);
 // Built-in ids (such as 1104, the key click) and the vibration always play;
-// a created id plays until disposed of.
+// a created id plays until disposed of. Of the built-in ones the key click
+// has a sound of its own; the others are only logged.
 void playSystemSound(SystemSoundID id);
 
 // The new-message reminder (a sound and the vibration) plays at most once in

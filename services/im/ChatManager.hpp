@@ -91,7 +91,10 @@ private:
     ImMessagePtr receive(const base::Value& wireMessage, bool offline, bool announce);
     void receiveOffline(const base::Value& messages);
     void deliverOutcome(const ImMessagePtr& message, const ImErrorOpt& error, bool rejectedByServer);
-    void uploadThenSend(const ImMessagePtr& message, std::size_t bodyIndex);
+    // Makes the thumbnails of videos that have none (off the main thread),
+    // then uploads and sends.
+    void thumbnailThenSend(const ImMessagePtr& message);
+    void uploadThenSend(const ImMessagePtr& message);
     void download(const ImMessagePtr& message, bool thumbnail, MessageDone done);
     void announceConversations();
 

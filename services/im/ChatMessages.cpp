@@ -5,9 +5,11 @@
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ClientCore.hpp"
 #include "services/im/ImageInfo.hpp"
+#include "services/im/VideoThumbnail.hpp"
 #include "services/im/Wire.hpp"
 #include "services/im/hub/ImHub.hpp"
 
@@ -23,6 +25,31 @@ std::string attachmentKey(const ImMessage& m, std::size_t index) {
 }
 
 bool hasThumbnail(ImBodyKind kind) { return kind == ImBodyKind::Image || kind == ImBodyKind::Video; }
+
+// A video to send whose thumbnail is still to be made.
+bool needsThumbnail(const ImMessageBody& body) {
+    return body.kind == ImBodyKind::Video && !body.attachment.localPath.empty() &&
+           body.thumbnail.downloadState != ImDownloadState::Succeeded;
+}
+
+// Where the next file of a message goes up to the service: a body's
+// attachment, then a video's thumbnail. None once the service holds them all.
+struct Upload {
+    std::size_t body = 0;
+    bool thumbnail = false;
+};
+
+std::optional<Upload> nextUpload(const ImMessage& m) {
+    for (std::size_t i = 0; i < m.messageBodies.size(); ++i) {
+        const auto& body = m.messageBodies[i];
+        if (body.hasAttachment() && body.attachment.remotePath.empty()) return Upload{i, false};
+        if (body.kind == ImBodyKind::Video && body.thumbnail.downloadState == ImDownloadState::Succeeded &&
+            body.thumbnail.remotePath.empty()) {
+            return Upload{i, true};
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -174,19 +201,65 @@ ImMessagePtr ChatManager::sendMessage(const ImMessagePtr& message) {
     c.conversation(message->conversationChatter, message->messageType, &created);
     if (!store->messages().insert(*message)) store->messages().update(*message);
     if (created) announceConversations();
-    uploadThenSend(message, 0);
+    thumbnailThenSend(message);
     return message;
+}
+
+void ChatManager::thumbnailThenSend(const ImMessagePtr& message) {
+    struct Job {
+        std::size_t body;
+        std::string movie;
+        std::filesystem::path thumbnail;
+        std::optional<VideoThumbnail> made;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < message->messageBodies.size(); ++i) {
+        const auto& body = message->messageBodies[i];
+        if (!needsThumbnail(body)) continue;
+        jobs.push_back({i, body.attachment.localPath,
+                        core_->attachmentPath(message->messageId + "#" + std::to_string(i), body.kind, true), {}});
+    }
+    if (jobs.empty()) {
+        uploadThenSend(message);
+        return;
+    }
+    // Decoding a movie's first picture takes longer than a main-thread turn
+    // should: the message shows at once, its picture once made.
+    base::WorkQueue::global().async([weak = std::weak_ptr<ClientCore>(core_), this, message, jobs]() mutable {
+        for (auto& job : jobs) {
+            job.made = makeVideoThumbnail(job.movie);
+            if (job.made && !base::Files::writeAtomic(job.thumbnail, job.made->jpeg)) job.made.reset();
+        }
+        auto core = weak.lock();
+        if (!core) return;
+        core->onMain([this, message, jobs = std::move(jobs)](ClientCore& c) {
+            bool any = false;
+            for (const auto& job : jobs) {
+                // A video without a picture goes without a thumbnail.
+                if (!job.made) continue;
+                auto& body = message->messageBodies[job.body];
+                body.thumbnail.localPath = job.thumbnail.string();
+                body.thumbnail.downloadState = ImDownloadState::Succeeded;
+                body.thumbnailSize = job.made->thumbnailSize;
+                body.size = job.made->videoSize;
+                any = true;
+            }
+            if (any) {
+                if (auto store = c.openStore()) store->messages().update(*message);
+                c.emitChat([message](ChatListener& l) { l.onThumbnailDownloadStateChanged(message, std::nullopt); });
+            }
+            uploadThenSend(message);
+        });
+    });
 }
 
 ImMessagePtr ChatManager::resendMessage(const ImMessagePtr& message) { return sendMessage(message); }
 
-void ChatManager::uploadThenSend(const ImMessagePtr& message, std::size_t index) {
-    auto& bodies = message->messageBodies;
-    while (index < bodies.size() && (!bodies[index].hasAttachment() || !bodies[index].attachment.remotePath.empty())) {
-        ++index;
-    }
-    if (index < bodies.size()) {
-        auto bytes = base::Files::read(bodies[index].attachment.localPath);
+void ChatManager::uploadThenSend(const ImMessagePtr& message) {
+    if (auto upload = nextUpload(*message)) {
+        auto& body = message->messageBodies[upload->body];
+        ImAttachment& file = upload->thumbnail ? body.thumbnail : body.attachment;
+        auto bytes = base::Files::read(file.localPath);
         if (!bytes) {
             deliverOutcome(message, ImError{ImErrorCode::NotFound, "attachment file not found"}, false);
             return;
@@ -195,18 +268,18 @@ void ChatManager::uploadThenSend(const ImMessagePtr& message, std::size_t index)
             deliverOutcome(message, ImError{ImErrorCode::MessageTooLarge, "attachment too large"}, false);
             return;
         }
-        bodies[index].attachment.fileLength = static_cast<std::int64_t>(bytes->size());
+        if (!upload->thumbnail) file.fileLength = static_cast<std::int64_t>(bytes->size());
         core_->callAsync(Value{{"op", "upload"}, {"data", wire::base64Encode(*bytes)}},
-                         [this, message, index](const Value& reply, const ImErrorOpt& error) {
+                         [this, message, upload = *upload](const Value& reply, const ImErrorOpt& error) {
                              if (error) {
                                  deliverOutcome(message, error, false);
                                  return;
                              }
-                             auto& body = message->messageBodies[index];
-                             body.attachment.remotePath = wire::str(reply, "url");
+                             auto& body = message->messageBodies[upload.body];
+                             (upload.thumbnail ? body.thumbnail : body.attachment).remotePath = wire::str(reply, "url");
                              // The picture serves as its own thumbnail.
                              if (body.kind == ImBodyKind::Image) body.thumbnail.remotePath = body.attachment.remotePath;
-                             uploadThenSend(message, index + 1);
+                             uploadThenSend(message);
                          });
         return;
     }

@@ -202,54 +202,6 @@ void forgetMemory(Player::Reading& r) {
     r.memory = nullptr;
 }
 
-// A decoder for the stream's pictures; null when they cannot be decoded.
-av::Codec openDecoder(const AVStream& stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    av::Codec decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0 ||
-        avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-        return nullptr;
-    }
-    return decoder;
-}
-
-// One decoded frame of sound as 16-bit interleaved samples of its first
-// `channels` channels; empty for a sample format it does not know.
-std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels) {
-    const auto format = static_cast<AVSampleFormat>(frame.format);
-    const int sourceChannels = frame.ch_layout.nb_channels;
-    const int count = frame.nb_samples;
-    if (sourceChannels < 1 || count <= 0) return {};
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
-    auto sample = [&](int channel, int i) -> double {
-        const int plane = planar ? channel : 0;
-        const int index = planar ? i : i * sourceChannels + channel;
-        const std::uint8_t* data = frame.extended_data[plane];
-        switch (av_get_packed_sample_fmt(format)) {
-            case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[index];
-            case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[index];
-            case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(data)[index] / 32768.0;
-            case AV_SAMPLE_FMT_S32: return reinterpret_cast<const std::int32_t*>(data)[index] / 2147483648.0;
-            default: return 0;
-        }
-    };
-    switch (av_get_packed_sample_fmt(format)) {
-        case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_DBL:
-        case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S32: break;
-        default: return {};
-    }
-    std::vector<std::int16_t> out(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels));
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < channels; ++c) {
-            const double value = std::clamp(sample(std::min(c, sourceChannels - 1), i), -1.0, 1.0);
-            out[static_cast<std::size_t>(i * channels + c)] = static_cast<std::int16_t>(std::lround(value * 32767));
-        }
-    }
-    return out;
-}
-
 // Where a recording's packet is due: its time stamp after the first one's,
 // on the main run loop's clock from the moment the first one came.
 class Pacer {
@@ -308,11 +260,11 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
         r.gotPacket();
         if (video < 0 && stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             video = packet->stream_index;
-            decoder = openDecoder(stream);
+            decoder = av::openDecoder(stream);
         }
         if (audio < 0 && stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             audio = packet->stream_index;
-            audioDecoder = openDecoder(stream);
+            audioDecoder = av::openDecoder(stream);
         }
         bool isVideo = decoder && packet->stream_index == video;
         if (isVideo && (keyframeSeen || (packet->flags & AV_PKT_FLAG_KEY))) {
@@ -340,7 +292,7 @@ void playSource(Player::Reading& r, Source& source, bool paced) {
                 if (!speaker || speaker->channels() != channels || speaker->sampleRate() != frame->sample_rate) {
                     speaker = media::AudioStream::open(frame->sample_rate, channels);
                 }
-                auto samples = interleavedSamples(*frame, channels);
+                auto samples = av::interleavedSamples(*frame, channels);
                 if (samples.empty()) continue;
                 speaker->write(samples);
                 *r.audioFrames += samples.size() / static_cast<std::size_t>(channels);

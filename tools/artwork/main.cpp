@@ -1,7 +1,8 @@
 // Draws the pictures the app ships with: the four first-start guide pages,
 // the ten tab icons, the back arrows of the navigation bars and the pictures
 // of the mine page, the personal settings and the verification request. Everything is
-// drawn here from shapes and text, at scale 2 (the "@2x" files).
+// drawn here from shapes and text, at scale 2 (the "@2x" files). The
+// new-message sound is made here too (Sounds.cpp).
 //
 //   artwork <resources folder>
 
@@ -35,6 +36,7 @@
 #include "tools/artwork/Polygon.hpp"
 #include "tools/artwork/ScreenPictures.hpp"
 #include "tools/artwork/SellerIcons.hpp"
+#include "tools/artwork/Sounds.hpp"
 #include "tools/artwork/WalletIcons.hpp"
 
 namespace {
@@ -351,6 +353,10 @@ int main(int argc, char** argv) {
     drawCartIcons(dir);
     drawWalletIcons(dir);
     drawBrowserIcons(dir);
+    if (!writeSounds(dir)) {
+        std::cerr << "artwork: the sounds could not be written to " << dir.string() << std::endl;
+        return 1;
+    }
     std::cout << "artwork written to " << dir.string() << std::endl;
     return 0;
 }

@@ -6,7 +6,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdarg>
 #include <mutex>
 #include <string_view>
@@ -101,6 +103,57 @@ std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame, Scaler& kept) {
 std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame) {
     Scaler scaler;
     return imageFromFrame(frame, scaler);
+}
+
+Codec openDecoder(const AVStream& stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    Codec decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+        return nullptr;
+    }
+    return decoder;
+}
+
+std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels) {
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const auto packed = av_get_packed_sample_fmt(format);
+    const int sourceChannels = frame.ch_layout.nb_channels;
+    const int count = frame.nb_samples;
+    if (sourceChannels < 1 || count <= 0 || channels < 1) return {};
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    // 16-bit sound passes through as it is; wider and floating samples are
+    // scaled to full scale and clipped.
+    auto sample = [&](int channel, int i) -> std::int16_t {
+        const int plane = planar ? channel : 0;
+        const int index = planar ? i : i * sourceChannels + channel;
+        const std::uint8_t* data = frame.extended_data[plane];
+        auto scaled = [](double value) {
+            return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
+        };
+        switch (packed) {
+            case AV_SAMPLE_FMT_FLT: return scaled(reinterpret_cast<const float*>(data)[index]);
+            case AV_SAMPLE_FMT_DBL: return scaled(reinterpret_cast<const double*>(data)[index]);
+            case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(data)[index];
+            case AV_SAMPLE_FMT_S32:
+                return static_cast<std::int16_t>(reinterpret_cast<const std::int32_t*>(data)[index] >> 16);
+            default: return 0;
+        }
+    };
+    switch (packed) {
+        case AV_SAMPLE_FMT_FLT:
+        case AV_SAMPLE_FMT_DBL:
+        case AV_SAMPLE_FMT_S16:
+        case AV_SAMPLE_FMT_S32: break;
+        default: return {};
+    }
+    std::vector<std::int16_t> out(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels));
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            out[static_cast<std::size_t>(i * channels + c)] = sample(std::min(c, sourceChannels - 1), i);
+        }
+    }
+    return out;
 }
 
 }  // namespace media::detail

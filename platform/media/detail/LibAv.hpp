@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Image.hpp"
 
@@ -61,5 +62,12 @@ std::shared_ptr<gfx::Image> imageFromRGBA(const std::uint8_t* pixels, int width,
 // to the next (made again when their size or format changes).
 std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame, Scaler& kept);
 std::shared_ptr<gfx::Image> imageFromFrame(const AVFrame& frame);
+
+// A decoder opened for the stream; null when it has none or it cannot be opened.
+Codec openDecoder(const AVStream& stream);
+
+// One decoded frame of sound as 16-bit interleaved samples of its first
+// `channels` channels; empty for a sample format it does not know.
+std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels);
 
 }  // namespace media::detail

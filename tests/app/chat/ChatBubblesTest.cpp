@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/chat/IMChatBaseBubbleView.hpp"
+#include "app/chat/IMChatImageBubbleView.hpp"
 #include "app/chat/IMChatViewCell.hpp"
 #include "app/chat/IMVoiceConverter.hpp"
 #include "app/chat/MessageReadManager.hpp"
@@ -282,6 +283,43 @@ TEST_F(ChatBubblesTest, BubblesOpenWhatTheyHoldAndARobotItemIsSentBack) {
     EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "https://example.com/a");
     chat->routerEventWithName(kRouterEventMenuTapEventName, {{"text", "订单查询"}});
     ASSERT_TRUE(waitForRows([&] { return messageTexts().back() == "订单查询"; }));
+}
+
+TEST_F(ChatBubblesTest, AVideosBubbleShowsItsFirstPictureOnBothSides) {
+    const auto clip = base::Files::library() / "clip.mp4";
+    ASSERT_TRUE(media::testing::writeTestMovie(clip, 10, 10));
+    write(kBob, im::ImMessageBody::makeVideo(clip.string(), "video.mp4"), kNoonMs - 2 * kOneMinute);
+    open(kBob);
+    // One of one's own, sent from the screen: it shows at once, its picture once made.
+    clockMs->store(kNoonMs - kOneMinute);
+    chat->sendVideoMessage(im::ImMessageBody::makeVideo(clip.string(), "video.mp4"));
+    ASSERT_TRUE(waitForRows([&] {
+        if (chat->messages.size() != 2) return false;
+        for (auto row : {rowOf([](const MessageModel& m) { return !m.isSender; }),
+                         rowOf([](const MessageModel& m) { return m.isSender; })}) {
+            if (!row || !modelAt(*row)->thumbnailImage) return false;
+        }
+        return lastModel()->status() == int(im::ImDeliveryState::Delivered);
+    }));
+
+    // Each bubble shows the movie's first picture, the test pattern's bars, at the movie's proportions.
+    for (const bool sent : {false, true}) {
+        SCOPED_TRACE(sent ? "sent" : "received");
+        auto row = rowOf([sent](const MessageModel& m) { return m.isSender == sent; });
+        auto cell = cellAt(*row);
+        auto bubble = std::dynamic_pointer_cast<IMChatImageBubbleView>(cell->bubbleView);
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->bounds().size, (gfx::Size{141, 288 * 120.0 / 352 + 16}));
+        auto shown = bubble->imageView->image();
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown, gfx::Image::named("imageDownloadFail.png"));
+        const auto white = shown->pixelAt(shown->pixelWidth() / 14, shown->pixelHeight() / 3);
+        const auto cyan = shown->pixelAt(shown->pixelWidth() * 5 / 14, shown->pixelHeight() / 3);
+        EXPECT_GT(white.r() + white.g() + white.b(), 2.7);
+        EXPECT_LT(cyan.r(), 0.2);
+        EXPECT_GT(cyan.g() + cyan.b(), 1.7);
+    }
+    EXPECT_TRUE(screenMatchesSnapshot("chat/video_bubbles"));
 }
 
 TEST_F(ChatBubblesTest, AnAvatarOpensTheSendersPageOrGoesBackToThePageTheChatCameFrom) {

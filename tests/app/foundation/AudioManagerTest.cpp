@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Files.hpp"
+#include "platform/media/AudioOutput.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/NowPlayingInfoCenter.hpp"
 #include "platform/media/Wav.hpp"
@@ -27,7 +28,7 @@ protected:
     ~AudioManagerTest() override { media::AudioSession::sharedInstance().reset(); }
 
     // A real wave file of `seconds` of a tone, under tmp/.
-    std::string writeTrack(const std::string& name, double seconds) {
+    std::string writeTrack(const std::string& name, double seconds, double frequency = 440) {
         auto path = base::Files::tmp() / (name + ".wav");
         base::Files::makeDirectories(path.parent_path());
         auto writer = media::WavWriter::create(path, {});
@@ -35,7 +36,7 @@ protected:
         if (!writer) return {};
         std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 8000));
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = std::int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / 8000)));
+            samples[i] = std::int16_t(std::lround(8000 * std::sin(2 * std::numbers::pi * frequency * double(i) / 8000)));
         }
         EXPECT_TRUE(writer->append(samples));
         EXPECT_TRUE(writer->finish());
@@ -177,6 +178,37 @@ TEST_F(AudioManagerTest, TheTimerReportsTheFractionPlayedTwiceASecondAndEachEndM
     EXPECT_EQ(manager->currentIndex(), 0);
     EXPECT_EQ(heard(), (std::vector<std::string>{"progress 0.50", "progress 1.00", "pause", "progress 0.00", "play",
                                                  "next"}));
+}
+
+TEST_F(AudioManagerTest, EachEntryIsHeardThroughTheSoundOutputFromItsStart) {
+    media::AudioOutput::setMode(media::AudioOutput::Mode::Silent);
+    const std::vector<std::string> tracks{writeTrack("first", 1), writeTrack("second", 1, 660)};
+    std::vector<std::vector<std::int16_t>> expected;
+    for (const auto& track : tracks) expected.push_back(media::readWavSamples(track).value());
+    media::testing::AudioOutputTap tap;
+    manager->addAudioListToList(tracks);
+    manager->playListAtFirst();
+    waitUntilPlaying();
+    loop.advance(1.0);
+    ASSERT_EQ(manager->currentIndex(), 1);
+    waitUntilPlaying();
+    loop.advance(0.3);
+    // Each entry's sound plays on a thread of its own: the second may open
+    // its stream before the first has written all of its own.
+    using Stream = media::testing::AudioOutputTap::Stream;
+    auto entry = [&](std::size_t index) -> std::optional<Stream> {
+        for (const auto& stream : tap.streams()) {
+            if (stream.samples.size() > 1 && stream.samples.size() <= expected[index].size() &&
+                std::equal(stream.samples.begin(), stream.samples.end(), expected[index].begin()) &&
+                (index == 1 || stream.samples.size() == expected[0].size())) {
+                return stream;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(loop.runUntil([&] { return entry(0) && entry(1) && entry(1)->samples.size() >= 0.3 * 8000; }));
+    EXPECT_EQ(tap.streams().size(), 2u);
+    EXPECT_EQ(entry(1)->sampleRate, 8000);
 }
 
 TEST_F(AudioManagerTest, SkippingMovesWithinTheEntryOrPastItsEndExactlyOnce) {

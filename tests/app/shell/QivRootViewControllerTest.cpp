@@ -9,7 +9,10 @@
 #include "app/shell/QivMineViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "app/shell/QivRootViewController.hpp"
+#include "platform/base/Bundle.hpp"
 #include "platform/base/UserDefaults.hpp"
+#include "platform/media/AudioOutput.hpp"
+#include "platform/media/Caf.hpp"
 #include "platform/media/SystemSound.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TabBar.hpp"
@@ -145,6 +148,24 @@ TEST_F(RootMessagingTest, TwoMessagesWithinThreeSecondsInTheForegroundSoundOnce)
     base::RunLoop::main().advance(3.1);
     send(u1, "me", "三");
     ASSERT_TRUE(runUntil([&] { return vibrations() == 2; }));
+}
+
+TEST_F(RootMessagingTest, AMessageInTheForegroundPlaysTheShippedChimeThroughTheSoundOutput) {
+    const auto file = base::Bundle::main().pathForResource("in.caf");
+    ASSERT_TRUE(file) << "the app ships its new-message sound";
+    const auto chime = media::readCafSound(*file);
+    ASSERT_TRUE(chime);
+    EXPECT_GT(chime->duration(), 0.2);
+    EXPECT_LT(chime->duration(), 2.0) << "a chime, not a song";
+
+    media::testing::AudioOutputTap tap;
+    send(other("u1"), "me", "在吗");
+    ASSERT_TRUE(runUntil([&] { return tap.sampleCount() == chime->samples.size(); }));
+    const auto streams = tap.streams();
+    ASSERT_EQ(streams.size(), 1u) << "the vibration makes no sound";
+    EXPECT_EQ(streams[0].sampleRate, chime->sampleRate);
+    EXPECT_EQ(streams[0].channels, chime->channels);
+    EXPECT_EQ(streams[0].samples, chime->samples);
 }
 
 TEST_F(RootMessagingTest, TheNewMessageSwitchSilencesSoundVibrationAndNotificationsButNeverTheBadge) {

@@ -106,6 +106,24 @@ TEST_F(AudioPlayerTest, PlaysThroughTheSoundCardWhereThereIsOneAndKeepsTimeWitho
     media::AudioOutput::setMode(media::AudioOutput::Mode::Silent);
 }
 
+TEST_F(AudioPlayerTest, PlayedAgainAfterAPauseTheVoiceGoesOnFromWhereItStood) {
+    const auto samples = tone(16000);
+    media::testing::AudioOutputTap tap;
+    auto player = open(twoSeconds);
+    player->play();
+    // The silent sink takes the whole file at once.
+    ASSERT_TRUE(loop().runUntil([&] { return tap.sampleCount() == samples.size(); }));
+    loop().advance(0.5);
+    player->pause();
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return tap.sampleCount() == samples.size() + 12000; }));
+    const auto streams = tap.streams();
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].sampleRate, 8000);
+    EXPECT_EQ(streams[0].samples, samples);
+    EXPECT_EQ(streams[1].samples, std::vector<std::int16_t>(samples.begin() + 4000, samples.end()));
+}
+
 TEST_F(AudioPlayerTest, ADroppedPlayerNeverReports) {
     auto player = open(twoSeconds);
     player->play();

@@ -5,6 +5,7 @@
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/media/AssetExportSession.hpp"
+#include "platform/media/AudioSource.hpp"
 #include "platform/media/MovieAsset.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/media/testing/TestMovie.hpp"
@@ -38,6 +39,18 @@ protected:
                                      : "");
             },
             player.get());
+    }
+
+    // A player of `movie` whose clock has started, its finish watched; null when it never starts.
+    std::shared_ptr<media::MoviePlayerController> playing(const std::filesystem::path& movie) {
+        auto player = std::make_shared<media::MoviePlayerController>();
+        player->initWithContentURL(movie.string());
+        watchFinish(player);
+        player->play();
+        const bool started =
+            loop().runUntil([&] { return player->playbackState() == media::MoviePlaybackState::Playing; });
+        EXPECT_TRUE(started);
+        return started ? player : nullptr;
     }
 
     std::shared_ptr<media::AssetExportSession> exportTo(const std::filesystem::path& output) {
@@ -231,6 +244,85 @@ TEST_F(MovieTest, AnotherAddressStartsAfreshAndTheTimeCanBeMoved) {
     player->prepareToPlay();
     ASSERT_TRUE(loop().runUntil([&] { return player->isPreparedToPlay(); }));
     EXPECT_NEAR(player->duration(), 2.5, 0.05);
+}
+
+// The tone a test movie's sound track holds, from its start.
+std::vector<std::int16_t> testMovieTone(std::size_t count, int rate) {
+    std::vector<std::int16_t> samples(count);
+    media::AudioSource::tone(media::testing::kTestMovieToneHz, media::testing::kTestMovieToneLevel)->read(samples, rate);
+    return samples;
+}
+
+TEST_F(MovieTest, ASoundTrackReachesTheOutputSampleForSampleAsTheClockReachesIt) {
+    constexpr int kRate = 44100;
+    const auto movie = base::Files::tmp() / "toned.mov";
+    ASSERT_TRUE(media::testing::writeTestMovieWithTone(movie, 25, 10, kRate));  // 2.5 s, its sound unchanged
+    const auto track = testMovieTone(std::size_t(2.5 * kRate), kRate);
+    auto from = [&](double seconds) {
+        return std::vector<std::int16_t>(track.begin() + std::ptrdiff_t(seconds * kRate), track.end());
+    };
+    auto startsAs = [](const std::vector<std::int16_t>& heard, const std::vector<std::int16_t>& expected) {
+        return heard.size() <= expected.size() && std::equal(heard.begin(), heard.end(), expected.begin());
+    };
+    // The sound may go a fifth of a second ahead of the clock, in pieces of
+    // at most 1024 samples as the track was written.
+    auto aheadAtMost = [&](double seconds) { return std::size_t(std::lround((seconds + 0.2) * kRate)) + 1024; };
+
+    media::testing::AudioOutputTap tap;
+    auto player = playing(movie);
+    ASSERT_TRUE(player);
+    loop().advance(1.0);
+    ASSERT_TRUE(loop().runUntil([&] { return tap.sampleCount() >= std::size_t(1.0 * kRate); }));
+    EXPECT_LE(tap.sampleCount(), aheadAtMost(1.0)) << "no further than the clock";
+
+    // Paused and played again: the sound goes on from where the clock stood.
+    player->pause();
+    EXPECT_NEAR(player->currentPlaybackTime(), 1.0, 1e-9);
+    player->play();
+    loop().advance(0.5);
+    ASSERT_TRUE(loop().runUntil([&] { return tap.streams().size() == 2 && tap.streams()[1].samples.size() >= 0.5 * kRate; }));
+    // Moved on in time: from there to the end, and the end plays whole.
+    player->setCurrentPlaybackTime(2.0);
+    loop().advance(0.6);
+    EXPECT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
+    ASSERT_TRUE(loop().runUntil([&] { return tap.streams().size() == 3 && tap.streams()[2].samples.size() >= from(2.0).size(); }));
+    loop().advance(10);
+
+    const auto streams = tap.streams();
+    ASSERT_EQ(streams.size(), 3u);
+    for (const auto& stream : streams) {
+        EXPECT_EQ(stream.sampleRate, kRate);
+        EXPECT_EQ(stream.channels, 1);
+    }
+    EXPECT_TRUE(startsAs(streams[0].samples, track));
+    EXPECT_LE(streams[0].samples.size(), aheadAtMost(1.0)) << "the pause stopped it";
+    EXPECT_TRUE(startsAs(streams[1].samples, from(1.0)));
+    EXPECT_LE(streams[1].samples.size(), aheadAtMost(0.5)) << "the move in time stopped it";
+    EXPECT_EQ(streams[2].samples, from(2.0));
+}
+
+TEST_F(MovieTest, AnMp4MoviesAacSoundIsHeardAsItsTone) {
+    constexpr int kRate = 44100;
+    const auto movie = base::Files::tmp() / "bought.mp4";
+    ASSERT_TRUE(media::testing::writeTestMovieWithTone(movie, 20, 10, kRate));  // 2 s, as a camera would
+    media::testing::AudioOutputTap tap;
+    auto player = playing(movie);
+    ASSERT_TRUE(player);
+    loop().advance(2.1);
+    ASSERT_EQ(reasons, (std::vector<int>{int(media::MovieFinishReason::PlaybackEnded)}));
+    // Two seconds of sound, give or take the codec's frame.
+    ASSERT_TRUE(loop().runUntil([&] { return tap.sampleCount() + 1024 >= std::size_t(2 * kRate); }));
+    const auto heard = tap.streams().at(0).samples;
+    // A lossy copy of the tone: its loudness, and its pitch by its crossings of zero.
+    double energy = 0;
+    int crossings = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        energy += double(heard[i]) * heard[i];
+        if (i > 0 && (heard[i - 1] < 0) != (heard[i] < 0)) ++crossings;
+    }
+    const double rms = std::sqrt(energy / double(heard.size()));
+    EXPECT_NEAR(rms, media::testing::kTestMovieToneLevel * 32767 / std::sqrt(2.0), 0.05 * 32767 * 0.5);
+    EXPECT_NEAR(crossings / (double(heard.size()) / kRate), 2 * media::testing::kTestMovieToneHz, 10);
 }
 
 TEST_F(MovieTest, ExportsToMp4AtTheHighestQualityWithTheIndexFirst) {

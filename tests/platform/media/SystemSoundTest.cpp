@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/Caf.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
 
 namespace {
 
 using kovi::testing::MediaTest;
 
-class SystemSoundTest : public MediaTest {};
+class SystemSoundTest : public MediaTest {
+protected:
+    // A tenth of a second of a tone, as a CAF file at `path`.
+    static media::PcmSound writeChime(const std::filesystem::path& path) {
+        media::PcmSound chime{8000, 1, tone(800, 880)};
+        EXPECT_TRUE(media::writeCafSound(path, chime));
+        return chime;
+    }
+};
 
 TEST_F(SystemSoundTest, LogsWhatPlayedAndWhen) {
     auto caf = base::Files::tmp() / "in.caf";
-    base::Files::makeDirectories(caf.parent_path());
-    ASSERT_TRUE(base::Files::writeAtomic(caf, "caff"));
+    writeChime(caf);
     auto id = media::createSystemSoundID(caf);
     ASSERT_TRUE(id);
 
@@ -33,15 +41,57 @@ TEST_F(SystemSoundTest, LogsWhatPlayedAndWhen) {
     EXPECT_FALSE(played[1].isVibration());
 }
 
-TEST_F(SystemSoundTest, ADisposedSoundNoLongerPlaysAndMissingFilesMakeNone) {
+TEST_F(SystemSoundTest, ADisposedSoundNoLongerPlaysAndMissingOrSoundlessFilesMakeNone) {
     EXPECT_FALSE(media::createSystemSoundID(base::Files::tmp() / "absent.caf"));
+    auto text = base::Files::home() / "note.caf";
+    ASSERT_TRUE(base::Files::writeAtomic(text, "caff, but no sound"));
+    EXPECT_FALSE(media::createSystemSoundID(text));
     auto caf = base::Files::home() / "in.caf";
-    ASSERT_TRUE(base::Files::writeAtomic(caf, "caff"));
+    writeChime(caf);
     auto id = media::createSystemSoundID(caf);
     ASSERT_TRUE(id);
     media::disposeSystemSoundID(*id);
     media::playSystemSound(*id);
     EXPECT_TRUE(media::testing::playedSounds().empty());
+}
+
+TEST_F(SystemSoundTest, AFilesSoundIsHeardWholeThoughDisposedOfAtOnceAndTheKeyClickIsHeardButNoVibration) {
+    auto caf = base::Files::tmp() / "in.caf";
+    const auto chime = writeChime(caf);
+    auto wave = base::Files::tmp() / "ding.wav";
+    const auto ding = tone(1600, 660);
+    writeWav(wave, ding);
+    media::testing::AudioOutputTap tap;
+    for (const auto& file : {caf, wave}) {
+        auto id = media::createSystemSoundID(file);
+        ASSERT_TRUE(id);
+        media::playSystemSound(*id);
+        media::disposeSystemSoundID(*id);
+    }
+    media::playSystemSound(media::kSystemSoundID_Vibrate);
+    media::playSystemSound(media::kSystemSoundID_KeyClick);
+    // Each plays on a thread of its own: they may open their streams in any
+    // order. The two files are told apart by their lengths, the click by
+    // being neither.
+    using Stream = media::testing::AudioOutputTap::Stream;
+    auto heard = [&](const std::function<bool(const Stream&)>& which) -> std::optional<Stream> {
+        for (const auto& s : tap.streams()) {
+            if (which(s)) return s;
+        }
+        return std::nullopt;
+    };
+    auto ofLength = [](std::size_t n) { return [n](const Stream& s) { return s.samples.size() == n; }; };
+    auto click = [&](const Stream& s) { return s.samples.size() != chime.samples.size() && s.samples.size() != ding.size(); };
+    ASSERT_TRUE(loop().runUntil([&] {
+        return tap.streams().size() == 3 && heard(ofLength(chime.samples.size())) && heard(ofLength(ding.size()));
+    }));
+    EXPECT_EQ(heard(ofLength(chime.samples.size()))->samples, chime.samples);
+    EXPECT_EQ(heard(ofLength(ding.size()))->samples, ding);
+    // The vibration opened no stream; the click's is short and not silent.
+    ASSERT_TRUE(loop().runUntil([&] { return heard(click) && heard(click)->samples.size() > 100; }));
+    const auto clicked = *heard(click);
+    EXPECT_LT(double(clicked.samples.size()) / clicked.sampleRate, 0.1);
+    EXPECT_GT(*std::max_element(clicked.samples.begin(), clicked.samples.end()), 3000);
 }
 
 TEST_F(SystemSoundTest, RunsTheCompletionOnTheMainLoopAfterEachPlay) {

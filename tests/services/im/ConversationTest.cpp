@@ -4,6 +4,9 @@
 
 #include "platform/base/Files.hpp"
 #include "platform/base/WorkQueue.hpp"
+#include "platform/gfx/Image.hpp"
+#include "platform/media/MovieAsset.hpp"
+#include "platform/media/testing/TestMovie.hpp"
 #include "services/im/Wire.hpp"
 #include "services/im/store/ImStore.hpp"
 #include "services/im/store/MessageStore.hpp"
@@ -134,6 +137,51 @@ TEST_P(ConversationTest, ExchangesEveryMessageKindWithExtensionsIntact) {
     auto stored = conv->loadMessagesBefore(20, 0);
     ASSERT_EQ(stored.size(), cases.size());
     for (auto& m : stored) EXPECT_EQ(m->ext, ext);
+}
+
+TEST_P(ConversationTest, AVideoGoesWithAThumbnailOfItsFirstPicture) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    const auto clip = env.home() / "tmp" / "clip.mp4";
+    base::Files::makeDirectories(clip.parent_path());
+    ASSERT_TRUE(media::testing::writeTestMovie(clip, 10, 10));  // 352 x 288
+
+    auto m = alice.chatManager().buildMessage("bob", {ImMessageBody::makeVideo(clip.string(), "video.mp4")},
+                                              ImMessageType::Chat, false, nullptr);
+    alice.chatManager().sendMessage(m);
+    ASSERT_TRUE(waitFor([&] { return !bob.chat->received.empty() && !alice.chat->thumbnails.empty(); }));
+    EXPECT_EQ(alice.chat->thumbnails.front(), m) << "the sender hears of its thumbnail";
+
+    // At the sender: a picture a bubble can show whole, from a file the library named.
+    const auto& sent = m->messageBodies.front();
+    EXPECT_EQ(sent.thumbnail.downloadState, im::ImDownloadState::Succeeded);
+    EXPECT_EQ(sent.size, (im::ImSize{352, 288}));
+    EXPECT_EQ(sent.thumbnailSize, (im::ImSize{240, 196}));
+    EXPECT_EQ(sent.thumbnail.localPath.find("clip"), std::string::npos);
+    auto thumbnail = gfx::Image::fromFile(sent.thumbnail.localPath);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->pixelWidth(), 240);
+    EXPECT_EQ(thumbnail->pixelHeight(), 196);
+    // The movie's first picture, made smaller: the same colours at the same places.
+    auto first = media::loadMovie(clip.string(), 1);
+    ASSERT_TRUE(first.ok());
+    const auto& picture = *first.value().frames.front().image;
+    for (const auto& [x, y] : {std::pair{20, 60}, {60, 60}, {100, 60}, {140, 60}, {200, 60}, {120, 180}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const auto want = picture.pixelAt(int(x * 352 / 240.0), int(y * 288 / 196.0));
+        const auto got = thumbnail->pixelAt(x, y);
+        EXPECT_NEAR(got.r(), want.r(), 0.1);
+        EXPECT_NEAR(got.g(), want.g(), 0.1);
+        EXPECT_NEAR(got.b(), want.b(), 0.1);
+    }
+
+    // At the receiver: the same thumbnail comes down by itself, the movie waits to be asked for.
+    auto got = bob.chat->received.front();
+    ASSERT_TRUE(waitFor([&] { return got->messageBodies[0].thumbnail.downloadState == im::ImDownloadState::Succeeded; }));
+    EXPECT_EQ(base::Files::read(got->messageBodies[0].thumbnail.localPath), base::Files::read(sent.thumbnail.localPath));
+    EXPECT_EQ(got->messageBodies[0].size, (im::ImSize{352, 288}));
+    EXPECT_EQ(got->messageBodies[0].thumbnailSize, (im::ImSize{240, 196}));
+    EXPECT_EQ(got->messageBodies[0].attachment.downloadState, im::ImDownloadState::NotStarted);
 }
 
 TEST_P(ConversationTest, ReadReceiptsReachTheSenderOfOneToOneMessages) {

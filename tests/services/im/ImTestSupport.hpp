@@ -41,6 +41,7 @@ struct Recorder : im::ChatListener {
     std::vector<std::pair<im::ImGroup, im::ImGroupLeaveReason>> leftGroups;
     std::vector<std::string> friendRequests;
     std::vector<im::ImConnectionState> states;
+    std::vector<im::ImMessagePtr> thumbnails;
     int unreadChanges = 0;
 
     void onMessageReceived(const im::ImMessagePtr& m) override { received.push_back(m); }
@@ -48,6 +49,9 @@ struct Recorder : im::ChatListener {
         delivery.emplace_back(m, e);
     }
     void onReadReceiptReceived(const im::ImReceipt& r) override { receipts.push_back(r); }
+    void onThumbnailDownloadStateChanged(const im::ImMessagePtr& m, const im::ImErrorOpt&) override {
+        thumbnails.push_back(m);
+    }
     void onServerRejectedMessage(const std::string&, const std::string&, const im::ImError& e) override {
         rejected.push_back(e);
     }

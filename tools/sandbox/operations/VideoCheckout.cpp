@@ -100,8 +100,8 @@ const std::string& videoClip() {
         if (error) return std::string();
         const auto file = folder / ("kovi-sandbox-clip-" + std::to_string(std::random_device()()) + ".mp4");
         std::string bytes;
-        // Three seconds of the test pattern.
-        if (media::testing::writeTestMovie(file, 30, 10)) {
+        // Three seconds of the test pattern and its tone, as a camera records.
+        if (media::testing::writeTestMovieWithTone(file, 30, 10)) {
             std::ifstream in(file, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
