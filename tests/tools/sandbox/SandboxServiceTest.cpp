@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/Base64.hpp"
@@ -377,24 +378,21 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByTheSandboxsOwnLinkOrByACodeA
 // A new member's nickname once was the whole mobile number they registered
 // with, shown to everyone in a goods' comments, and a sex they never chose.
 TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilChosen) {
-    ASSERT_EQ(post("login", "registidentifycode", {{"username", "13912345678"}}).state, 1);
-    ASSERT_EQ(post("login", "register",
-                   {{"username", "13912345678"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
-                    {"captcha", lastCode("13912345678")}})
-                  .state,
-              1);
-    ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
-    ASSERT_EQ(post("login", "register", {{"username", "ink@kovi.cn"}, {"password", "secret-28"},
-                                         {"password_confirm", "secret-28"}, {"type", "2"},
-                                         {"captcha", lastCode("ink@kovi.cn")}})
-                  .state,
-              1);
-    for (const auto& [login, nick] :
-         {std::pair{"13912345678", "139****5678"}, std::pair{"ink@kovi.cn", "i***@kovi.cn"}}) {
+    // A name cut in the middle of its first character was no UTF-8: the answer
+    // and every later save of the state failed.
+    for (const auto& [login, nick, type] :
+         {std::tuple{"13912345678", "139****5678", "0"}, std::tuple{"ink@kovi.cn", "i***@kovi.cn", "2"},
+          std::tuple{"墨韵@画廊.cn", "墨***@画廊.cn", "2"}}) {
+        SCOPED_TRACE(login);
+        ASSERT_EQ(post("login", "registidentifycode", {{"username", login}}).state, 1);
+        auto registered = post("login", "register",
+                               {{"username", login}, {"password", "secret-28"}, {"password_confirm", "secret-28"},
+                                {"type", type}, {"captcha", lastCode(login)}});
+        ASSERT_EQ(registered.state, 1) << registered.datas.dump();
         const auto* member = state->memberByLogin(login);
-        ASSERT_TRUE(member) << login;
+        ASSERT_TRUE(member);
         EXPECT_EQ(member->value("member_nick", std::string()), nick);
-        EXPECT_FALSE(member->contains("member_sex")) << login;
+        EXPECT_FALSE(member->contains("member_sex"));
     }
 }
 

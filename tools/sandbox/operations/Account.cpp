@@ -493,7 +493,8 @@ std::string passwordProblem(const std::string& password, const std::string& conf
 std::string maskedLogin(const std::string& login, bool byEmail) {
     if (byEmail) {
         const auto at = login.find('@');
-        return login.substr(0, std::min<std::size_t>(1, at)) + "***" + login.substr(at);
+        // Its first character whole, however many bytes it takes.
+        return base::text::substringTo(login.substr(0, at), 1) + "***" + login.substr(at);
     }
     return login.substr(0, 3) + "****" + login.substr(login.size() - 4);
 }
