@@ -672,7 +672,7 @@ OrderPage mailPageOf(const std::string& title, const std::string& body, int stat
             "content=\"width=device-width,initial-scale=1\"><title>" +
                 htmlEscaped(title) +
                 "</title><style>body{font-family:sans-serif;margin:24px;color:#333;max-width:480px}h3{color:#65c8d0}"
-                "input{display:block;box-sizing:border-box;width:100%;margin:8px 0 16px;padding:8px;font-size:15px;"
+                "input{display:block;width:92%;margin:8px 0 16px;padding:8px;font-size:15px;"
                 "border:1px solid #ccc}.send{background:#65c8d0;color:white;border:0;padding:10px}"
                 ".error{color:#d9534f}</style></head><body>" +
                 body + "</body></html>"};
