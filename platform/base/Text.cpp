@@ -1,10 +1,12 @@
 #include "platform/base/Text.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -158,6 +160,42 @@ std::string withoutBidiControls(std::string_view text) {
         out += text[i++];
     }
     return out;
+}
+
+bool hasControlCharacters(std::string_view text, bool lineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (lineBreaks && (byte == '\n' || byte == '\r')) continue;
+        if (byte < 0x20 || byte == 0x7F) return true;
+        // U+0080 to U+009F.
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c1) return true;
+    }
+    // The direction marks and the line and paragraph separators besides the overrides.
+    for (const char* mark : {"\u200E", "\u200F", "\u061C", "\u2028", "\u2029"}) {
+        if (text.find(mark) != std::string_view::npos) return true;
+    }
+    return hasBidiControls(text);
+}
+
+std::string foldedForMatching(std::string_view text) {
+    // Plain ASCII needs lower case only.
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        std::string out(text);
+        for (auto& ch : out) {
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        }
+        return out;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* fold = unorm2_getNFKCCasefoldInstance(&status);
+    if (U_FAILURE(status)) return std::string(text);
+    const std::u16string units = toUtf16(text);
+    const auto folded = converted<std::u16string>([&](char16_t* out, int32_t capacity, int32_t* needed, UErrorCode* s) {
+        const int32_t n = unorm2_normalize(fold, units.data(), static_cast<int32_t>(units.size()), out, capacity, s);
+        if (needed) *needed = n;
+    });
+    return fromUtf16(folded);
 }
 
 bool isValidUtf8(std::string_view s) {

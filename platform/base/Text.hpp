@@ -46,6 +46,16 @@ std::string replace(std::string_view text, Range range, std::string_view replace
 std::string withoutBidiControls(std::string_view text);
 // True when the text holds one of those controls.
 bool hasBidiControls(std::string_view text);
+// True when the text holds what no name or line shown to others may: a C0 or
+// C1 control (a NUL, a line break), DEL, a direction mark or override, or a
+// line or paragraph separator. With `lineBreaks`, "\n" and "\r" may part the
+// lines of a longer text.
+bool hasControlCharacters(std::string_view text, bool lineBreaks = false);
+
+// The form in which two texts that differ only in case or width compare
+// equal ("ｔｗｉｎ@x.com", "TWIN@x.com" and "twin@X.COM" all give
+// "twin@x.com"): compatibility-normalised and case-folded (NFKC_Casefold).
+std::string foldedForMatching(std::string_view text);
 
 // Strips Unicode white space and newlines (the ideographic space included) at both ends.
 std::string trim(std::string_view text);

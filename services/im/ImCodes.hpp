@@ -72,6 +72,8 @@ inline constexpr int NotMember = 1017;
 inline constexpr int AlreadyMember = 1018;
 inline constexpr int NotFound = 1019;
 inline constexpr int Banned = 1020;
+// One client address asked for more than its share (registrations, sessions).
+inline constexpr int RateLimited = 1021;
 inline constexpr int CallBusy = 1030;
 inline constexpr int ChatroomNotFound = 1040;
 inline constexpr int AlreadyInChatroom = 1041;

@@ -3,6 +3,9 @@
 // given with --account user:password; chat rooms are given with
 // --room id:most:subject (the subject may hold colons); sample buddies, groups,
 // robots and waiting requests with the options of services/im/hub/HubSamples.hpp.
+// KOVI_IMD_ADMIN_SECRET, when set, is the administrator's secret with which
+// the marketplace server (tools/sandbox) alone opens its members' accounts;
+// scripts/run-kovi makes one for each run and hands it to both.
 
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +23,9 @@ namespace {
 void usage() {
     std::cerr << "usage: imd [--port N] [--http-port N] [--account user:password]... [--room id:most:subject]..."
                  " [--forbid word]...\n           "
-              << im::kSampleOptionsUsage << "\n";
+              << im::kSampleOptionsUsage
+              << "\n       KOVI_IMD_ADMIN_SECRET: the administrator's secret, with which alone members' accounts"
+                 " are opened\n";
 }
 
 // "id:most:subject": an id, the most occupants (1 to 100000) and the subject.
@@ -92,6 +97,9 @@ int main(int argc, char** argv) {
         }
     }
     hub->setForbiddenWords(forbidden);
+    if (const char* secret = std::getenv("KOVI_IMD_ADMIN_SECRET"); secret && *secret) {
+        hub->setAdministratorSecret(secret);
+    }
     im::HubServer server(hub);
     if (!server.start(port, httpPort)) {
         std::cerr << "imd: cannot listen on 127.0.0.1\n";

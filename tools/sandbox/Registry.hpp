@@ -77,10 +77,19 @@ enum class Access { Open, Member };
 // send them is refused before they are read.
 enum class Body { Form, Files, SellerFiles };
 
+// What became of a chat account asked for at the messaging hub.
+enum class ChatAccount {
+    Opened,
+    // A client registered the name itself.
+    NameTaken,
+    // The hub refused it or could not be reached.
+    Failed,
+};
+
 // What the operations reach outside the state.
 struct Services {
-    // Opens a chat account at the messaging hub for a new member.
-    std::function<void(const std::string& user, const std::string& password)> createChatAccount;
+    // Opens a member's chat account at the messaging hub, as its administrator.
+    std::function<ChatAccount(const std::string& user, const std::string& password)> openChatAccount;
     // A line for the person running the sandbox (the SMS codes it "sends").
     std::function<void(const std::string& line)> announce;
     // The share service's app key: platform accounts sign in only with an

@@ -81,25 +81,30 @@ constexpr const char* kNameFields[] = {"username",      "member_name",     "memb
                                        "true_name",     "goods_name",      "store_name",   "pdc_bank_user",
                                        "pdc_bank_name", "member_cityname", "HX_userName"};
 
-bool hasControlCharacters(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F) return true;
-        // U+0080 to U+009F.
-        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (c1) return true;
-    }
-    // The direction marks and the line and paragraph separators besides the overrides.
-    for (const char* mark : {"\u200E", "\u200F", "\u061C", "\u2028", "\u2029"}) {
-        if (text.find(mark) != std::string_view::npos) return true;
-    }
-    return base::text::hasBidiControls(text);
-}
+// Other texts other members (or a parcel's carrier) read, held to the same,
+// each with its own refusal; a text of several lines keeps its line breaks.
+struct ShownText {
+    const char* name;
+    const char* refusal;
+    bool lines;
+};
 
-const char* nameWithControls(const Request& request) {
+constexpr ShownText kShownTexts[] = {
+    {"member_career", "职业不能包含控制字符", false},
+    {"address", "地址不能包含控制字符", false},
+    {"member_profile", "个人简介不能包含控制字符", true},
+};
+
+const char* textWithControls(const Request& request) {
     for (const char* name : kNameFields) {
         auto it = request.params.find(name);
-        if (it != request.params.end() && hasControlCharacters(it->second)) return Service::kNameControls;
+        if (it != request.params.end() && base::text::hasControlCharacters(it->second)) return Service::kNameControls;
+    }
+    for (const auto& shown : kShownTexts) {
+        auto it = request.params.find(shown.name);
+        if (it != request.params.end() && base::text::hasControlCharacters(it->second, shown.lines)) {
+            return shown.refusal;
+        }
     }
     return nullptr;
 }
@@ -142,7 +147,7 @@ std::optional<Service::Refusal> Service::refusedAtDoor(const Request& request, b
     }
     if (total > limits.maxBody) return Refusal{413, kTooLarge};
     if (const char* refusal = fieldPastItsBound(request)) return Refusal{400, refusal};
-    if (const char* refusal = nameWithControls(request)) return Refusal{400, refusal};
+    if (const char* refusal = textWithControls(request)) return Refusal{400, refusal};
     return std::nullopt;
 }
 
@@ -343,6 +348,7 @@ Answer Service::goodsPage(const Request& request) {
 
 Answer Service::sitePage(const Request& request) {
     const auto act = request.param("act");
+    if (act == "login") return orderPage(request, [&] { return sandbox::mailPage(state_, request, services_); });
     return act == "store_goods_add" || act == "store_goods_online" ? goodsPage(request) : evaluationPage(request);
 }
 

@@ -81,7 +81,8 @@ public:
     Answer evaluationPage(const Request& request);
     // The seller's pages that publish and edit goods (operations/GoodsPages.hpp).
     Answer goodsPage(const Request& request);
-    // Any page under /wapofqiv/index.php, by its act.
+    // Any page under /wapofqiv/index.php, by its act (act=login: the pages
+    // mailed links open, operations/AccountRecords.hpp).
     Answer sitePage(const Request& request);
 
     const Limits& limits() const { return limits_; }

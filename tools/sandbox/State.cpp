@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/base/Text.hpp"
+
 namespace sandbox {
 
 namespace {
@@ -693,6 +695,10 @@ base::Value* State::memberWithKey(const std::string& key) {
 base::Value* State::memberByLogin(const std::string& login) {
     for (const char* field : {"member_name", "member_mobile", "member_email"}) {
         if (auto* member = find("members", field, login)) return member;
+    }
+    // Mail addresses are kept folded: one typed in another case or width is the same address.
+    if (const auto folded = base::text::foldedForMatching(login); folded != login) {
+        return find("members", "member_email", folded);
     }
     return nullptr;
 }

@@ -94,7 +94,7 @@ public:
 
     // Members.
     base::Value* memberWithKey(const std::string& key);
-    // By member name, mobile number or e-mail address.
+    // By member name, mobile number or e-mail address (a mail address in any case or width).
     base::Value* memberByLogin(const std::string& login);
     // A new session key for the member.
     std::string signIn(const base::Value& member);

@@ -9,7 +9,9 @@
 //   sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]
 //
 // --port 0 picks a free port. With --imd (or KOVI_IMD) every member gets a chat
-// account at that messaging hub. A live show whose stream has gone unpublished
+// account at that messaging hub, opened with the hub's administrator secret
+// KOVI_IMD_ADMIN_SECRET (scripts/run-kovi makes one a run and hands it to
+// both); nobody else can open or take one. A live show whose stream has gone unpublished
 // for --live-grace-seconds (30 by default) ends. KOVI_SANDBOX_PASSWORD replaces
 // the sample members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
 // service's app key the app runs with ("kovi-sandbox" by default): platform
@@ -61,19 +63,25 @@ int loopbackPort(const std::string& address) {
     return port > 0 && port < 65536 ? port : 0;
 }
 
-// Chat accounts at the messaging hub. A name already there is left as it is.
+// Chat accounts at the messaging hub, opened as its administrator: an account
+// the sandbox opened before is its own again, a name a client registered
+// itself is not.
 class ChatAccounts {
 public:
-    explicit ChatAccounts(int port) : transport_(im::TcpTransport::create(port, loop_)) {}
-    bool create(const std::string& user, const std::string& password) {
-        auto reply = transport_->call({{"op", "register"}, {"user", user}, {"password", password}});
-        if (!reply) return false;
+    ChatAccounts(int port, std::string secret)
+        : secret_(std::move(secret)), transport_(im::TcpTransport::create(port, loop_)) {}
+    sandbox::ChatAccount open(const std::string& user, const std::string& password) {
+        auto reply =
+            transport_->call({{"op", "adminRegister"}, {"secret", secret_}, {"user", user}, {"password", password}});
+        if (!reply) return sandbox::ChatAccount::Failed;
         const auto& value = reply.value();
-        if (!value.contains("error")) return true;
-        return value["error"].value("code", 0) == im::ImErrorCode::NameTaken;
+        if (!value.contains("error")) return sandbox::ChatAccount::Opened;
+        return value["error"].value("code", 0) == im::ImErrorCode::NameTaken ? sandbox::ChatAccount::NameTaken
+                                                                              : sandbox::ChatAccount::Failed;
     }
 
 private:
+    std::string secret_;
     // The hub's pushed events land here, and nobody needs them.
     base::RunLoop loop_;
     std::shared_ptr<im::TcpTransport> transport_;
@@ -204,17 +212,38 @@ int main(int argc, char** argv) {
             std::cerr << "sandbox: the messaging hub must be on 127.0.0.1, not " << imd << std::endl;
             return 2;
         }
-        chat = std::make_unique<ChatAccounts>(imdPort);
-        for (const auto& member : state->list("members")) {
-            std::string user = sandbox::text(member.value("HX_userName", base::Value("")));
-            if (!user.empty() && !chat->create(user, sandbox::text(member.value("HX_userPwd", base::Value(""))))) {
-                std::cerr << "sandbox: the messaging hub at " << imd << " refused the chat account " << user
-                          << std::endl;
+        const char* secret = std::getenv("KOVI_IMD_ADMIN_SECRET");
+        if (!secret || !*secret) {
+            std::cerr << "sandbox: --imd needs KOVI_IMD_ADMIN_SECRET, the secret the messaging hub was started with "
+                         "(scripts/run-kovi sets it for both)"
+                      << std::endl;
+            return 2;
+        }
+        chat = std::make_unique<ChatAccounts>(imdPort, secret);
+        services.openChatAccount = [&chat](const std::string& user, const std::string& password) {
+            const auto opened = chat->open(user, password);
+            if (opened == sandbox::ChatAccount::Failed) {
+                std::cerr << "sandbox: the messaging hub refused the chat account " << user << std::endl;
+            }
+            return opened;
+        };
+        // The hub keeps no accounts from one run to the next: every member's is opened again.
+        bool renamed = false;
+        for (auto& member : state->list("members")) {
+            const auto user = sandbox::text(member.value("HX_userName", base::Value("")));
+            if (user.empty()) continue;
+            sandbox::openChatAccount(*state, services, member);
+            if (sandbox::text(member.value("HX_userName", base::Value(""))) != user) {
+                std::cerr << "sandbox: " << user << " was registered at the messaging hub by someone else; member "
+                          << sandbox::text(member.value("member_id", base::Value(""))) << " chats as "
+                          << sandbox::text(member.value("HX_userName", base::Value(""))) << std::endl;
+                renamed = true;
             }
         }
-        services.createChatAccount = [&chat](const std::string& user, const std::string& password) {
-            if (!chat->create(user, password)) std::cerr << "sandbox: no chat account for " << user << std::endl;
-        };
+        if (renamed && !state->save()) {
+            std::cerr << "sandbox: cannot save the state in " << options.file->string() << std::endl;
+            return 1;
+        }
     }
 
     sandbox::Service service(*state, registry, services);

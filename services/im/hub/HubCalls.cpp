@@ -2,6 +2,8 @@
 
 #include "services/im/hub/HubState.hpp"
 
+#include "platform/base/Text.hpp"
+
 namespace im {
 
 using base::Value;
@@ -28,7 +30,12 @@ ImHub::Reply ImHub::handlePush(Request& r) {
         return ok({{"options", wire::toJson(me.push)}});
     }
     if (r.op == "setPushNickname") {
-        me.push.nickname = wire::str(r.body, "nickname");
+        auto nickname = wire::str(r.body, "nickname");
+        // The name stands in the notices others' devices show.
+        if (base::text::hasControlCharacters(nickname)) {
+            return fail(ImErrorCode::InvalidArgument, "nickname holds control characters");
+        }
+        me.push.nickname = std::move(nickname);
         return ok({{"options", wire::toJson(me.push)}});
     }
     return nullptr;

@@ -12,6 +12,10 @@ namespace {
 // public groups carries both.
 constexpr std::size_t kMaxGroupSubject = 64;
 constexpr std::size_t kMaxGroupDescription = 512;
+// Every member reads both in the lists of groups: no control character or
+// direction override, though a description keeps its line breaks.
+constexpr const char* kSubjectControls = "subject holds control characters";
+constexpr const char* kDescriptionControls = "description holds control characters";
 
 }  // namespace
 
@@ -75,6 +79,12 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         }
         if (base::text::length(info.groupDescription) > kMaxGroupDescription) {
             return fail(ImErrorCode::InvalidArgument, "description too long");
+        }
+        if (base::text::hasControlCharacters(info.groupSubject)) {
+            return fail(ImErrorCode::InvalidArgument, kSubjectControls);
+        }
+        if (base::text::hasControlCharacters(info.groupDescription, true)) {
+            return fail(ImErrorCode::InvalidArgument, kDescriptionControls);
         }
         info.owner = r.user;
         info.occupants = {r.user};
@@ -259,6 +269,7 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             return fail(ImErrorCode::InvalidArgument, "empty subject");
         }
         if (base::text::length(subject) > kMaxGroupSubject) return fail(ImErrorCode::InvalidArgument, "subject too long");
+        if (base::text::hasControlCharacters(subject)) return fail(ImErrorCode::InvalidArgument, kSubjectControls);
         info.groupSubject = subject;
         for (const auto& user : info.occupants) {
             deliver(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}}, false);

@@ -26,8 +26,12 @@ struct ImHub::Account {
     std::deque<base::Value> offline;
     bool autoAcceptInvitations = true;
     bool everLoggedIn = false;
-    // Known only from sample relations: no login until a registration takes it over.
+    // Known only from sample relations: no login until the administrator (or
+    // createAccount) opens it.
     bool held = false;
+    // Opened by the administrator or createAccount: a client's own
+    // registration never takes it, and the administrator may open it again.
+    bool managed = false;
     // Robots answer a choice of their menu with its own answer, anything else with the menu.
     bool robot = false;
     std::string robotNickname;
@@ -38,6 +42,8 @@ struct ImHub::Account {
 
 struct ImHub::Connection {
     std::shared_ptr<HubConnection> link;
+    // The client's network address; empty inside the process.
+    std::string address;
     std::string user;
     std::string device;
 };

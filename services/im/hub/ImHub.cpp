@@ -1,5 +1,9 @@
 #include "services/im/hub/ImHub.hpp"
 
+#include <openssl/crypto.h>
+
+#include <algorithm>
+
 #include "platform/base/Log.hpp"
 #include "services/im/hub/HubState.hpp"
 
@@ -25,11 +29,12 @@ std::string ImHub::newToken() {
     return token;
 }
 
-ConnectionId ImHub::connect(std::shared_ptr<HubConnection> link) {
+ConnectionId ImHub::connect(std::shared_ptr<HubConnection> link, std::string address) {
     std::lock_guard lock(mutex_);
     auto id = nextConnection_++;
     auto c = std::make_unique<Connection>();
     c->link = std::move(link);
+    c->address = std::move(address);
     connections_.emplace(id, std::move(c));
     return id;
 }
@@ -51,7 +56,8 @@ Value ImHub::handle(ConnectionId id, const Value& body) {
     if (it == connections_.end()) return fail(ImErrorCode::ServerUnreachable, "not connected");
     Request r{id, body, wire::str(body, "op"), it->second->user};
     if (r.op.empty()) return fail(ImErrorCode::InvalidArgument, "no operation");
-    static const std::set<std::string> open = {"register", "login", "resume", "fetchAttachment", "attachmentBase"};
+    static const std::set<std::string> open = {"register", "adminRegister", "login", "resume", "fetchAttachment",
+                                               "attachmentBase"};
     if (r.user.empty() && !open.count(r.op)) return fail(ImErrorCode::NotLoggedIn, "not logged in");
     using Handler = Reply (ImHub::*)(Request&);
     for (Handler h : {&ImHub::handleSession, &ImHub::handleMessage, &ImHub::handleContact, &ImHub::handleGroup,
@@ -65,16 +71,8 @@ Value ImHub::handle(ConnectionId id, const Value& body) {
 // ---- sessions ----
 
 ImHub::Reply ImHub::handleSession(Request& r) {
-    if (r.op == "register") {
-        auto user = wire::str(r.body, "user");
-        auto password = wire::str(r.body, "password");
-        if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
-        if (auto known = accounts_.find(user); known != accounts_.end() && !known->second->held) {
-            return fail(ImErrorCode::NameTaken, "user name taken");
-        }
-        createAccount(user, password);
-        return ok({{"user", user}});
-    }
+    if (r.op == "register") return registerAccount(r);
+    if (r.op == "adminRegister") return adminRegister(r);
     if (r.op == "login") return login(r, false);
     if (r.op == "resume") return login(r, true);
     if (r.op == "logoff") {
@@ -99,6 +97,57 @@ ImHub::Reply ImHub::handleSession(Request& r) {
     return nullptr;
 }
 
+ImHub::Reply ImHub::registerAccount(Request& r) {
+    auto user = wire::str(r.body, "user");
+    auto password = wire::str(r.body, "password");
+    if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
+    // A name held for the administrator is taken too: whoever registered it
+    // first would otherwise be the member it was held for.
+    if (accounts_.count(user)) return fail(ImErrorCode::NameTaken, "user name taken");
+    const auto& address = connections_.at(r.connection)->address;
+    if (!address.empty()) {
+        auto& times = registrations_[address];
+        const double now = loop_.now();
+        while (!times.empty() && times.front() <= now - kRegistrationWindowSeconds) times.pop_front();
+        if (times.size() >= kRegistrationsPerAddress) {
+            return fail(ImErrorCode::RateLimited, "too many registrations from this address; try again later");
+        }
+        times.push_back(now);
+    }
+    createAccount(user, password);
+    accounts_.at(user)->managed = false;
+    return ok({{"user", user}});
+}
+
+ImHub::Reply ImHub::adminRegister(Request& r) {
+    const auto secret = wire::str(r.body, "secret");
+    const bool admin = !adminSecret_.empty() && secret.size() == adminSecret_.size() &&
+                       CRYPTO_memcmp(secret.data(), adminSecret_.data(), secret.size()) == 0;
+    if (!admin) return fail(ImErrorCode::PermissionDenied, "not the administrator");
+    auto user = wire::str(r.body, "user");
+    auto password = wire::str(r.body, "password");
+    if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
+    auto known = accounts_.find(user);
+    if (known != accounts_.end() && !known->second->held && !known->second->managed) {
+        // A client registered the name itself: it is that client's, and the
+        // administrator chooses another.
+        return fail(ImErrorCode::NameTaken, "user name taken");
+    }
+    if (known != accounts_.end() && !known->second->held) {
+        // Its own again (a restarted marketplace server): what it holds stays,
+        // and whoever signed in with an older password is out.
+        auto& account = *known->second;
+        if (account.password != password) {
+            account.password = password;
+            account.tokens.clear();
+            endSessions(user, nullptr);
+        }
+        return ok({{"user", user}});
+    }
+    createAccount(user, password);
+    return ok({{"user", user}});
+}
+
 ImHub::Reply ImHub::login(Request& r, bool resume) {
     auto user = wire::str(r.body, "user");
     auto device = wire::str(r.body, "device");
@@ -106,6 +155,17 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     if (it == accounts_.end() || it->second->held) return fail(ImErrorCode::AccountNotFound, "account not found");
     if (unreachable_.count(user)) return fail(ImErrorCode::ServerUnreachable, "server unreachable");
     Account& acc = *it->second;
+    auto& c = *connections_.at(r.connection);
+    if (!c.address.empty() && c.user.empty()) {
+        // Sessions of this account end with this sign-in: they do not count.
+        const auto signedIn = std::count_if(connections_.begin(), connections_.end(), [&](const auto& kv) {
+            const auto& other = *kv.second;
+            return other.address == c.address && !other.user.empty() && other.user != user;
+        });
+        if (static_cast<std::size_t>(signedIn) >= kSignedInPerAddress) {
+            return fail(ImErrorCode::RateLimited, "too many sessions from this address");
+        }
+    }
     std::string token;
     if (resume) {
         auto t = acc.tokens.find(device);
@@ -122,7 +182,6 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     }
     // One session per account: a sign-in from another device ends the others.
     endSessions(user, "otherDevice", r.connection);
-    auto& c = *connections_.at(r.connection);
     c.user = user;
     c.device = device;
     acc.everLoggedIn = true;
@@ -220,6 +279,12 @@ void ImHub::createAccount(const std::string& user, const std::string& password) 
         account = std::make_unique<Account>();
     }
     account->password = password;
+    account->managed = true;
+}
+
+void ImHub::setAdministratorSecret(std::string secret) {
+    std::lock_guard lock(mutex_);
+    adminSecret_ = std::move(secret);
 }
 
 void ImHub::removeAccount(const std::string& user) {

@@ -49,13 +49,21 @@ public:
     static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
     // Attachments above this many bytes are refused.
     static constexpr std::size_t kMaxAttachmentBytes = 10 * 1024 * 1024;
+    // What one client address may do, so that one client cannot take every
+    // place: register this many accounts an hour (run-loop clock), and keep
+    // this many connections signed in at once. Links inside the process
+    // (no address) are not counted.
+    static constexpr std::size_t kRegistrationsPerAddress = 10;
+    static constexpr double kRegistrationWindowSeconds = 3600;
+    static constexpr std::size_t kSignedInPerAddress = 32;
 
     explicit ImHub(base::RunLoop& loop = base::RunLoop::main());
     ~ImHub();
     ImHub(const ImHub&) = delete;
     ImHub& operator=(const ImHub&) = delete;
 
-    ConnectionId connect(std::shared_ptr<HubConnection> connection);
+    // `address` is the client's network address; empty for a link inside the process.
+    ConnectionId connect(std::shared_ptr<HubConnection> connection, std::string address = {});
     // The client side closed the link.
     void disconnect(ConnectionId id);
     // Whether the connection has signed in to an account.
@@ -69,6 +77,12 @@ public:
     std::optional<std::string> attachment(const std::string& addressOrId) const;
     void setAttachmentBaseUrl(std::string base);
     std::string attachmentBaseUrl() const;
+
+    // The secret of the service's administrator, who alone opens accounts
+    // with `adminRegister` (the marketplace server's members' accounts); empty,
+    // the default: nobody may. Names it opened, or createAccount did, are
+    // never taken by a client's own registration.
+    void setAdministratorSecret(std::string secret);
 
     // ---- test controls ----
     void createAccount(const std::string& user, const std::string& password);
@@ -135,6 +149,8 @@ private:
     Reply handleCall(Request& r);
 
     Reply login(Request& r, bool resume);
+    Reply registerAccount(Request& r);
+    Reply adminRegister(Request& r);
     void flushOffline(const std::string& user, ConnectionId to);
     void endSessions(const std::string& user, const char* event, ConnectionId except = 0);
 
@@ -170,6 +186,9 @@ private:
     std::map<std::string, std::string> attachments_;
     std::string attachmentBase_ = "hub://attachments/";
     std::set<std::string> unreachable_;
+    std::string adminSecret_;
+    // Times of the latest registrations by client address.
+    std::map<std::string, std::deque<double>> registrations_;
     std::vector<std::string> forbidden_;
     std::vector<PushNotice> outbox_;
     double deliveryDelay_ = 0;

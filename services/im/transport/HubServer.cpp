@@ -222,6 +222,7 @@ void HubServer::acceptLoop() {
         frames::Socket socket(fd);
         const std::string address = addressOf(peer);
         std::vector<Worker> ended;
+        bool refused = false;
         {
             std::lock_guard lock(mutex_);
             for (auto it = threads_.begin(); it != threads_.end();) {
@@ -243,14 +244,16 @@ void HubServer::acceptLoop() {
             } else if (threads_.size() >= kMaxConnections) {
                 // Past the cap a new connection is closed at once: each costs a thread.
                 base::logWarning("imd: too many connections; refusing one");
-                continue;
+                refused = true;
             }
         }
+        // Joined whether or not the new one is taken: a thread left joinable ends the program.
         for (auto& worker : ended) worker.thread.join();
+        if (refused) continue;
         auto conn = std::make_shared<Conn>();
         conn->socket = std::move(socket);
         conn->address = address;
-        conn->id = hub_->connect(conn);
+        conn->id = hub_->connect(conn, address);
         conn->writer = std::thread([c = conn.get()] { c->writeLoop(); });
         // A connection has a few seconds to sign in.
         std::weak_ptr<Conn> weak = conn;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace text = base::text;
 using text::Range;
@@ -92,6 +93,24 @@ TEST(TextTest, TrimsUnicodeWhiteSpaceAndNewlines) {
     EXPECT_EQ(text::trim("\u3000全角空格\u3000"), "全角空格");  // ideographic space
     EXPECT_EQ(text::trim("\u00A0a b\u2028"), "a b");
     EXPECT_EQ(text::trim(" \n\t "), "");
+}
+
+// Texts compared without case or width: a mail address typed in capitals or
+// in full-width letters is the same address.
+TEST(TextTest, FoldedTextsMatchWhateverTheirCaseOrWidth) {
+    struct Case {
+        const char* typed;
+        const char* folded;
+    };
+    for (const auto& c : std::vector<Case>{{"TWIN@X.com", "twin@x.com"},
+                                           {"ｔｗｉｎ＠ｘ．ｃｏｍ", "twin@x.com"},
+                                           {"Ｔｗｉｎ@x.com", "twin@x.com"},
+                                           {"Straße@x.de", "strasse@x.de"},
+                                           {"林墨@画廊.中国", "林墨@画廊.中国"},
+                                           {"", ""}}) {
+        EXPECT_EQ(text::foldedForMatching(c.typed), c.folded) << c.typed;
+    }
+    EXPECT_EQ(text::foldedForMatching("a\xff@B"), "a\uFFFD@b") << "a broken byte reads as U+FFFD";
 }
 
 TEST(TextTest, WholeTextScansAcceptOnlyANumberBetweenBlanks) {

@@ -1,6 +1,6 @@
 // A hub started with sample relations (imd's command line): accounts the
-// samples name are held for their registration, after which the member finds
-// buddies, groups, robots and the requests waiting for an answer.
+// samples name are held for the administrator to open, after which the member
+// finds buddies, groups, robots and the requests waiting for an answer.
 
 #include <set>
 #include <utility>
@@ -18,20 +18,32 @@ protected:
         ASSERT_FALSE(wrong) << option << " " << value << ": " << *wrong;
     }
 
-    // Registers through the wire, as the sandbox does, then logs in.
+    // Opened through the wire by the administrator, as the sandbox does, then logs in.
     Device& registered(const std::string& user) {
+        hub->setAdministratorSecret(kSecret);
+        auto admin = transport(Link::Loopback);
+        auto reply = admin->call(
+            {{"op", "adminRegister"}, {"secret", kSecret}, {"user", user}, {"password", "pw-" + user}});
+        EXPECT_TRUE(reply && !reply.value().contains("error"))
+            << user << ": " << (reply ? reply.value().dump() : "no reply");
         auto& d = device(Link::Loopback, user);
+        login(d);
+        return d;
+    }
+    // A client's own registration: the error, or nothing.
+    im::ImErrorOpt clientRegistration(const std::string& user, const std::string& password) {
+        auto& d = device(Link::InProcess, user + "-client");
         bool done = false;
         im::ImErrorOpt error;
-        d.chatManager().registerNewAccount(user, "pw-" + user, [&](const auto&, const auto&, const im::ImErrorOpt& e) {
+        d.chatManager().registerNewAccount(user, password, [&](const auto&, const auto&, const im::ImErrorOpt& e) {
             error = e;
             done = true;
         });
         EXPECT_TRUE(waitFor([&] { return done; }));
-        EXPECT_FALSE(error) << user << ": " << error->description;
-        login(d);
-        return d;
+        return error;
     }
+
+    static constexpr const char* kSecret = "a-secret-for-this-test";
 
     static std::set<std::string> buddies(Device& d) {
         std::set<std::string> names;
@@ -97,7 +109,9 @@ TEST_F(HubSamplesTest, RegisteredMembersFindTheirBuddiesGroupsRobotsAndWaitingRe
     EXPECT_EQ(buddies(ruoxi), (std::set<std::string>{"kovi_17", "kovi_15"}));
 }
 
-TEST_F(HubSamplesTest, AHeldAccountIsOnlyTakenOverByItsRegistration) {
+// A client's own registration took over a held account with all its
+// relations: whoever registered a member's name first was that member.
+TEST_F(HubSamplesTest, AHeldAccountIsOpenedByTheAdministratorAloneAndKeptFromClientsRegistrations) {
     give("--friends", "kovi_15:kovi_17");
     auto& early = device(Link::InProcess, "kovi_17");
     bool done = false;
@@ -110,17 +124,29 @@ TEST_F(HubSamplesTest, AHeldAccountIsOnlyTakenOverByItsRegistration) {
     ASSERT_TRUE(error) << "no password opens an account nobody registered";
     EXPECT_EQ(error->code, im::ImErrorCode::AccountNotFound);
 
-    registered("kovi_17");
-    auto& again = device(Link::InProcess, "kovi_17b");
-    done = false;
-    error.reset();
-    again.chatManager().registerNewAccount("kovi_17", "another", [&](const auto&, const auto&, const im::ImErrorOpt& e) {
-        error = e;
-        done = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    ASSERT_TRUE(error) << "a registered account is taken";
-    EXPECT_EQ(error->code, im::ImErrorCode::NameTaken);
+    auto taken = clientRegistration("kovi_17", "a-strangers");
+    ASSERT_TRUE(taken) << "a held name is not for a client to take";
+    EXPECT_EQ(taken->code, im::ImErrorCode::NameTaken);
+
+    auto& opened = registered("kovi_17");
+    EXPECT_EQ(buddies(opened), (std::set<std::string>{"kovi_15"}));
+    taken = clientRegistration("kovi_17", "another");
+    ASSERT_TRUE(taken) << "an opened account is taken";
+    EXPECT_EQ(taken->code, im::ImErrorCode::NameTaken);
+
+    // The administrator opens its own account again (a sandbox started anew): it stays as it is.
+    hub->setAdministratorSecret(kSecret);
+    auto admin = transport(Link::InProcess);
+    auto again = admin->call(
+        {{"op", "adminRegister"}, {"secret", kSecret}, {"user", "kovi_17"}, {"password", "pw-kovi_17"}});
+    EXPECT_TRUE(again && !again.value().contains("error"));
+    auto& later = device(Link::InProcess, "kovi_17", "kovi_17-later");
+    login(later);
+    EXPECT_EQ(buddies(later), (std::set<std::string>{"kovi_15"}));
+    auto forged =
+        admin->call({{"op", "adminRegister"}, {"secret", "a-guess"}, {"user", "kovi_99"}, {"password", "x"}});
+    ASSERT_TRUE(forged && forged.value().contains("error"));
+    EXPECT_EQ(forged.value()["error"].value("code", 0), im::ImErrorCode::PermissionDenied);
 }
 
 TEST_F(HubSamplesTest, MalformedSamplesAreRefusedWithTheirForm) {

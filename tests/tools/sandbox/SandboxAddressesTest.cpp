@@ -23,7 +23,10 @@ namespace {
 
 class SandboxAddressesTest : public MemberTest {
 protected:
-    SandboxAddressesTest() { hubServer.start(); }
+    SandboxAddressesTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
+        hubServer.start();
+    }
 
     void start() {
         ASSERT_FALSE(launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()}).empty());

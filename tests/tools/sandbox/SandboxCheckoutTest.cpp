@@ -44,6 +44,7 @@ class SandboxCheckoutTest : public MemberTest {
 protected:
     SandboxCheckoutTest() {
         // The sample member's chat account is opened at this hub, which the app signs into.
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         if (launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()}).empty()) return;
         auto member = play<MemberModelPtr>([](auto& o) {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,9 +26,27 @@
 
 namespace kovi::testing {
 
+// The administrator secret of the hubs tests start sandboxes on (set it with
+// ImHub::setAdministratorSecret): the sandbox opens members' chat accounts with
+// it. One for the test program, made at random.
+inline const std::string& sandboxHubSecret() {
+    static const std::string secret = [] {
+        std::random_device random;
+        std::string hex;
+        for (int i = 0; i < 4; ++i) {
+            char part[9];
+            std::snprintf(part, sizeof part, "%08x", random());
+            hex += part;
+        }
+        return hex;
+    }();
+    return secret;
+}
+
 struct SandboxLaunch {
     std::filesystem::path data{};
-    // The messaging hub the sample members' chat accounts are opened at.
+    // The messaging hub the sample members' chat accounts are opened at, with
+    // sandboxHubSecret().
     std::optional<int> hubPort{};
     // Settings beyond the sample password, which the tests leave unset.
     std::map<std::string, std::string> settings{};
@@ -42,6 +62,7 @@ inline std::string launchSandbox(std::unique_ptr<ChildProcess>& process, Sandbox
     }
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
     launch.settings.emplace("KOVI_SANDBOX_PASSWORD", "");
+    if (launch.hubPort) launch.settings.emplace("KOVI_IMD_ADMIN_SECRET", sandboxHubSecret());
     process = std::make_unique<ChildProcess>(argv, launch.settings);
     auto listening = process->waitFor(std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"), 30);
     EXPECT_TRUE(listening) << "the sandbox did not start";

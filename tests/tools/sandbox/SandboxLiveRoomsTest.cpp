@@ -99,6 +99,7 @@ protected:
 
 TEST_F(SandboxLiveRoomsTest, AViewerInOneProcessWatchesAndGivesToAHostInAnother) {
     im::HubServer hubServer{hub};
+    hub->setAdministratorSecret(sandboxHubSecret());
     hubServer.start();
     std::unique_ptr<ChildProcess> sandbox;
     const auto origin = launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()});

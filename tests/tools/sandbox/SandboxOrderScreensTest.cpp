@@ -48,6 +48,7 @@ namespace {
 class SandboxOrderScreensTest : public MemberTest {
 protected:
     SandboxOrderScreensTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
         window->makeKeyAndVisible();

@@ -38,6 +38,7 @@ namespace {
 class SandboxOrdersTest : public MemberTest {
 protected:
     SandboxOrdersTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         dataDir = env.home() / "sandbox";
     }

@@ -67,6 +67,7 @@ public:
 class SandboxPaymentTest : public MemberTest {
 protected:
     SandboxPaymentTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         dataDir = env.home() / "sandbox";
         window = ui::makeView<ui::Window>({0, 0, 320, 568});

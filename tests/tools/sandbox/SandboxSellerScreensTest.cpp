@@ -47,6 +47,7 @@ using Kind = gfx::HtmlDocument::Control::Kind;
 class SandboxSellerScreensTest : public MemberTest {
 protected:
     SandboxSellerScreensTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         window = ui::makeView<ui::Window>({0, 0, 320, 568});
         window->makeKeyAndVisible();

@@ -1,7 +1,7 @@
 // The sandbox's door and operations in the test's own process, on a fresh
 // sample state in memory: the numbers it takes, the answers it keeps, the
 // session key as the only word on who the member is, codes that wear out,
-// mail addresses confirmed by a code, stock that sells out, the order it
+// mail addresses confirmed by a link or a code, stock that sells out, the order it
 // signs for Alipay, the address book, the pages around orders, and the
 // pictures it keeps.
 
@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/Base64.hpp"
@@ -330,19 +331,40 @@ TEST_F(SandboxServiceTest, AnAccountsCodesAreBudgetedAcrossAddressesButNotAgains
     EXPECT_EQ(postFrom("10.0.0.7", "member_pwd", "forget_pwd", reset).text(), "密码修改成功");
 }
 
-TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
-    const Fields registration = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
-                                 {"type", "2"}};
-    auto registered = post("login", "register", registration);
-    ASSERT_EQ(registered.state, 1) << registered.datas.dump();
-    EXPECT_EQ(registered.text(), "注册成功，请查收邮件中的验证码完成验证后登录");
+// The link mailed at a registration carried the address the request named
+// (its Host), so a forged one sent the owner's link elsewhere.
+TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByTheSandboxsOwnLinkOrByACodeAskedForFirst) {
+    sandbox::Request registration;
+    registration.method = "POST";
+    registration.act = "login";
+    registration.op = "register";
+    registration.origin = "http://attacker.example";
+    registration.params = {{"username", "art@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
+                           {"type", "2"}};
+    auto registered = base::Value::parse(service->api(registration).body, nullptr, false);
+    ASSERT_EQ(registered.value("state", 0), 1) << registered.dump();
     auto early = post("login", "index", {{"username", "art@kovi.cn"}, {"password", "secret-27"}});
-    EXPECT_EQ(early.text(), "请先完成邮箱验证：验证码已发送至您的邮箱");
-    const auto code = lastCode("art@kovi.cn");
-    ASSERT_EQ(code.size(), 6u);
-    EXPECT_EQ(get("login", "email_confirm", {{"username", "art@kovi.cn"}, {"captcha", "12345x"}}).text(), "验证码错误");
-    EXPECT_EQ(get("login", "email_confirm", {{"username", "art@kovi.cn"}, {"captcha", code}}).text(), "邮箱验证成功，请登录");
+    EXPECT_EQ(early.text(), "请先打开验证邮件中的链接完成注册");
+    ASSERT_FALSE(announced.empty());
+    std::smatch link;
+    const std::regex mailed(
+        R"(^mail to art@kovi\.cn: open (\S+)/wapofqiv/index\.php\?act=login&op=email_confirm&token=([0-9a-f]+) )");
+    ASSERT_TRUE(std::regex_search(announced.back(), link, mailed)) << announced.back();
+    EXPECT_EQ(link[1].str(), services.origin);
+
+    auto page = [&](const std::string& token) {
+        sandbox::Request request;
+        request.params = {{"act", "login"}, {"op", "email_confirm"}, {"token", token}};
+        return service->sitePage(request);
+    };
+    auto wrong = page(std::string(32, '0'));
+    EXPECT_EQ(wrong.status, 404);
+    EXPECT_NE(wrong.body.find("链接已失效"), std::string::npos);
+    auto confirmed = page(link[2].str());
+    EXPECT_EQ(confirmed.status, 200);
+    EXPECT_NE(confirmed.body.find("邮箱验证成功"), std::string::npos) << confirmed.body;
     EXPECT_EQ(post("login", "index", {{"username", "art@kovi.cn"}, {"password", "secret-27"}}).state, 1);
+    EXPECT_NE(page(link[2].str()).body.find("链接已失效"), std::string::npos) << "a link works once";
 
     // With the code asked for first, the registration confirms the address at once.
     ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
@@ -356,24 +378,21 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByACodeBeforeItSignsIn) {
 // A new member's nickname once was the whole mobile number they registered
 // with, shown to everyone in a goods' comments, and a sex they never chose.
 TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilChosen) {
-    ASSERT_EQ(post("login", "registidentifycode", {{"username", "13912345678"}}).state, 1);
-    ASSERT_EQ(post("login", "register",
-                   {{"username", "13912345678"}, {"password", "secret-27"}, {"password_confirm", "secret-27"},
-                    {"captcha", lastCode("13912345678")}})
-                  .state,
-              1);
-    ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
-    ASSERT_EQ(post("login", "register", {{"username", "ink@kovi.cn"}, {"password", "secret-28"},
-                                         {"password_confirm", "secret-28"}, {"type", "2"},
-                                         {"captcha", lastCode("ink@kovi.cn")}})
-                  .state,
-              1);
-    for (const auto& [login, nick] :
-         {std::pair{"13912345678", "139****5678"}, std::pair{"ink@kovi.cn", "i***@kovi.cn"}}) {
+    // A name cut in the middle of its first character was no UTF-8: the answer
+    // and every later save of the state failed.
+    for (const auto& [login, nick, type] :
+         {std::tuple{"13912345678", "139****5678", "0"}, std::tuple{"ink@kovi.cn", "i***@kovi.cn", "2"},
+          std::tuple{"墨韵@画廊.cn", "墨***@画廊.cn", "2"}}) {
+        SCOPED_TRACE(login);
+        ASSERT_EQ(post("login", "registidentifycode", {{"username", login}}).state, 1);
+        auto registered = post("login", "register",
+                               {{"username", login}, {"password", "secret-28"}, {"password_confirm", "secret-28"},
+                                {"type", type}, {"captcha", lastCode(login)}});
+        ASSERT_EQ(registered.state, 1) << registered.datas.dump();
         const auto* member = state->memberByLogin(login);
-        ASSERT_TRUE(member) << login;
+        ASSERT_TRUE(member);
         EXPECT_EQ(member->value("member_nick", std::string()), nick);
-        EXPECT_FALSE(member->contains("member_sex")) << login;
+        EXPECT_FALSE(member->contains("member_sex"));
     }
 }
 
@@ -516,8 +535,8 @@ TEST_F(SandboxServiceTest, TheAlipayNotifyAddressIsTheSandboxsOwnWhateverHostThe
     }
 }
 
-// A NUL byte and a right-to-left override were kept in a nickname, which
-// other members' screens then showed.
+// A NUL byte and a right-to-left override were kept in a nickname, a career,
+// a profile and an address's street, which other members' screens then showed.
 TEST_F(SandboxServiceTest, NamesWithControlOrDirectionCharactersAreRefusedAndPlainOnesKept) {
     const auto key = signIn("linmo");
     const std::string nul("林\0墨", 5);
@@ -543,6 +562,21 @@ TEST_F(SandboxServiceTest, NamesWithControlOrDirectionCharactersAreRefusedAndPla
          {{"username", "a\t@kovi.cn"}, {"password", "secret-27"}, {"password_confirm", "secret-27"}, {"type", "2"}}},
         {"a withdrawal to a name with an escape", "member_index", "pd_cash_add",
          {{"key", key}, {"pdc_amount", "1.00"}, {"pdc_bank_user", "林\x1b[2J"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a@b.c"}}},
+        {"a career with a right-to-left override", "member_index", "member_info_add",
+         {{"key", key}, {"member_career", "\u202E家画画国"}}, "职业不能包含控制字符"},
+        {"a profile with a NUL", "member_index", "member_info_add",
+         {{"key", key}, {"member_profile", std::string("第一行\0第二行", 19)}},
+         "个人简介不能包含控制字符"},
+        {"a profile with an override", "member_index", "member_info_add",
+         {{"key", key}, {"member_profile", "第一行\n\u202E第二行"}}, "个人简介不能包含控制字符"},
+        {"a street with a NUL", "member_address", "address_add",
+         {{"key", key}, {"true_name", "林墨"}, {"mob_phone", "13800000015"}, {"province_id", "9"}, {"city_id", "39"},
+          {"area_id", "40"}, {"address", std::string("南京东路\0 1号", 18)}},
+         "地址不能包含控制字符"},
+        {"a street with an override", "member_address", "address_add",
+         {{"key", key}, {"true_name", "林墨"}, {"mob_phone", "13800000015"}, {"province_id", "9"}, {"city_id", "39"},
+          {"area_id", "40"}, {"address", "南京东路\u202E号1"}},
+         "地址不能包含控制字符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -552,9 +586,12 @@ TEST_F(SandboxServiceTest, NamesWithControlOrDirectionCharactersAreRefusedAndPla
         EXPECT_EQ(reply.text(), c.refusal);
         EXPECT_EQ(state->root().dump(), before);
     }
-    auto kept = post("member_index", "member_info_add", {{"key", key}, {"member_nick", "林墨 Lín 🎨"}});
+    auto kept = post("member_index", "member_info_add",
+                     {{"key", key}, {"member_nick", "林墨 Lín 🎨"}, {"member_profile", "第一行\r\n第二行\n"}});
     EXPECT_EQ(kept.state, 1) << kept.datas.dump();
-    EXPECT_EQ(sandbox::text((*state->find("members", "member_id", "15"))["member_nick"]), "林墨 Lín 🎨");
+    const auto& member = *state->find("members", "member_id", "15");
+    EXPECT_EQ(sandbox::text(member["member_nick"]), "林墨 Lín 🎨");
+    EXPECT_EQ(sandbox::text(member["member_profile"]), "第一行\r\n第二行\n") << "a profile keeps its lines";
 }
 
 // time_end=9223372036854775807 once overflowed and found nothing.

@@ -74,6 +74,7 @@ std::string readFile(const std::filesystem::path& path) {
 class SandboxTest : public MemberTest {
   protected:
     SandboxTest() {
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         dataDir = env.home() / "sandbox";
     }

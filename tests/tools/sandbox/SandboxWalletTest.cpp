@@ -29,6 +29,7 @@ class SandboxWalletTest : public MemberTest {
 protected:
     SandboxWalletTest() {
         // Signing in also opens the member's chat session at a messaging hub.
+        hub->setAdministratorSecret(sandboxHubSecret());
         hubServer.start();
         startSandbox({});
     }
@@ -86,7 +87,7 @@ TEST_F(SandboxWalletTest, APayPasswordIsSetWithTheLoggedCodeAndKeptOnlyAsAHash) 
     ASSERT_TRUE(line);
     const std::string code = (*line)[1].str();
 
-    EXPECT_EQ(refusal(setPayPassword("13900000000", code, "pay-7788").error), "请使用绑定的手机号");
+    EXPECT_EQ(refusal(setPayPassword("13900000000", code, "pay-7788").error), "请使用绑定的手机号或邮箱");
     EXPECT_EQ(refusal(setPayPassword("13800000000", code == "000000" ? "111111" : "000000", "pay-7788").error),
               "验证码错误");
     EXPECT_EQ(setPayPassword("13800000000", code, "pay-7788").result, std::optional<std::string>("设置支付密码成功"));

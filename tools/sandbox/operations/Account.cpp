@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Text.hpp"
+#include "platform/net/UrlEncoding.hpp"
 #include "services/share/AccessToken.hpp"
 #include "services/share/SharePlatforms.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
@@ -45,8 +46,18 @@ constexpr long long kAccountLongestSignInHold = 10;
 constexpr long long kAccountSignInMemory = 600;
 constexpr const char* kAccountSignInBusy = "登录尝试过于频繁，请稍后再试";
 constexpr const char* kAccountTooManyCodes = "验证码发送过于频繁，请稍后再试";
-constexpr const char* kAccountMailUnconfirmed = "请先完成邮箱验证：验证码已发送至您的邮箱";
+constexpr const char* kAccountMailUnconfirmed = "请先打开验证邮件中的链接完成注册";
+constexpr const char* kAccountMailSent = "验证邮件已发送，请打开邮件中的链接完成注册";
 constexpr int kAccountEmailType = 2;
+// A registration by mail waits this long for its address to be confirmed;
+// until then it holds nothing, and the address's owner may register too.
+constexpr long long kAccountMailLinkSeconds = 24 * 3600;
+// A mailed link that sets a new password works this long, once.
+constexpr long long kAccountResetLinkSeconds = 3600;
+// New members (and registrations waiting for their mail) from one client
+// address within an hour.
+constexpr std::size_t kAccountRegistrationsPerClientHour = 10;
+constexpr const char* kAccountTooManyRegistrations = "注册过于频繁，请稍后再试";
 constexpr std::size_t kAccountMinimumPassword = 6;
 constexpr const char* kAccountNotLinked = "请输入用户信息与第三方信息绑定";
 constexpr const char* kAccountBadToken = "第三方账号验证失败，请重新授权";
@@ -61,6 +72,10 @@ bool isAccountMobile(const std::string& text) {
     return text.size() == 11 && text.front() == '1' &&
            std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
+
+// The form mail addresses are kept and compared in: "TWIN@x.com",
+// "twin@X.COM" and the full-width "ｔｗｉｎ@x.com" are one address, so one member.
+std::string mailKey(const std::string& typed) { return base::text::foldedForMatching(typed); }
 
 // One "@" between a name and a domain with a dot inside it, no spaces, and
 // no longer than a mail server takes.
@@ -115,24 +130,90 @@ base::Value* memberWithPlatformId(State& state, const PlatformField& field, cons
     return state.find("members", field.idField, id);
 }
 
-// Links the verified platform accounts to `member`; false (and nothing linked)
-// when one of them already belongs to another member.
-bool linkPlatforms(Context& c, base::Value& member, const std::vector<const PlatformField*>& platforms) {
-    const auto& r = c.request();
-    std::string memberId = text(member.value("member_id", base::Value("")));
+// A member's fields that link the request's verified platform accounts.
+base::Value platformLinks(Context& c, const std::vector<const PlatformField*>& platforms) {
+    base::Value links = base::Value::object();
     for (const auto* field : platforms) {
-        auto* owner = memberWithPlatformId(c.state(), *field, r.param(field->idField));
+        links[field->idField] = c.request().param(field->idField);
+        if (field->nameField) links[field->nameField] = c.request().param(field->nameField);
+    }
+    return links;
+}
+
+// Links those accounts to `member`; false (and nothing linked) when one of
+// them already belongs to another member.
+bool linkPlatforms(State& state, base::Value& member, const base::Value& links) {
+    std::string memberId = text(member.value("member_id", base::Value("")));
+    for (const auto& field : kPlatformFields) {
+        if (!links.contains(field.idField)) continue;
+        auto* owner = memberWithPlatformId(state, field, text(links[field.idField]));
         if (owner && text(owner->value("member_id", base::Value(""))) != memberId) return false;
     }
-    for (const auto* field : platforms) {
-        member[field->idField] = r.param(field->idField);
-        if (field->nameField) member[field->nameField] = r.param(field->nameField);
-    }
+    for (const auto& [name, value] : links.items()) member[name] = value;
     return true;
 }
 
-// A member who registered by mail and has not confirmed the address yet.
+// A member an earlier sandbox made at a registration by mail before the
+// address was confirmed; nothing confirms one any more.
 bool mailUnconfirmed(const base::Value& m) { return text(m.value("member_email_confirmed", base::Value("1"))) == "0"; }
+
+// The member a login names. Such an unconfirmed one holds neither its address
+// nor a session: its registration has lapsed, and the address's owner may
+// register it.
+base::Value* memberOf(Context& c, const std::string& login) {
+    auto* member = c.state().memberByLogin(login);
+    return member && !mailUnconfirmed(*member) ? member : nullptr;
+}
+
+// Keeps in each list of times under `times` those after `since`; empty lists go.
+void keepTimesSince(base::Value& times, long long since) {
+    for (auto it = times.begin(); it != times.end();) {
+        base::Value kept = base::Value::array();
+        if (it->is_array()) {
+            for (const auto& at : *it) {
+                if (number(at) > since) kept.push_back(at);
+            }
+        }
+        *it = std::move(kept);
+        it = it->empty() ? times.erase(it) : std::next(it);
+    }
+}
+
+// Entries of `entries` (by token) whose "expires" has passed go.
+void dropLapsed(State& state, base::Value& entries) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        it = number(it->value("expires", base::Value(0))) < state.now() ? entries.erase(it) : std::next(it);
+    }
+}
+
+// Whether the client may register another member this hour: one address
+// cannot make accounts (each with its chat account) as fast as it can ask.
+bool registrationAllowed(Context& c) {
+    auto& byClient = c.state().object("registrations");
+    keepTimesSince(byClient, c.state().now() - kAccountCodeHour);
+    const auto& client = c.request().client;
+    return !byClient.contains(client) || byClient[client].size() < kAccountRegistrationsPerClientHour;
+}
+
+void noteRegistration(Context& c) {
+    auto& byClient = c.state().object("registrations");
+    const auto& client = c.request().client;
+    if (!byClient.contains(client)) byClient[client] = base::Value::array();
+    byClient[client].push_back(c.state().now());
+    c.changed();
+}
+
+// The sandbox sends no mail: what it would send is logged.
+void mailTo(Context& c, const std::string& address, const std::string& what) {
+    if (c.services().announce) c.services().announce("mail to " + address + ": " + what);
+}
+
+// A mailed link to one of the sandbox's pages. Its own address, never the
+// one a request named: a link carries a secret to the address's owner, and a
+// forged Host would send it elsewhere.
+std::string mailLink(Context& c, const std::string& op, const std::string& token) {
+    return c.services().origin + "/wapofqiv/index.php?act=login&op=" + op + "&token=" + token;
+}
 
 // The client's address among those the member is known by, the oldest
 // forgotten first.
@@ -226,11 +307,33 @@ base::Value* memberWithPassword(Context& c, const std::string& username, const s
         refusal = kAccountSignInBusy;
         return nullptr;
     }
-    auto* member = c.state().memberByLogin(username);
+    auto* member = memberOf(c, username);
     static const base::Value nobody = base::Value::object();
     const bool right = c.state().checkPassword(member ? *member : nobody, password) && member;
     countSlotGuess(c, slot, right, 0);
     return right ? member : nullptr;
+}
+
+// Whether `login` is a mail address whose registration waits for its link
+// and `password` the one it was made with: its maker is told what to do. A
+// few of them are tried, each as dear as a sign-in.
+bool waitsForItsMail(Context& c, const std::string& login, const std::string& password) {
+    constexpr int kTried = 3;
+    const auto address = mailKey(login);
+    if (!isAccountEmail(address)) return false;
+    const auto& waiting = c.state().read().value("mail_registrations", base::Value::object());
+    if (!waiting.is_object()) return false;
+    int tried = 0;
+    for (const auto& [token, entry] : waiting.items()) {
+        if (text(entry.value("address", base::Value(""))) != address ||
+            number(entry.value("expires", base::Value(0))) < c.state().now()) {
+            continue;
+        }
+        const base::Value holder{{"password", entry.value("password", base::Value())}};
+        if (c.state().checkPassword(holder, password)) return true;
+        if (++tried == kTried) break;
+    }
+    return false;
 }
 
 Reply passwordLogin(Context& c) {
@@ -240,6 +343,9 @@ Reply passwordLogin(Context& c) {
     if (username.empty() || password.empty()) return Reply::refuse("请输入用户名和密码");
     std::string refusal;
     auto* member = memberWithPassword(c, username, password, refusal);
+    if (!member && refusal == kAccountWrongPassword && waitsForItsMail(c, username, password)) {
+        refusal = kAccountMailUnconfirmed;
+    }
     if (!member) return Reply::refuse(refusal);
     return signInMember(c, *member);
 }
@@ -255,7 +361,9 @@ Reply socialLogin(Context& c) {
         std::string refusal;
         auto* member = memberWithPassword(c, username, r.param("password"), refusal);
         if (!member) return Reply::refuse(refusal);
-        if (!linkPlatforms(c, *member, platforms)) return Reply::refuse("该第三方账号已关联其他Kovi账号");
+        if (!linkPlatforms(c.state(), *member, platformLinks(c, platforms))) {
+            return Reply::refuse("该第三方账号已关联其他Kovi账号");
+        }
         return signInMember(c, *member);
     }
     const auto* field = platforms.front();
@@ -280,7 +388,7 @@ std::string codeSlot(Context& c, const std::string& purpose, const std::string& 
 // member is not known by.
 std::string codeRequestProblem(Context& c, const std::string& purpose, const std::string& account) {
     const auto slot = codeSlot(c, purpose, account);
-    const auto* member = c.state().memberByLogin(account);
+    const auto* member = memberOf(c, account);
     const bool known = member && knownClient(c, *member);
     const long long now = c.state().now();
     auto& requests = c.state().object("code_requests");
@@ -292,18 +400,8 @@ std::string codeRequestProblem(Context& c, const std::string& purpose, const std
     if (!requests["accounts"].is_object()) requests["accounts"] = base::Value::object();
     auto& clients = requests["clients"];
     auto& accounts = requests["accounts"];
-    const auto keepSince = [](base::Value& times, long long since) {
-        for (auto it = times.begin(); it != times.end();) {
-            base::Value kept = base::Value::array();
-            for (const auto& at : *it) {
-                if (number(at) > since) kept.push_back(at);
-            }
-            *it = std::move(kept);
-            it = it->empty() ? times.erase(it) : std::next(it);
-        }
-    };
-    keepSince(clients, now - 60);
-    keepSince(accounts, now - kAccountCodeHour);
+    keepTimesSince(clients, now - 60);
+    keepTimesSince(accounts, now - kAccountCodeHour);
     auto& last = requests["last"];
     for (auto it = last.begin(); it != last.end();) {
         it = number(*it) <= now - kAccountCodeInterval ? last.erase(it) : std::next(it);
@@ -325,13 +423,9 @@ std::string codeRequestProblem(Context& c, const std::string& purpose, const std
     return {};
 }
 
-// Sends a new code for `purpose` to a mobile number (or a mail address); its
-// text, or the refusal's.
-std::optional<std::string> sendCode(Context& c, const std::string& purpose, const std::string& account) {
-    if (auto problem = codeRequestProblem(c, purpose, account); !problem.empty()) {
-        c.changed();
-        return std::nullopt;
-    }
+// A new code for `purpose`, sent to a mobile number (or a mail address)
+// whatever the budgets say; its text.
+std::string issueCode(Context& c, const std::string& purpose, const std::string& account) {
     const auto slot = codeSlot(c, purpose, account);
     std::string code = c.state().randomDigits(6);
     auto& codes = c.state().object("codes");
@@ -341,6 +435,16 @@ std::optional<std::string> sendCode(Context& c, const std::string& purpose, cons
         c.services().announce((isAccountMobile(account) ? "SMS code for " : "mail code for ") + account + ": " + code);
     }
     return code;
+}
+
+// Sends a new code for `purpose` within the budgets; its text, or nothing
+// when it may not be sent now.
+std::optional<std::string> sendCode(Context& c, const std::string& purpose, const std::string& account) {
+    if (auto problem = codeRequestProblem(c, purpose, account); !problem.empty()) {
+        c.changed();
+        return std::nullopt;
+    }
+    return issueCode(c, purpose, account);
 }
 
 // The code sent to `account` for `purpose`, used up when it matches. A wrong
@@ -367,10 +471,11 @@ bool takeCode(Context& c, const std::string& purpose, const std::string& account
 // A registration's code goes to the mobile number, or to the mail address of
 // a registration by mail.
 Reply sendRegistrationCode(Context& c) {
-    std::string account = c.request().param("username");
-    const bool mail = isAccountEmail(account);
+    const std::string typed = c.request().param("username");
+    const bool mail = isAccountEmail(mailKey(typed));
+    const std::string account = mail ? mailKey(typed) : typed;
     if (!mail && !isAccountMobile(account)) return Reply::refuse("请输入正确的手机号");
-    if (c.state().memberByLogin(account)) return Reply::refuse(mail ? "该邮箱已注册" : "该手机号已注册");
+    if (memberOf(c, account)) return Reply::refuse(mail ? "该邮箱已注册" : "该手机号已注册");
     if (!sendCode(c, "register", account)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
 }
@@ -388,23 +493,79 @@ std::string passwordProblem(const std::string& password, const std::string& conf
 std::string maskedLogin(const std::string& login, bool byEmail) {
     if (byEmail) {
         const auto at = login.find('@');
-        return login.substr(0, std::min<std::size_t>(1, at)) + "***" + login.substr(at);
+        // Its first character whole, however many bytes it takes.
+        return base::text::substringTo(login.substr(0, at), 1) + "***" + login.substr(at);
     }
     return login.substr(0, 3) + "****" + login.substr(login.size() - 4);
 }
 
+// A new member's record, numbered after every other: a mobile number's or a
+// mail address's. The password and the chat account are the caller's to add.
+base::Value newMember(Context& c, const std::string& login, bool byEmail) {
+    long long highest = 0;
+    for (const auto& m : c.state().list("members")) highest = std::max(highest, number(m.value("member_id", base::Value(0))));
+    std::string id = std::to_string(c.state().nextNumber("member_id", highest));
+    std::string now = std::to_string(c.state().now());
+    return {{"member_id", id},
+            {"member_name", login},
+            {"member_nick", maskedLogin(login, byEmail)},
+            {"member_mobile", byEmail ? "" : login},
+            {"member_mobile_bind", byEmail ? "0" : "1"},
+            {"member_email", byEmail ? login : ""},
+            {"member_time", now},
+            {"member_login_num", "0"},
+            {"available_predeposit", "0.00"},
+            {"freeze_predeposit", "0.00"},
+            {"member_ava_dorlo", "0"},
+            {"member_rec_dorlo", "0"},
+            {"member_is_vip", "0"}};
+}
+
+// A confirmed address is the member's alone: a record an earlier sandbox
+// kept of an unconfirmed registration of it goes (it never signed in, so
+// nothing else names it).
+void dropUnconfirmed(Context& c, const std::string& address) {
+    auto* stale = c.state().memberByLogin(address);
+    if (!stale || !mailUnconfirmed(*stale)) return;
+    const auto id = text(stale->value("member_id", base::Value("")));
+    auto& members = c.state().list("members");
+    for (auto it = members.begin(); it != members.end();) {
+        it = text(it->value("member_id", base::Value(""))) == id ? members.erase(it) : std::next(it);
+    }
+}
+
+// A registration by mail without a code: nothing is made until the link
+// mailed to the address is opened, so an address nobody confirms holds
+// nothing and its owner may register it all the same.
+Reply awaitMailConfirmation(Context& c, const std::string& address, const std::string& password,
+                            const base::Value& links) {
+    auto& waiting = c.state().object("mail_registrations");
+    dropLapsed(c.state(), waiting);
+    base::Value holder = base::Value::object();
+    c.state().setPassword(holder, password);
+    const auto token = c.state().randomHex(16);
+    waiting[token] = {{"address", address},
+                      {"password", holder["password"]},
+                      {"links", links},
+                      {"expires", c.state().now() + kAccountMailLinkSeconds}};
+    noteRegistration(c);
+    mailTo(c, address, "open " + mailLink(c, "email_confirm", token) +
+                           " to finish registering (ignore it if you did not register)");
+    return Reply::ok(kAccountMailSent);
+}
+
 Reply registerMember(Context& c) {
     const auto& r = c.request();
-    std::string username = r.param("username");
-    std::string password = r.param("password");
     bool byEmail = r.intParam("type") == kAccountEmailType;
+    std::string username = byEmail ? mailKey(r.param("username")) : r.param("username");
+    std::string password = r.param("password");
     if (byEmail ? !isAccountEmail(username) : !isAccountMobile(username)) {
         return Reply::refuse(byEmail ? "请输入正确的邮箱" : "请输入正确的手机号");
     }
     if (auto problem = passwordProblem(password, r.param("password_confirm")); !problem.empty()) {
         return Reply::refuse(problem);
     }
-    if (c.state().memberByLogin(username)) return Reply::refuse("该用户已注册");
+    if (memberOf(c, username)) return Reply::refuse("该用户已注册");
     auto platforms = verifiedPlatforms(c);
     if (hasPlatformIds(r) && platforms.empty()) return Reply::refuse(kAccountBadToken);
     for (const auto* field : platforms) {
@@ -412,68 +573,45 @@ Reply registerMember(Context& c) {
             return Reply::refuse("该第三方账号已关联其他Kovi账号");
         }
     }
-    // A mail address is confirmed by a code like a mobile number: the one
-    // asked for before registering, or the one mailed now and confirmed later.
-    const bool confirmed = !r.param("captcha").empty() || !byEmail;
-    if (confirmed && !takeCode(c, "register", username, r.param("captcha"))) return Reply::refuse("验证码错误");
+    if (!registrationAllowed(c)) return Reply::refuse(kAccountTooManyRegistrations);
+    // A mail address is confirmed by a code like a mobile number (the one
+    // asked for before registering), or by the link mailed now.
+    if (byEmail && r.param("captcha").empty()) {
+        return awaitMailConfirmation(c, username, password, platformLinks(c, platforms));
+    }
+    if (!takeCode(c, "register", username, r.param("captcha"))) return Reply::refuse("验证码错误");
 
-    long long highest = 0;
-    for (const auto& m : c.state().list("members")) highest = std::max(highest, number(m.value("member_id", base::Value(0))));
-    std::string id = std::to_string(c.state().nextNumber("member_id", highest));
-    std::string now = std::to_string(c.state().now());
-    base::Value member = {{"member_id", id},
-                          {"member_name", username},
-                          {"member_nick", maskedLogin(username, byEmail)},
-                          {"member_mobile", byEmail ? "" : username},
-                          {"member_mobile_bind", byEmail ? "0" : "1"},
-                          {"member_email", byEmail ? username : ""},
-                          {"member_time", now},
-                          {"member_login_num", "0"},
-                          {"available_predeposit", "0.00"},
-                          {"freeze_predeposit", "0.00"},
-                          {"member_ava_dorlo", "0"},
-                          {"member_rec_dorlo", "0"},
-                          {"member_is_vip", "0"},
-                          {"HX_userName", "kovi_" + id},
-                          {"HX_userPwd", c.state().chatPassword("kovi_" + id)}};
-    if (byEmail) member["member_email_confirmed"] = confirmed ? "1" : "0";
-    linkPlatforms(c, member, platforms);
+    base::Value member = newMember(c, username, byEmail);
+    openChatAccount(c.state(), c.services(), member);
+    linkPlatforms(c.state(), member, platformLinks(c, platforms));
     c.state().setPassword(member, password);
-    if (c.services().createChatAccount) {
-        c.services().createChatAccount(text(member["HX_userName"]), text(member["HX_userPwd"]));
-    }
+    if (byEmail) dropUnconfirmed(c, username);
     c.state().list("members").push_back(member);
-    c.changed();
-    if (byEmail && confirmed) return Reply::ok("注册成功，请登录");
-    if (byEmail) {
-        if (auto code = sendCode(c, "confirm", username); code && c.services().announce) {
-            c.services().announce("confirm " + username + " at " + r.origin +
-                                  "/mobile/index.php?act=login&op=email_confirm&username=" + username + "&captcha=" + *code);
-        }
-        return Reply::ok("注册成功，请查收邮件中的验证码完成验证后登录");
-    }
+    noteRegistration(c);
+    if (byEmail) return Reply::ok("注册成功，请登录");
     auto& stored = c.state().list("members").back();
     rememberClient(c, stored);
     return Reply::ok(ownMember(stored, r, c.state().signIn(stored)));
 }
 
-// The code mailed at a registration by mail confirms the address.
-Reply confirmMail(Context& c) {
-    const auto& r = c.request();
-    const auto address = r.param("username");
-    auto* member = c.state().find("members", "member_email", address);
-    if (!member || !mailUnconfirmed(*member)) return Reply::refuse("验证码错误");
-    if (!takeCode(c, "confirm", address, r.param("captcha"))) return Reply::refuse("验证码错误");
-    (*member)["member_email_confirmed"] = "1";
-    c.changed();
-    return Reply::ok("邮箱验证成功，请登录");
-}
-
+// A code for a forgotten password, or for a new pay password: to a mobile
+// number, or to a member's confirmed mail address (a member without a
+// mobile number sets a pay password with it).
 Reply sendResetCode(Context& c) {
-    std::string mobile = c.request().param("username");
-    if (!isAccountMobile(mobile)) return Reply::refuse("请输入正确的手机号");
-    if (!c.state().find("members", "member_mobile", mobile)) return Reply::refuse("该手机号未注册");
-    if (!sendCode(c, "reset", mobile)) return Reply::refuse(kAccountTooManyCodes);
+    const std::string typed = c.request().param("username");
+    if (const auto address = mailKey(typed); isAccountEmail(address)) {
+        if (!codeRequestProblem(c, "reset", address).empty()) {
+            c.changed();
+            return Reply::refuse(kAccountTooManyCodes);
+        }
+        c.changed();
+        // The same answer for an address nobody has: addresses are not given away.
+        if (memberOf(c, address)) issueCode(c, "reset", address);
+        return Reply::ok("验证码已发送");
+    }
+    if (!isAccountMobile(typed)) return Reply::refuse("请输入正确的手机号");
+    if (!c.state().find("members", "member_mobile", typed)) return Reply::refuse("该手机号未注册");
+    if (!sendCode(c, "reset", typed)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
 }
 
@@ -501,19 +639,110 @@ Reply resetPassword(Context& c) {
     return Reply::ok("密码修改成功");
 }
 
-// The sandbox sends no mail; it says so in its log when the address is known.
-// The answer is the same either way, so addresses are not given away.
+// A forgotten password by mail: the member of a confirmed address is mailed
+// a link to a page that sets a new one. The answer is the same either way,
+// so addresses are not given away.
 Reply mailPasswordReset(Context& c) {
-    std::string address = c.request().param("member_name");
+    const std::string address = mailKey(c.request().param("member_name"));
     if (!isAccountEmail(address)) return Reply::refuse("请输入正确的邮箱");
     c.changed();
     if (!codeRequestProblem(c, "mail", address).empty()) {
         return Reply::refuse(kAccountTooManyCodes);
     }
-    if (c.state().find("members", "member_email", address) && c.services().announce) {
-        c.services().announce("password reset mail for " + address + " (not sent: the sandbox sends no mail)");
+    if (const auto* member = memberOf(c, address)) {
+        const auto id = text(member->value("member_id", base::Value("")));
+        auto& resets = c.state().object("mail_resets");
+        dropLapsed(c.state(), resets);
+        // The latest link alone works.
+        for (auto it = resets.begin(); it != resets.end();) {
+            it = text(it->value("member_id", base::Value(""))) == id ? resets.erase(it) : std::next(it);
+        }
+        const auto token = c.state().randomHex(16);
+        resets[token] = {{"member_id", id}, {"expires", c.state().now() + kAccountResetLinkSeconds}};
+        mailTo(c, address, "open " + mailLink(c, "mail_reset", token) + " to set a new password");
     }
     return Reply::ok("如该邮箱已注册，重置密码的邮件已发出，请查收");
+}
+
+// ---- the pages mailed links open ----
+
+OrderPage mailPageOf(const std::string& title, const std::string& body, int status = 200) {
+    return {status,
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+            "content=\"width=device-width,initial-scale=1\"><title>" +
+                htmlEscaped(title) +
+                "</title><style>body{font-family:sans-serif;margin:24px;color:#333;max-width:480px}h3{color:#65c8d0}"
+                "input{display:block;width:92%;margin:8px 0 16px;padding:8px;font-size:15px;"
+                "border:1px solid #ccc}.send{background:#65c8d0;color:white;border:0;padding:10px}"
+                ".error{color:#d9534f}</style></head><body>" +
+                body + "</body></html>"};
+}
+
+// The link of a registration by mail: the address is confirmed, and the
+// member made, unless someone confirmed it first.
+OrderPage confirmationPage(Context& c) {
+    constexpr const char* kTitle = "邮箱验证";
+    auto& waiting = c.state().object("mail_registrations");
+    dropLapsed(c.state(), waiting);
+    const auto token = c.request().param("token");
+    if (token.empty() || !waiting.contains(token)) {
+        return mailPageOf(kTitle, "<h3>链接已失效</h3><p>验证链接无效或已过期，请在Kovi中重新注册。</p>", 404);
+    }
+    const base::Value entry = waiting[token];
+    const auto address = text(entry.value("address", base::Value("")));
+    waiting.erase(token);
+    c.changed();
+    if (memberOf(c, address)) {
+        return mailPageOf(kTitle, "<h3>该邮箱已注册</h3><p>请在Kovi中用这个邮箱登录。</p>", 409);
+    }
+    base::Value member = newMember(c, address, true);
+    if (!linkPlatforms(c.state(), member, entry.value("links", base::Value::object()))) {
+        return mailPageOf(kTitle, "<h3>注册未完成</h3><p>该第三方账号已关联其他Kovi账号。</p>", 409);
+    }
+    openChatAccount(c.state(), c.services(), member);
+    member["password"] = entry.value("password", base::Value::object());
+    dropUnconfirmed(c, address);
+    c.state().list("members").push_back(member);
+    // Other registrations of the address lapse: it is taken.
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        it = text(it->value("address", base::Value(""))) == address ? waiting.erase(it) : std::next(it);
+    }
+    return mailPageOf(kTitle, "<h3>邮箱验证成功</h3><p>注册已完成，请回到Kovi用邮箱 " + htmlEscaped(address) +
+                                  " 和注册时设置的密码登录。</p>");
+}
+
+// The link of a forgotten password: a form that sets a new one, once.
+OrderPage mailResetPage(Context& c) {
+    constexpr const char* kTitle = "重置密码";
+    const auto& r = c.request();
+    auto& resets = c.state().object("mail_resets");
+    dropLapsed(c.state(), resets);
+    const auto token = r.param("token");
+    base::Value* member = nullptr;
+    if (!token.empty() && resets.contains(token)) {
+        member = c.state().find("members", "member_id", text(resets[token].value("member_id", base::Value(""))));
+    }
+    if (!member) return mailPageOf(kTitle, "<h3>链接已失效</h3><p>链接无效或已过期，请在Kovi中重新找回密码。</p>", 404);
+    std::string problem;
+    if (r.method == "POST") {
+        const auto password = r.param("password");
+        problem = passwordProblem(password, r.param("confirm_password"));
+        if (problem.empty()) {
+            c.state().setPassword(*member, password);
+            endSessions(c.state(), *member);
+            resets.erase(token);
+            c.changed();
+            return mailPageOf(kTitle, "<h3>密码已重置</h3><p>请回到Kovi用新密码登录。</p>");
+        }
+    }
+    const auto action = "/wapofqiv/index.php?act=login&op=mail_reset&token=" + net::percentEncode(token);
+    std::string body = "<h3>重置密码</h3><p>账号 " + htmlEscaped(text(member->value("member_email", base::Value("")))) + "</p>";
+    if (!problem.empty()) body += "<p class=\"error\">" + htmlEscaped(problem) + "</p>";
+    body += "<form method=\"post\" action=\"" + htmlEscaped(action) +
+            "\"><input type=\"password\" name=\"password\" placeholder=\"新密码（至少6位）\" autocomplete=\"new-password\">"
+            "<input type=\"password\" name=\"confirm_password\" placeholder=\"再次输入新密码\" "
+            "autocomplete=\"new-password\"><input type=\"submit\" class=\"send\" value=\"确认修改\"></form>";
+    return mailPageOf(kTitle, body);
 }
 
 Reply changePassword(Context& c) {
@@ -546,8 +775,50 @@ void countGuess(Context& c, const base::Value& member, const std::string& kind, 
     countSlotGuess(c, guessSlot(member, kind), right, kAccountLongestWait);
 }
 
-bool takeResetCode(Context& c, const std::string& mobile, const std::string& code) {
-    return takeCode(c, "reset", mobile, code);
+bool takeResetCode(Context& c, const std::string& account, const std::string& code) {
+    return takeCode(c, "reset", account, code);
+}
+
+std::string boundAccount(const base::Value& member, const std::string& typed) {
+    const auto mobile = text(member.value("member_mobile", base::Value("")));
+    if (!typed.empty() && typed == mobile && text(member.value("member_mobile_bind", base::Value(""))) == "1") {
+        return mobile;
+    }
+    const auto address = text(member.value("member_email", base::Value("")));
+    if (!typed.empty() && mailBound(member) && mailKey(typed) == mailKey(address)) return address;
+    return {};
+}
+
+bool mailBound(const base::Value& member) {
+    return !text(member.value("member_email", base::Value(""))).empty() && !mailUnconfirmed(member);
+}
+
+ChatAccount openChatAccount(State& state, const Services& services, base::Value& member) {
+    // A few names are tried; past them the member is left without a chat account.
+    constexpr int kChatNames = 3;
+    const auto id = text(member.value("member_id", base::Value("")));
+    auto user = text(member.value("HX_userName", base::Value("")));
+    if (user.empty()) user = "kovi_" + id;
+    for (int tried = 1;; ++tried) {
+        member["HX_userName"] = user;
+        member["HX_userPwd"] = state.chatPassword(user);
+        if (!services.openChatAccount) return ChatAccount::Opened;
+        const auto opened = services.openChatAccount(user, text(member["HX_userPwd"]));
+        if (opened != ChatAccount::NameTaken || tried == kChatNames) return opened;
+        // A client registered the name at the hub itself: it stays theirs,
+        // and the member gets one nobody can foresee.
+        user = "kovi_" + id + "_" + state.randomHex(4);
+    }
+}
+
+OrderPage mailPage(State& state, const Request& request, const Services& services) {
+    Context c(state, request, services);
+    const auto op = request.param("op");
+    OrderPage page = op == "email_confirm" ? confirmationPage(c)
+                     : op == "mail_reset"  ? mailResetPage(c)
+                                           : mailPageOf("Kovi", "<p>页面不存在</p>", 404);
+    page.changed = c.hasChanged();
+    return page;
 }
 
 void addAccountOperations(Registry& registry) {
@@ -555,7 +826,6 @@ void addAccountOperations(Registry& registry) {
     registry.add("login", "third_party_login", Access::Open, socialLogin);
     registry.add("login", "registidentifycode", Access::Open, sendRegistrationCode);
     registry.add("login", "register", Access::Open, registerMember);
-    registry.add("login", "email_confirm", Access::Open, confirmMail);
     registry.add("login", "forgetidentifycode", Access::Open, sendResetCode);
     registry.add("member_pwd", "forget_pwd", Access::Open, resetPassword);
     registry.add("login", "find_password", Access::Open, mailPasswordReset);

@@ -54,6 +54,8 @@ base::Value ownMember(const base::Value& member, const Request& request, const s
     }
     out["member_avatar"] = pictureUrl(request, avatarPath(member));
     out["share_url"] = request.origin + "/wap/member.html?member_id=" + memberId(member);
+    // Codes for the pay password go to a confirmed address of a member without a mobile number.
+    if (!text(member.value("member_email", base::Value(""))).empty()) out["member_email_bind"] = mailBound(member) ? "1" : "0";
     return out;
 }
 

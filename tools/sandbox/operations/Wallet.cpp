@@ -201,18 +201,16 @@ Reply walletExchangeAll(Context& c) {
 
 // ---- the pay password ----
 
-// Codes go to the member's own account only: the session decides whose pay password changes.
+// Codes go to the member's own bound account only: the session decides whose pay password changes.
 Reply walletSetPayPassword(Context& c) {
     const auto& r = c.request();
     auto& m = c.member();
-    const std::string username = r.param("username");
-    if (username.empty() || username != text(m.value("member_mobile", base::Value("")))) {
-        return Reply::refuse("请使用绑定的手机号");
-    }
+    const std::string account = boundAccount(m, r.param("username"));
+    if (account.empty()) return Reply::refuse("请使用绑定的手机号或邮箱");
     const std::string paypwd = r.param("paypwd");
     if (paypwd.empty()) return Reply::refuse("请输入支付密码");
     if (paypwd != r.param("confirm_paypwd")) return Reply::refuse("两次输入不一致");
-    if (!takeResetCode(c, username, r.param("captcha"))) return Reply::refuse("验证码错误");
+    if (!takeResetCode(c, account, r.param("captcha"))) return Reply::refuse("验证码错误");
     base::Value holder = base::Value::object();
     c.state().setPassword(holder, paypwd);
     m[kPayPasswordField] = holder["password"];
