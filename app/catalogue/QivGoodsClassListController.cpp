@@ -2,7 +2,6 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/catalogue/RAMCollectionViewCell.hpp"
@@ -11,6 +10,7 @@
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/CartBadge.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshFooter.hpp"
@@ -44,12 +44,7 @@ void QivGoodsClassListController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     view()->setBackgroundColor(kClassListGrey);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
-    if (DataStore::isLogin()) {
-        tipsLabel->setHidden(false);
-        requestCartNum();
-    } else {
-        tipsLabel->setHidden(true);
-    }
+    requestCartNum();
 }
 
 void QivGoodsClassListController::initUI() {
@@ -333,14 +328,4 @@ void QivGoodsClassListController::onClickShopCartBtn() {
     pushScreen(*this, QIVCartViewController::makeCartVC());
 }
 
-void QivGoodsClassListController::requestCartNum() {
-    const std::string key = DataStore::curMemberKey();
-    if (key.empty()) {
-        tipsLabel->setHidden(true);
-        return;
-    }
-    CartModel::cart_listWithKey(
-        key, {}, base::bind(weakSelf<QivGoodsClassListController>(), &QivGoodsClassListController::didLoadCart), {});
-}
-
-void QivGoodsClassListController::didLoadCart(const StoreModelList& stores) { showCartPieces(*tipsLabel, stores); }
+void QivGoodsClassListController::requestCartNum() { cart_badge::load(tipsLabel); }

@@ -122,7 +122,6 @@ protected:
     void setClassTitle(const std::string& title);
     void slideSheet(double y, bool hideAfter);
     void requestCartNum();
-    void didLoadCart(const StoreModelList& stores);
     void setUpPaging();
     double sheetShownY() const;
 

@@ -2,7 +2,6 @@
 
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/catalogue/AddViewController.hpp"
-#include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
 #include "app/catalogue/QivBulletinViewController.hpp"
 #include "app/catalogue/QivNewVrViewController.hpp"
@@ -17,6 +16,7 @@
 #include "app/model/DataStore.hpp"
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/CartBadge.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
@@ -265,12 +265,7 @@ void QivNewHomePageController::buildTopBar() {
 void QivNewHomePageController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     setAutomaticallyAdjustsScrollViewInsets(false);
-    if (DataStore::isLogin()) {
-        tipsLabel->setHidden(false);
-        requestCartNum();
-    } else {
-        tipsLabel->setHidden(true);
-    }
+    requestCartNum();
     double tabBarHeight = 49;
     if (auto tabs = tabBarController()) {
         tabs->tabBar()->setHidden(false);
@@ -310,18 +305,7 @@ void QivNewHomePageController::didLoadHome(const HomeModelPtr& home) {
 
 void QivNewHomePageController::didFailHome(const base::Error&) { mainScrollView->refreshHeader()->endRefreshing(); }
 
-void QivNewHomePageController::requestCartNum() {
-    const std::string key = DataStore::curMemberKey();
-    if (key.empty()) {
-        tipsLabel->setHidden(true);
-        return;
-    }
-    CartModel::cart_listWithKey(key, {}, base::bind(weakSelf<QivNewHomePageController>(),
-                                                    &QivNewHomePageController::didLoadCart),
-                                {});
-}
-
-void QivNewHomePageController::didLoadCart(const StoreModelList& stores) { showCartPieces(*tipsLabel, stores); }
+void QivNewHomePageController::requestCartNum() { cart_badge::load(tipsLabel); }
 
 bool QivNewHomePageController::isLogin() {
     return QivLoginViewController::signedInOrLogin(*this);

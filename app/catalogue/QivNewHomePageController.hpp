@@ -72,7 +72,6 @@ private:
     void buildTopBar();
     void didLoadHome(const HomeModelPtr& home);
     void didFailHome(const base::Error& error);
-    void didLoadCart(const StoreModelList& stores);
     void push(const std::shared_ptr<ui::ViewController>& screen);
     // Without a category the detail keeps its own default.
     void openGoods(const GoodsModelPtr& goods, std::optional<int> categoryType);

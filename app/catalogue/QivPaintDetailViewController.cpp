@@ -5,7 +5,6 @@
 
 #include "app/QivCore/QivFunction.hpp"
 #include "app/QivCore/RequestHUD.hpp"
-#include "app/catalogue/CartBadge.hpp"
 #include "app/catalogue/PaintDetaileCell.hpp"
 #include "app/checkout/QIVCartViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
@@ -17,6 +16,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/StoreModel.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/CartBadge.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "app/widgets/myButton.hpp"
@@ -76,7 +76,7 @@ void QivPaintDetailViewController::makeSections() {
 void QivPaintDetailViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
     createNavBar();
-    if (DataStore::isLogin()) requestCartNum();
+    requestCartNum();
 }
 
 // --- Navigation bar and cart badge
@@ -133,28 +133,12 @@ void QivPaintDetailViewController::backButtonClicked() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void QivPaintDetailViewController::requestCartNum() {
-    const auto key = DataStore::curMemberKey();
-    if (key.empty()) {
-        tipsLabel_->setHidden(true);
-        return;
-    }
-    // A count that cannot be had is not shown: "0" would say the cart is empty.
-    auto self = weakSelf<QivPaintDetailViewController>();
-    CartModel::cart_listWithKey(
-        key, {},
-        base::bind(self, [](QivPaintDetailViewController& s,
-                            const StoreModelList& stores) { showCartPieces(*s.tipsLabel_, stores); }),
-        base::bind(self, [](QivPaintDetailViewController& s, const base::Error&) {
-            s.tipsLabel_->setHidden(true);
-        }));
-}
+void QivPaintDetailViewController::requestCartNum() { cart_badge::load(tipsLabel_); }
 
 void QivPaintDetailViewController::addedToCart() {
     // The count shown goes up at once; the cart then says what it holds (the
     // badge may have been hidden, or the goods already in the cart).
-    if (!tipsLabel_->isHidden())
-        tipsLabel_->setText(std::to_string(std::atoi(tipsLabel_->text().c_str()) + 1));
+    cart_badge::added(1);
     requestCartNum();
 }
 

@@ -28,6 +28,8 @@ const gfx::Color kSearchMenuSelected = gfx::Color::fromRGB(101, 200, 208);
 const gfx::Color kSearchPanelGrey = gfx::Color::fromRGB(235, 235, 235);
 constexpr double kSearchNavBottom = 64;
 constexpr double kSearchMenuHeight = 36;
+constexpr double kSearchMenuMinimumFont = 9;
+constexpr double kSearchMenuTitleInset = 2;
 constexpr double kSearchRowHeight = 36;
 // Digits a price box takes.
 constexpr std::size_t kSearchPriceDigits = 11;
@@ -140,6 +142,13 @@ void QivSearchViewController::createMenu() {
         button->setTitleColor(kSearchMenuTitle, ui::ControlState::Normal);
         button->setTitleColor(kSearchMenuSelected, ui::ControlState::Selected);
         button->titleLabel()->setFont(gfx::Font::system(14));
+        if (i == static_cast<std::size_t>(kPriceMenuTag - kClassMenuTag)) {
+            // A typed range such as "1000-10000" reads whole in a smaller font
+            // rather than cut in the middle.
+            button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+            button->titleLabel()->setMinimumFontSize(kSearchMenuMinimumFont);
+            button->setContentEdgeInsets({0, kSearchMenuTitleInset, 0, kSearchMenuTitleInset});
+        }
         button->setBackgroundColor(kSearchPanelGrey);
         button->setTag(kClassMenuTag + static_cast<int>(i));
         button->addTarget(sharedSelf<QivSearchViewController>(), &QivSearchViewController::clickMenu,

@@ -631,6 +631,7 @@ void FirmOrderViewController::payPlacedOrder() {
     const auto& paySn = placedOrder_->pay_sn;
     const auto amount = placedOrder_->api_pay_amount;
     const auto name = productName();
+    payingWith_ = curPayM->payment_code;
     QivPayment::pay(curPayM->payment_code, {paySn, {}}, amount, name, sharedSelf<ui::ViewController>(),
                     base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::payEnded));
 }
@@ -645,8 +646,13 @@ void FirmOrderViewController::payEnded(const QivPayment::Outcome& outcome) {
         paid(1.5);
         return;
     }
-    // The placed order stays here unpaid: "提交订单" pays its pay_sn again,
-    // by the same method or another one.
+    // Alipay and UnionPay leave the order among the buyer's unpaid orders,
+    // where it is paid later. After WeChat the placed order stays here:
+    // "提交订单" pays its pay_sn again, by the same method or another one.
+    if (payingWith_ != QivPayment::kWeChatPay) {
+        PayMentWayViewController::showUnpaidOrders(*this, outcome);
+        return;
+    }
     QivPayment::tell(outcome);
 }
 

@@ -3,8 +3,10 @@
 // "CommitOrder"): the preview of the first buying step with its address and
 // freight, goods by store, a voucher, part or all paid from the balance with
 // the pay password, and the payment method. Submitting places the order once;
-// a later submit pays that same order again rather than placing another, so a
-// payment that failed or was given up is paid from here.
+// a later submit pays that same order again rather than placing another. An
+// Alipay or UnionPay payment that does not go through leads to the buyer's
+// unpaid orders, where the order is paid later; after WeChat Pay the order
+// stays here to be paid again.
 //
 // The amount left to pay is kept in fen and worked out afresh from its parts
 // (goods, freight, voucher, balance) on every change, so it never drifts.
@@ -127,6 +129,8 @@ private:
 
     OrderModelPtr curMom;
     OrderModelPtr placedOrder_;
+    // The method of the payment last handed to its service.
+    std::string payingWith_;
     Money allGoodsP_;
     Money yunfei_;
     Money liquan_;

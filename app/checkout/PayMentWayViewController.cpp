@@ -107,7 +107,7 @@ void PayMentWayViewController::payEnded(const QivPayment::Outcome& outcome) {
     if (outcome.isPaid()) {
         paid();
     } else {
-        showUnpaidOrders(outcome);
+        showUnpaidOrders(*this, outcome);
     }
 }
 
@@ -116,8 +116,8 @@ void PayMentWayViewController::paid() {
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
 
-void PayMentWayViewController::showUnpaidOrders(const QivPayment::Outcome& outcome) {
-    auto nav = navigationController();
+void PayMentWayViewController::showUnpaidOrders(ui::ViewController& payer, const QivPayment::Outcome& outcome) {
+    auto nav = payer.navigationController();
     if (auto orders = ScreenDirectory::shared().buyerOrders(); orders && nav) {
         orders->setHidesBottomBarWhenPushed(true);
         nav->pushViewController(orders, true);

@@ -38,6 +38,11 @@ public:
     // How a payment started here ended.
     void payEnded(const QivPayment::Outcome& outcome);
 
+    // A payment that did not go through leaves its order among the buyer's
+    // orders awaiting payment: a new list of them is pushed over `payer`
+    // (its back button returns to the root) with the outcome told over it.
+    static void showUnpaidOrders(ui::ViewController& payer, const QivPayment::Outcome& outcome);
+
     int tableView_numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(arr.size()); }
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) override;
@@ -60,6 +65,4 @@ private:
     void pay(const PaymentModel& method);
     // "支付成功" and back to the root of the stack.
     void paid();
-    // The buyer's orders awaiting payment, with the outcome told over them.
-    void showUnpaidOrders(const QivPayment::Outcome& outcome);
 };

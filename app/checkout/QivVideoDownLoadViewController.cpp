@@ -91,7 +91,12 @@ void QivVideoDownLoadViewController::viewDidLoad() {
             if (image.is_string()) urls.push_back(image.get<std::string>());
         }
     }
-    _scrollView = AutoHorizontalGalleryView::creatWithImageUrls(urls, _tableViewHeader->bounds(), 0, true, {});
+    // A cover is shown whole, however wide: the middle of a video's picture
+    // (its play mark) never falls past the screen's edge.
+    _scrollView = ui::makeView<AutoHorizontalGalleryView>(_tableViewHeader->bounds());
+    _scrollView->setFloatCenter(true);
+    _scrollView->setFitsWidth(true);
+    _scrollView->creatImagesWithUrls(urls);
     _scrollView->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
     _tableViewHeader->addSubview(_scrollView);
     _tableView->setTableHeaderView(_tableViewHeader);

@@ -16,7 +16,9 @@
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
+#include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -113,13 +115,8 @@ void QivBuyerOrderMangeViewController::viewDidLoad() {
     tableView_->registerClass<QivBuyerOrderTableViewCell>(QivBuyerOrderTableViewCell::kIdentifier);
     tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
     tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
-    tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, [](QivBuyerOrderMangeViewController& s) {
-        if (s.orderState == kRefundTab) {
-            s.pullDownBuyerRefundRequest();
-        } else {
-            s.pullDownBuyerOrderRequest();
-        }
-    })));
+    tableView_->setRefreshHeader(
+        ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, &QivBuyerOrderMangeViewController::reloadShownTab)));
     tableView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(base::bind(self, [](QivBuyerOrderMangeViewController& s) {
         if (s.orderState == kRefundTab) {
             s.pullUpBuyerRefundRequest();
@@ -129,6 +126,13 @@ void QivBuyerOrderMangeViewController::viewDidLoad() {
     })));
     view()->addSubview(tableView_);
     setUpPaging();
+    // Back in front after the member was elsewhere (a seller may have
+    // answered meanwhile): the shown tab says what changed.
+    base::NotificationCenter::defaultCenter().addObserver(
+        sharedSelf<QivBuyerOrderMangeViewController>(), ui::Application::kWillEnterForegroundNotification,
+        base::bind(self, [](QivBuyerOrderMangeViewController& s, const base::Notification&) {
+            if (s.isVisible()) s.reloadShownTab();
+        }));
 }
 
 void QivBuyerOrderMangeViewController::setUpPaging() {
@@ -160,6 +164,10 @@ void QivBuyerOrderMangeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
     // Back from a payment, a refund request or an evaluation: the tab shows what changed.
+    reloadShownTab();
+}
+
+void QivBuyerOrderMangeViewController::reloadShownTab() {
     if (orderState == kRefundTab) {
         pullDownBuyerRefundRequest();
     } else {

@@ -4,7 +4,8 @@
 // Each order or request is a section: a header with its state and number, a
 // row a goods, and a footer with what the buyer may do next. Actions ask
 // first, then call the server, and on success change the list in place
-// rather than fetching it again.
+// rather than fetching it again. The selected tab loads afresh each time the
+// list shows and when the app comes back to the front while it shows.
 
 #include <map>
 #include <memory>
@@ -61,6 +62,8 @@ public:
     void pullUpBuyerOrderRequest();
     void pullDownBuyerRefundRequest();
     void pullUpBuyerRefundRequest();
+    // The selected tab from its first page, orders or refund requests.
+    void reloadShownTab();
     void endfresh();
     void sendBackViewNumWith(const RefundReturnModelPtr& refund, const std::string& invoiceNo);
 

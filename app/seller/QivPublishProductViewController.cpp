@@ -12,6 +12,7 @@
 #include "app/seller/QivOnSellVideoViewController.hpp"
 #include "app/seller/SellerSteps.hpp"
 #include "app/shell/QivLoginViewController.hpp"
+#include "app/widgets/CartBadge.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Image.hpp"
@@ -185,30 +186,7 @@ void QivPublishProductViewController::requestCounters() {
         {});
 }
 
-void QivPublishProductViewController::requestCart() {
-    auto member = DataStore::getCurMember();
-    if (!DataStore::isLogin() || !member || member->key.empty()) {
-        tipsLabel->setHidden(true);
-        return;
-    }
-    CartModel::cart_listWithKey(
-        member->key, {},
-        base::bind(weakSelf<QivPublishProductViewController>(),
-                   [](QivPublishProductViewController& s, const std::vector<std::shared_ptr<StoreModel>>& stores) {
-                       if (stores.empty()) {
-                           s.tipsLabel->setHidden(true);
-                           return;
-                       }
-                       long long pieces = 0;
-                       for (const auto& store : stores) {
-                           if (!store) continue;
-                           for (const auto& line : store->cart_list) pieces += line ? line->goods_num : 0;
-                       }
-                       s.tipsLabel->setText(std::to_string(pieces));
-                       s.tipsLabel->setHidden(false);
-                   }),
-        {});
-}
+void QivPublishProductViewController::requestCart() { cart_badge::load(tipsLabel); }
 
 bool QivPublishProductViewController::isLogin() {
     if (DataStore::isLogin()) return true;

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr double kBottomMargin = 42;
+// The amount's label at the top, its field 10 points below the label.
+constexpr double kAmountLabelTop = 10;
+constexpr double kAmountFieldGap = 10;
 
 }  // namespace
 
@@ -20,7 +23,7 @@ void QivWithDrawBottomView::createSubViews() {
     setBackgroundColor(WalletLook::kPanelColor);
     const double width = frame().size.width - 2 * kBottomMargin;
     auto delegate = weakSelf<ui::TextFieldDelegate>();
-    auto rows = WalletLook::addWithdrawalRows(*this, kBottomMargin, 10, width, delegate);
+    auto rows = WalletLook::addWithdrawalRows(*this, kBottomMargin, kAmountLabelTop, width, delegate, kAmountFieldGap);
     balanceField = rows.balanceField;
     nameTextF = rows.nameTextF;
     banckTextF = rows.banckTextF;

@@ -75,13 +75,13 @@ std::shared_ptr<ui::TextField> formField(const gfx::Rect& frame, const std::stri
 }
 
 WithdrawalRows addWithdrawalRows(ui::View& parent, double x, double y, double width,
-                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate) {
-    auto row = [&](const std::string& title, const std::string& placeholder) {
+                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate, double amountGap) {
+    auto row = [&](const std::string& title, const std::string& placeholder, double gap = 0) {
         auto label = ui::makeView<ui::Label>({x, y, width, 30});
         label->setText(title);
         label->setTextColor(gfx::Color::black());
         label->setFont(gfx::Font::system(15));
-        auto field = formField({x, label->frame().maxY(), width, 33}, placeholder);
+        auto field = formField({x, label->frame().maxY() + gap, width, 33}, placeholder);
         field->setDelegate(delegate);
         field->setReturnKeyType(ui::ReturnKeyType::Done);
         y = field->frame().maxY();
@@ -90,7 +90,7 @@ WithdrawalRows addWithdrawalRows(ui::View& parent, double x, double y, double wi
         return std::make_pair(label, field);
     };
     WithdrawalRows rows;
-    rows.balanceField = row("提现金额", "提现金额").second;
+    rows.balanceField = row("提现金额", "提现金额", amountGap).second;
     rows.balanceField->setKeyboardType(ui::KeyboardType::DecimalPad);
     rows.nameTextF = row("姓名", "姓名").second;
     std::tie(rows.bankLabel, rows.banckTextF) = row("支付宝账号", "支付宝账号");

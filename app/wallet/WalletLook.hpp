@@ -48,9 +48,10 @@ struct WithdrawalRows {
     std::shared_ptr<ui::Label> bankLabel;
     std::shared_ptr<ui::Label> cardLabel;
 };
-// Adds the rows to `parent`, `width` wide from (`x`, `y`).
+// Adds the rows to `parent`, `width` wide from (`x`, `y`); the amount field
+// sits `amountGap` points below its label.
 WithdrawalRows addWithdrawalRows(ui::View& parent, double x, double y, double width,
-                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate);
+                                 const std::weak_ptr<ui::TextFieldDelegate>& delegate, double amountGap = 0);
 // The accent "确认提现" button.
 std::shared_ptr<ui::Button> submitButton(const gfx::Rect& frame);
 

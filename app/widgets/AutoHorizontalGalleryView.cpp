@@ -66,6 +66,10 @@ void AutoHorizontalGalleryView::imageArrived(ui::ImageView& imageView, const gfx
     auto size = image.size();
     if (size.height <= 0) return;
     float width = static_cast<float>(frame().height()) * static_cast<float>(size.width) / static_cast<float>(size.height);
+    if (fitsWidth_ && width > frame().width()) {
+        width = static_cast<float>(frame().width());
+        imageView.setContentMode(ui::ContentMode::AspectFit);
+    }
     auto f = imageView.frame();
     f.size.width = width;
     imageView.setFrame(f);

@@ -40,6 +40,11 @@ public:
 
     bool floatCenter() const { return floatCenter_; }
     void setFloatCenter(bool on) { floatCenter_ = on; }
+    // A picture wider than the strip at the strip's height is shown whole
+    // instead: as wide as the strip, centred in its height. Set before the
+    // pictures are given.
+    bool fitsWidth() const { return fitsWidth_; }
+    void setFitsWidth(bool on) { fitsWidth_ = on; }
     float margin() const { return margin_; }
     void setMargin(float margin) { margin_ = margin; }
     int times() const { return times_; }
@@ -53,6 +58,7 @@ private:
     void relayout();
 
     bool floatCenter_ = false;
+    bool fitsWidth_ = false;
     float margin_ = 0;
     int times_ = 0;
     ClickAtIndexBlock clickAtIndexBlock_;

@@ -9,6 +9,8 @@
 #include "app/catalogue/QivPaintingsListViewController.hpp"
 #include "app/catalogue/QivSearchViewController.hpp"
 #include "app/catalogue/SelectedClassView.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
@@ -253,6 +255,52 @@ TEST_F(QivGoodsClassListControllerTest, TheSearchBoxOpensTheSearchAndASignedOutC
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(std::dynamic_pointer_cast<QivSearchViewController>(nav->topViewController()));
     EXPECT_TRUE(list->tipsLabel->isHidden());
+}
+
+// The member's cart holds two paintings; then the marketplace cannot be
+// reached or refuses: a list opened meanwhile, and one shown again, keep
+// saying 2 until a count comes.
+TEST_F(QivGoodsClassListControllerTest, TheCartBadgeKeepsItsLastCountWhileTheCartCannotBeRead) {
+    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"member_name", "linmo"}, {"key", "k15"}}));
+    server.on("paintings", "paintings_list", okList(goodsPage(1, 1)));
+    server.on("member_cart", "cart_list", R"({"state":1,"datas":[{"cart_list":[{"goods_num":"1"},{"goods_num":"1"}]}]})");
+    auto first = openList<QivPaintingsListViewController>(1);
+    ASSERT_TRUE(runUntil([&] { return !first->tipsLabel->isHidden(); }));
+    EXPECT_EQ(first->tipsLabel->text(), "2");
+
+    struct Outage {
+        const char* what;
+        const char* body;
+        int status;
+    };
+    const Outage outages[] = {{"no answer", "", 502}, {"a refusal", R"({"state":0,"datas":"服务器维护中"})", 200}};
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.what);
+        server.on("member_cart", "cart_list", outage.body, outage.status);
+        server.clearRequests();
+        auto list = openList<QivPaintingsListViewController>(1);
+        EXPECT_FALSE(list->tipsLabel->isHidden()) << "the count known shows at once";
+        EXPECT_EQ(list->tipsLabel->text(), "2");
+        ASSERT_TRUE(runUntil([&] { return !listRequests("cart_list").empty(); }));
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_FALSE(list->tipsLabel->isHidden());
+        EXPECT_EQ(list->tipsLabel->text(), "2");
+    }
+
+    // Back with three pieces; an emptied cart hides the badge.
+    server.on("member_cart", "cart_list", R"({"state":1,"datas":[{"cart_list":[{"goods_num":"3"}]}]})");
+    auto back = openList<QivPaintingsListViewController>(1);
+    ASSERT_TRUE(runUntil([&] { return back->tipsLabel->text() == "3"; }));
+    server.on("member_cart", "cart_list", R"({"state":1,"datas":[]})");
+    auto emptied = openList<QivPaintingsListViewController>(1);
+    ASSERT_TRUE(runUntil([&] { return emptied->tipsLabel->isHidden(); }));
+
+    // Another member never sees this one's count.
+    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 16}, {"member_name", "zhou"}, {"key", "k16"}}));
+    server.on("member_cart", "cart_list", "", 502);
+    auto other = openList<QivPaintingsListViewController>(1);
+    ASSERT_TRUE(waitForReplies());
+    EXPECT_TRUE(other->tipsLabel->isHidden());
 }
 
 }  // namespace

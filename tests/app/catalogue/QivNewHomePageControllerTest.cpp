@@ -132,7 +132,8 @@ TEST_F(QivNewHomePageControllerTest, TheBadgeCountsThePiecesOfEveryCartLineOfASi
             ASSERT_TRUE(server.waitForRequests(2)) << c.what;
             // A loaded machine may take a while; the checks below say what was seen.
             base::RunLoop::main().runUntil(
-                [&] { return home->tipsLabel->text() == c.text && home->tipsLabel->isHidden() == c.hidden; }, 15);
+                [&] { return home->tipsLabel->isHidden() == c.hidden && (c.hidden || home->tipsLabel->text() == c.text); },
+                15);
             for (const auto& r : server.requests()) {
                 if (r.op() == "cart_list") {
                     EXPECT_EQ(r.formValue("key"), c.key) << c.what;
@@ -147,7 +148,9 @@ TEST_F(QivNewHomePageControllerTest, TheBadgeCountsThePiecesOfEveryCartLineOfASi
             }
         }
         EXPECT_EQ(home->tipsLabel->isHidden(), c.hidden) << c.what;
-        EXPECT_EQ(home->tipsLabel->text(), c.text) << c.what;
+        if (!c.hidden) {
+            EXPECT_EQ(home->tipsLabel->text(), c.text) << c.what;
+        }
         window->setRootViewController(nullptr);
     }
 }

@@ -123,7 +123,7 @@ TEST_F(QivPaintDetailTest, ARefusedDetailSaysSoAndLoadsAgainWhenPulledDown) {
     EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "江南春雨"));
 }
 
-TEST_F(QivPaintDetailTest, TheCartBadgeShowsTheCartsCountAfterEachAddAndHidesWhenItIsUnknown) {
+TEST_F(QivPaintDetailTest, TheCartBadgeShowsTheCartsCountAfterEachAddAndHidesWhileItIsUnknown) {
     const std::string empty = okReply(base::Value::array());
     const std::string one = okReply({{{"cart_list", {{{"goods_num", "1"}}}}}});
     const std::string six = okReply({{{"cart_list", {{{"goods_num", "2"}}, {{"goods_num", "4"}}}}}});
@@ -136,10 +136,12 @@ TEST_F(QivPaintDetailTest, TheCartBadgeShowsTheCartsCountAfterEachAddAndHidesWhe
         const char* before;  // the badge's text, or null when hidden
         const char* after;
     } cases[] = {
+        // First: no count of the member's cart is known yet.
+        {"a cart that cannot be read", refused, refused, nullptr, nullptr},
         {"the first piece into an empty cart", empty, one, nullptr, "1"},
         {"one more piece", six, seven, "6", "7"},
-        {"a cart that cannot be read", refused, refused, nullptr, nullptr},
-        {"a cart that cannot be read after the add", six, refused, "6", nullptr},
+        // The count known, with the piece just added, stays.
+        {"a cart that cannot be read after the add", six, refused, "6", "7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

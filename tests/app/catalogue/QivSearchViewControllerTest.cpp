@@ -10,6 +10,7 @@
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -287,6 +288,31 @@ TEST_F(QivSearchViewControllerTest, TheClassTreeAndTheCitiesAreKeptInTheCacheOnc
         nav->popToRootViewControllerAnimated(false);
         base::RunLoop::main().runUntilIdle();
     }
+}
+
+// The price tab shows the typed range whole, in a smaller font where the
+// tab's own is too wide for it, never cut in the middle.
+TEST_F(QivSearchViewControllerTest, TheTypedPriceRangeReadsWholeOnItsTab) {
+    // The last one is the picture's.
+    const std::pair<const char*, const char*> ranges[] = {
+        {"5", "80"}, {"0", "1000000"}, {"100000", "1000000"}, {"1000", "10000"}};
+    for (const auto& [low, up] : ranges) {
+        SCOPED_TRACE(std::string(low) + "-" + up);
+        openSearch();
+        chooseClass(0, 0);
+        tapMenu(QivSearchViewController::kPriceMenuTag);
+        ui::testing::typeText(*search->firstInputText, low);
+        ui::testing::typeText(*search->secondInputText, up);
+        auto tab = search->menuButtons[static_cast<std::size_t>(QivSearchViewController::kPriceMenuTag - QivSearchViewController::kClassMenuTag)];
+        tab->layoutIfNeeded();
+        const auto& title = *tab->titleLabel();
+        EXPECT_EQ(title.text(), std::string(low) + "-" + up);
+        const double width = title.bounds().width();
+        const gfx::Font drawn = title.fontFittingWidth(width);
+        EXPECT_LE(gfx::TextLayout(title.text(), drawn).size().width, width) << "drawn at " << drawn.pointSize();
+        EXPECT_LE(title.frame().maxX(), tab->bounds().width());
+    }
+    EXPECT_TRUE(screenMatchesSnapshot("search_price_range"));
 }
 
 TEST_F(QivSearchViewControllerTest, TheFilterPanelsDrawOverTheSearchPage) {

@@ -284,7 +284,7 @@ TEST_F(QivVideoListViewControllerTest, TheCartBadgeCountsPiecesNotLines) {
         {"one store of two lines", true, R"({"state":1,"datas":[{"cart_list":[{"goods_num":"1"},{"goods_num":"4"}]}]})",
          true, "5"},
         {"an empty cart", true, R"({"state":1,"datas":[]})", false, "0"},
-        {"a failed count leaves the badge", true, R"({"state":0,"datas":"请登录"})", true, "0"},
+        {"a failed count keeps what the last one showed", true, R"({"state":0,"datas":"请登录"})", false, "0"},
         {"signed out", false, nullptr, false, "0"},
     };
     for (const auto& c : cases) {
@@ -298,7 +298,9 @@ TEST_F(QivVideoListViewControllerTest, TheCartBadgeCountsPiecesNotLines) {
         ASSERT_TRUE(waitForReplies());
         EXPECT_EQ(server.lastRequestFor("cart_list").has_value(), c.signedIn);
         EXPECT_EQ(!list->tipsLabel->isHidden(), c.shown);
-        EXPECT_EQ(list->tipsLabel->text(), c.text);
+        if (c.shown) {
+            EXPECT_EQ(list->tipsLabel->text(), c.text);
+        }
     }
 }
 

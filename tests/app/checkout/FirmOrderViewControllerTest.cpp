@@ -16,6 +16,7 @@
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/checkout/QivMyVoucherViewController.hpp"
+#include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/foundation/QivPresenter.hpp"
 #include "app/foundation/QivUiPresenter.hpp"
@@ -439,6 +440,10 @@ TEST_F(FirmOrderTest, AFailedSubmitKeepsEverythingForAnotherTry) {
     EXPECT_EQ(screen->payModeLabel->text(), "微信支付");
 }
 
+// Where the member lands once a payment ends: back at the root, on the
+// buyer's orders awaiting payment, or still here with the placed order.
+enum class Lands { Root, UnpaidOrders, Here };
+
 TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
     using pay::PaymentOutcome;
     using pay::PaymentService;
@@ -451,18 +456,19 @@ TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
         PaymentService service;
         PaymentOutcome outcome;
         const char* text;
-        bool staysToPayAgain;
+        Lands lands;
     };
     const Case cases[] = {
-        {"alipay", PaymentService::Alipay, PaymentOutcome::Success, "支付成功", false},
-        {"alipay", PaymentService::Alipay, PaymentOutcome::Failure, "支付失败", true},
-        {"alipay", PaymentService::Alipay, PaymentOutcome::Cancel, "支付失败", true},
-        {"wxpay", PaymentService::WeChat, PaymentOutcome::Success, "支付成功", false},
-        {"wxpay", PaymentService::WeChat, PaymentOutcome::Failure, "支付失败", true},
-        {"wxpay", PaymentService::WeChat, PaymentOutcome::Cancel, "用户放弃支付", true},
-        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Success, "支付成功", false},
-        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Failure, "支付失败", true},
-        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Cancel, "用户放弃支付", true},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Success, "支付成功", Lands::Root},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Failure, "支付失败", Lands::UnpaidOrders},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::Cancel, "支付失败", Lands::UnpaidOrders},
+        {"alipay", PaymentService::Alipay, PaymentOutcome::NetworkError, "支付失败", Lands::UnpaidOrders},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Success, "支付成功", Lands::Root},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Failure, "支付失败", Lands::Here},
+        {"wxpay", PaymentService::WeChat, PaymentOutcome::Cancel, "用户放弃支付", Lands::Here},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Success, "支付成功", Lands::Root},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Failure, "支付失败", Lands::UnpaidOrders},
+        {"ylpay", PaymentService::UnionPay, PaymentOutcome::Cancel, "用户放弃支付", Lands::UnpaidOrders},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.text);
@@ -473,8 +479,14 @@ TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
         choose(*screen, c.code, c.code);
         ASSERT_TRUE(ui::testing::tap(*screen->commitButton));
         auto settled = [&] {
-            return c.staysToPayAgain ? showsHUD(c.text) && ui::testing::topViewController() == screen
-                                     : nav->viewControllers().size() == 1;
+            switch (c.lands) {
+                case Lands::Root: return nav->viewControllers().size() == 1;
+                case Lands::UnpaidOrders:
+                    return showsHUD(c.text) &&
+                           std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(ui::testing::topViewController());
+                case Lands::Here: return showsHUD(c.text) && ui::testing::topViewController() == screen;
+            }
+            return false;
         };
         for (int step = 0; step < 40 && !settled(); ++step) {
             base::RunLoop::main().advance(0.25);
@@ -482,10 +494,25 @@ TEST_F(FirmOrderTest, EachPaymentOutcomeOfEachMethodLeadsWhereItShould) {
         }
         ASSERT_TRUE(settled());
         EXPECT_TRUE(showsHUD(c.text));
-        if (c.staysToPayAgain) {
+        if (c.lands == Lands::UnpaidOrders) {
+            // A new list over the confirmation, on its first tab, whose back
+            // button leads to the root.
+            auto orders = std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(ui::testing::topViewController());
+            EXPECT_EQ(nav->viewControllers().size(), 3U);
+            EXPECT_TRUE(orders->hidesBottomBarWhenPushed());
+            ASSERT_TRUE(waitForReplies());
+            EXPECT_EQ(orders->orderState, 0);
+            EXPECT_EQ(server.lastRequestFor("order_list")->formValue("order_state"), "10");
+            // Once the outcome's text has gone (it takes the taps while it shows).
+            base::RunLoop::main().advance(3.5);
+            ScreenSteps::settle();
+            ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+            ASSERT_TRUE(runUntil([&] {
+                base::RunLoop::main().advance(0.25);
+                return nav->viewControllers().size() == 1;
+            }));
+        } else if (c.lands == Lands::Here) {
             EXPECT_TRUE(screen->placedOrder()) << "the placed order waits here to be paid";
-        } else {
-            EXPECT_EQ(nav->viewControllers().size(), 1U) << "back at the root";
         }
         EXPECT_EQ(requestsOf("buy_step2").size(), 1U);
         // The amount goes on exactly: yuan to Alipay, whole fen to the others.
@@ -609,9 +636,9 @@ TEST_F(FirmOrderTest, TheBalanceFollowsVoucherFreightAndItselfInEveryOrderOfPick
     }
 }
 
-TEST_F(FirmOrderTest, APaymentGivenUpIsPaidFromTheConfirmationByItsPaySn) {
+// WeChat's answer leaves the placed order on the confirmation.
+TEST_F(FirmOrderTest, AWeChatPaymentGivenUpIsPaidFromTheConfirmationByItsPaySn) {
     server.on("member_buy", "buy_step2", firmOrderOk({{"pay_sn", "P20"}, {"api_pay_amount", "166.00"}}));
-    serveUnionPay("201612150000020");
     serveWeChatOrder();
     struct Case {
         const char* code;
@@ -620,9 +647,8 @@ TEST_F(FirmOrderTest, APaymentGivenUpIsPaidFromTheConfirmationByItsPaySn) {
         const char* text;
     };
     const Case cases[] = {
-        {"ylpay", pay::PaymentService::UnionPay, pay::PaymentOutcome::Cancel, "用户放弃支付"},
-        {"ylpay", pay::PaymentService::UnionPay, pay::PaymentOutcome::Failure, "支付失败"},
         {"wxpay", pay::PaymentService::WeChat, pay::PaymentOutcome::Cancel, "用户放弃支付"},
+        {"wxpay", pay::PaymentService::WeChat, pay::PaymentOutcome::Failure, "支付失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.text);

@@ -21,6 +21,7 @@
 #include "app/model/OrderModel.hpp"
 #include "app/model/PaymentModel.hpp"
 #include "app/model/VoucherModel.hpp"
+#include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
@@ -28,6 +29,7 @@
 #include "platform/ui/testing/Driver.hpp"
 #include "services/pay/UnionPayViewController.hpp"
 #include "tests/app/payments/PaymentTestFixture.hpp"
+#include "tests/platform/gfx/InkProbe.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -358,6 +360,38 @@ TEST_F(VideoCheckoutTest, WhatIsTypedSurvivesATapOnTheMethodRow) {
     showRows(*screen);
     EXPECT_EQ(screen->payMentLabel->text(), "支付宝");
     EXPECT_EQ(screen->priceFieled->text(), "12");
+}
+
+// A video's cover carries its play mark in its middle (here a white disc):
+// however wide the cover, the mark shows whole, in the middle of the screen.
+TEST_F(VideoCheckoutTest, TheCoverShowsWholeWithItsMarkInTheMiddle) {
+    serveBalance("100.00");
+    const gfx::Size covers[] = {{640, 360}, {432, 300}, {300, 500}};
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(std::to_string(int(cover.width)) + "x" + std::to_string(int(cover.height)));
+        const std::string path = "/cover" + std::to_string(int(cover.width)) + ".png";
+        server.onPath(path, Reply::of(pngBytes(cover, gfx::Color::fromRGB(53, 187, 176))).as("image/png"));
+        auto record = videoGoods("29.90");
+        record["images"] = base::Value{server.baseUrl() + path};
+        auto screen = std::make_shared<VideoScreen>();
+        screen->init();
+        screen->setGoods(makeRecord<GoodsModel>(record));
+        nav = ui::testing::pushOverFirstScreen(*window, screen);
+        ASSERT_TRUE(runUntil([&] {
+            const auto& views = screen->_scrollView->imageViews();
+            return !views.empty() && views.front()->image();
+        })) << "no cover came";
+        auto drawn = ui::render(*screen->_tableViewHeader);
+        const auto header = screen->_tableViewHeader->bounds();
+        const auto mark = inkBounds(*drawn, header, [](const gfx::Color& c) {
+            return c.r() > 0.99 && c.g() > 0.99 && c.b() > 0.99;
+        });
+        ASSERT_FALSE(mark.isNull());
+        EXPECT_NEAR(mark.width(), mark.height(), 2) << "a whole disc, not a part of one";
+        EXPECT_NEAR(mark.midX(), header.midX(), 2);
+        EXPECT_NEAR(mark.midY(), header.midY(), 2);
+        nav->popToRootViewControllerAnimated(false);
+    }
 }
 
 TEST_F(VideoCheckoutTest, TheCheckoutLooksRight) {

@@ -24,6 +24,7 @@
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -583,6 +584,21 @@ TEST_F(BuyerOrderListTest, ComingBackReloadsTheChosenTab) {
     ASSERT_TRUE(reload);
     EXPECT_EQ(reload->formValue("curpage"), "1");
     EXPECT_FALSE(server.lastRequestFor("order_list"));
+
+    // The app back in front: the list showing loads again, one under another screen does not.
+    auto& app = ui::Application::sharedApplication();
+    for (bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "covered" : "showing");
+        if (covered) nav->pushViewController(QivPlaceholderViewController::make("Other", "其他"), false);
+        ScreenSteps::settle();
+        ASSERT_TRUE(waitForReplies());
+        server.clearRequests();
+        app.enterBackground();
+        app.enterForeground();
+        ScreenSteps::settle();
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(server.lastRequestFor("member_refund_list").has_value(), !covered);
+    }
 }
 
 TEST_F(BuyerOrderListTest, BackPopsOneScreenFromTheMinePageElseToTheRoot) {

@@ -8,7 +8,9 @@
 #include "app/wallet/QivWithDrawMiddleView.hpp"
 #include "app/wallet/QivWithDrawView.hpp"
 #include "app/wallet/WalletLook.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/app/wallet/WalletTestFixture.hpp"
 
 namespace kovi::testing {
@@ -83,6 +85,33 @@ TEST_F(WalletPanelsTest, EachMethodLabelsTheAccountRowAndKeepsWhatWasTyped) {
         const auto& above = c.card ? panel->numTextF : panel->banckTextF;
         EXPECT_EQ(panel->submitBt->frame(), (gfx::Rect{panel->numTextF->frame().maxX() - 96, above->frame().maxY() + 34, 96, 37}));
         EXPECT_EQ(panel->banckTextF->text(), "lin@alipay");
+    }
+}
+
+// Each label 30 points high with its field under it: the amount's field 10
+// points below its label, every later label on the field above it.
+TEST_F(WalletPanelsTest, TheFormsRowsStandWhereTheyBelongForEachMethod) {
+    auto panel = form();
+    auto labelFrame = [&](const char* text) {
+        auto label = ui::testing::findLabel(*panel, text);
+        return label ? label->frame() : gfx::Rect{};
+    };
+    EXPECT_EQ(labelFrame("提现金额"), (gfx::Rect{42, 10, 236, 30}));
+    EXPECT_EQ(panel->balanceField->frame(), (gfx::Rect{42, 50, 236, 33}));
+    EXPECT_EQ(labelFrame("姓名"), (gfx::Rect{42, 83, 236, 30}));
+    EXPECT_EQ(panel->nameTextF->frame(), (gfx::Rect{42, 113, 236, 33}));
+    EXPECT_EQ(panel->bankLabel->frame(), (gfx::Rect{42, 146, 236, 30}));
+    EXPECT_EQ(panel->banckTextF->frame(), (gfx::Rect{42, 176, 236, 33}));
+    EXPECT_EQ(panel->cardLabel->frame(), (gfx::Rect{42, 209, 236, 30}));
+    EXPECT_EQ(panel->numTextF->frame(), (gfx::Rect{42, 239, 236, 33}));
+    struct Case {
+        int type;
+        double submitTop;
+    };
+    for (const auto& c : {Case{1, 243}, Case{2, 306}, Case{3, 243}}) {
+        SCOPED_TRACE(c.type);
+        panel->setSelectType(c.type);
+        EXPECT_EQ(panel->submitBt->frame(), (gfx::Rect{182, c.submitTop, 96, 37}));
     }
 }
 

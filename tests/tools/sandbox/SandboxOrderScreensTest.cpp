@@ -19,12 +19,14 @@
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/orders/QivPublishOrderViewController.hpp"
+#include "app/orders/QivOrderRefundViewController.hpp"
 #include "app/orders/QivOrderTraceViewController.hpp"
 #include "app/orders/QivPublishRefundViewController.hpp"
 #include "app/orders/QivRefundFooterView.hpp"
 #include "app/orders/QivRefundHeaderView.hpp"
 #include "app/model/RefundReturnModel.hpp"
 #include "app/model/SellerModel.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -80,6 +82,19 @@ protected:
         ASSERT_TRUE(button) << title;
         ScreenSteps::tapOn(*button);
     }
+    // Signs a sample member in; null when refused.
+    MemberModelPtr logIn(const std::string& name) {
+        MemberOutcome<MemberModelPtr> login;
+        MemberModel::loginWithusername(name, "kovi2016", "ios", login.start(), login.success(), login.failure());
+        wait(login);
+        return login.result.value_or(nullptr);
+    }
+    // The buyer's orders of the member signed in, on their first tab.
+    void openBuyersOrders() {
+        list = std::make_shared<QivBuyerOrderMangeViewController>();
+        list->init();
+        nav = ui::testing::pushOverFirstScreen(*window, list);
+    }
     // What the person saw, kept beside the build for looking at.
     static void keep(const std::string& name) {
         const auto dir = std::filesystem::path(KOVI_SANDBOX_PROGRAM).parent_path() / "screens";
@@ -101,19 +116,16 @@ TEST_F(SandboxOrderScreensTest, APaidOrderIsShippedTracedReceivedAndEvaluated) {
     QivConfig config = QivConfig::shared();
     config.set("logistics_host", origin);
     QivConfig::setShared(std::move(config));
-    MemberOutcome<MemberModelPtr> login;
-    MemberModel::loginWithusername("linmo", "kovi2016", "ios", login.start(), login.success(), login.failure());
-    wait(login);
-    ASSERT_TRUE(login.result);
-    DataStore::setCurMember(*login.result);
+    auto buyer = logIn("linmo");
+    ASSERT_TRUE(buyer);
+    DataStore::setCurMember(buyer);
 
-    list = std::make_shared<QivBuyerOrderMangeViewController>();
-    list->init();
-    nav = ui::testing::pushOverFirstScreen(*window, list);
+    openBuyersOrders();
     ASSERT_TRUE(settledWith([&] { return list->orders().size() == 1; }));
     tab(1);
-    ASSERT_EQ(list->orders().size(), 2u);
-    EXPECT_EQ(list->orders()[1]->order_id, 8002);
+    // 8006, whose refund waits for its seller, is under 退款单.
+    ASSERT_EQ(list->orders().size(), 1u);
+    EXPECT_EQ(list->orders()[0]->order_id, 8002);
     keep("1_waiting_for_shipping");
 
     const auto port = origin.substr(origin.rfind(':') + 1);
@@ -288,6 +300,71 @@ TEST_F(SandboxOrderScreensTest, ARefusedShipmentTellsTheSellerWhy) {
     keep("shipment_refused");
     EXPECT_EQ(ui::testing::topViewController(), detail);
     EXPECT_EQ(detail->numText->text(), "SF5550002");
+}
+
+// The buyer asks for the money back on an order waiting for shipping: back
+// on the list the order has left "待发货" (no second request can be tried) and
+// waits under "退款单". The seller agrees meanwhile; when the app comes back
+// to the front the list shows the refund done, and the order is in no order
+// tab.
+TEST_F(SandboxOrderScreensTest, ARefundRequestLeavesTheWaitingOrdersAndTheSellersAnswerShowsOnComingBack) {
+    std::unique_ptr<ChildProcess> sandbox;
+    const auto dataDir = env.home() / "sandbox";
+    ASSERT_FALSE(launchSandbox(sandbox, {.data = dataDir, .hubPort = hubServer.port()}).empty());
+    const auto seller = logIn("xiaoman");
+    ASSERT_TRUE(seller);
+    auto buyer = logIn("linmo");
+    ASSERT_TRUE(buyer);
+    DataStore::setCurMember(buyer);
+
+    openBuyersOrders();
+    ASSERT_TRUE(settledWith([&] { return !list->orders().empty(); }));
+    tab(1);
+    EXPECT_LT(sectionOf(8006), 0) << "the sample order whose refund waits is under 退款单";
+    const int waiting = sectionOf(8002);
+    ASSERT_GE(waiting, 0);
+    tapFooter(waiting, "退款");
+    auto request = std::dynamic_pointer_cast<QivOrderRefundViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(ui::testing::typeText(*request->refuseview->textView, "颜色与图片不符"));
+    request->refuseview->textView->resignFirstResponder();
+    ScreenSteps::tapOn(*request->submitButton);
+    ASSERT_TRUE(settledWith([&] {
+        return ui::testing::topViewController() == list && !list->tableView()->refreshHeader()->isRefreshing();
+    }));
+    ScreenSteps::letHudsGo();
+    EXPECT_LT(sectionOf(8002), 0) << "the order asked back leaves 待发货";
+    keep("refund_requested");
+
+    tab(QivBuyerOrderMangeViewController::kRefundTab);
+    auto refundOf8002 = [&]() -> RefundReturnModelPtr {
+        for (const auto& refund : list->refunds()) {
+            if (refund->order_sn == "8000000000008002") return refund;
+        }
+        return nullptr;
+    };
+    auto asked = refundOf8002();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(QivBuyerOrderMangeViewController::refundHeaderTitle(*asked), "等待卖家处理");
+
+    // The seller agrees in another app; the buyer's comes back to the front.
+    MemberOutcome<std::string> agreed;
+    SellerModel::refund_examineWithkey(seller->key, asked->refund_id, SellerModel::kAgree, agreed.start(),
+                                       agreed.success(), agreed.failure());
+    wait(agreed);
+    ASSERT_TRUE(agreed.result) << (agreed.error ? agreed.error->domain : "");
+    ui::Application::sharedApplication().enterBackground();
+    ui::Application::sharedApplication().enterForeground();
+    ASSERT_TRUE(settledWith([&] {
+        auto answered = refundOf8002();
+        return answered && QivBuyerOrderMangeViewController::refundHeaderTitle(*answered) == "已完成";
+    }));
+    ScreenSteps::letHudsGo();
+    keep("refund_agreed");
+    for (int orderTab = 0; orderTab < 4; ++orderTab) {
+        tab(orderTab);
+        EXPECT_LT(sectionOf(8002), 0) << "tab " << orderTab;
+    }
 }
 
 }  // namespace

@@ -122,8 +122,9 @@ protected:
 TEST_F(SandboxOrdersTest, TheBuyerSeesOnlyTheirOwnOrdersByStateNewestFirst) {
     start();
     EXPECT_EQ(orderIds(buyer, 10), (std::vector<int>{8001}));
-    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8006, 8002}));
-    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003}));
+    // 8006 and 8007, whose refund and return run, are the buyer's requests, not orders to act on.
+    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8002}));
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8003}));
     EXPECT_EQ(orderIds(buyer, 40), (std::vector<int>{8005, 8004}));
     auto page = play<std::vector<OrderModelPtr>>([&](auto& o) {
         OrderModel::order_listWithkey(buyer, 30, 1, o.start(), o.success(), o.failure());
@@ -196,14 +197,14 @@ TEST_F(SandboxOrdersTest, NumbersAndAmountsAreReadStrictly) {
         EXPECT_NE(reply.value("state", 1), 1);
     }
     // Pages past either end are clamped, as every list of the sandbox is.
-    EXPECT_EQ(raw("member_order", "order_list", key + "&order_state=20&curpage=0")["datas"].size(), 2u);
+    EXPECT_EQ(raw("member_order", "order_list", key + "&order_state=30&curpage=0")["datas"].size(), 2u);
     EXPECT_TRUE(raw("member_order", "member_refund_list", key + "&curpage=9999999999")["datas"].empty());
     // The key says who asks: a member id in the request changes nothing.
     auto reply = raw("member_order", "order_list", "key=" + net::percentEncode(keyOf("qingshan")) + "&buyer_id=15&member_id=15&order_state=10&curpage=1");
     EXPECT_EQ(reply.value("state", 0), 1);
     EXPECT_TRUE(reply["datas"].empty());
     EXPECT_EQ(raw("member_order", "order_list", "key=nobody&order_state=10&curpage=1").value("datas", ""), "请登录");
-    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8006, 8002})) << "nothing refused changed anything";
+    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8002})) << "nothing refused changed anything";
 }
 
 TEST_F(SandboxOrdersTest, AnOrderIsShippedTracedReceivedAndEvaluated) {
@@ -223,7 +224,7 @@ TEST_F(SandboxOrdersTest, AnOrderIsShippedTracedReceivedAndEvaluated) {
     EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(seller, 8002, std::string("SF1"), o.start(), o.success(), o.failure()); }),
               "refused: 订单状态已改变，请刷新")
         << "an order ships once";
-    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003, 8002})) << "kept in the order placed, newest first";
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8003, 8002})) << "kept in the order placed, newest first";
 
     // The logistics service names the tracking page, which tells where the parcel is.
     auto page = play<std::string>([&](auto& o) { OrderModel::kuaidiWithshipping_code("SF9876543210", o.start(), o.success(), o.failure()); });
@@ -277,7 +278,7 @@ TEST_F(SandboxOrdersTest, TheCommandLineShipsAsTheSeller) {
     ChildProcess ship({KOVI_SANDBOX_PROGRAM, "--port", port, "--data", dataDir.string(), "--ship", "8000000000008002"},
                       {{"KOVI_SANDBOX_PASSWORD", ""}});
     EXPECT_TRUE(ship.waitFor(std::regex("shipped with waybill (SF\\d+)"), 30));
-    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8007, 8003, 8002})) << "kept in the order placed, newest first";
+    EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8003, 8002})) << "kept in the order placed, newest first";
 }
 
 TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
@@ -291,6 +292,7 @@ TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
                   RefundReturnModel::add_refund_allWithkey(buyer, 8002, Money::fromFen(17800), "不想要了", o.start(), o.success(), o.failure());
               }),
               "申请成功，等待卖家处理");
+    EXPECT_TRUE(orderIds(buyer, 20).empty()) << "an order asked back leaves the orders to ship";
     auto mine = refunds(buyer);
     ASSERT_FALSE(mine.empty());
     const int whole = mine.front()->refund_id;
@@ -337,6 +339,7 @@ TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
               "refused: 退款状态已改变，请刷新");
     EXPECT_EQ(text([&](auto& o) { RefundReturnModel::member_refund_cancelWithkey(buyer, 501, o.start(), o.success(), o.failure()); }),
               "取消退款成功");
+    EXPECT_EQ(orderIds(buyer, 20), (std::vector<int>{8006})) << "a request given up gives the order back to its list";
     EXPECT_EQ(text([&](auto& o) { RefundReturnModel::member_refund_delWithkey(buyer, 503, o.start(), o.success(), o.failure()); }),
               "删除成功");
     for (const auto& refund : refunds(buyer)) {
@@ -364,10 +367,10 @@ TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
     EXPECT_EQ(sellerRefundIds(linmo, 1), (std::vector<int>{511}));
     EXPECT_EQ(sellerRefundIds(linmo, 2), (std::vector<int>{512}));
     EXPECT_EQ(sellerRefundIds(linmo, 3), (std::vector<int>{513}));
-    EXPECT_EQ(orderIds(linmo, 20), (std::vector<int>{8006, 8002})) << "what linmo sold is not among what linmo bought";
+    EXPECT_EQ(orderIds(linmo, 20), (std::vector<int>{8002})) << "what linmo sold is not among what linmo bought";
 
     const auto ruoxi = keyOf("zhouruoxi");
-    EXPECT_EQ(orderIds(ruoxi, 20), (std::vector<int>{8014, 8011})) << "the buyer sees the same orders";
+    EXPECT_EQ(orderIds(ruoxi, 20), (std::vector<int>{8011})) << "the buyer sees the same orders but 8014, refunding";
     EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8011, std::string("SF5550001"), o.start(), o.success(), o.failure()); }),
               "发货成功");
     EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8014, std::string("SF5550002"), o.start(), o.success(), o.failure()); }),

@@ -20,6 +20,8 @@
 #include "app/checkout/FirmOrderViewController.hpp"
 #include "app/checkout/PayMentWayViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/foundation/QivPresenter.hpp"
+#include "app/foundation/QivUiPresenter.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
@@ -77,11 +79,13 @@ protected:
         EXPECT_TRUE(pay::PaymentScript::shared().configure(kSandboxPaymentScript));
     }
 
-    std::unique_ptr<ChildProcess> startSandbox() {
+    // `script`: how the sandbox, standing in for the payment services' own
+    // servers, sees the member's payments end.
+    std::unique_ptr<ChildProcess> startSandbox(const char* script = kSandboxPaymentScript) {
         std::unique_ptr<ChildProcess> sandbox;
         const auto origin = launchSandbox(sandbox, {.data = dataDir,
                                                     .hubPort = hubServer.port(),
-                                                    .settings = {{"KOVI_PAYMENT_SCRIPT", kSandboxPaymentScript}}});
+                                                    .settings = {{"KOVI_PAYMENT_SCRIPT", script}}});
         if (!origin.empty()) {
             // The app checks orders with the default public key, the sandbox's own.
             EXPECT_TRUE(pay::AlipayService::defaultService().setPublicKey(QivConfig::shared().value("alipay_public_key")));
@@ -215,13 +219,15 @@ TEST_F(SandboxPaymentTest, RefusesWhatIsNotTheMembersToPay) {
     EXPECT_EQ(signedOrder.error->domain, "订单信息有误");
 }
 
-// The member buys a painting with part of the balance and gives up in the
-// UnionPay screen: the order waits, unpaid, in "未付款" with what is left to
-// pay. Paid from there by WeChat Pay, it is paid for that amount, and its
-// detail then says how it was paid and what the balance covered.
-TEST_F(SandboxPaymentTest, AnOrderGivenUpAtPaymentIsPaidLaterFromTheOrderListByWeChatPay) {
-    auto sandbox = startSandbox();
+// The member buys a painting with part of the balance and the payment does
+// not go through, by Alipay or UnionPay, failed or given up: the confirmation
+// leads to "未付款", where the order waits with what is left to pay and the
+// outcome is told over it. Paid from there by WeChat Pay, it is paid for that
+// amount, and its detail then says how it was paid and what the balance covered.
+TEST_F(SandboxPaymentTest, AnOrderNotPaidByAlipayOrUnionPayIsPaidLaterFromTheUnpaidOrdersByWeChatPay) {
+    auto sandbox = startSandbox("alipay = fail 0.5; unionpay = cancel 0.5; wechat = success 0.5");
     kovi::registerScreens();
+    QivPresenter::install(std::make_shared<QivUiPresenter>());
     MemberOutcome<MemberModelPtr> login;
     MemberModel::loginWithusername("linmo", "kovi2016", "ios", login.start(), login.success(), login.failure());
     ASSERT_TRUE(runUntil([&] { return login.done(); }));
@@ -229,65 +235,91 @@ TEST_F(SandboxPaymentTest, AnOrderGivenUpAtPaymentIsPaidLaterFromTheOrderListByW
     member = *login.result;
     DataStore::setCurMember(member);
 
-    MemberOutcome<OrderModelPtr> preview;
-    CartModel::buy_step1WithKey(member->key, 0, "20540|1", preview.start(), preview.success(), preview.failure());
-    ASSERT_TRUE(runUntil([&] { return preview.done(); }));
-    ASSERT_TRUE(preview.result);
-    auto confirmation = std::dynamic_pointer_cast<FirmOrderViewController>(
-        ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
-    ASSERT_TRUE(confirmation);
-    confirmation->bindDataWithMom(*preview.result);
-    confirmation->totalString = "20540|1";
-    confirmation->ifcart = 0;
-    auto nav = ui::testing::pushOverFirstScreen(*window, confirmation);
-    ASSERT_TRUE(runUntil([&] { return confirmation->amountAll->text() == "27.99元"; }));
-    ASSERT_TRUE(ui::testing::typeText(*confirmation->useBalancetextF, "10"));
-    confirmation->useBalancetextF->resignFirstResponder();
-    ASSERT_TRUE(ui::testing::typeText(*confirmation->paymentPswtextF, "201606"));
-    confirmation->paymentPswtextF->resignFirstResponder();
-    auto unionPay = std::make_shared<PaymentModel>();
-    unionPay->payment_code = "ylpay";
-    unionPay->payment_name = "银联支付";
-    confirmation->payMentPicked(unionPay);
-    payingScreen = confirmation;
-    confirmation->commitOrder();
-    ASSERT_TRUE(payInTheApp([] { return ScreenSteps::huds() == std::vector<std::string>{"用户放弃支付"}; }));
-    ScreenSteps::letHudsGo();
+    struct Case {
+        const char* code;
+        const char* name;
+        pay::PaymentService service;
+        pay::PaymentOutcome outcome;
+        const char* text;
+    };
+    using pay::PaymentOutcome;
+    using pay::PaymentService;
+    const Case cases[] = {
+        {"alipay", "支付宝", PaymentService::Alipay, PaymentOutcome::Failure, "支付失败"},
+        {"alipay", "支付宝", PaymentService::Alipay, PaymentOutcome::Cancel, "支付失败"},
+        {"ylpay", "银联支付", PaymentService::UnionPay, PaymentOutcome::Failure, "支付失败"},
+        {"ylpay", "银联支付", PaymentService::UnionPay, PaymentOutcome::Cancel, "用户放弃支付"},
+    };
+    std::shared_ptr<ui::NavigationController> nav;
+    OrderModelPtr unpaid;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.text);
+        MemberOutcome<OrderModelPtr> preview;
+        CartModel::buy_step1WithKey(member->key, 0, "20540|1", preview.start(), preview.success(), preview.failure());
+        ASSERT_TRUE(runUntil([&] { return preview.done(); }));
+        ASSERT_TRUE(preview.result);
+        auto confirmation = std::dynamic_pointer_cast<FirmOrderViewController>(
+            ui::Storyboard::named("FirmOrderStoryboard").instantiate("CommitOrder"));
+        ASSERT_TRUE(confirmation);
+        confirmation->bindDataWithMom(*preview.result);
+        confirmation->totalString = "20540|1";
+        confirmation->ifcart = 0;
+        nav = ui::testing::pushOverFirstScreen(*window, confirmation);
+        ASSERT_TRUE(runUntil([&] { return confirmation->amountAll->text() == "27.99元"; }));
+        ASSERT_TRUE(ui::testing::typeText(*confirmation->useBalancetextF, "10"));
+        confirmation->useBalancetextF->resignFirstResponder();
+        ASSERT_TRUE(ui::testing::typeText(*confirmation->paymentPswtextF, "201606"));
+        confirmation->paymentPswtextF->resignFirstResponder();
+        auto method = std::make_shared<PaymentModel>();
+        method->payment_code = c.code;
+        method->payment_name = c.name;
+        confirmation->payMentPicked(method);
+        pay::PaymentScript::shared().push(c.service, c.outcome, 0.5);
+        payingScreen = confirmation;
+        confirmation->commitOrder();
+        ASSERT_TRUE(payInTheApp([&] { return ScreenSteps::huds() == std::vector<std::string>{c.text}; }));
 
-    auto list = std::make_shared<QivBuyerOrderMangeViewController>();
-    list->init();
-    nav->pushViewController(list, false);
-    ASSERT_TRUE(ScreenSteps::waitFor([&] { return !list->orders().empty(); }));
-    ScreenSteps::letHudsGo();
-    const auto unpaid = list->orders().front();
-    EXPECT_EQ(unpaid->extend_order_goods.front()->goods_name, "雪夜归舟");
-    EXPECT_EQ(unpaid->api_pay_amount, Money::fromFen(1799)) << "what is left after 10.00 of balance";
-    list->tableView()->scrollRectToVisible(list->tableView()->rectForFooterInSection(0), false);
-    ScreenSteps::settle();
-    auto pay = ui::testing::findButton(*list->orderFooter(0), "付款");
-    ASSERT_TRUE(pay);
-    ScreenSteps::tapOn(*pay);
-    auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(ui::testing::topViewController());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(ScreenSteps::waitFor([&] { return picker->arr.size() == 3; }));
-    ASSERT_EQ(picker->arr[1]->payment_code, "wxpay");
-    payingScreen = picker;
-    ASSERT_TRUE(ui::testing::tapRow(*picker->mainTableView, {0, 1}));
-    ASSERT_TRUE(payInTheApp([&] { return nav->viewControllers().size() == 1; }));
-    EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"支付成功"});
+        // A new list of the orders awaiting payment, the new order first.
+        auto list = std::dynamic_pointer_cast<QivBuyerOrderMangeViewController>(ui::testing::topViewController());
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+        EXPECT_EQ(list->state, 10);
+        ASSERT_TRUE(ScreenSteps::waitFor([&] { return !list->orders().empty(); }));
+        // Alipay's text stays 3 s, taking the taps meanwhile.
+        base::RunLoop::main().advance(1.5);
+        ScreenSteps::letHudsGo();
+        unpaid = list->orders().front();
+        EXPECT_EQ(unpaid->pay_sn, confirmation->placedOrder()->pay_sn);
+        EXPECT_EQ(unpaid->extend_order_goods.front()->goods_name, "雪夜归舟");
+        EXPECT_EQ(unpaid->api_pay_amount, Money::fromFen(1799)) << "what is left after 10.00 of balance";
 
-    const auto state = readState();
-    const base::Value* kept = nullptr;
-    for (const auto& order : state["orders"]) {
-        if (order.value("order_sn", "") == unpaid->order_sn) kept = &order;
+        list->tableView()->scrollRectToVisible(list->tableView()->rectForFooterInSection(0), false);
+        ScreenSteps::settle();
+        auto pay = ui::testing::findButton(*list->orderFooter(0), "付款");
+        ASSERT_TRUE(pay);
+        ScreenSteps::tapOn(*pay);
+        auto picker = std::dynamic_pointer_cast<PayMentWayViewController>(ui::testing::topViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(ScreenSteps::waitFor([&] { return picker->arr.size() == 3; }));
+        ASSERT_EQ(picker->arr[1]->payment_code, "wxpay");
+        payingScreen = picker;
+        ASSERT_TRUE(ui::testing::tapRow(*picker->mainTableView, {0, 1}));
+        ASSERT_TRUE(payInTheApp([&] { return nav->viewControllers().size() == 1; }));
+        EXPECT_EQ(ScreenSteps::huds(), std::vector<std::string>{"支付成功"});
+
+        const auto state = readState();
+        const base::Value* kept = nullptr;
+        for (const auto& order : state["orders"]) {
+            if (order.value("order_sn", "") == unpaid->order_sn) kept = &order;
+        }
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->value("order_state", ""), "20");
+        EXPECT_EQ(kept->value("payment_name", ""), "微信支付");
+        EXPECT_EQ(kept->value("pd_amount", ""), "10.00");
+        ScreenSteps::letHudsGo();
     }
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->value("order_state", ""), "20");
-    EXPECT_EQ(kept->value("payment_name", ""), "微信支付");
-    EXPECT_EQ(kept->value("pd_amount", ""), "10.00");
 
-    // The detail of the paid order, from "待发货".
-    ScreenSteps::letHudsGo();
+    // The detail of the last order paid, from "待发货".
     auto paidList = std::make_shared<QivBuyerOrderMangeViewController>();
     paidList->init();
     nav->pushViewController(paidList, false);

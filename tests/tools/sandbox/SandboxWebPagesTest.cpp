@@ -206,6 +206,44 @@ TEST_F(SandboxWebPagesTest, AnEvaluationWrittenThroughItsPageAppearsOnTheGoodsDe
     EXPECT_TRUE(web->document()->controls().empty());
 }
 
+// The evaluation page in the app's web view: its text box and 提交评价 keep
+// the page's margin on both sides, whatever the width, and the button's
+// title sits in its middle.
+TEST_F(SandboxWebPagesTest, TheEvaluationPagesBoxAndButtonKeepThePagesMarginAndTheTitleItsMiddle) {
+    ASSERT_FALSE(origin.empty());
+    const auto key = keyOf("linmo");
+    const auto isTitle = [](const gfx::Color& c) { return c.alpha() > 0.5 && c.r() > 0.9 && c.g() > 0.9 && c.b() > 0.9; };
+    const auto isDrawn = [](const gfx::Color& c) { return c.alpha() > 0.5 && c.r() < 0.9; };
+    for (double width : {375.0, 320.0}) {
+        SCOPED_TRACE(width);
+        web->setFrame({0, 0, width, 568});
+        ASSERT_TRUE(open("/wapofqiv/index.php?act=member_evaluate&op=add&order_id=8004&key=" + net::percentEncode(key)));
+        ui::Responder::resetFirstResponder();
+        const auto drawn = ui::render(*web);
+        const auto controls = web->document()->controls();
+        int checked = 0;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != Kind::TextArea && controls[i].kind != Kind::Submit) continue;
+            ++checked;
+            auto view = web->formControlView(i);
+            ASSERT_TRUE(view);
+            const gfx::Rect frame = view->convertRect_toView(view->bounds(), web.get());
+            // What the control draws, its frame included, stays inside the page's margins.
+            const gfx::Rect ink = inkBounds(*drawn, {0, frame.minY(), width, frame.height()}, isDrawn);
+            ASSERT_FALSE(ink.isNull());
+            EXPECT_NEAR(ink.minX(), 12, 1.5) << "the left margin";
+            EXPECT_NEAR(width - ink.maxX(), 12, 1.5) << "the right margin";
+            if (controls[i].kind == Kind::Submit) {
+                const gfx::Rect title = inkBounds(*drawn, frame, isTitle);
+                ASSERT_FALSE(title.isNull());
+                EXPECT_NEAR(title.midX(), width / 2, 1.5) << "the title in the middle";
+            }
+        }
+        EXPECT_EQ(checked, 2);
+    }
+    EXPECT_TRUE(matchesSnapshot(*ui::render(*web), "sandbox_evaluation_page"));
+}
+
 // The pages' rules, through the sandbox's door in this process: who may open
 // which page, what a form must hold, and what a link can never do.
 class SandboxGoodsPagesTest : public SandboxInProcessTest {
@@ -234,6 +272,14 @@ protected:
     }
     std::vector<sandbox::Request::File> pictureFile() const {
         return {{"goods_image", "a.jpg", jpegOf({120, 90}, gfx::Color::fromRGB(200, 60, 60))}};
+    }
+    // Where a page's fields start, laid out in a web view 320 points wide.
+    static std::vector<double> fieldTops(const std::string& html) {
+        gfx::HtmlDocument document(html, "http://127.0.0.1/wapofqiv/index.php");
+        document.layout(320, 568);
+        std::vector<double> tops;
+        for (const auto& control : document.controls()) tops.push_back(control.frame.minY());
+        return tops;
     }
 };
 
@@ -330,13 +376,6 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
 // away from where the seller was typing.
 TEST_F(SandboxGoodsPagesTest, ARefusalsTextLeavesEveryFieldWhereItWas) {
     const auto seller = signIn("linmo");
-    auto fieldTops = [](const std::string& html) {
-        gfx::HtmlDocument document(html, "http://127.0.0.1/wapofqiv/index.php");
-        document.layout(320, 568);
-        std::vector<double> tops;
-        for (const auto& control : document.controls()) tops.push_back(control.frame.minY());
-        return tops;
-    };
     const auto blank = page("GET", {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"class_id", "1058"},
                                     {"ptype", "0"}, {"key", seller}});
     ASSERT_EQ(blank.status, 200);
@@ -349,9 +388,35 @@ TEST_F(SandboxGoodsPagesTest, ARefusalsTextLeavesEveryFieldWhereItWas) {
     for (const auto& [fields, files] : refused) {
         const auto answer = page("POST", fields, files);
         ASSERT_EQ(answer.status, 200);
-        ASSERT_EQ(answer.body.find("class=\"error\"></p>"), std::string::npos) << "refused: " << answer.body;
+        ASSERT_NE(answer.body.find("class=\"notice error\">"), std::string::npos) << "refused: " << answer.body;
+        ASSERT_EQ(answer.body.find("class=\"notice error\"></p>"), std::string::npos) << "refused: " << answer.body;
         EXPECT_EQ(fieldTops(answer.body), before);
     }
+}
+
+// The editing page says "已保存" after a save, and a refusal's text, in the
+// same line the page keeps above its fields: no field moves.
+TEST_F(SandboxGoodsPagesTest, TheEditPagesSavedLineLeavesEveryFieldWhereItWas) {
+    const auto seller = signIn("linmo");
+    const Fields edit{{"act", "store_goods_online"}, {"op", "edit_goods"}, {"commonid", "100231"}, {"key", seller}};
+    const auto opened = page("GET", edit);
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    EXPECT_EQ(opened.body.find("已保存"), std::string::npos);
+    const auto before = fieldTops(opened.body);
+    ASSERT_FALSE(before.empty());
+
+    auto saved = edit;
+    saved.emplace_back("saved", "1");
+    const auto afterSave = page("GET", saved);
+    ASSERT_EQ(afterSave.status, 200);
+    EXPECT_NE(afterSave.body.find("class=\"notice saved\">已保存</p>"), std::string::npos) << afterSave.body;
+    EXPECT_EQ(fieldTops(afterSave.body), before);
+
+    const auto refused = page("POST", {{"act", "store_goods_online"}, {"op", "edit_save"}, {"commonid", "100231"},
+                                       {"key", seller}, {"goods_name", "江南春雨"}, {"goods_price", "0"}});
+    ASSERT_EQ(refused.status, 200);
+    EXPECT_NE(refused.body.find("class=\"notice error\">请"), std::string::npos) << refused.body;
+    EXPECT_EQ(fieldTops(refused.body), before);
 }
 
 // Only the app's seller centre asked for the verification: an unverified

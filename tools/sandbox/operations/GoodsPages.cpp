@@ -49,8 +49,8 @@ OrderPage sitePage(const std::string& title, const std::string& body, int status
                 "textarea{width:95%;height:90px;font-size:15px;padding:6px;border:1px solid #ccc}"
                 "input[type=file]{border:0;padding:0;height:24px}"
                 "input[type=submit]{margin-top:16px;background:#65c8d0;color:white;border:0;height:40px}"
-                ".error{color:#d9534f;height:20px;line-height:20px;margin:0 0 4px;white-space:nowrap;"
-                "overflow:hidden}"
+                ".notice{height:20px;line-height:20px;margin:0 0 4px;white-space:nowrap;overflow:hidden}"
+                ".error{color:#d9534f}.saved{color:#65c8d0}"
                 ".note{color:#999;font-size:12px}a{color:#65c8d0}</style></head><body>" +
                 body + "</body></html>"};
 }
@@ -150,11 +150,21 @@ GoodsForm readForm(State& state, const Request& r, const std::string& top, bool 
 
 std::string keyQuery(const Request& r) { return "&key=" + net::percentEncode(r.param("key")); }
 
+// `saved`: the goods were just saved, which the notice line says unless the
+// form has an error to show there.
 std::string formPage(State& state, const std::string& action, const std::string& top, const GoodsForm& form,
-                     bool video, bool pictureNeeded, std::size_t maxPicture, const std::string& button) {
-    // The error's line is there, empty, before any error: the fields the
-    // seller was filling stay where they were when one shows.
-    std::string body = "<p class=\"error\">" + htmlEscaped(form.error) + "</p>";
+                     bool video, bool pictureNeeded, std::size_t maxPicture, const std::string& button,
+                     bool saved = false) {
+    // The notice line is there, empty, before any error or "已保存": the
+    // fields the seller was filling stay where they were when one shows.
+    std::string body;
+    if (!form.error.empty()) {
+        body = "<p class=\"notice error\">" + htmlEscaped(form.error) + "</p>";
+    } else if (saved) {
+        body = "<p class=\"notice saved\">已保存</p>";
+    } else {
+        body = "<p class=\"notice\"></p>";
+    }
     body += "<form method=\"post\" enctype=\"multipart/form-data\" action=\"" + htmlEscaped(action) + "\">";
     body += "<label>作品名称</label><input name=\"goods_name\" maxlength=\"50\" placeholder=\"请输入作品名称\" value=\"" +
             htmlEscaped(form.name) + "\">";
@@ -302,11 +312,11 @@ OrderPage editing(State& state, const Request& r, const base::Value& member, std
     }
     const std::string commonId = pageText(*goods, "goods_commonid");
     if (op == "edit_goods" || !form.error.empty()) {
-        std::string body = "<h3>编辑作品</h3>";
-        if (op == "edit_goods" && r.param("saved") == "1") body += "<p>已保存</p>";
+        const bool saved = op == "edit_goods" && r.param("saved") == "1";
         const std::string action =
             "/wapofqiv/index.php?act=store_goods_online&op=edit_save&commonid=" + commonId + keyQuery(r);
-        return sitePage("编辑作品", body + formPage(state, action, top, form, video, false, maxPicture, "保存"));
+        return sitePage("编辑作品",
+                        "<h3>编辑作品</h3>" + formPage(state, action, top, form, video, false, maxPicture, "保存", saved));
     }
     applyForm(state, *goods, form);
     OrderPage page{303, "", "text/html; charset=utf-8", true};

@@ -25,8 +25,13 @@ OrderPage htmlPage(const std::string& title, const std::string& body, int status
     return {status,
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(title) +
                 "</title><style>body{font-family:sans-serif;margin:12px;color:#333}h3{color:#65c8d0}"
-                "li{margin:8px 0}a{color:#65c8d0}textarea{width:100%;font-size:15px;border:1px solid #ccc}"
-                ".send{width:100%;background:#65c8d0;color:white;border:0;padding:10px;font-size:15px}"
+                "li{margin:8px 0}a{color:#65c8d0}"
+                // A full-width control has no padding or border of its own,
+                // which would widen it past the page's margin: the text box's
+                // frame is its wrapper's.
+                ".box{border:1px solid #ccc;padding:4px}"
+                "textarea{width:100%;font-size:15px;border:0;padding:0}"
+                ".send{width:100%;height:40px;background:#65c8d0;color:white;border:0;padding:0;font-size:15px}"
                 ".error{color:#d9534f}.star{display:inline-block;white-space:nowrap;margin-right:6px}</style></head><body>" +
                 body + "</body></html>"};
 }
@@ -130,8 +135,9 @@ OrderPage evaluationPage(State& state, const Request& request, const Services& s
         body += "<label class=\"star\"><input type=\"radio\" name=\"geval_scores\" value=\"" + value + "\"" +
                 (value == chosen ? " checked" : "") + "> " + value + "星</label> ";
     }
-    body += "</p><p><textarea name=\"geval_content\" rows=\"4\" maxlength=\"200\" placeholder=\"说说您对作品的评价\">" +
-            htmlEscaped(request.param("geval_content")) + "</textarea></p>";
+    body += "</p><div class=\"box\"><textarea name=\"geval_content\" rows=\"4\" maxlength=\"200\" "
+            "placeholder=\"说说您对作品的评价\">" +
+            htmlEscaped(request.param("geval_content")) + "</textarea></div>";
     body += "<p><label><input type=\"checkbox\" name=\"geval_isanonymous\" value=\"1\"" +
             std::string(request.param("geval_isanonymous") == "1" ? " checked" : "") + "> 匿名评价</label></p>";
     body += "<p><input type=\"submit\" class=\"send\" value=\"提交评价\"></p></form>";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,28 @@ std::optional<long long> listedState(const Request& r) {
     return state;
 }
 
+// Orders whose refund or return is under way: the seller has not closed it.
+std::set<std::string> refundingOrders(const State& state) {
+    std::set<std::string> ids;
+    for (const auto& refund : state.read().value("refunds", base::Value::array())) {
+        if (text(refund.value("refund_state", base::Value(""))) != "3") ids.insert(text(refund.value("order_id", base::Value(""))));
+    }
+    return ids;
+}
+
 Reply buyerOrderList(Context& c) {
     const auto state = listedState(c.request());
     const auto page = c.request().page();
     if (!state) return Reply::refuse(order_book::kBadParameter);
+    // While its refund or return runs an order is the buyer's request under
+    // 退款单, not an order to ask a refund of, receive or return again: it
+    // comes back to its state's list if the seller refuses, and leaves the
+    // lists closed once the money is back.
+    const auto refunding = refundingOrders(c.state());
     std::vector<base::Value*> mine;
     for (auto& order : c.state().list("orders")) {
         if (!order_book::isBuyer(order, c.member()) || order_book::flag(order, "delete_state")) continue;
+        if (refunding.count(text(order.value("order_id", base::Value(""))))) continue;
         const long long s = order_book::orderState(order);
         if (s >= *state && s < *state + 10) mine.push_back(&order);
     }
