@@ -59,8 +59,8 @@ public:
     // Both steps at once.
     static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string& error);
     ~DesktopWindow();
-    // Whether the window shows everything that changed so far (an animation
-    // may still be on its way to the values shown by the model).
+    // Whether the window shows everything that changed so far (what an
+    // animation moves there may still be on its way).
     bool upToDate() const;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
