@@ -197,8 +197,12 @@ void ProgressHUD::hide(bool animated) {
     bool wasShowing = showing_;
     showing_ = false;
     if (animated && wasShowing && removeOnHide_) {
-        // Gone at once for the screens; the member still sees it fade.
-        detail::fadeAwayOnScreen(*this, kFadeSeconds);
+        // Gone at once for the screens; the member still sees it fade. Only
+        // its box shows unless it dims what lies under it.
+        const bool whole = dimBackground_ || (backgroundColor() && !backgroundColor()->isClear());
+        detail::fadeAwayOnScreen(*this, kFadeSeconds,
+                                 whole ? bounds() : gfx::Rect{box_.minX() - 1, box_.minY() - 1, box_.width() + 2,
+                                                              box_.height() + 2});
         setAlpha(0);
     } else if (animated && wasShowing) {
         View::animate(kFadeSeconds, [this] { setAlpha(0); });

@@ -33,12 +33,17 @@ std::vector<Fading>& fadingAway() {
 
 }  // namespace
 
-void fadeAwayOnScreen(View& view, double seconds) {
+void fadeAwayOnScreen(View& view, double seconds, std::optional<gfx::Rect> part) {
     auto window = view.window();
     if (!window || seconds <= 0 || !isOnScreen(view)) return;
+    const gfx::Rect shown = part ? *part : view.bounds();
+    if (shown.isEmpty()) return;
     Fading fading;
-    fading.picture = render(view, Screen::mainScreen().scale());
-    fading.inWindow = view.convertRect_toView(view.bounds(), nullptr);
+    gfx::Canvas canvas(shown.size, Screen::mainScreen().scale());
+    canvas.translate(view.bounds().minX() - shown.minX(), view.bounds().minY() - shown.minY());
+    render(view, canvas);
+    fading.picture = canvas.takeImage();
+    fading.inWindow = view.convertRect_toView(shown, nullptr);
     fading.window = window;
     fading.start = base::RunLoop::main().now();
     fading.seconds = seconds;

@@ -3,6 +3,9 @@
 // still shows them fading away: a HUD hidden with animation is gone for the
 // screens the moment it is hidden, and the member sees it fade as on the phone.
 
+#include <optional>
+
+#include "platform/gfx/Geometry.hpp"
 #include "platform/ui/Forward.hpp"
 
 namespace gfx {
@@ -11,9 +14,10 @@ class Canvas;
 
 namespace ui::detail {
 
-// Shows `view` as it looks now, where it stands in its window, fading away
-// over `seconds` from now. Call before it changes or leaves.
-void fadeAwayOnScreen(View& view, double seconds);
+// Shows `part` of `view` (in its coordinates; all of it by default) as it
+// looks now, where it stands in its window, fading away over `seconds` from
+// now. Call before the view changes or leaves.
+void fadeAwayOnScreen(View& view, double seconds, std::optional<gfx::Rect> part = std::nullopt);
 // What still fades away in `window` at the run loop's present time, drawn in
 // the window's coordinates; whether anything did.
 bool drawFadingAway(gfx::Canvas& canvas, const Window& window);
