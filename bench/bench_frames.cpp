@@ -141,13 +141,14 @@ public:
         base::RunLoop::main().runUntilIdle();
     }
 
-    // One frame: the scroll moves, one turn of the loop, the whole screen drawn.
+    // One frame: the scroll moves, one turn of the loop, the whole screen drawn
+    // as the window draws it (what the views show now).
     double frameAt(ui::ScrollView& scroller, double y) {
         double start = threadCpuMs();
         scroller.setContentOffset({scroller.contentOffset().x, y});
         base::RunLoop::main().runUntilIdle();
         gfx::Canvas canvas(*frame);
-        ui::drawScreen(canvas, "9:41");
+        ui::drawScreen(canvas, "9:41", ui::DrawnValues::Presentation);
         return threadCpuMs() - start;
     }
     // Down to the end and back up, a frame every kFrameStep points.

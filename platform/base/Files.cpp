@@ -139,9 +139,11 @@ bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly) {
     return writeThroughTemp(path, bytes, ownerOnly, true);
 }
 
-bool writeCacheFile(const fs::path& path, std::string_view bytes) {
-    return writeThroughTemp(path, bytes, false, false);
+bool writeUnforced(const fs::path& path, std::string_view bytes, bool ownerOnly) {
+    return writeThroughTemp(path, bytes, ownerOnly, false);
 }
+
+bool writeCacheFile(const fs::path& path, std::string_view bytes) { return writeUnforced(path, bytes); }
 
 std::size_t removeStaleTemps(const fs::path& path) {
     std::error_code ec;

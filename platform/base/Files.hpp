@@ -29,10 +29,15 @@ std::optional<std::string> read(const fs::path& path);
 // the file gets no wider a mode than the one it replaces. The temporary file is
 // created with that mode, so it is never readable more widely than the file.
 bool writeAtomic(const fs::path& path, std::string_view bytes, bool ownerOnly = false);
-// As `writeAtomic`, for a copy that can be fetched again: the bytes are not
-// forced to the disk before the rename (many files written at once would wait
-// for each other there), so after a power cut the file may be empty or
-// damaged, and its reader takes that for a miss.
+// As `writeAtomic`, for a file its reader can do without after a power cut (a
+// copy that can be fetched again, settings that can be made again): the bytes
+// are not forced to the disk before the rename (many files written at once
+// would wait for each other there, and a busy disk keeps one waiting for
+// hundreds of milliseconds), so after a power cut the file may be empty or
+// damaged, and its reader takes that for a miss. A process that dies after the
+// call loses nothing: the system holds the bytes.
+bool writeUnforced(const fs::path& path, std::string_view bytes, bool ownerOnly = false);
+// A copy that can be fetched again, written as `writeUnforced` does.
 bool writeCacheFile(const fs::path& path, std::string_view bytes);
 // Removes the temporary files of `path` that a write interrupted by a crash left
 // behind (those of processes still running excepted); how many went.

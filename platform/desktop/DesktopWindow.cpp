@@ -96,6 +96,8 @@ struct DesktopWindow::Impl {
     // input the picture shows (the text being composed) changed since.
     std::uint64_t drawn = 0;
     bool inputChanged = true;
+    // Whether the shown picture caught an animation under way: the next frame shows it further on.
+    bool moving = false;
     bool pressed = false;
     bool textInput = false;
     std::string composition;
@@ -116,17 +118,19 @@ struct DesktopWindow::Impl {
 
     void dispatch(double seconds) {
         followFirstResponder();
-        // Nothing that shows changed since the last picture: nothing to draw,
-        // and the loop sleeps until its next task or event.
-        if (!upToDate()) {
+        // Nothing that shows changed since the last picture and nothing moves:
+        // nothing to draw, and the loop sleeps until its next task or event.
+        if (!upToDate() || moving) {
             double now = steadySeconds();
-            if (now - lastRender >= kFrameSeconds) {
+            double untilNextFrame = kFrameSeconds - (now - lastRender);
+            if (untilNextFrame <= 0) {
                 lastRender = now;
                 draw();
-            } else {
-                // Something ran too soon after the last picture: draw once the frame is over.
-                seconds = std::min(seconds, kFrameSeconds - (now - lastRender));
+                untilNextFrame = kFrameSeconds;
             }
+            // Something ran too soon after the last picture, or an animation
+            // goes on: the next picture once this frame is over.
+            if (!upToDate() || moving) seconds = std::min(seconds, untilNextFrame);
         }
         SDL_Event event;
         int ms = std::isinf(seconds) ? -1 : static_cast<int>(std::ceil(seconds * 1000));
@@ -289,7 +293,7 @@ struct DesktopWindow::Impl {
         if (!back) return;
         {
             gfx::Canvas canvas(*back);
-            ui::drawScreen(canvas);
+            moving = ui::drawScreen(canvas, ui::statusBarTime(), ui::DrawnValues::Presentation);
             if (!composition.empty()) drawComposition(canvas);
         }
         // Layout while drawing counts too, and is in this picture.

@@ -7,8 +7,9 @@
 // backspace; while text is typed, the keyboard's area shows where the phone's
 // keyboard would stand, under the screen moved up for it. It is the main run loop's event source: the loop waits on its own
 // timers and the desktop's events together, and the picture is drawn again only
-// after something that shows changed (ui::drawingGeneration), and only its
-// changed rows go to the screen.
+// after something that shows changed (ui::drawingGeneration) or, frame after
+// frame, while an animation moves what it shows (the views' presentation), and
+// only its changed rows go to the screen.
 
 #include <memory>
 #include <optional>
@@ -58,7 +59,8 @@ public:
     // Both steps at once.
     static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string& error);
     ~DesktopWindow();
-    // Whether the window shows everything that changed so far.
+    // Whether the window shows everything that changed so far (what an
+    // animation moves there may still be on its way).
     bool upToDate() const;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

@@ -78,6 +78,12 @@ public:
     // The value shown `elapsed` seconds after the start; none when the
     // animation shows nothing then.
     virtual std::optional<double> valueAt(double elapsed) const = 0;
+    // The same over a layer whose own value is `model`: an end the animation
+    // leaves open is the model's, as the platform fills it.
+    virtual std::optional<double> valueOver(double model, double elapsed) const {
+        (void)model;
+        return valueAt(elapsed);
+    }
 
 protected:
     template <class Kind>

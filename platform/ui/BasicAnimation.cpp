@@ -12,4 +12,11 @@ std::optional<double> BasicAnimation::valueAt(double elapsed) const {
     return *fromValue_ + (*toValue_ - *fromValue_) * *progress;
 }
 
+std::optional<double> BasicAnimation::valueOver(double model, double elapsed) const {
+    auto progress = progressAt(elapsed);
+    if (!progress) return std::nullopt;
+    const double from = fromValue_.value_or(model);
+    return from + (toValue_.value_or(model) - from) * *progress;
+}
+
 }  // namespace ui

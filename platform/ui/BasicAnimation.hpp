@@ -21,6 +21,7 @@ public:
     // Between the two values while running; none without both (there are no
     // model values to start or end at).
     std::optional<double> valueAt(double elapsed) const override;
+    std::optional<double> valueOver(double model, double elapsed) const override;
 
 private:
     std::optional<double> fromValue_;

@@ -1,5 +1,7 @@
 #include "platform/ui/Layer.hpp"
 
+#include <algorithm>
+
 #include "platform/ui/Animation.hpp"
 
 namespace ui {
@@ -46,17 +48,34 @@ std::vector<std::string> Layer::animationKeys() const {
     return keys;
 }
 
-std::optional<double> Layer::presentationValue(const std::string& keyPath) const {
+std::pair<const PropertyAnimation*, double> Layer::showing(const std::string& keyPath) const {
+    const double now = base::RunLoop::main().now();
     const Running* latest = nullptr;
     for (const auto& [key, running] : animations_) {
         auto* property = dynamic_cast<const PropertyAnimation*>(running.animation.get());
         if (!property || property->keyPath() != keyPath) continue;
-        if (!property->progressAt(base::RunLoop::main().now() - running.startedAt)) continue;
+        if (!property->progressAt(now - running.startedAt)) continue;
         if (!latest || running.order > latest->order) latest = &running;
     }
-    if (!latest) return std::nullopt;
-    auto* property = static_cast<const PropertyAnimation*>(latest->animation.get());
-    return property->valueAt(base::RunLoop::main().now() - latest->startedAt);
+    if (!latest) return {nullptr, 0};
+    return {static_cast<const PropertyAnimation*>(latest->animation.get()), now - latest->startedAt};
+}
+
+std::optional<double> Layer::presentationValue(const std::string& keyPath) const {
+    auto [animation, elapsed] = showing(keyPath);
+    return animation ? animation->valueAt(elapsed) : std::nullopt;
+}
+
+std::optional<double> Layer::presentationValue(const std::string& keyPath, double model) const {
+    auto [animation, elapsed] = showing(keyPath);
+    return animation ? animation->valueOver(model, elapsed) : std::nullopt;
+}
+
+bool Layer::hasRunningAnimations() const {
+    const double now = base::RunLoop::main().now();
+    return std::any_of(animations_.begin(), animations_.end(), [now](const auto& entry) {
+        return entry.second.animation->progressAt(now - entry.second.startedAt).has_value();
+    });
 }
 
 std::optional<double> Layer::presentationProgress(const std::string& key) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/RunLoop.hpp"
@@ -58,6 +59,11 @@ public:
     // What the layer shows of `keyPath` now: the value of the latest added
     // animation of that key path that is still running; none without one.
     std::optional<double> presentationValue(const std::string& keyPath) const;
+    // The same over the layer's own value `model` of that key path, which
+    // stands for an end an animation leaves open.
+    std::optional<double> presentationValue(const std::string& keyPath, double model) const;
+    // Whether an animation here is under way at the run loop's present time.
+    bool hasRunningAnimations() const;
     // How far the animation under `key` is through its change now (0 to 1);
     // none when there is none or it has run its course.
     std::optional<double> presentationProgress(const std::string& key) const;
@@ -70,6 +76,8 @@ private:
         std::uint64_t order = 0;  // later additions show over earlier ones
     };
     void stop(Running running, bool finished);
+    // The latest added animation of `keyPath` still under way now, and how long it has run.
+    std::pair<const PropertyAnimation*, double> showing(const std::string& keyPath) const;
 
     double cornerRadius_ = 0;
     double borderWidth_ = 0;

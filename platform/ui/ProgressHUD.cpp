@@ -8,6 +8,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/detail/FadingAway.hpp"
 
 namespace ui {
 
@@ -16,6 +17,8 @@ namespace {
 constexpr double kSpinnerSize = 37;
 constexpr gfx::Color kDarkInk = gfx::Color::fromWhite(0.2);
 constexpr double kPadding = 4;
+// How long the package fades in and out.
+constexpr double kFadeSeconds = 0.3;
 
 }  // namespace
 
@@ -179,17 +182,33 @@ void ProgressHUD::setYOffset(double offset) {
     arrange();
 }
 
-void ProgressHUD::show(bool) {
+void ProgressHUD::show(bool animated) {
     showing_ = true;
     setHidden(false);
-    setAlpha(1);
+    if (animated) {
+        View::animate(kFadeSeconds, [this] { setAlpha(1); });
+    } else {
+        setAlpha(1);
+    }
 }
 
-void ProgressHUD::hide(bool) {
+void ProgressHUD::hide(bool animated) {
     auto keep = std::static_pointer_cast<ProgressHUD>(sharedView());
     bool wasShowing = showing_;
     showing_ = false;
-    setAlpha(0);
+    if (animated && wasShowing && removeOnHide_) {
+        // Gone at once for the screens; the member still sees it fade. Only
+        // its box shows unless it dims what lies under it.
+        const bool whole = dimBackground_ || (backgroundColor() && !backgroundColor()->isClear());
+        detail::fadeAwayOnScreen(*this, kFadeSeconds,
+                                 whole ? bounds() : gfx::Rect{box_.minX() - 1, box_.minY() - 1, box_.width() + 2,
+                                                              box_.height() + 2});
+        setAlpha(0);
+    } else if (animated && wasShowing) {
+        View::animate(kFadeSeconds, [this] { setAlpha(0); });
+    } else {
+        setAlpha(0);
+    }
     if (removeOnHide_) removeFromSuperview();
     if (auto done = completion_; done && wasShowing) done();
 }

@@ -74,9 +74,10 @@ public:
     // Runs after each hide.
     void setCompletionBlock(base::Callback<void()> block) { completion_ = std::move(block); }
 
+    // Animated, it is shown fading in and out, as the package fades it; its
+    // alpha takes its new value at once, and a HUD removed on hiding leaves
+    // its superview at once.
     void show(bool animated);
-    // The platform fades it out; here it goes at once, so what a test sees
-    // matches the moment the HUD is gone for the user.
     void hide(bool animated);
     void hide(bool animated, double afterDelay);
     bool isShowing() const { return showing_; }

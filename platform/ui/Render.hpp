@@ -7,20 +7,23 @@
 #include <memory>
 
 #include "platform/gfx/Image.hpp"
+#include "platform/ui/Forward.hpp"
+#include "platform/ui/ViewPresentation.hpp"
 
 namespace gfx {
 class Canvas;
 }
-#include "platform/ui/Forward.hpp"
 
 namespace ui {
 
-// The view's bounds at `scale` pixels per point (the screen's 2 by default).
-// Pending layout and viewWillDraw hooks run first.
-std::shared_ptr<gfx::Image> render(View& view, double scale = 2.0);
+// The view's bounds at `scale` pixels per point (the screen's 2 by default),
+// showing the model's values unless asked for the presentation's. Pending
+// layout and viewWillDraw hooks run first.
+std::shared_ptr<gfx::Image> render(View& view, double scale = 2.0, DrawnValues values = DrawnValues::Model);
 // The view's bounds drawn onto `canvas` with their top left at the canvas's
-// current origin, clipped to them.
-void render(View& view, gfx::Canvas& canvas);
+// current origin, clipped to them. Answers whether anything drawn is moving
+// (an animation under way), so that a later picture would differ.
+bool render(View& view, gfx::Canvas& canvas, DrawnValues values = DrawnValues::Model);
 // Makes the folders on the way; false when the file cannot be written.
 bool writePNG(const gfx::Image& image, const std::filesystem::path& path);
 

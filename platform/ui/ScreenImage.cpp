@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
+#include "platform/ui/detail/FadingAway.hpp"
 
 namespace ui {
 
@@ -75,16 +76,21 @@ void drawStatusBar(gfx::Canvas& canvas, double width, const std::string& clock, 
     drawBattery(canvas, width, font, color);
 }
 
-void drawScreen(gfx::Canvas& canvas, const std::string& time) {
+bool drawScreen(gfx::Canvas& canvas, const std::string& time, DrawnValues values) {
     const gfx::Rect bounds = Screen::mainScreen().bounds();
     canvas.fillRect(bounds, gfx::Color::white());
+    bool moving = false;
     if (auto window = Window::keyWindow(); window && !window->isHidden()) {
         auto guard = canvas.save();
-        canvas.translate(window->frame().origin.x, window->frame().origin.y);
-        render(*window, canvas);
+        const gfx::Point origin =
+            values == DrawnValues::Presentation ? window->presentation().frame().origin : window->frame().origin;
+        canvas.translate(origin.x, origin.y);
+        moving = render(*window, canvas, values);
+        if (values == DrawnValues::Presentation) moving = detail::drawFadingAway(canvas, *window) || moving;
     }
     auto& app = Application::sharedApplication();
     if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
+    return moving;
 }
 
 std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {

@@ -12,6 +12,7 @@
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Forward.hpp"
+#include "platform/ui/ViewPresentation.hpp"
 
 namespace gfx {
 class Canvas;
@@ -26,8 +27,10 @@ std::string statusBarTime(base::Date now = base::Date::now());
 std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time = statusBarTime());
 
 // The same onto a canvas as large as the screen, every pixel drawn again: a
-// window keeps one full-screen picture and draws each frame over it.
-void drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime());
+// window keeps one full-screen picture and draws each frame over it, showing
+// the presentation. Answers whether anything drawn is moving.
+bool drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime(),
+                DrawnValues values = DrawnValues::Model);
 
 // The status bar's contents in the top Screen::kStatusBarHeight points of a
 // canvas as wide as the screen: dark for the default style, white for light content.

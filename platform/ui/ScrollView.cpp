@@ -6,6 +6,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/RefreshFooter.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/detail/AnimationTransaction.hpp"
 
 namespace ui {
 
@@ -16,6 +17,17 @@ namespace {
 constexpr double kFlickVelocity = 300;
 // How far momentum carries the content per point-per-second of finger speed.
 constexpr double kMomentumSeconds = 0.35;
+
+// The offset takes its value at once, as any animated change does, and the
+// content is shown gliding there over a scroll's time.
+void glide(ScrollView& view, gfx::Point offset, AnimationCurve curve) {
+    detail::AnimationTransaction transaction;
+    transaction.duration = ScrollView::kScrollAnimationDuration;
+    transaction.options = static_cast<AnimationOptions>(curve) << 16;
+    detail::beginAnimationTransaction(std::move(transaction));
+    view.setContentOffset(offset);
+    detail::commitAnimationTransaction();
+}
 
 }  // namespace
 
@@ -48,7 +60,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
 void ScrollView::animateTo(gfx::Point offset, std::function<void(ScrollViewDelegate&)> ending) {
     auto& loop = base::RunLoop::main();
     if (animationTask_ != 0) loop.cancel(animationTask_);
-    setContentOffset(offset);
+    glide(*this, offset, AnimationCurve::EaseInOut);
     // Owned by this view: dropped once it is gone, and it is held while the task runs.
     animationTask_ = loop.postAfter(
         kScrollAnimationDuration,
@@ -338,7 +350,8 @@ void ScrollView::stopSettling(std::optional<gfx::Point> at) {
     if (settleTask_ != 0) base::RunLoop::main().cancel(settleTask_);
     settleTask_ = 0;
     settleTarget_.reset();
-    if (at) setContentOffset(*at);
+    // Slowing down to where the finger sent it.
+    if (at) glide(*this, *at, AnimationCurve::EaseOut);
     if (decelerating_) {
         decelerating_ = false;
         if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);

@@ -62,8 +62,9 @@ public:
     void setContentSize(gfx::Size size);
     gfx::Point contentOffset() const { return bounds().origin; }
     void setContentOffset(gfx::Point offset);
-    // Animated: the offset takes its final value at once; the delegate hears
-    // the end of the animation after kScrollAnimationDuration.
+    // Animated: the offset takes its final value at once and the content is
+    // shown moving there; the delegate hears the end of the animation after
+    // kScrollAnimationDuration.
     void setContentOffset(gfx::Point offset, bool animated);
     const gfx::EdgeInsets& contentInset() const { return contentInset_; }
     // Keeps the offset, except that a view at rest is brought back within the

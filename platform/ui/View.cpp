@@ -1,6 +1,7 @@
 #include "platform/ui/View.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/DrawingChanges.hpp"
@@ -9,6 +10,7 @@
 #include "platform/ui/ViewOnScreen.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AnimationTransaction.hpp"
+#include "platform/ui/detail/ViewAnimations.hpp"
 
 namespace ui {
 
@@ -18,11 +20,18 @@ namespace {
 constexpr double kInvisibleAlpha = 0.01;
 
 // What changed shows only where the view can show: the window draws again
-// and an animation under way times its completion.
-void noteShownChange(const View& view) {
-    if (!isOnScreen(view)) return;
+// and an animation under way times its completion. Whether it shows.
+bool noteShownChange(const View& view) {
+    if (!isOnScreen(view)) return false;
     noteDrawingChange();
     detail::noteAnimatableChange();
+    return true;
+}
+
+gfx::Rect frameOf(gfx::Point center, gfx::Size size, const gfx::AffineTransform& transform) {
+    if (transform.isIdentity()) return {center.x - size.width / 2, center.y - size.height / 2, size.width, size.height};
+    gfx::Rect local{-size.width / 2, -size.height / 2, size.width, size.height};
+    return transform.apply(local).shifted(center.x, center.y);
 }
 
 // Views waiting for the end-of-turn pass of layout and viewWillDraw.
@@ -54,6 +63,38 @@ std::pair<double, double> resizeAxis(double start, double length, double oldTota
     return {start + share(0, flexStart), length + share(1, flexLength)};
 }
 
+// The key paths layer animations move, shown over the values the view shows.
+void presentLayerAnimations(const Layer& layer, ViewPresentation& shown) {
+    if (auto opacity = layer.presentationValue("opacity", shown.alpha)) shown.alpha = std::clamp(*opacity, 0.0, 1.0);
+    auto parts = detail::componentsOf(shown.transform);  // translation, rotation, scales, shear
+    bool changed = false;
+    auto take = [&](const char* keyPath, double& part) {
+        if (auto value = layer.presentationValue(keyPath, part)) {
+            part = *value;
+            changed = true;
+        }
+    };
+    take("transform.rotation", parts[2]);
+    take("transform.rotation.z", parts[2]);
+    take("transform.scale.x", parts[3]);
+    take("transform.scale.y", parts[4]);
+    if (auto scale = layer.presentationValue("transform.scale", parts[3])) {
+        parts[3] = parts[4] = *scale;
+        changed = true;
+    }
+    // A turn about an axis in the screen's plane, seen from the front,
+    // narrows the view across that axis.
+    if (auto turn = layer.presentationValue("transform.rotation.x", 0.0)) {
+        parts[4] *= std::cos(*turn);
+        changed = true;
+    }
+    if (auto turn = layer.presentationValue("transform.rotation.y", 0.0)) {
+        parts[3] *= std::cos(*turn);
+        changed = true;
+    }
+    if (changed) shown.transform = detail::transformFrom(parts);
+}
+
 }  // namespace
 
 bool isOnScreen(const View& view) {
@@ -76,40 +117,87 @@ void View::initWithFrame(const gfx::Rect& frame) { setFrame(frame); }
 
 // --- Geometry ---
 
-gfx::Rect View::frame() const {
-    const gfx::Size& size = bounds_.size;
-    if (transform_.isIdentity()) return {center_.x - size.width / 2, center_.y - size.height / 2, size.width, size.height};
-    gfx::Rect local{-size.width / 2, -size.height / 2, size.width, size.height};
-    return transform_.apply(local).shifted(center_.x, center_.y);
+gfx::Rect View::frame() const { return frameOf(center_, bounds_.size, transform_); }
+
+gfx::Rect ViewPresentation::frame() const { return frameOf(center, bounds.size, transform); }
+
+void View::animateChange(detail::AnimatedValue value, bool shown, auto from, auto to) {
+    const auto* transaction = detail::currentAnimationTransaction();
+    if (!transaction || !shown || from == to) return;
+    if (!animations_) animations_ = std::make_unique<detail::ViewAnimations>();
+    animations_->start(value, detail::componentsOf(from), detail::componentsOf(to), *transaction,
+                       base::RunLoop::main().now());
+}
+
+ViewPresentation View::presentation() const {
+    ViewPresentation shown{center_, bounds_, transform_, alpha_, backgroundColor_, false};
+    presentBlockAnimations(shown);
+    if (layer_->hasRunningAnimations()) {
+        shown.moving = true;
+        presentLayerAnimations(*layer_, shown);
+    }
+    return shown;
+}
+
+void View::presentBlockAnimations(ViewPresentation& shown) const {
+    if (!animations_) return;
+    const double now = base::RunLoop::main().now();
+    animations_->dropEnded(now);
+    if (animations_->empty()) {
+        animations_.reset();
+        return;
+    }
+    shown.moving = true;
+    // Values nothing animates keep their model value exactly.
+    auto present = [&](detail::AnimatedValue value, auto model, auto from) {
+        auto left = animations_->remaining(value, now);
+        if (std::all_of(left.begin(), left.end(), [](double v) { return v == 0; })) return model;
+        auto parts = detail::componentsOf(model);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += left[i];
+        return from(parts);
+    };
+    using detail::AnimatedValue;
+    shown.center = present(AnimatedValue::Center, center_, detail::pointFrom);
+    shown.bounds = present(AnimatedValue::Bounds, bounds_, detail::rectFrom);
+    shown.transform = present(AnimatedValue::Transform, transform_, detail::transformFrom);
+    shown.alpha = present(AnimatedValue::Alpha, alpha_, [](const detail::Components& c) {
+        return std::clamp(c[0], 0.0, 1.0);
+    });
+    shown.backgroundColor = present(AnimatedValue::Background, backgroundColor_, detail::colorFrom);
 }
 
 void View::setFrame(const gfx::Rect& frame) {
     gfx::Rect old = this->frame();
-    gfx::Size oldSize = bounds_.size;
+    const gfx::Point oldCenter = center_;
+    const gfx::Rect oldBounds = bounds_;
     gfx::Rect f = frame.isNull() ? gfx::Rect{} : frame.standardized();
     center_ = {f.midX(), f.midY()};
     bounds_.size = f.size;
-    noteShownChange(*this);
-    if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
+    const bool shown = noteShownChange(*this);
+    animateChange(detail::AnimatedValue::Center, shown, oldCenter, center_);
+    animateChange(detail::AnimatedValue::Bounds, shown, oldBounds, bounds_);
+    if (oldBounds.size != bounds_.size) boundsSizeChanged(oldBounds.size);
     frameObservers_.notify(old, this->frame());
 }
 
 void View::setBounds(const gfx::Rect& bounds) {
-    gfx::Size oldSize = bounds_.size;
+    const gfx::Rect oldBounds = bounds_;
     bounds_ = bounds.isNull() ? gfx::Rect{} : bounds;
     bounds_.size = {bounds_.width(), bounds_.height()};
-    noteShownChange(*this);
-    if (oldSize != bounds_.size) boundsSizeChanged(oldSize);
+    animateChange(detail::AnimatedValue::Bounds, noteShownChange(*this), oldBounds, bounds_);
+    if (oldBounds.size != bounds_.size) boundsSizeChanged(oldBounds.size);
 }
 
 void View::setCenter(gfx::Point center) {
+    const gfx::Point old = center_;
     center_ = center;
-    noteShownChange(*this);
+    animateChange(detail::AnimatedValue::Center, noteShownChange(*this), old, center_);
 }
 
 void View::setTransform(const gfx::AffineTransform& transform) {
+    const gfx::AffineTransform old = transform_;
     transform_ = transform;
-    noteShownChange(*this);
+    animateChange(detail::AnimatedValue::Transform, noteShownChange(*this), old, transform_);
 }
 
 void View::boundsSizeChanged(gfx::Size oldSize) {
@@ -135,6 +223,7 @@ void View::autoresize(gfx::Size oldParentSize, gfx::Size newParentSize) {
 // --- Appearance ---
 
 void View::setAlpha(double alpha) {
+    const double old = alpha_;
     bool shown = isOnScreen(*this);
     alpha_ = std::clamp(alpha, 0.0, 1.0);
     // Fading in or out shows, from either end.
@@ -142,8 +231,9 @@ void View::setAlpha(double alpha) {
         noteDrawingChange();
         detail::noteAnimatableChange();
     } else {
-        noteShownChange(*this);
+        shown = noteShownChange(*this);
     }
+    animateChange(detail::AnimatedValue::Alpha, shown, old, alpha_);
 }
 
 void View::setHidden(bool hidden) {
@@ -155,8 +245,9 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setBackgroundColor(const std::optional<gfx::Color>& color) {
+    const std::optional<gfx::Color> old = backgroundColor_;
     backgroundColor_ = color;
-    noteShownChange(*this);
+    animateChange(detail::AnimatedValue::Background, noteShownChange(*this), old, backgroundColor_);
 }
 
 bool View::clipsToBounds() const { return layer_->masksToBounds(); }

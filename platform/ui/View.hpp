@@ -4,6 +4,7 @@
 // their parent unless it clips, layout at the end of the run-loop turn, hit
 // testing, and a draw hook run while rendering.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/ui/Passkey.hpp"
 #include "platform/ui/PropertyObservers.hpp"
 #include "platform/ui/Responder.hpp"
+#include "platform/ui/ViewPresentation.hpp"
 
 namespace ui {
 
@@ -36,6 +38,11 @@ constexpr AutoresizingMask FlexibleBottomMargin = 1u << 5;
 }  // namespace Autoresizing
 
 using ContentMode = gfx::ContentMode;
+
+namespace detail {
+class ViewAnimations;
+enum class AnimatedValue : std::uint8_t;
+}  // namespace detail
 
 class View : public Responder {
 public:
@@ -146,7 +153,9 @@ public:
 
     // Block animations: the changes take their final values at once; the
     // completion runs after delay plus duration on the run loop's clock, or on
-    // the next pass when nothing animatable changed.
+    // the next pass when nothing animatable changed. Meanwhile a view that
+    // shows presents values between the old and the new on the animation's
+    // curve (frame, bounds, center, transform, alpha, background colour).
     using Changes = std::function<void()>;
     // Bound to its screen (base::bind), it does nothing once the screen is gone.
     using Completion = base::Callback<void(bool finished)>;
@@ -160,6 +169,9 @@ public:
     static void setAnimationCurve(AnimationCurve curve);
     static void setAnimationDidStop(base::Callback<void()> didStop);
     static void commitAnimations();
+    // What the view shows at the run loop's present time, its layer's
+    // animations (opacity, scale, rotation) included.
+    ViewPresentation presentation() const;
 
     // Responder chain.
     std::shared_ptr<Responder> nextResponder() const override;
@@ -192,6 +204,11 @@ private:
     gfx::AffineTransform transformToSuperview() const;
     gfx::AffineTransform transformToAncestor(const View* ancestor) const;
     int depth() const;
+    // The values block animations under way move, as shown now.
+    void presentBlockAnimations(ViewPresentation& shown) const;
+    // Starts the animation of a value that changed inside an animation block,
+    // when the view showed before or after the change.
+    void animateChange(detail::AnimatedValue value, bool shown, auto from, auto to);
     static void scheduleUpdate(const std::shared_ptr<View>& view);
     static void runUpdatePass();
 
@@ -215,6 +232,9 @@ private:
     bool autoresizesSubviews_ = true;
     PropertyObservers<gfx::Rect> frameObservers_;
     PropertyObservers<bool> hiddenObservers_;
+    // Block animations under way; null until one starts. Ended ones are
+    // forgotten as the view is looked at.
+    mutable std::unique_ptr<detail::ViewAnimations> animations_;
 };
 
 // make_shared followed by initWithFrame.

@@ -26,6 +26,7 @@ void ClientCore::loadSettings() {
     std::optional<base::Value> parsed;
     if (text) parsed = wire::parse(*text);
     settings = parsed && parsed->is_object() ? *parsed : base::Value::object();
+    if (parsed && parsed->is_object()) savedSettings = settings.dump();
     if (wire::str(settings, "device").empty()) {
         std::random_device rd;
         settings["device"] = "dev-" + hashName(std::to_string(rd()) + std::to_string(rd()) +
@@ -36,10 +37,19 @@ void ClientCore::loadSettings() {
 }
 
 void ClientCore::saveSettings() {
+    // Each launch sets what the last one set: the file is written only when
+    // something changed, and not forced to the disk. A power cut that takes
+    // the last change makes a new device name and a new chat sign-in, where
+    // waiting on a busy disk at every change held the launch up for hundreds
+    // of milliseconds.
+    std::string bytes = settings.dump();
+    if (bytes == savedSettings) return;
     base::Files::makeDirectories(dataDir());
-    if (!base::Files::writeAtomic(dataDir() / "client.json", settings.dump(), true)) {
+    if (!base::Files::writeUnforced(dataDir() / "client.json", bytes, true)) {
         base::logWarning("im: could not save the client settings");
+        return;
     }
+    savedSettings = std::move(bytes);
 }
 
 void ClientCore::onMain(std::function<void(ClientCore&)> fn) {

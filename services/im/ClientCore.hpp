@@ -101,8 +101,11 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
     // Settings kept outside any user's store: they are needed before a login.
     base::Value settings;
     void loadSettings();
+    // Writes the settings when they differ from what the file holds.
     void saveSettings();
     std::filesystem::path dataDir() const;
+    // The settings as the file holds them.
+    std::string savedSettings;
 
     // ---- helpers ----
     void emitChat(std::function<void(ChatListener&)> fn) { chatListeners.emit(main, weak_from_this(), fn); }

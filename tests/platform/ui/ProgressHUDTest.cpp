@@ -1,6 +1,9 @@
 #include "platform/ui/ProgressHUD.hpp"
 
+#include "platform/gfx/Canvas.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/TextField.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
 
@@ -96,6 +99,48 @@ TEST_F(ProgressHUDTest, AMessageReadsOnEveryBoxOverAnyPage) {
             EXPECT_GE(strongest, 4.5) << box.name << " over a page of luminance " << pageColor.luminance();
         }
     }
+}
+
+// Shown and hidden with animation, a HUD is there and gone at once for the
+// screens (its alpha, its superview), while the screen shows it fading in and
+// out as the package fades it.
+TEST_F(ProgressHUDTest, AnAnimatedHUDIsSeenFadingThoughItComesAndGoesAtOnce) {
+    auto page = ui::makeView<ui::View>({0, 0, 320, 568});
+    page->setBackgroundColor(gfx::Color::white());
+    window->addSubview(page);
+    auto hud = ui::ProgressHUD::replaceHUDsOfView(page);
+    hud->setMode(ui::ProgressHUDMode::Text);
+    hud->setLabelText("完成");
+    base::RunLoop::main().runUntilIdle();
+    const gfx::Point box = hud->boxFrame().origin + gfx::Point{3, 3};
+    // How dark the screen shows the box's corner, and whether anything moves.
+    auto shown = [&] {
+        gfx::Canvas canvas(ui::Screen::mainScreen().bounds().size, 1);
+        const bool moving = ui::drawScreen(canvas, "9:41", ui::DrawnValues::Presentation);
+        return std::pair{1 - canvas.image()->pixelAt(int(box.x), int(box.y)).r(), moving};
+    };
+    EXPECT_EQ(shown(), (std::pair{0.0, false}));
+
+    hud->show(true);
+    EXPECT_EQ(hud->alpha(), 1);
+    base::RunLoop::main().advance(0.15);
+    const auto [fadingIn, movingIn] = shown();
+    base::RunLoop::main().advance(0.15);
+    const auto [full, movingAtRest] = shown();
+    EXPECT_GT(full, 0.5);
+    EXPECT_NEAR(fadingIn, full / 2, 0.05);
+    EXPECT_TRUE(movingIn);
+    EXPECT_FALSE(movingAtRest);
+
+    hud->hide(true);
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_TRUE(ui::testing::hudTexts().empty());
+    base::RunLoop::main().advance(0.15);
+    const auto [fadingOut, movingOut] = shown();
+    EXPECT_NEAR(fadingOut, full / 2, 0.05);
+    EXPECT_TRUE(movingOut);
+    base::RunLoop::main().advance(0.15);
+    EXPECT_EQ(shown(), (std::pair{0.0, false}));
 }
 
 }  // namespace

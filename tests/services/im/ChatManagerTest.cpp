@@ -259,6 +259,39 @@ TEST_P(ChatManagerTest, TheSessionTokenLivesInTheCredentialStoreNotInTheMessagin
     EXPECT_EQ(base::Files::read(keychain.file()).value_or("").find(*token), std::string::npos);
 }
 
+// Every launch sets again what the last one set (fetching buddies, the app's
+// key): that leaves the file alone, as each write costs the launch a wait on
+// the disk, while a change is in the file at once, with the device it names.
+TEST_F(HubTest, OnlyAChangedChatSettingRewritesTheClientsFile) {
+    const fs::path dataDir = env.home() / "Library" / "carol-im";
+    const fs::path file = dataDir / "client.json";
+    auto start = [&] {
+        im::ImClient::Options options;
+        options.dataDir = dataDir;
+        return std::make_shared<im::ImClient>(std::move(options));
+    };
+    auto first = start();
+    first->chatManager().setIsAutoFetchBuddyList(true);
+    const auto written = base::Files::read(file);
+    ASSERT_TRUE(written);
+    const auto device = Value::parse(*written).value("device", "");
+    EXPECT_FALSE(device.empty());
+    first.reset();
+
+    // The same settings laid out another way: a rewrite would lay them out the client's way.
+    const std::string ours = Value::parse(*written).dump(1);
+    ASSERT_TRUE(base::Files::writeAtomic(file, ours));
+    auto second = start();
+    second->chatManager().setIsAutoFetchBuddyList(true);
+    EXPECT_EQ(base::Files::read(file), ours);
+
+    second->chatManager().setIsAutoFetchBuddyList(false);
+    const auto changed = base::Files::read(file);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(Value::parse(*changed)["autoFetchBuddies"].get<bool>());
+    EXPECT_EQ(Value::parse(*changed).value("device", ""), device);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, ChatManagerTest, ::testing::Values(Link::InProcess, Link::Loopback), linkName);
 
 }  // namespace
