@@ -619,7 +619,7 @@ TEST_F(SandboxHostileTest, SilentConnectionsHoldNoWorkerAndAMembersSignInIsAnswe
 
 // With 100 kept-alive clients, 36 once waited about 30 s for a first answer:
 // each connection held a worker for up to 1,000 requests and every idle wait
-// in between. Here four workers, all held by idle kept-alive connections
+// in between. Here four workers and as many idle kept-alive connections
 // whose keep-alive wait is long.
 class SandboxKeptAliveTest : public SandboxHostileTest {
 protected:

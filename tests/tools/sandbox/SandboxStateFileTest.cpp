@@ -430,8 +430,10 @@ TEST_F(SandboxStateKillTest, ASecondSandboxOnAFolderInUseIsRefusedAndTheFirstsSt
     auto login = wire.post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
     ASSERT_TRUE(login && login->state() == 1);
     const std::string key = login->datas().value("key", "");
+    // Each on a connection of its own: a kept-alive one may have idled out meanwhile.
     auto cartAdd = [&](const char* goods) {
-        auto added = wire.post("member_cart", "cart_add", {{"key", key}, {"goods_id", goods}, {"quantity", "1"}});
+        SandboxWire fresh(sandboxPort(origin));
+        auto added = fresh.post("member_cart", "cart_add", {{"key", key}, {"goods_id", goods}, {"quantity", "1"}});
         return added && added->state() == 1;
     };
     ASSERT_TRUE(cartAdd("20540"));
