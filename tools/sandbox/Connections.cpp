@@ -200,11 +200,13 @@ void Connections::work() {
         epoll_event event{};
         const int n = ::epoll_wait(epoll_, &event, 1, -1);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || event.data.u64 == kStopMark) return;
+        // Copied out: the kernel's event is packed, its number unaligned.
+        const std::uint64_t id = event.data.u64;
+        if (n < 0 || id == kStopMark) return;
         Connection* connection = nullptr;
         {
             std::lock_guard lock(mutex_);
-            auto found = open_.find(event.data.u64);
+            auto found = open_.find(id);
             // Closed meanwhile (its time ran out, or the connections stop).
             if (found == open_.end() || !found->second->waiting) continue;
             connection = found->second.get();
