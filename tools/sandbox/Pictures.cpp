@@ -206,6 +206,12 @@ gfx::Size fitted(double width, double height) {
     return {std::round(width * k), std::round(height * k)};
 }
 
+// A current or past exhibition.
+const base::Value* exhibition(State& state, const std::string& id) {
+    if (auto* current = state.find("activities", "activity_id", id)) return current;
+    return state.find("past_activities", "activity_id", id);
+}
+
 }  // namespace
 
 std::optional<Pictures::Order> Pictures::order(State& state, const std::string& path) {
@@ -214,6 +220,7 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
     static const std::regex bannerPicture(R"(banner/(\d{1,18})(_cover)?\.jpg)");
     static const std::regex vrBannerPicture(R"(vrbanner/(\d{1,18})\.jpg)");
     static const std::regex postPicture(R"(trace/(\d{1,18})_(\d{1,3})\.jpg)");
+    static const std::regex prefacePicture(R"(preface/(\d{1,18})\.jpg)");
     std::smatch m;
     Order order;
     order.key = path;
@@ -268,14 +275,24 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
         return order;
     }
     if (std::regex_match(path, m, bannerPicture)) {
-        auto* activity = state.find("activities", "activity_id", m[1].str());
-        if (!activity) activity = state.find("past_activities", "activity_id", m[1].str());
+        auto* activity = exhibition(state, m[1].str());
         if (!activity) return std::nullopt;
         order.kind = m[2].matched ? Order::Kind::CoverBanner : Order::Kind::Banner;
         order.width = 750;
         order.height = 489;
         order.record = *activity;
         order.seed = "banner" + m[1].str();
+        return order;
+    }
+    if (std::regex_match(path, m, prefacePicture)) {
+        // The work an exhibition's preface shows where the catalogue does not
+        // sell it (one it sells shows as its goods' picture): a painting of its own.
+        if (!exhibition(state, m[1].str())) return std::nullopt;
+        order.kind = Order::Kind::Goods;
+        order.width = 720;
+        order.height = 480;
+        order.record = {{"gc_id_1", 1}};
+        order.seed = "preface" + m[1].str();
         return order;
     }
     if (std::regex_match(path, m, vrBannerPicture)) {

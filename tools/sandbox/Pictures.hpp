@@ -4,6 +4,9 @@
 // goods' own size, <id>_small.jpg, <id>_<n>.jpg for the detail's gallery, and
 // /pictures/avatar/<member id>.jpg. The same address always gives the same
 // picture, and a goods' list picture is the first picture of its detail.
+// Exhibitions have /pictures/banner/<id>.jpg (<id>_cover.jpg for a series
+// cover) and /pictures/preface/<id>.jpg, the work a preface shows that the
+// catalogue does not sell; VR exhibitions /pictures/vrbanner/<id>.jpg.
 
 #include <list>
 #include <map>

@@ -1,284 +1,89 @@
 #include "tools/sandbox/Server.hpp"
 
-#include <arpa/inet.h>
-#include <dirent.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "services/im/transport/Frames.hpp"
+#include "tools/sandbox/Connections.hpp"
 #include "tools/sandbox/Numbers.hpp"
 
 namespace sandbox {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int portOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
-}
-
-int localPort(int fd) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    return getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? portOf(address) : -1;
-}
-
-// Whether the number is a socket now, told by its link under /proc rather
-// than by fstat: the numbers scanned are other threads' too (a worker closing
-// its connection, a library reading its folders), and only the kernel's word
-// on whatever the number is at this moment is wanted, never a use of it.
-bool isSocket(int fd) {
-    char target[64];
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t length = readlink(link.c_str(), target, sizeof target);
-    return length > 7 && std::string_view(target, std::size_t(length)).starts_with("socket:");
-}
-
-// The process's open file numbers.
-std::vector<int> openFileNumbers() {
-    std::vector<int> fds;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (dirent* entry = readdir(dir)) {
-            if (auto fd = integerOf(entry->d_name, 0, 1 << 24)) fds.push_back(static_cast<int>(*fd));
-        }
-        closedir(dir);
-    }
-    return fds;
-}
-
-int peerPort(int fd) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    return getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? portOf(address) : -1;
-}
-
-// The connections the server accepted, each with the time its request must be
-// whole by. httplib hands the socket to a worker and says no more, so the
-// watch finds a new connection among the process's sockets as it is accepted,
-// starts its clock when a worker takes it up, and learns from each answer (by
-// the client's port) that a request was whole. A connection past its time is
-// shut down, and the worker's read ends.
-class ConnectionWatch {
+// httplib's server with the connections left to the sandbox: httplib
+// accepts, parses and routes; Connections decides when a connection is read.
+class HttpServer : public httplib::Server {
 public:
-    struct Connection {
-        int fd = -1;
-        int peerPort = -1;
-    };
+    explicit HttpServer(Connections& connections) : connections_(connections) {}
 
-    ConnectionWatch(double requestSeconds, double headSeconds, double keepAliveSeconds)
-        : request_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(requestSeconds))),
-          head_(std::chrono::duration_cast<Clock::duration>(
-              std::chrono::duration<double>(std::min(headSeconds, requestSeconds)))),
-          keepAlive_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(keepAliveSeconds))),
-          thread_([this] { run(); }) {}
-    ~ConnectionWatch() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-    void setPort(int port) {
-        std::lock_guard lock(mutex_);
-        port_ = port;
-    }
-
-    // Called as a connection is accepted, before any worker reads it: the
-    // connection found (nothing when it cannot be told apart).
-    std::optional<Connection> accepted() {
-        const auto fds = openFileNumbers();
-        std::lock_guard lock(mutex_);
-        std::vector<Connection> found;
-        for (int fd : fds) {
-            if (!isSocket(fd) || localPort(fd) != port_) continue;
-            const int peer = peerPort(fd);
-            if (peer <= 0 || std::any_of(open_.begin(), open_.end(),
-                                         [&](const Open& o) { return o.fd == fd && o.peerPort == peer; })) {
-                continue;
-            }
-            std::erase_if(open_, [&](const Open& o) { return o.fd == fd; });
-            // Answers leave in one go instead of waiting for the client's acknowledgement.
-            int on = 1;
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            // Waiting for a worker is no client's doing; it still has an end.
-            open_.push_back({fd, peer, Clock::now() + request_ * 10});
-            found.push_back({fd, peer});
-        }
-        wake_.notify_all();
-        if (found.size() != 1) return std::nullopt;
-        return found.front();
-    }
-
-    // A connection waits for a worker, and a worker takes one up.
-    void queued() {
-        ++waiting_;
-        wake_.notify_all();
-    }
-    void taken() { --waiting_; }
-    bool othersWaiting() const { return waiting_ > 0; }
-
-    // A worker takes the connection up: its first request's head has the head time from now.
-    void started(const Connection& c) { setDeadline(c.peerPort, Clock::now() + head_, false); }
-    // The request's head is in: the rest has the request time.
-    void headIn(int peer) { setDeadline(peer, Clock::now() + request_, false); }
-    // A request from the client's port was whole and answered: the next may
-    // wait the keep-alive time and then has the head time again. Until it
-    // comes the connection is idle, and gives its worker up to a waiting one.
-    void answered(int peer) { setDeadline(peer, Clock::now() + keepAlive_ + head_, true); }
-    // Ends the client's connection now (its answer is out): the worker's next
-    // read ends, and nothing more of it is read.
-    void end(int peer) {
-        // httplib logs a request it could not read without the client's port.
-        if (peer <= 0) return;
-        int port;
-        {
-            std::lock_guard lock(mutex_);
-            port = port_;
-            for (auto& o : open_) {
-                if (o.peerPort != peer) continue;
-                if (!o.ended && localPort(o.fd) == port_ && peerPort(o.fd) == peer) shutdown(o.fd, SHUT_RDWR);
-                o.ended = true;
-                return;
-            }
-        }
-        // One accepted beside another, which the watch could not tell apart: found by its ports.
-        for (int fd : openFileNumbers()) {
-            // The listening socket has no peer: never ended here.
-            if (isSocket(fd) && localPort(fd) == port && peerPort(fd) == peer && peer > 0) shutdown(fd, SHUT_RDWR);
-        }
-    }
-    // The worker is done and has closed it.
-    void closed(const Connection& c) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(open_, [&](const Open& o) { return o.fd == c.fd && o.peerPort == c.peerPort; });
+    // One request read from the stream, routed and answered; false when the
+    // connection is to close.
+    bool serveOne(httplib::Stream& stream, bool last) {
+        bool closed = false;
+        return process_request(stream, last, closed, nullptr) && !closed;
     }
 
 private:
-    struct Open {
-        int fd;
-        int peerPort;
-        Clock::time_point deadline;
-        bool ended = false;
-        bool idle = false;
-    };
-
-    void setDeadline(int peer, Clock::time_point deadline, bool idle) {
-        {
-            std::lock_guard lock(mutex_);
-            for (auto& o : open_) {
-                if (o.peerPort != peer) continue;
-                o.deadline = deadline;
-                o.idle = idle;
-            }
-        }
-        wake_.notify_all();
+    // Every accepted socket comes here, on the listening thread (the task
+    // queue below runs each task as it is given).
+    bool process_and_close_socket(socket_t sock) override {
+        connections_.adopt(sock);
+        return true;
     }
 
-    void run() {
-        std::unique_lock lock(mutex_);
-        // When connections were first seen waiting (the epoch: none waits).
-        Clock::time_point waitingSince{};
-        while (!stopping_) {
-            auto next = Clock::now() + std::chrono::seconds(1);
-            for (const auto& o : open_) {
-                if (!o.ended) next = std::min(next, o.deadline);
-            }
-            if (waitingSince != Clock::time_point{}) next = std::min(next, waitingSince + kWaitBeforeTakingIdle);
-            wake_.wait_until(lock, next);
-            const auto now = Clock::now();
-            // A connection that has waited a moment for a worker gets one of
-            // an idle kept-alive connection, which its client opens again.
-            if (waiting_ <= 0) {
-                waitingSince = {};
-            } else if (waitingSince == Clock::time_point{}) {
-                waitingSince = now;
-            } else if (now - waitingSince >= kWaitBeforeTakingIdle) {
-                int toFree = waiting_;
-                for (auto& o : open_) {
-                    if (toFree <= 0) break;
-                    if (o.ended || !o.idle || localPort(o.fd) != port_ || peerPort(o.fd) != o.peerPort) continue;
-                    shutdown(o.fd, SHUT_RDWR);
-                    o.ended = true;
-                    --toFree;
-                }
-                waitingSince = now;
-            }
-            std::erase_if(open_, [&](Open& o) {
-                // Closed, its number perhaps reused: nothing of ours.
-                if (localPort(o.fd) != port_ || peerPort(o.fd) != o.peerPort) return true;
-                if (o.ended || o.deadline > now) return false;
-                // Kept until its worker closes it: a connection shut down still
-                // has its peer, and forgotten it would pass for a new one.
-                shutdown(o.fd, SHUT_RDWR);
-                o.ended = true;
-                return false;
-            });
-        }
-    }
-
-    static constexpr auto kWaitBeforeTakingIdle = std::chrono::milliseconds(20);
-    const Clock::duration request_;
-    const Clock::duration head_;
-    const Clock::duration keepAlive_;
-    std::atomic<int> waiting_{0};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    int port_ = -1;
-    std::vector<Open> open_;
-    std::thread thread_;
+    Connections& connections_;
 };
 
-// httplib's pool of workers, telling the watch of each connection it is given.
-// and of each that waits for a worker.
-class WatchedQueue : public httplib::TaskQueue {
+// httplib's queue for each accepted socket, run at once on its listening
+// thread: the task only hands the socket to the connections.
+class RunAtOnce : public httplib::TaskQueue {
 public:
-    WatchedQueue(std::size_t workers, ConnectionWatch& watch) : pool_(workers), watch_(watch) {}
-    void enqueue(std::function<void()> fn) override {
-        auto connection = watch_.accepted();
-        watch_.queued();
-        if (!connection) {
-            return pool_.enqueue([this, fn = std::move(fn)] {
-                watch_.taken();
-                fn();
-            });
-        }
-        pool_.enqueue([this, fn = std::move(fn), c = *connection] {
-            watch_.taken();
-            watch_.started(c);
-            fn();
-            watch_.closed(c);
-        });
-    }
-    void shutdown() override { pool_.shutdown(); }
-
-private:
-    httplib::ThreadPool pool_;
-    ConnectionWatch& watch_;
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
 };
+
+// Connections open at once: what the process may open, less room for its
+// own files (the state, uploads, nginx and its pipes, the hub).
+std::size_t connectionRoom() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 1 << 16;
+    constexpr rlim_t kOwnFiles = 256;
+    return static_cast<std::size_t>(std::max<rlim_t>(64, files.rlim_cur > kOwnFiles ? files.rlim_cur - kOwnFiles : 0));
+}
+
+std::chrono::steady_clock::duration durationOf(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+ConnectionLimits connectionLimits(const ServerOptions& options) {
+    ConnectionLimits limits;
+    limits.head = durationOf(options.headSeconds);
+    limits.request = durationOf(options.requestSeconds);
+    limits.pause = durationOf(std::min(5.0, options.requestSeconds));
+    limits.keepAlive = durationOf(options.keepAliveSeconds);
+    limits.workers = std::max(4, options.workers);
+    limits.requestsPerConnection = std::max(1, options.requestsPerConnection);
+    limits.maxOpen = connectionRoom();
+    return limits;
+}
+
+// Bytes of a multipart body read with no part's header or bytes found: a
+// part's headers take a few hundred, and a body that never starts a part is
+// given up long before its end.
+constexpr std::size_t kMultipartBytesWithoutAPart = 64 << 10;
 
 // Whether the request brings a body (its length, or chunks).
 bool hasBody(const httplib::Request& req) {
@@ -315,7 +120,10 @@ void sendAnswer(httplib::Response& res, const Answer& answer) {
 struct Server::Impl {
     Impl(Service& s, ServerOptions o)
         : service(s), options(std::move(o)),
-          watch(options.requestSeconds, options.headSeconds, options.keepAliveSeconds) {}
+          connections(connectionLimits(options), [this](ConnectionStream& stream, bool last) { return http.serveOne(stream, last); }),
+          http(connections) {}
+    // Before httplib's server goes: no worker may still be in it.
+    ~Impl() { connections.stop(); }
 
     static bool isApi(const httplib::Request& req) { return req.path == "/mobile/index.php"; }
 
@@ -396,6 +204,8 @@ struct Server::Impl {
         bool refused = false;
         std::optional<std::string> sender;
         if (req.is_multipart_form_data()) {
+            auto* stream = ConnectionStream::current();
+            if (stream) stream->expectProgress(kMultipartBytesWithoutAPart);
             struct Part {
                 std::string name;
                 std::string fileName;
@@ -405,6 +215,7 @@ struct Server::Impl {
             const std::size_t maxParts = limits.maxFiles + 64;
             bool read = reader(
                 [&](const httplib::MultipartFormData& header) {
+                    if (stream) stream->progressed();
                     if (parts.size() >= maxParts) return !(refused = true);
                     const bool firstFile = !header.filename.empty() &&
                                            std::none_of(parts.begin(), parts.end(),
@@ -421,6 +232,7 @@ struct Server::Impl {
                     return true;
                 },
                 [&](const char* data, std::size_t length) {
+                    if (stream) stream->progressed();
                     auto& part = parts.back();
                     const std::size_t limit = part.fileName.empty() ? limits.maxText : limits.maxFile;
                     total += length;
@@ -456,8 +268,8 @@ struct Server::Impl {
 
     Service& service;
     ServerOptions options;
-    ConnectionWatch watch;
-    httplib::Server http;
+    Connections connections;
+    HttpServer http;
     int port = -1;
     std::mutex stopMutex;
     bool stopAsked = false;
@@ -467,18 +279,15 @@ struct Server::Impl {
 Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique<Impl>(service, std::move(options))) {
     auto& http = impl_->http;
     auto* impl = impl_.get();
-    const auto workers = static_cast<std::size_t>(std::max(4, impl->options.workers));
-    // httplib takes the queue it is given and deletes it when it stops.
-    http.new_task_queue = [impl, workers] { return new WatchedQueue(workers, impl->watch); };
-    http.set_tcp_nodelay(true);
-    // The app's pool keeps its connections, which saves a handshake a request;
-    // each still gives its worker up now and then, and while others wait.
+    // httplib takes the queue it is given and deletes it when it stops; the
+    // connections' own workers serve what it accepts.
+    http.new_task_queue = [] { return new RunAtOnce; };
+    // What the answers' Keep-Alive header tells the app's pool, which keeps
+    // its connections and so saves a handshake a request.
     http.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, impl->options.requestsPerConnection)));
     http.set_keep_alive_timeout(static_cast<time_t>(std::max(1.0, impl->options.keepAliveSeconds)));
-    http.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::duration<double>(std::min(5.0, impl->options.requestSeconds))));
     http.set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
-        impl->watch.headIn(req.remote_port);
+        if (auto* stream = ConnectionStream::current()) stream->headIn();
         if (auto refused = impl->refusedBody(req)) {
             sendAnswer(res, *refused);
             // The body is never read: the connection ends with the answer.
@@ -487,15 +296,10 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    http.set_post_routing_handler([impl](const httplib::Request&, httplib::Response& res) {
-        if (impl->watch.othersWaiting()) closeAfter(res);
-    });
-    http.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
-        if (res.get_header_value("Connection") == "close") {
-            impl->watch.end(req.remote_port);
-        } else {
-            impl->watch.answered(req.remote_port);
-        }
+    // Called once an answer is out.
+    http.set_logger([](const httplib::Request&, const httplib::Response& res) {
+        auto* stream = ConnectionStream::current();
+        if (stream && res.get_header_value("Connection") == "close") stream->closeAfterAnswer();
     });
 
     http.Get("/mobile/index.php", [impl](const httplib::Request& req, httplib::Response& res) {
@@ -595,7 +399,6 @@ int Server::bind() {
     const int wanted = impl.options.port;
     impl.port = wanted == 0 ? impl.http.bind_to_any_port("127.0.0.1")
                             : (impl.http.bind_to_port("127.0.0.1", wanted) ? wanted : -1);
-    impl.watch.setPort(impl.port);
     if (impl.port > 0) im::frames::widenListenBacklog(impl.port);
     return impl.port;
 }
@@ -607,7 +410,10 @@ bool Server::listen() {
         if (impl_->stopAsked) return true;
         impl_->listening = true;
     }
-    return impl_->http.listen_after_bind();
+    if (!impl_->connections.start()) return false;
+    const bool served = impl_->http.listen_after_bind();
+    impl_->connections.stop();
+    return served;
 }
 
 void Server::stop() {

@@ -2,15 +2,15 @@
 // The sandbox's HTTP side on 127.0.0.1: the API, product pages, pictures and
 // the web pages records point at, all through the Service's door.
 //
-// Slow clients cannot starve the others: there are many workers, and a
-// watchdog ends any connection whose request head is not in within the head
-// limit, or whose request is not whole within the request limit (however
-// steadily its bytes trickle in). Kept-alive connections give their worker
-// up: while other connections wait for one, an answer closes its connection,
-// and an idle one is kept only briefly. A body larger than the door takes, or
-// any body where none is taken, is refused with 413 from its head and the
-// connection closed at once: the body is never read. Answers leave at once
-// (TCP_NODELAY on every accepted connection).
+// Neither silent nor slow clients starve the others (see Connections.hpp): a
+// connection takes one of the workers only while it has a request to read,
+// a silent or idle kept-alive one holds none and is closed when its time
+// runs out, and a request must have its head in within the head limit and
+// be whole within the request limit, however steadily its bytes trickle in.
+// A body larger than the door takes, or any body where none is taken, is
+// refused with 413 from its head and the connection closed at once: the body
+// is never read; nor is a multipart body past a stretch in which no part
+// starts. Answers leave at once (TCP_NODELAY on every accepted connection).
 
 #include <filesystem>
 #include <memory>
@@ -23,13 +23,14 @@ namespace sandbox {
 struct ServerOptions {
     int port = 8600;  // 0 picks a free one
     int workers = 64;
-    // A request must arrive whole within this many seconds of its connection
-    // opening or of its previous answer (plus the keep-alive wait).
+    // A request must be whole and answered within this many seconds of its
+    // first bytes.
     double requestSeconds = 20;
-    // A request's head (its line and headers) must be in within this many
-    // seconds of the connection being taken up or of the previous answer
-    // (plus the keep-alive wait): clients send it at once.
+    // A new connection must send a request's head (its line and headers)
+    // within this many seconds, and a request's head must be in within as
+    // many of its first bytes: clients send it at once.
     double headSeconds = 3;
+    // How long a kept-alive connection may wait idle for its next request.
     double keepAliveSeconds = 2;
     // Requests a connection may carry before it is closed.
     int requestsPerConnection = 100;

@@ -31,6 +31,7 @@
 #include "platform/media/detail/LateLibAv.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/transport/TcpTransport.hpp"
+#include "tools/sandbox/DataLock.hpp"
 #include "tools/sandbox/Fixtures.hpp"
 #include "tools/sandbox/Pictures.hpp"
 #include "tools/sandbox/Registry.hpp"
@@ -178,6 +179,14 @@ int main(int argc, char** argv) {
         sandbox::ShipOptions ship{seedDir, data / "state.json", serverOptions.port, shipOrder, waybill, ""};
         if (const char* password = std::getenv("KOVI_SANDBOX_PASSWORD")) ship.samplePassword = password;
         return sandbox::shipCommand(ship);
+    }
+
+    // Before anything in the folder is read or written: a second sandbox
+    // leaves the first's state, journal and live shows alone.
+    const auto dataLock = sandbox::DataLock::take(data, error);
+    if (!dataLock) {
+        std::cerr << "sandbox: " << error << std::endl;
+        return 1;
     }
 
     serverOptions.aboutPage = seedDir / "about.html";

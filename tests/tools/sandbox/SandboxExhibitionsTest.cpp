@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -140,6 +141,40 @@ TEST_F(SandboxExhibitionsTest, EveryExhibitionHasItsBannerItsPrefaceAndItsWorks)
         GoodsExhibitionModel::exhibition_goodslistWithactivity_id(999, {}, ok, fail);
     });
     EXPECT_TRUE(none.empty());
+}
+
+// Every preface once showed the same mountain sunset, whatever work its
+// caption named. Each shows its own: one of the exhibition's works as the
+// catalogue sells it, or a picture of its own where the catalogue has none.
+TEST_F(SandboxExhibitionsTest, EachPrefaceShowsAPictureOfItsOwn) {
+    auto all = exhibitions(2);
+    for (auto& past : exhibitions(1)) all.push_back(past);
+    ASSERT_EQ(all.size(), 5u);
+    const std::regex picture(R"re(<div class="picture">\s*<img src="(/[^"]+)")re");
+    const std::regex goodsPicture(R"(/pictures/goods/(\d+)\.jpg)");
+    std::set<std::string> shown;
+    for (const auto& exhibition : all) {
+        SCOPED_TRACE(exhibition->activity_title);
+        auto page = fetchFromSandbox(exhibition->activity_deurl);
+        ASSERT_TRUE(page);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(*page, m, picture));
+        const std::string address = m[1].str();
+        auto bytes = fetchFromSandbox(origin + address);
+        ASSERT_TRUE(bytes) << address;
+        EXPECT_TRUE(gfx::Image::fromData(*bytes)) << address;
+        shown.insert(*bytes);
+        if (std::smatch goods; std::regex_match(address, goods, goodsPicture)) {
+            auto works = listOf<GoodsModel>([&](auto ok, auto fail) {
+                GoodsExhibitionModel::exhibition_goodslistWithactivity_id(exhibition->activity_id, {}, ok, fail);
+            });
+            EXPECT_TRUE(std::any_of(works.begin(), works.end(),
+                                    [&](const auto& work) { return std::to_string(work->goods_id) == goods[1].str(); }))
+                << address << " is none of the exhibition's works";
+        }
+    }
+    EXPECT_EQ(shown.size(), all.size()) << "two prefaces show the same picture";
+    EXPECT_FALSE(fetchFromSandbox(origin + "/pictures/preface/999.jpg")) << "no exhibition, no picture";
 }
 
 TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandboxsHost) {

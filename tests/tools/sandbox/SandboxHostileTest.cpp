@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -472,6 +474,47 @@ TEST_F(SandboxHostileTest, ABodyIsRefusedBeforeItIsReadFromWhoMayNotSendItAndPas
     EXPECT_EQ(uploaded->state(), 1) << uploaded->body;
 }
 
+// A keyless upload whose multipart body never started a part was read whole,
+// 100 MB, before its 400: the parser skipped what was no part without end.
+// Here only a megabyte of each body is sent: an answer that waits for the
+// rest comes only when the read gives up on its pause.
+TEST_F(SandboxHostileTest, AMultipartBodyInWhichNoPartStartsIsRefusedLongBeforeItsEnd) {
+    const std::string boundary = "kovi-boundary";
+    const std::string megabyte(1 << 20, 'x');
+    std::string headerLines;
+    while (headerLines.size() < megabyte.size()) headerLines += "X-Filler: " + std::string(50, 'y') + "\r\n";
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"bytes that are no part at all", megabyte},
+        {"a part whose header lines never end",
+         "--" + boundary + "\r\nContent-Disposition: form-data; name=\"video\"; filename=\"a.mov\"\r\n" + headerLines},
+        {"a part followed by bytes that are neither another part nor the end",
+         "--" + boundary + "\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\n山水\r\n--" + boundary + megabyte},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SandboxWire upload(sandboxPort(origin));
+        ASSERT_TRUE(upload.connect());
+        const std::string request = "POST /mobile/index.php?act=member_onsell&op=upload_videos HTTP/1.1\r\n"
+                                    "Host: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary +
+                                    "\r\nContent-Length: 104857600\r\n\r\n" + c.body;
+        std::thread sending([&] { upload.send(request); });
+        auto answer = upload.read(1 * kRealTimeAllowance);
+        const bool closed = answer && upload.closedWithin(1 * kRealTimeAllowance);
+        upload.hangUp();
+        sending.join();
+        ASSERT_TRUE(answer) << "no answer while the rest of the body was awaited";
+        EXPECT_EQ(answer->status, 400);
+        EXPECT_EQ(answer->text(), "参数错误");
+        EXPECT_TRUE(closed);
+    }
+    auto home = wire->get("home_page", "home_page", {});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+}
+
 TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWriteSucceeds) {
     // Where changes are written, a folder: the write fails.
     const auto journal = dataDir / "state.json.journal";
@@ -532,9 +575,51 @@ TEST_F(SandboxSlowClientTest, EightSlowClientsAreCutOffAndAnOrdinaryRequestIsAns
     trickle.join();
 }
 
+// 1,000 connections that sent nothing, reopened as the sandbox closed them,
+// once held every worker for its head time in turn: a member's sign-in
+// behind them took 29 s. A connection now takes a worker only once it speaks.
+TEST_F(SandboxHostileTest, SilentConnectionsHoldNoWorkerAndAMembersSignInIsAnsweredAtOnce) {
+    constexpr std::size_t kSilent = 1000;
+    // Room for them in this process, and in the sandbox it started.
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 2 * kSilent && files.rlim_max >= 2 * kSilent) {
+        files.rlim_cur = 2 * kSilent;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    if (files.rlim_cur < 2 * kSilent) GTEST_SKIP() << "this process may not open " << 2 * kSilent << " files";
+    std::vector<std::unique_ptr<SandboxWire>> silent;
+    auto openAll = [&] {
+        for (auto& connection : silent) {
+            if (!connection->connected()) {
+                ASSERT_TRUE(connection->connect());
+            }
+        }
+    };
+    for (std::size_t i = 0; i < kSilent; ++i) silent.push_back(std::make_unique<SandboxWire>(sandboxPort(origin)));
+    openAll();
+    auto signIn = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        SandboxWire member(sandboxPort(origin));
+        auto login = member.post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(login) << "no answer behind the silent connections";
+        EXPECT_EQ(login->state(), 1) << login->body;
+        EXPECT_LT(seconds, 1 * kRealTimeAllowance);
+    };
+    signIn();
+    // Each is closed once its head time has run out, and opened again.
+    for (auto& connection : silent) {
+        ASSERT_TRUE(connection->closedWithin(3 + 2 * kRealTimeAllowance));
+        connection->close();
+    }
+    openAll();
+    signIn();
+}
+
 // With 100 kept-alive clients, 36 once waited about 30 s for a first answer:
 // each connection held a worker for up to 1,000 requests and every idle wait
-// in between. Here four workers, all held by idle kept-alive connections
+// in between. Here four workers and as many idle kept-alive connections
 // whose keep-alive wait is long.
 class SandboxKeptAliveTest : public SandboxHostileTest {
 protected:

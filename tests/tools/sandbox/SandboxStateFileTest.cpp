@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -415,6 +416,57 @@ TEST_F(SandboxStateKillTest, KilledAtAnyMomentItStartsAgainWithEveryAnsweredChan
                           {{"key", login->datas().value("key", "")}, {"order_state", "10"}, {"curpage", "1"}});
     ASSERT_TRUE(list);
     EXPECT_EQ(list->state(), 1) << list->body;
+}
+
+// A second sandbox once started on a folder the first was writing: each
+// wrote state.json and its journal over the other's, and a cart line the
+// first had answered was gone once both stopped.
+TEST_F(SandboxStateKillTest, ASecondSandboxOnAFolderInUseIsRefusedAndTheFirstsStateIsKept) {
+    const auto data = env.home() / "sandbox";
+    std::unique_ptr<ChildProcess> first;
+    const auto origin = launchSandbox(first, {.data = data});
+    ASSERT_FALSE(origin.empty());
+    SandboxWire wire(sandboxPort(origin));
+    auto login = wire.post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+    ASSERT_TRUE(login && login->state() == 1);
+    const std::string key = login->datas().value("key", "");
+    // Each on a connection of its own: a kept-alive one may have idled out meanwhile.
+    auto cartAdd = [&](const char* goods) {
+        SandboxWire fresh(sandboxPort(origin));
+        auto added = fresh.post("member_cart", "cart_add", {{"key", key}, {"goods_id", goods}, {"quantity", "1"}});
+        return added && added->state() == 1;
+    };
+    ASSERT_TRUE(cartAdd("20540"));
+
+    const std::vector<std::vector<std::string>> seconds = {{}, {"--reset"}};
+    for (const auto& extra : seconds) {
+        SCOPED_TRACE(extra.empty() ? "a plain start" : "a start with --reset");
+        std::vector<std::string> argv = {KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", data.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        ChildProcess second(argv, {{"KOVI_SANDBOX_PASSWORD", ""}});
+        auto refused = second.waitFor(std::regex(R"(another sandbox \(process (\d+)\) is using the data folder (.*);)"),
+                                      10 * kRealTimeAllowance);
+        ASSERT_TRUE(refused) << "the second sandbox was not refused";
+        EXPECT_EQ((*refused)[1].str(), std::to_string(first->pid()));
+        EXPECT_EQ((*refused)[2].str(), data.string());
+        EXPECT_EQ(second.wait(10 * kRealTimeAllowance), 1);
+        for (const auto& line : second.lines()) EXPECT_EQ(line.find("listening"), std::string::npos) << line;
+    }
+
+    // The first goes on answering and keeping what it answers.
+    ASSERT_TRUE(cartAdd("20552"));
+    first->stop();
+    std::string error;
+    auto kept = sandbox::State::readStored(data / "state.json", error);
+    ASSERT_TRUE(kept) << error;
+    std::set<std::string> lines;
+    for (const auto& line : kept->value("cart", base::Value::array())) {
+        if (line.value("member_id", "") == "15") lines.insert(line.value("goods_id", ""));
+    }
+    EXPECT_EQ(lines, (std::set<std::string>{"20540", "20552"}));
+    // Its lock went with it: the folder is free for the next sandbox.
+    std::unique_ptr<ChildProcess> next;
+    EXPECT_FALSE(launchSandbox(next, {.data = data}).empty());
 }
 
 }  // namespace

@@ -33,8 +33,6 @@ constexpr const char* kNoSuchComment = "该评论不存在或已删除";
 
 std::string field(const base::Value& record, const char* name) { return text(record.value(name, base::Value(""))); }
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 // Characters, not bytes: the door has already checked the text is UTF-8.
 std::size_t characters(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));

@@ -19,6 +19,8 @@ base::Value shownComment(State& state, const base::Value& kept, const Request& r
 base::Value shownTrace(State& state, const base::Value& kept, const Request& request);
 // The posts of `memberId`, newest first.
 std::vector<const base::Value*> postsOf(State& state, const std::string& memberId);
+// Whether a post's, comment's or live message's text is only white space.
+inline bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 // Posts of a list page.
 inline constexpr std::size_t kPostPageSize = 10;
 

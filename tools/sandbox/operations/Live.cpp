@@ -153,8 +153,6 @@ private:
     bool failed_ = false;
 };
 
-bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 // Trace ids follow the posts the state already holds, so a show's post never
 // takes another post's number.
 long long highestTraceId(State& state) {
