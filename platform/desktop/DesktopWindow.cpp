@@ -285,6 +285,7 @@ struct DesktopWindow::Impl {
     }
 
     void draw() {
+        if (drawArea()) return;
         if (!back) back = freshPicture();
         if (!back) return;
         {
@@ -311,6 +312,30 @@ struct DesktopWindow::Impl {
         while (bottom > top && rowSame(bottom - 1)) --bottom;
         std::swap(shown, back);
         if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
+    }
+
+    // What changed since the picture on screen lies in an area (a caret's
+    // blink): that area alone is drawn again over it and shown. False when
+    // the whole screen must be drawn.
+    bool drawArea() {
+        if (!shown || inputChanged) return false;
+        const std::uint64_t before = ui::drawingGeneration();
+        const auto area = ui::drawingChangesSince(drawn);
+        if (!area) return false;
+        gfx::Rect drawnArea = gfx::Rect::null();
+        if (!area->isNull()) {
+            gfx::Canvas canvas(*shown);
+            drawnArea = ui::drawScreenArea(canvas, *area);
+            if (!composition.empty()) drawComposition(canvas);
+        }
+        // Layout while drawing that may show anywhere leaves the picture for a whole one.
+        drawn = ui::drawingChangesSince(before) ? ui::drawingGeneration() : before;
+        if (drawnArea.isNull()) return true;
+        if (!show(static_cast<int>(std::lround(drawnArea.minY() * scale)),
+                  static_cast<int>(std::lround(drawnArea.maxY() * scale)))) {
+            shown.reset();
+        }
+        return true;
     }
 
     void surfaceReady() {

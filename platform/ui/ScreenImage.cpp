@@ -87,6 +87,22 @@ void drawScreen(gfx::Canvas& canvas, const std::string& time) {
     if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
 }
 
+gfx::Rect drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area, const std::string& time) {
+    const double scale = canvas.scale();
+    // A pixel the clip cut across would blend the old picture with the new.
+    const gfx::Rect pixels =
+        gfx::Rect{area.minX() * scale, area.minY() * scale, area.width() * scale, area.height() * scale}
+            .integral();
+    const gfx::Rect drawn = gfx::Rect{pixels.minX() / scale, pixels.minY() / scale, pixels.width() / scale,
+                                      pixels.height() / scale}
+                                .intersected(Screen::mainScreen().bounds());
+    if (drawn.isNull()) return drawn;
+    auto guard = canvas.save();
+    canvas.clipToRect(drawn);
+    drawScreen(canvas, time);
+    return drawn;
+}
+
 std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {
     gfx::Canvas canvas(Screen::mainScreen().bounds().size, scale);
     drawScreen(canvas, time);

@@ -28,6 +28,12 @@ std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time =
 // The same onto a canvas as large as the screen, every pixel drawn again: a
 // window keeps one full-screen picture and draws each frame over it.
 void drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime());
+// Only what lies inside `area` (screen points, widened to whole pixels of the
+// canvas) drawn again; the canvas keeps its pixels outside it. A change noted
+// with its area (a caret's blink) costs that area, not the screen. Answers
+// the area drawn, within the screen (null when none of it is).
+gfx::Rect drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area,
+                         const std::string& time = statusBarTime());
 
 // The status bar's contents in the top Screen::kStatusBarHeight points of a
 // canvas as wide as the screen: dark for the default style, white for light content.
