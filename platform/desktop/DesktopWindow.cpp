@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,10 +20,10 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Keyboard.hpp"
-#include "platform/ui/Responder.hpp"
-#include "platform/ui/ScreenImage.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/MouseWheel.hpp"
+#include "platform/ui/Responder.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace desktop {
@@ -322,17 +323,19 @@ struct DesktopWindow::Impl {
         const std::uint64_t before = ui::drawingGeneration();
         const auto area = ui::drawingChangesSince(drawn);
         if (!area) return false;
-        gfx::Rect drawnArea = gfx::Rect::null();
+        std::optional<gfx::Rect> drawnArea = gfx::Rect::null();
         if (!area->isNull()) {
             gfx::Canvas canvas(*shown);
             drawnArea = ui::drawScreenArea(canvas, *area);
-            if (!composition.empty()) drawComposition(canvas);
+            if (drawnArea && !composition.empty()) drawComposition(canvas);
         }
+        // What it drew over needs the whole picture drawn again.
+        if (!drawnArea) return false;
         // Layout while drawing that may show anywhere leaves the picture for a whole one.
         drawn = ui::drawingChangesSince(before) ? ui::drawingGeneration() : before;
-        if (drawnArea.isNull()) return true;
-        if (!show(static_cast<int>(std::lround(drawnArea.minY() * scale)),
-                  static_cast<int>(std::lround(drawnArea.maxY() * scale)))) {
+        if (drawnArea->isNull()) return true;
+        if (!show(static_cast<int>(std::lround(drawnArea->minY() * scale)),
+                  static_cast<int>(std::lround(drawnArea->maxY() * scale)))) {
             shown.reset();
         }
         return true;

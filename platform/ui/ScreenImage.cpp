@@ -3,6 +3,7 @@
 #include "platform/base/DateFormatter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/WorkQueue.hpp"
+#include "platform/gfx/Blur.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -87,7 +88,7 @@ void drawScreen(gfx::Canvas& canvas, const std::string& time) {
     if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
 }
 
-gfx::Rect drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area, const std::string& time) {
+std::optional<gfx::Rect> drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area, const std::string& time) {
     const double scale = canvas.scale();
     // A pixel the clip cut across would blend the old picture with the new.
     const gfx::Rect pixels =
@@ -97,9 +98,13 @@ gfx::Rect drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area, const std::
                                       pixels.height() / scale}
                                 .intersected(Screen::mainScreen().bounds());
     if (drawn.isNull()) return drawn;
-    auto guard = canvas.save();
-    canvas.clipToRect(drawn);
-    drawScreen(canvas, time);
+    const auto cutBlurs = gfx::blursCutByTheClip();
+    {
+        auto guard = canvas.save();
+        canvas.clipToRect(drawn);
+        drawScreen(canvas, time);
+    }
+    if (gfx::blursCutByTheClip() != cutBlurs) return std::nullopt;
     return drawn;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/MouseWheel.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -336,7 +337,7 @@ TEST_F(TextFieldCaretTest, TheCaretBlinksOnTheClockAndEachTurnDrawsOnlyItsOwnAre
     // That area drawn again over the lit picture is the whole dark picture.
     {
         gfx::Canvas canvas(*lit);
-        ui::drawScreenArea(canvas, *area, "9:41");
+        ASSERT_TRUE(ui::drawScreenArea(canvas, *area, "9:41").has_value());
     }
     const auto dark = ui::renderScreen(2, "9:41");
     EXPECT_TRUE(differingPixels(*lit, *dark).isNull())
@@ -364,6 +365,39 @@ TEST_F(TextFieldCaretTest, TheCaretBlinksOnTheClockAndEachTurnDrawsOnlyItsOwnAre
     EXPECT_FALSE(field->isCaretShown());
     EXPECT_EQ(ui::drawingGeneration(), settled);
     EXPECT_GE(settled, ended);
+}
+
+// A bar blurs what lies under it: a caret blinking under a translucent bar
+// cannot be drawn on its own, and the window draws the whole screen for it.
+TEST_F(TextFieldCaretTest, ACaretUnderATranslucentBarHasTheWholeScreenDrawn) {
+    auto page = std::make_shared<ui::ViewController>();
+    page->init();
+    page->setTitle("搜索");
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(page);
+    window->setRootViewController(nav);
+    runLoop();
+    struct Case {
+        const char* where;
+        double y;
+        bool onItsOwn;
+    };
+    const Case cases[] = {{"under the bar", 30, false}, {"in the page", 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto field = ui::makeView<ui::TextField>({20, c.y, 280, 30});
+        page->view()->addSubview(field);
+        ASSERT_TRUE(ui::testing::typeText(*field, "abc"));
+        runLoop();
+        auto picture = ui::renderScreen(2, "9:41");
+        const auto before = ui::drawingGeneration();
+        base::RunLoop::main().advance(0.5);
+        const auto area = ui::drawingChangesSince(before);
+        ASSERT_TRUE(area.has_value());
+        gfx::Canvas canvas(*picture);
+        EXPECT_EQ(ui::drawScreenArea(canvas, *area, "9:41").has_value(), c.onItsOwn);
+        field->removeFromSuperview();
+    }
 }
 
 struct SendOnReturn : ui::TextViewDelegate {
