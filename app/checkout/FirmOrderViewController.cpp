@@ -21,6 +21,7 @@
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Callback.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Color.hpp"
 #include "platform/gfx/Font.hpp"
@@ -29,6 +30,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -452,6 +454,20 @@ void FirmOrderViewController::setPasswordRowShown(bool shown) {
     paymentPswView->setHidden(!shown);
     // A password typed for a balance no longer used is not kept.
     if (!shown) paymentPswtextF->setText("");
+    // The row appears while the balance is typed: it comes into view to be filled in.
+    if (shown) bringIntoView(*paymentPswView);
+}
+
+void FirmOrderViewController::bringIntoView(ui::View& row) {
+    if (!row.window()) return;
+    double bottom = mainScrollView->convertRect_toView(mainScrollView->bounds(), nullptr).maxY();
+    const auto& keyboard = ui::Keyboard::shared();
+    if (keyboard.isVisible()) bottom = std::min(bottom, keyboard.frame().minY());
+    const double below = row.convertRect_toView(row.bounds(), nullptr).maxY() - bottom;
+    if (below <= 0) return;
+    auto offset = mainScrollView->contentOffset();
+    offset.y = std::min(offset.y + below, std::max(offset.y, mainScrollView->maximumContentOffset().y));
+    mainScrollView->setContentOffset(offset);
 }
 
 bool FirmOrderViewController::textField_shouldChangeCharactersInRange(ui::TextField& field, base::text::Range range,
@@ -486,6 +502,15 @@ bool FirmOrderViewController::textField_shouldChangeCharactersInRange(ui::TextFi
 void FirmOrderViewController::textFieldDidBeginEditing(ui::TextField& field) {
     auto root = view();
     if (!lifted_) restingY_ = root->frame().origin.y;
+    // The pay password a balance brought stays reachable under it, once the
+    // keyboard has risen (on the loop's next pass).
+    if (&field == useBalancetextF.get() && !paymentPswView->isHidden()) {
+        base::RunLoop::main().post(
+            base::bind(weakSelf<FirmOrderViewController>(), [](FirmOrderViewController& s) {
+                if (s.useBalancetextF->isFirstResponder() && !s.paymentPswView->isHidden())
+                    s.bringIntoView(*s.paymentPswView);
+            }));
+    }
     const auto inView = field.convertRect_toView(field.bounds(), root.get());
     const double lift = static_cast<int>(inView.maxY() + 35 - (root->bounds().height() - kFirmOrderKeyboard));
     if (lift < 1) return;
@@ -510,6 +535,12 @@ void FirmOrderViewController::textFieldDidEndEditing(ui::TextField& field) {
         root->setFrame(frame);
     }
     calculateTotalFeeByTextField(field);
+}
+
+// Return closes the keyboard, as the keyboard's own button does.
+bool FirmOrderViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
 }
 
 void FirmOrderViewController::setBalanceText(const std::string& text) {

@@ -89,6 +89,7 @@ public:
                                                  const std::string& replacement) override;
     void textFieldDidBeginEditing(ui::TextField& field) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
 
     std::shared_ptr<AutoContentSizeScrollView> mainScrollView;
     std::shared_ptr<LinerLayoutVIew> linerLyoutView;
@@ -117,6 +118,8 @@ private:
     void setBalanceText(const std::string& text);
     Money balanceAmount() const;
     void setPasswordRowShown(bool shown);
+    // Scrolls the page so `row` stands above the bottom bar and the keyboard.
+    void bringIntoView(ui::View& row);
     // What is due once the voucher is taken off, before the balance.
     Money dueBeforeBalance() const;
     void recompute();

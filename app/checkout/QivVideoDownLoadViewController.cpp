@@ -22,6 +22,7 @@
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -192,6 +193,10 @@ void QivVideoDownLoadViewController::buildRow(ui::TableViewCell& cell, int row) 
             // The purchase exists: what the balance pays is settled.
             priceFieled->setEnabled(!placedOrder_);
             content->addSubview(priceFieled);
+            // The pay password's row, under it, stays above the keyboard too while the balance is typed.
+            ui::KeyboardManager::sharedManager().setKeyboardDistanceFromTextField(
+                priceFieled,
+                ui::KeyboardManager::sharedManager().keyboardDistanceFromTextField() + kVideoRowHeight);
             break;
         }
         case kPasswordRow:

@@ -50,15 +50,17 @@ void UserInfoView::initWithFrame(const gfx::Rect& frame) {
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->addTarget(sharedSelf<UserInfoView>(), &UserInfoView::onClickImage);
     headView->addGestureRecognizer(tap);
+    // The header's texts each have one line's room: one too long for it ends
+    // with "…", never cut off at a word as if it were whole.
     nameLable = ui::makeView<ui::Label>();
-    nameLable->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    nameLable->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     sexView = ui::makeView<ui::ImageView>();
     vipView = ui::makeView<ui::ImageView>();
     qrcodeView = ui::Button::buttonWithType(ui::ButtonType::Custom);
     cityLable = ui::makeView<ui::Label>();
-    cityLable->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    cityLable->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     profileLable = ui::makeView<ui::Label>();
-    profileLable->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    profileLable->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     myFaverateBt = ui::Button::buttonWithType(ui::ButtonType::Custom);
     faverateMeBt = ui::Button::buttonWithType(ui::ButtonType::Custom);
     chatWithMeBt = ui::makeView<IconButton>();
@@ -160,8 +162,13 @@ void UserInfoView::refleshView(const MemberModelPtr& member) {
     cityLable->setFont(DVUtils::getFontWithPX(15));
     cityLable->setTextColor(kUserInfoGrey);
     cityLable->setBackgroundColor(gfx::Color::clear());
-    const double cityWidth = gfx::sizeWithFont(city, cityLable->font(), {S / 2, 17}, cityLable->lineBreakMode()).width;
-    cityLable->setFrame({S / 2 + 19, Y + 4, cityWidth, 17});
+    // Within the header, 10 points from its edge as the nickname is from the
+    // other: a long career must end where it shows, with its "…".
+    const double cityX = S / 2 + 19;
+    const double cityRoom = std::max(0.0, std::min(S / 2, W - 10 - cityX));
+    const double cityWidth =
+        gfx::sizeWithFont(city, cityLable->font(), {cityRoom, 17}, cityLable->lineBreakMode()).width;
+    cityLable->setFrame({cityX, Y + 4, cityWidth, 17});
 
     profileLable->setText(member->member_profile);
     profileLable->setFont(DVUtils::getFontWithPX(16));

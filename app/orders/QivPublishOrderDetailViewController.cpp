@@ -16,11 +16,12 @@
 #include "app/widgets/LayoutParticipants.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
-#include "platform/base/Text.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
@@ -210,9 +211,15 @@ void QivPublishOrderDetailViewController::buildShipping() {
     numText->setLeftViewMode(ui::TextFieldViewMode::Always);
     numText->setDelegate(weakSelf<ui::TextFieldDelegate>());
     unSendGoodsView->addSubview(numText);
-    unSendGoodsView->addSubview(actionButton(
-        w, 84, "发货",
-        base::bind(weakSelf<QivPublishOrderDetailViewController>(), &QivPublishOrderDetailViewController::sendGoods)));
+    auto ship = actionButton(w, 84, "发货",
+                             base::bind(weakSelf<QivPublishOrderDetailViewController>(),
+                                        &QivPublishOrderDetailViewController::sendGoods));
+    unSendGoodsView->addSubview(ship);
+    // The page scrolls the button up with the field: with the waybill typed
+    // it is right there to tap, not under the keyboard.
+    auto& keyboard = ui::KeyboardManager::sharedManager();
+    keyboard.setKeyboardDistanceFromTextField(
+        numText, ship->frame().maxY() - numText->frame().maxY() + keyboard.keyboardDistanceFromTextField());
     addBlock(unSendGoodsView);
 }
 

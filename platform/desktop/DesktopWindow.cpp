@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,10 +20,10 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Keyboard.hpp"
-#include "platform/ui/Responder.hpp"
-#include "platform/ui/ScreenImage.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/MouseWheel.hpp"
+#include "platform/ui/Responder.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace desktop {
@@ -289,6 +290,7 @@ struct DesktopWindow::Impl {
     }
 
     void draw() {
+        if (drawArea()) return;
         if (!back) back = freshPicture();
         if (!back) return;
         {
@@ -315,6 +317,33 @@ struct DesktopWindow::Impl {
         while (bottom > top && rowSame(bottom - 1)) --bottom;
         std::swap(shown, back);
         if (!show(top, bottom)) shown.reset();  // all of the next picture goes, on a surface that works again
+    }
+
+    // What changed since the picture on screen lies in an area (a caret's
+    // blink): that area alone is drawn again over it and shown. False when
+    // the whole screen must be drawn, as it must be every frame while
+    // something moves.
+    bool drawArea() {
+        if (!shown || inputChanged || moving) return false;
+        const std::uint64_t before = ui::drawingGeneration();
+        const auto area = ui::drawingChangesSince(drawn);
+        if (!area) return false;
+        std::optional<gfx::Rect> drawnArea = gfx::Rect::null();
+        if (!area->isNull()) {
+            gfx::Canvas canvas(*shown);
+            drawnArea = ui::drawScreenArea(canvas, *area);
+            if (drawnArea && !composition.empty()) drawComposition(canvas);
+        }
+        // What it drew over needs the whole picture drawn again.
+        if (!drawnArea) return false;
+        // Layout while drawing that may show anywhere leaves the picture for a whole one.
+        drawn = ui::drawingChangesSince(before) ? ui::drawingGeneration() : before;
+        if (drawnArea->isNull()) return true;
+        if (!show(static_cast<int>(std::lround(drawnArea->minY() * scale)),
+                  static_cast<int>(std::lround(drawnArea->maxY() * scale)))) {
+            shown.reset();
+        }
+        return true;
     }
 
     void surfaceReady() {

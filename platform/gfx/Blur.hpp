@@ -13,7 +13,8 @@ class Canvas;
 // Blurs what is drawn so far inside `rect` (a box blur, three passes, of
 // `radius` points), reading what lies around it up to the bitmap's edge. The
 // rectangle goes through the current transform's translation and scale;
-// inside a transparency layer, the layer's own drawing is blurred.
+// inside a transparency layer, the layer's own drawing is blurred. Only what
+// the clip lets through changes, as with any drawing.
 // A blur of the same pixels at the same place as one of the latest few
 // copies that one's result instead of working it out again.
 void blurBehind(Canvas& canvas, const Rect& rect, double radius);
@@ -21,5 +22,10 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius);
 // How many blurs this thread has worked out rather than copied: a benchmark
 // tells from it which of the two it measured.
 std::uint64_t blursWorkedOut();
+
+// How many blurs on this thread read pixels the clip left out: those hold an
+// earlier picture, not what lies under the strip now, so a drawing of an area
+// alone that counts one is off there.
+std::uint64_t blursCutByTheClip();
 
 }  // namespace gfx

@@ -133,6 +133,7 @@ struct KeptBlur {
 constexpr std::size_t kKeptBlurs = 4;
 thread_local std::vector<KeptBlur> keptBlurs;
 thread_local std::uint64_t blursWorkedOutCount = 0;
+thread_local std::uint64_t blursCutCount = 0;
 // The pixels read and the passes' other half, kept between blurs: made afresh
 // (and zeroed) for each, they cost more than the blur itself on a frame whose
 // bars are blurred anew.
@@ -528,6 +529,24 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
     const int reach = kPasses * pixels;
     const int readLeft = std::max(0, left - reach), readRight = std::min(width, right + reach);
     const int readTop = std::max(0, top - reach), readBottom = std::min(height, bottom + reach);
+    // Like any drawing, the blur changes only what the clip lets through; a
+    // strip the clip keeps wholly out costs nothing.
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_user_to_device(cr, &cx0, &cy0);
+    cairo_user_to_device(cr, &cx1, &cy1);
+    const int shownLeft = std::clamp(static_cast<int>(std::floor(std::min(cx0, cx1) + ox)), 0, width);
+    const int shownRight = std::clamp(static_cast<int>(std::ceil(std::max(cx0, cx1) + ox)), 0, width);
+    const int shownTop = std::clamp(static_cast<int>(std::floor(std::min(cy0, cy1) + oy)), 0, height);
+    const int shownBottom = std::clamp(static_cast<int>(std::ceil(std::max(cy0, cy1) + oy)), 0, height);
+    const int clipLeft = std::clamp(shownLeft, left, right), clipRight = std::clamp(shownRight, left, right);
+    const int clipTop = std::clamp(shownTop, top, bottom), clipBottom = std::clamp(shownBottom, top, bottom);
+    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+    // Pixels it reads that the clip kept from being drawn again are an
+    // earlier picture's, not what lies under it now.
+    if (shownLeft > readLeft || shownRight < readRight || shownTop > readTop || shownBottom < readBottom) {
+        ++blursCutCount;
+    }
     const int w = readRight - readLeft, h = readBottom - readTop;
     const int stride = cairo_image_surface_get_stride(target);
     std::uint8_t* data = cairo_image_surface_get_data(target);
@@ -561,14 +580,18 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
         ++blursWorkedOutCount;
     }
     const std::size_t rowBytes = std::size_t(right - left) * 4;
-    for (int y = top; y < bottom; ++y) {
-        std::memcpy(data + std::size_t(y) * stride + std::size_t(left) * 4, &kept.output[std::size_t(y - top) * rowBytes],
-                    rowBytes);
+    const std::size_t clippedBytes = std::size_t(clipRight - clipLeft) * 4;
+    for (int y = clipTop; y < clipBottom; ++y) {
+        std::memcpy(data + std::size_t(y) * stride + std::size_t(clipLeft) * 4,
+                    &kept.output[std::size_t(y - top) * rowBytes + std::size_t(clipLeft - left) * 4],
+                    clippedBytes);
     }
     cairo_surface_mark_dirty(target);
 }
 
 std::uint64_t blursWorkedOut() { return blursWorkedOutCount; }
+
+std::uint64_t blursCutByTheClip() { return blursCutCount; }
 
 void Canvas::drawText(const TextLayout& layout, Point origin, const Color& color) {
     if (alpha_ <= 0) return;

@@ -5,10 +5,19 @@
 // nothing new to show, so a window at rest draws nothing.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/gfx/Geometry.hpp"
 
 namespace ui {
 
 std::uint64_t drawingGeneration();
 void noteDrawingChange();
+// A change that shows only inside `area` (screen points): a caret's blink.
+// A window whose picture is otherwise current draws that area alone.
+void noteDrawingChangeIn(const gfx::Rect& area);
+// Where every change since `generation` lies, when each was noted with its
+// area (null when there was none); absent when any may show anywhere.
+std::optional<gfx::Rect> drawingChangesSince(std::uint64_t generation);
 
 }  // namespace ui

@@ -24,6 +24,18 @@ bool isTextInputView(const View* view) {
     return dynamic_cast<const TextField*>(view) || dynamic_cast<const TextView*>(view);
 }
 
+// What of the input must clear the keyboard, in window coordinates: a text
+// view's caret line (within what the view shows), a field's whole frame.
+gfx::Rect clearedPart(const View& input) {
+    const gfx::Rect bounds = input.bounds();
+    auto* text = dynamic_cast<const TextView*>(&input);
+    if (!text || !text->isEditing()) return input.convertRect_toView(bounds, nullptr);
+    gfx::Rect line = text->caretRect();
+    const double height = std::min(line.height(), bounds.height());
+    const double top = std::clamp(line.minY(), bounds.minY(), bounds.maxY() - height);
+    return input.convertRect_toView({bounds.minX(), top, bounds.width(), height}, nullptr);
+}
+
 // Moves a view by its position: through its frame when it carries no
 // transform, so that those watching the frame hear of it; a frame set on a
 // transformed view would take the transform twice.
@@ -80,6 +92,18 @@ void KeyboardManager::setEnable(bool enabled) {
         cancelPendingShow();
         keyboardWillHide();
     });
+    // A line typed below the keyboard comes up above it. A view it moved
+    // follows the caret both ways; a scroll view the member may have scrolled
+    // since is scrolled only when the caret went under the keyboard.
+    center.addObserver(this, TextViewTextDidChangeNotification, [this](const base::Notification& n) {
+        auto input = std::dynamic_pointer_cast<TextView>(Responder::firstResponder());
+        if (!keyboardFrame_ || pendingShow_ != 0 || !input ||
+            n.object() != static_cast<const void*>(input.get()))
+            return;
+        if (movedIsScrollView_ && moved_.lock() && clearedPart(*input).maxY() <= keyboardFrame_->minY())
+            return;
+        place();
+    });
 }
 
 void KeyboardManager::cancelPendingShow() {
@@ -100,9 +124,23 @@ void KeyboardManager::unregisterView(const View& view) {
     std::erase_if(registered_, [&](const Registered& r) { return r.view == &view || r.weak.expired(); });
 }
 
+void KeyboardManager::setKeyboardDistanceFromTextField(const std::shared_ptr<View>& input, double distance) {
+    if (!input) return;
+    std::erase_if(distances_, [&](const Distance& d) { return d.view == input.get() || d.weak.expired(); });
+    distances_.push_back({input.get(), input, distance});
+}
+
+double KeyboardManager::distanceFor(const View& input) const {
+    for (const auto& d : distances_) {
+        if (d.view == &input && !d.weak.expired()) return d.distance;
+    }
+    return distance_;
+}
+
 void KeyboardManager::reset() {
     setEnable(false);
     registered_.clear();
+    distances_.clear();
     moved_.reset();
     resignOnTouchOutside_ = true;
     distance_ = 10;
@@ -128,6 +166,13 @@ std::shared_ptr<View> KeyboardManager::targetFor(const View& input) const {
 }
 
 void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
+    keyboardFrame_ = keyboardFrame;
+    place();
+}
+
+void KeyboardManager::place() {
+    if (!keyboardFrame_) return;
+    const gfx::Rect keyboard = *keyboardFrame_;
     auto input = std::dynamic_pointer_cast<View>(Responder::firstResponder());
     if (!input || !input->window()) return;
     auto target = targetFor(*input);
@@ -135,7 +180,25 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
     if (resignOnTouchOutside_) installTapRecognizer();
     if (!target) return;
     auto* scroll = dynamic_cast<ScrollView*>(target.get());
-    if (!moved_.lock()) {
+    const bool moved = moved_.lock() != nullptr;
+    // Worked out from where the target stood before the keyboard came: how
+    // far it is moved up now is taken back from where the input stands.
+    const double movedUp = !moved   ? 0
+                           : scroll ? scroll->contentOffset().y - originalOffset_.y
+                                    : originalCenter_.y - target->center().y;
+    const gfx::Rect part = clearedPart(*input).shifted(0, movedUp);
+    // What is already above the keyboard stays where it is, and what it
+    // covers moves to stand the distance above it. Only what was moved is
+    // put back later: a view or an offset changed meanwhile by others stays.
+    if (part.maxY() <= keyboard.minY()) {
+        restore();
+        return;
+    }
+    double overlap = part.maxY() + distanceFor(*input) - keyboard.minY();
+    // A tall input keeps its top on screen.
+    const double room = part.minY() - Screen::kStatusBarHeight;
+    overlap = std::max(0.0, std::min(overlap, room));
+    if (!moved) {
         moved_ = target;
         movedIsScrollView_ = scroll != nullptr;
         originalCenter_ = target->center();
@@ -144,32 +207,19 @@ void KeyboardManager::keyboardWillShow(const gfx::Rect& keyboardFrame) {
             originalInset_ = scroll->contentInset();
         }
     }
-    // Worked out from where the target stood before the keyboard came.
-    if (scroll) {
-        scroll->setContentInset(originalInset_);
-        scroll->setContentOffset(originalOffset_);
-    } else {
-        placeCenterAt(*target, originalCenter_);
-    }
-    gfx::Rect field = input->convertRect_toView(input->bounds(), nullptr);
-    // An input already above the keyboard stays where it is; one it covers
-    // moves to stand the distance above it.
-    if (field.maxY() <= keyboardFrame.minY()) return;
-    double overlap = field.maxY() + distance_ - keyboardFrame.minY();
-    // A tall input keeps its top on screen.
-    double room = field.minY() - Screen::kStatusBarHeight;
-    overlap = std::max(0.0, std::min(overlap, room));
     if (scroll) {
         gfx::EdgeInsets inset = originalInset_;
-        inset.bottom += keyboardFrame.height();
-        scroll->setContentInset(inset);
-        scroll->setContentOffset({originalOffset_.x, originalOffset_.y + overlap});
-    } else {
+        inset.bottom += keyboard.height();
+        if (scroll->contentInset() != inset) scroll->setContentInset(inset);
+        const gfx::Point offset{originalOffset_.x, originalOffset_.y + overlap};
+        if (scroll->contentOffset() != offset) scroll->setContentOffset(offset);
+    } else if (movedUp != overlap) {
         placeCenterAt(*target, {originalCenter_.x, originalCenter_.y - overlap});
     }
 }
 
 void KeyboardManager::keyboardWillHide() {
+    keyboardFrame_.reset();
     restore();
     removeTapRecognizer();
 }

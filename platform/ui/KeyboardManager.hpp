@@ -2,7 +2,9 @@
 // The keyboard manager (published-package kind): while on, it keeps the
 // focused text input clear of the keyboard by moving the view that holds it
 // (changing its frame; a scroll view is scrolled instead) and puts it back
-// when the keyboard falls; a tap outside any text input resigns the focus;
+// when the keyboard falls. Of a text view it keeps the caret's line clear,
+// again as each change moves the caret, so a tall box is moved no further
+// than the line being typed needs; a tap outside any text input resigns the focus;
 // and, once its automatic toolbar is on, it puts that toolbar over the
 // keyboard for an input without an accessory view of its own: the previous
 // and the next input of the window, and "完成", which ends the editing.
@@ -30,6 +32,9 @@ public:
     // The gap kept between the bottom edge of an input it moves and the keyboard.
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double distance) { distance_ = distance; }
+    // The gap for one input (held weakly): room for what stands under it and
+    // must stay reachable while it is edited (the button it goes with).
+    void setKeyboardDistanceFromTextField(const std::shared_ptr<View>& input, double distance);
 
     // The toolbar over the keyboard. Off until turned on: the app keeps it off,
     // so screens tested without the launch show the keyboard as the app does.
@@ -55,6 +60,9 @@ private:
     KeyboardManager() = default;
     void keyboardWillShow(const gfx::Rect& keyboardFrame);
     void keyboardWillHide();
+    // Moves the target of the focused input so it clears the keyboard's frame.
+    void place();
+    double distanceFor(const View& input) const;
     void cancelPendingShow();
     void restore();
     std::shared_ptr<View> targetFor(const View& input) const;
@@ -73,6 +81,14 @@ private:
         std::weak_ptr<View> weak;
     };
     std::vector<Registered> registered_;
+    struct Distance {
+        const View* view;
+        std::weak_ptr<View> weak;
+        double distance;
+    };
+    std::vector<Distance> distances_;
+    // The frame the keyboard last rose to, while it is up.
+    std::optional<gfx::Rect> keyboardFrame_;
     // What was moved, and how it stood before.
     std::weak_ptr<View> moved_;
     // Its position alone, which stays true of a view that carries a transform.

@@ -1,5 +1,8 @@
 #include "platform/ui/Render.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Layer.hpp"
@@ -11,6 +14,11 @@ namespace {
 
 // Only the main thread changes views.
 std::uint64_t drawingChanges = 0;
+// The last change that may show anywhere, and the changes of an area since.
+std::uint64_t lastWholeChange = 0;
+std::vector<std::pair<std::uint64_t, gfx::Rect>> areaChanges;
+// More areas than this between two pictures count as a change anywhere.
+constexpr std::size_t kKeptAreas = 32;
 
 // Below it a view is not drawn.
 constexpr double kInvisibleAlpha = 0.01;
@@ -106,7 +114,24 @@ void drawContents(const View& view, const ViewPresentation& shown, gfx::Canvas& 
 
 std::uint64_t drawingGeneration() { return drawingChanges; }
 
-void noteDrawingChange() { ++drawingChanges; }
+void noteDrawingChange() {
+    lastWholeChange = ++drawingChanges;
+    areaChanges.clear();
+}
+
+void noteDrawingChangeIn(const gfx::Rect& area) {
+    if (areaChanges.size() >= kKeptAreas) return noteDrawingChange();
+    areaChanges.emplace_back(++drawingChanges, area);
+}
+
+std::optional<gfx::Rect> drawingChangesSince(std::uint64_t generation) {
+    if (lastWholeChange > generation) return std::nullopt;
+    gfx::Rect area = gfx::Rect::null();
+    for (const auto& [at, rect] : areaChanges) {
+        if (at > generation) area.unite(rect);
+    }
+    return area;
+}
 
 bool render(View& view, gfx::Canvas& canvas, DrawnValues values) {
     view.layoutAndDisplayIfNeeded();

@@ -3,6 +3,7 @@
 #include "platform/base/DateFormatter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/WorkQueue.hpp"
+#include "platform/gfx/Blur.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -91,6 +92,26 @@ bool drawScreen(gfx::Canvas& canvas, const std::string& time, DrawnValues values
     auto& app = Application::sharedApplication();
     if (!app.isStatusBarHidden()) drawStatusBar(canvas, bounds.width(), time, app.statusBarStyle());
     return moving;
+}
+
+std::optional<gfx::Rect> drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area, const std::string& time) {
+    const double scale = canvas.scale();
+    // A pixel the clip cut across would blend the old picture with the new.
+    const gfx::Rect pixels =
+        gfx::Rect{area.minX() * scale, area.minY() * scale, area.width() * scale, area.height() * scale}
+            .integral();
+    const gfx::Rect drawn = gfx::Rect{pixels.minX() / scale, pixels.minY() / scale, pixels.width() / scale,
+                                      pixels.height() / scale}
+                                .intersected(Screen::mainScreen().bounds());
+    if (drawn.isNull()) return drawn;
+    const auto cutBlurs = gfx::blursCutByTheClip();
+    {
+        auto guard = canvas.save();
+        canvas.clipToRect(drawn);
+        drawScreen(canvas, time);
+    }
+    if (gfx::blursCutByTheClip() != cutBlurs) return std::nullopt;
+    return drawn;
 }
 
 std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time) {

@@ -5,6 +5,7 @@
 // `--screenshot` writes it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ std::shared_ptr<gfx::Image> renderScreen(double scale, const std::string& time =
 // the presentation. Answers whether anything drawn is moving.
 bool drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime(),
                 DrawnValues values = DrawnValues::Model);
+// Only what lies inside `area` (screen points, widened to whole pixels of the
+// canvas) drawn again over the picture the canvas holds, which keeps its
+// pixels outside it: a change noted with its area (a caret's blink) costs that
+// area, not the screen. Answers the area drawn, within the screen (null when
+// none of it is); absent when the area cannot be drawn on its own (a bar's
+// blur under it reads beyond it), and the whole screen must be drawn instead.
+std::optional<gfx::Rect> drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area,
+                                        const std::string& time = statusBarTime());
 
 // The status bar's contents in the top Screen::kStatusBarHeight points of a
 // canvas as wide as the screen: dark for the default style, white for light content.

@@ -1,5 +1,8 @@
 #include "platform/ui/TextField.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,6 +16,8 @@ namespace {
 
 constexpr gfx::Color kPlaceholderColor = gfx::Color::fromWhite(0.7);
 constexpr double kClearButtonSize = 19;
+// A dot for each character of a secure text.
+constexpr const char* kSecureDot = "\u2022";
 
 }  // namespace
 
@@ -20,6 +25,8 @@ TextField::TextField() : font_(gfx::Font::system(17)) {}
 
 void TextField::setText(const std::string& text) {
     text_ = text;
+    // Text put in by code leaves the caret after it, as the platform does.
+    moveCaret(base::text::length(text_));
     setNeedsLayout();
     setNeedsDisplay();
 }
@@ -31,6 +38,7 @@ void TextField::setPlaceholder(const std::string& placeholder) {
 
 void TextField::setFont(const std::optional<gfx::Font>& font) {
     font_ = font.value_or(gfx::Font::system(17));
+    keepCaretInView();
     setNeedsDisplay();
 }
 
@@ -51,6 +59,7 @@ void TextField::setBorderStyle(TextBorderStyle style) {
 
 void TextField::setSecureTextEntry(bool secure) {
     secureTextEntry_ = secure;
+    keepCaretInView();
     setNeedsDisplay();
 }
 
@@ -145,6 +154,8 @@ void TextField::layoutSubviews() {
                                 kClearButtonSize, kClearButtonSize});
         clearButton_->setHidden(!wantsClear);
     }
+    // The side views and the clear button leave the text its room.
+    keepCaretInView();
 }
 
 bool TextField::canBecomeFirstResponder() const { return isEnabled() && isUserInteractionEnabled(); }
@@ -156,6 +167,7 @@ bool TextField::willBecomeFirstResponder() {
 
 void TextField::didBecomeFirstResponder() {
     editing_ = true;
+    caretMoved();
     setNeedsLayout();
     setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(*this);
@@ -170,6 +182,9 @@ bool TextField::willResignFirstResponder(bool forced) {
 
 void TextField::didResignFirstResponder() {
     editing_ = false;
+    blink_.stop();
+    // Out of editing the line shows its start again.
+    scroll_ = 0;
     setNeedsLayout();
     setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
@@ -182,6 +197,7 @@ bool TextField::replace(base::text::Range range, const std::string& replacement)
         if (!delegate->textField_shouldChangeCharactersInRange(*this, range, replacement)) return false;
     }
     text_ = base::text::replace(text_, range, replacement);
+    moveCaret(range.location + base::text::length(replacement));
     setNeedsLayout();
     setNeedsDisplay();
     sendActions(ControlEvents::EditingChanged);
@@ -196,20 +212,20 @@ void TextField::insertText(const std::string& text) {
         return;
     }
     if (text.empty()) return;
-    replace({base::text::length(text_), 0}, text);
+    replace({caret_, 0}, text);
 }
 
 void TextField::deleteBackward() {
-    if (text_.empty()) return;
-    std::size_t last = detail::lastCharacterUtf16Length(text_);
-    std::size_t length = base::text::length(text_);
-    replace({length - last, last}, "");
+    if (caret_ == 0) return;
+    std::size_t last = detail::lastCharacterUtf16Length(base::text::substringTo(text_, caret_));
+    replace({caret_ - last, last}, "");
 }
 
 void TextField::clearText() {
     auto delegate = delegate_.lock();
     if (delegate && !delegate->textFieldShouldClear(*this)) return;
     text_.clear();
+    moveCaret(0);
     setNeedsLayout();
     setNeedsDisplay();
     sendActions(ControlEvents::EditingChanged);
@@ -218,8 +234,132 @@ void TextField::clearText() {
 void TextField::touchesEnded(const Touch& touch) {
     bool wasTracking = isTracking();
     Control::touchesEnded(touch);
-    // A tap in the field starts editing.
-    if (wasTracking && isTouchInside() && !isFirstResponder()) becomeFirstResponder();
+    if (!wasTracking || !isTouchInside()) return;
+    // A tap in the field starts editing and puts the caret where it fell.
+    if (!isFirstResponder() && !becomeFirstResponder()) return;
+    moveCaret(caretPositionAt(touch.locationInView(this)));
+}
+
+std::string TextField::shownText() const {
+    if (!secureTextEntry_) {
+        // One line: a line break put in by code shows as a space, in the same units.
+        std::string shown = text_;
+        std::replace_if(
+            shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return shown;
+    }
+    std::string dots;
+    for (std::size_t i = detail::characters(text_).size(); i > 0; --i) dots += kSecureDot;
+    return dots;
+}
+
+std::size_t TextField::shownCaret() const {
+    if (!secureTextEntry_) return caret_;
+    // A dot is one unit, whatever the character it stands for.
+    return detail::characters(base::text::substringTo(text_, caret_)).size();
+}
+
+double TextField::lineRoom(const gfx::Rect& box) const {
+    // While editing, the caret needs its width after the text too.
+    return std::max(0.0, box.width() - (editing_ ? detail::CaretBlink::kWidth : 0));
+}
+
+gfx::TextLayout TextField::lineLayout(const std::string& shown, const gfx::Rect& box) const {
+    gfx::ParagraphStyle style;
+    style.lineBreakMode = gfx::LineBreakMode::Clip;
+    style.alignment = alignment_;
+    // As wide as its text; a text that fits is aligned in the room as a label's is,
+    // one that does not is shown in part (scrolled while editing).
+    gfx::TextLayout layout(shown, font_, style);
+    const double room = lineRoom(box);
+    if (layout.size().width > room || room <= 0) return layout;
+    // Aligned in the whole box, but for a caret at the right edge: it keeps its room.
+    const double width = alignment_ == gfx::TextAlignment::Right ? room : box.width();
+    layout.setMaxSize({width, gfx::Size::unlimited().height});
+    return layout;
+}
+
+gfx::Point TextField::lineOrigin(const gfx::TextLayout& layout, const gfx::Rect& box) const {
+    const gfx::Size size = layout.size();
+    const double height = size.height > 0 ? size.height : font_.lineHeight();
+    double y = box.minY() + (box.height() - height) / 2;
+    if (contentVerticalAlignment() == ContentVerticalAlignment::Top) y = box.minY();
+    if (contentVerticalAlignment() == ContentVerticalAlignment::Bottom) y = box.maxY() - height;
+    const bool overflows = size.width > lineRoom(box);
+    return {box.minX() - (overflows ? scroll_ : 0), y};
+}
+
+gfx::Rect TextField::caretRect() const {
+    const gfx::Rect box = textRectForBounds(bounds());
+    const auto layout = lineLayout(shownText(), box);
+    const gfx::Point origin = lineOrigin(layout, box);
+    const double height = font_.lineHeight();
+    if (text_.empty()) {
+        // Where the first character will go.
+        const double x = alignment_ == gfx::TextAlignment::Center  ? box.width() / 2
+                         : alignment_ == gfx::TextAlignment::Right ? lineRoom(box)
+                                                                   : 0;
+        return {origin.x + x, origin.y, detail::CaretBlink::kWidth, height};
+    }
+    const double lineHeight = std::max(layout.size().height, height);
+    return {origin.x + layout.characterRect(shownCaret()).minX(), origin.y + (lineHeight - height) / 2,
+            detail::CaretBlink::kWidth, height};
+}
+
+std::size_t TextField::caretPositionAt(gfx::Point point) const {
+    if (text_.empty()) return 0;
+    const gfx::Rect box = textRectForBounds(bounds());
+    const auto layout = lineLayout(shownText(), box);
+    const double x = point.x - lineOrigin(layout, box).x;
+    // Character boundaries: where each stands in the text and in what is shown.
+    std::vector<std::size_t> units{0};
+    for (const auto& character : detail::characters(text_))
+        units.push_back(units.back() + base::text::length(character));
+    auto shownAt = [&](std::size_t boundary) { return secureTextEntry_ ? boundary : units[boundary]; };
+    auto xAt = [&](std::size_t boundary) { return layout.characterRect(shownAt(boundary)).minX(); };
+    // The first boundary at or after the point, then whichever of it and the one before is nearer.
+    std::size_t low = 0, high = units.size() - 1;
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (xAt(mid) < x) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    if (low > 0 && x - xAt(low - 1) < xAt(low) - x) --low;
+    return units[low];
+}
+
+void TextField::moveCaret(std::size_t position) {
+    caret_ = std::min(position, base::text::length(text_));
+    caretMoved();
+}
+
+void TextField::caretMoved() {
+    keepCaretInView();
+    if (!editing_) return;
+    blink_.start(*this, [this] { return caretRect(); });
+    setNeedsDisplay();
+}
+
+void TextField::keepCaretInView() {
+    if (!editing_) {
+        scroll_ = 0;
+        return;
+    }
+    const gfx::Rect box = textRectForBounds(bounds());
+    const auto layout = lineLayout(shownText(), box);
+    const double width = layout.size().width;
+    const double room = lineRoom(box);
+    if (width <= room || room <= 0) {
+        scroll_ = 0;
+        return;
+    }
+    // The least scrolling that shows the caret, and never past the text's end.
+    const double caret = layout.characterRect(shownCaret()).minX();
+    scroll_ = std::clamp(scroll_, caret - room, caret);
+    scroll_ = std::clamp(scroll_, 0.0, width - room);
 }
 
 void TextField::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
@@ -230,28 +370,19 @@ void TextField::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     } else if (borderStyle_ == TextBorderStyle::Line || borderStyle_ == TextBorderStyle::Bezel) {
         canvas.strokeRect(b, gfx::Color::black(), 1);
     }
-    bool showPlaceholder = text_.empty();
-    std::string shown = text_;
-    if (secureTextEntry_ && !showPlaceholder) {
-        shown.clear();
-        for (std::size_t i = detail::characters(text_).size(); i > 0; --i) shown += "\u2022";
-    }
-    if (showPlaceholder) shown = placeholder_;
-    if (shown.empty()) return;
-    gfx::Rect box = textRectForBounds(b);
-    gfx::ParagraphStyle style;
-    style.lineBreakMode = gfx::LineBreakMode::Clip;
-    style.alignment = alignment_;
-    gfx::TextLayout layout(shown, font_, style);
-    layout.setMaxSize({box.width(), gfx::Size::unlimited().height});
-    layout.setMaximumNumberOfLines(1);
-    double height = layout.size().height;
-    double y = box.minY() + (box.height() - height) / 2;
-    if (contentVerticalAlignment() == ContentVerticalAlignment::Top) y = box.minY();
-    if (contentVerticalAlignment() == ContentVerticalAlignment::Bottom) y = box.maxY() - height;
+    const bool showPlaceholder = text_.empty();
+    const std::string shown = showPlaceholder ? placeholder_ : shownText();
+    const gfx::Rect box = textRectForBounds(b);
     auto guard = canvas.save();
     canvas.clipToRect(box);
-    canvas.drawText(layout, {box.minX(), y}, showPlaceholder ? kPlaceholderColor : textColor_);
+    if (!shown.empty()) {
+        const auto layout = lineLayout(shown, box);
+        // The placeholder keeps to the start of the field; only the text scrolls.
+        gfx::Point origin = lineOrigin(layout, box);
+        if (showPlaceholder) origin.x = box.minX();
+        canvas.drawText(layout, origin, showPlaceholder ? kPlaceholderColor : textColor_);
+    }
+    if (isCaretShown()) canvas.fillRect(caretRect(), tintColor_);
 }
 
 }  // namespace ui

@@ -1,6 +1,9 @@
 #pragma once
 // A one-line editable text. Every typed character is offered to the delegate
-// as a replacement of a UTF-16 range; setting the text in code tells nobody.
+// as a replacement of a UTF-16 range at the caret; setting the text in code
+// tells nobody. While editing, a blinking caret shows where typing goes, and
+// a text wider than the field scrolls to keep the caret in view (so what is
+// typed at the end shows); a tap puts the caret at the nearest character.
 
 #include <memory>
 #include <string>
@@ -8,8 +11,10 @@
 #include "platform/base/Text.hpp"
 #include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/gfx/Forward.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/TextInputTraits.hpp"
+#include "platform/ui/detail/CaretBlink.hpp"
 
 namespace ui {
 
@@ -78,6 +83,13 @@ public:
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
     bool isEditing() const { return editing_; }
+    // Where typing goes, in UTF-16 units from the start: the end of a text
+    // set in code, after what was typed, or where a tap put it.
+    std::size_t caretPosition() const { return caret_; }
+    // The caret's box in the field's coordinates, and whether it shows now
+    // (only while editing, in the lit half of its blink).
+    gfx::Rect caretRect() const;
+    bool isCaretShown() const { return editing_ && blink_.isOn(); }
     // The clear button, while it shows; tapping it empties the field.
     std::shared_ptr<Button> clearButton() const;
     // Where the text goes, between the side views.
@@ -102,6 +114,21 @@ private:
     bool replace(base::text::Range range, const std::string& replacement);
     void clearText();
     bool shows(TextFieldViewMode mode) const;
+    // What the line shows of the text (a dot a character when secure), and
+    // where in it the caret stands.
+    std::string shownText() const;
+    std::size_t shownCaret() const;
+    gfx::TextLayout lineLayout(const std::string& shown, const gfx::Rect& box) const;
+    // The line's width in the text's box.
+    double lineRoom(const gfx::Rect& box) const;
+    // Where the line starts (alignment, then scrolling) and its top.
+    gfx::Point lineOrigin(const gfx::TextLayout& layout, const gfx::Rect& box) const;
+    // The character boundary nearest to `point`, in UTF-16 units of the text.
+    std::size_t caretPositionAt(gfx::Point point) const;
+    void moveCaret(std::size_t position);
+    // Scrolls the line so the caret shows, and restarts its blink.
+    void caretMoved();
+    void keepCaretInView();
 
     std::string text_;
     std::string placeholder_;
@@ -123,6 +150,10 @@ private:
     std::shared_ptr<Button> clearButton_;
     std::weak_ptr<TextFieldDelegate> delegate_;
     bool editing_ = false;
+    std::size_t caret_ = 0;
+    // How far the line is scrolled left, while editing a text wider than the field.
+    double scroll_ = 0;
+    detail::CaretBlink blink_;
 };
 
 }  // namespace ui

@@ -11,13 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-constexpr double kCaretWidth = 2;
-constexpr gfx::Color kCaretColor{0, 122.0 / 255, 1, 1};
-
-}  // namespace
-
 TextView::TextView() : font_(gfx::Font::system(12)) {
     // Unlike other scroll views, a text view draws no bounce past a text that fits.
     setBounces(false);
@@ -60,7 +53,10 @@ void TextView::textChanged() {
     gfx::Point highest = maximumContentOffset();
     if (offset.y > highest.y) setContentOffset({offset.x, highest.y});
     setNeedsDisplay();
-    if (editing_) scrollToCaret();
+    if (editing_) {
+        scrollToCaret();
+        blink_.start(*this, [this] { return caretRect(); });
+    }
 }
 
 gfx::Rect TextView::textBox() const {
@@ -91,7 +87,7 @@ gfx::Rect TextView::caretRect() const {
         at = layout().characterRect(base::text::length(text_));
         if (at.height() <= 0) at.size.height = font_.lineHeight();
     }
-    return {box.minX() + at.minX(), box.minY() + at.minY(), kCaretWidth, at.height()};
+    return {box.minX() + at.minX(), box.minY() + at.minY(), detail::CaretBlink::kWidth, at.height()};
 }
 
 void TextView::scrollToCaret() {
@@ -124,6 +120,7 @@ void TextView::didBecomeFirstResponder() {
     editing_ = true;
     setNeedsDisplay();
     scrollToCaret();
+    blink_.start(*this, [this] { return caretRect(); });
     if (auto delegate = delegate_.lock()) delegate->textViewDidBeginEditing(*this);
     post(TextViewTextDidBeginEditingNotification);
 }
@@ -136,6 +133,7 @@ bool TextView::willResignFirstResponder(bool forced) {
 
 void TextView::didResignFirstResponder() {
     editing_ = false;
+    blink_.stop();
     setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textViewDidEndEditing(*this);
     post(TextViewTextDidEndEditingNotification);
@@ -180,7 +178,7 @@ void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     auto guard = canvas.save();
     canvas.clipToRect(bounds());
     if (!text_.empty()) canvas.drawText(layout(), box.origin, textColor_);
-    if (editing_) canvas.fillRect(caretRect(), kCaretColor);
+    if (isCaretShown()) canvas.fillRect(caretRect(), tintColor_);
 }
 
 }  // namespace ui

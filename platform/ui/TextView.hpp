@@ -12,8 +12,9 @@
 #include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
-#include "platform/ui/TextInputTraits.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TextInputTraits.hpp"
+#include "platform/ui/detail/CaretBlink.hpp"
 
 namespace ui {
 
@@ -83,8 +84,10 @@ public:
     void setFrame(const gfx::Rect& frame) override;
     void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
 
-    // Where the caret stands (the end of the text), in content coordinates.
+    // Where the caret stands (the end of the text), in content coordinates,
+    // and whether it shows now (only while editing, in the lit half of its blink).
     gfx::Rect caretRect() const;
+    bool isCaretShown() const { return editing_ && blink_.isOn(); }
 
 protected:
     void tapEnded(const Touch& touch) override;
@@ -122,6 +125,7 @@ private:
     bool enablesReturnKeyAutomatically_ = false;
     std::weak_ptr<TextViewDelegate> delegate_;
     bool editing_ = false;
+    detail::CaretBlink blink_;
 };
 
 }  // namespace ui

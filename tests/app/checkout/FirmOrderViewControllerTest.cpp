@@ -27,6 +27,8 @@
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -369,6 +371,48 @@ TEST_F(FirmOrderTest, TheBalanceFieldAndItsNoteShowWholeAmounts) {
 
 // The freight may arrive while the member is still typing the balance: it
 // once rewrote the half-typed "12" to "0.00", and the rest was refused.
+// With the keyboard drawn and taking its taps, as in the desktop window: the
+// pay password's row, which a typed balance brings, comes into view above the
+// keyboard and the bottom bar and takes the tap; Return closes the keyboard.
+TEST_F(FirmOrderTest, ThePayPasswordRowABalanceBringsComesIntoViewAndReturnClosesTheKeyboard) {
+    ui::KeyboardManager::sharedManager().setEnable(true);
+    ui::Keyboard::shared().setShowsArea(true);
+    auto screen = open(firmOrderPreview());
+    ASSERT_TRUE(waitForReplies());
+    base::RunLoop::main().runUntilIdle();
+    auto onScreen = [](const ui::View& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    // Below the bars, above the bottom bar and the keyboard.
+    auto inView = [&](const ui::View& view) {
+        const gfx::Rect shown = onScreen(view);
+        const gfx::Rect page = onScreen(*screen->mainScrollView);
+        const auto& keyboard = ui::Keyboard::shared();
+        return shown.minY() >= std::max(64.0, page.minY()) && shown.maxY() <= page.maxY() &&
+               (!keyboard.isVisible() || shown.maxY() <= keyboard.frame().minY());
+    };
+
+    // The member scrolls down to the balance and types an amount.
+    screen->mainScrollView->scrollRectToVisible(screen->yuerView->frame(), false);
+    ASSERT_TRUE(ui::testing::tap(*screen->useBalancetextF));
+    ASSERT_TRUE(ui::testing::typeText(*screen->useBalancetextF, "12"));
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_FALSE(screen->paymentPswView->isHidden());
+    EXPECT_TRUE(inView(*screen->useBalancetextF));
+    EXPECT_TRUE(inView(*screen->paymentPswtextF));
+
+    // Return closes the keyboard; the row stays in view.
+    ASSERT_TRUE(ui::testing::pressReturn());
+    EXPECT_FALSE(screen->useBalancetextF->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_TRUE(inView(*screen->paymentPswtextF));
+
+    // Typed again with the keyboard up, the password row takes the tap.
+    ASSERT_TRUE(ui::testing::tap(*screen->useBalancetextF));
+    ASSERT_TRUE(ui::testing::typeText(*screen->useBalancetextF, "5"));
+    ASSERT_TRUE(ui::testing::tap(*screen->paymentPswtextF));
+    EXPECT_TRUE(screen->paymentPswtextF->isFirstResponder()) << "the tap reached the field, not the keyboard";
+    EXPECT_TRUE(inView(*screen->paymentPswtextF));
+}
+
 TEST_F(FirmOrderTest, AFreightArrivingWhileTheBalanceIsTypedLeavesTheTypingAlone) {
     server.on("member_buy", "change_address",
               Reply::of(firmOrderOk({{"freight_list", base::Value{{{"store_freight", "10"}}, {{"store_freight", "5.5"}}}}}))
@@ -553,6 +597,8 @@ TEST_F(FirmOrderTest, AfterWeChatTheSecondTapPaysTheSameOrderAgain) {
 }
 
 TEST_F(FirmOrderTest, TheConfirmationLooksRight) {
+    // The keyboard follows the focus, as it does from the app's start.
+    ui::Keyboard::shared();
     auto screen = open(firmOrderPreview());
     ASSERT_TRUE(runUntil([&] { return screen->amountAll->text() == "166.00元"; }));
     choose(*screen, "alipay", "支付宝");

@@ -4,9 +4,6 @@
 // something is due, each payment outcome reaching its texts and screens, and
 // one purchase however often the member taps.
 
-#include "app/checkout/PayMentWayViewController.hpp"
-#include "app/checkout/QivVideoDownLoadViewController.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "app/checkout/PayMentWayViewController.hpp"
+#include "app/checkout/QivVideoDownLoadViewController.hpp"
 #include "app/foundation/NSData+NSDataBase64Additions.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/OrderModel.hpp"
@@ -23,6 +21,8 @@
 #include "app/model/VoucherModel.hpp"
 #include "app/widgets/AutoHorizontalGalleryView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -343,6 +343,22 @@ TEST_F(VideoCheckoutTest, ARefusedPurchaseShowsTheServersTextAndKeepsTheChoices)
     base::RunLoop::main().advance(1.6);
     tapBuy(*screen);
     ASSERT_TRUE(runUntil([&] { return requestsOf("buy_step2").size() == 2; })) << "buying again asks again";
+}
+
+// With the keyboard drawn and taking its taps, as in the desktop window: the
+// pay password's row under the balance stays above the keyboard and takes the tap.
+TEST_F(VideoCheckoutTest, WhileTheBalanceIsTypedThePayPasswordRowStandsAboveTheKeyboard) {
+    ui::KeyboardManager::sharedManager().setEnable(true);
+    ui::Keyboard::shared().setShowsArea(true);
+    auto screen = open("30.00");
+    ASSERT_TRUE(ui::testing::typeText(*screen->priceFieled, "12"));
+    base::RunLoop::main().runUntilIdle();
+    auto password = screen->payPassTextFiled;
+    ASSERT_TRUE(password);
+    EXPECT_LE(password->convertRect_toView(password->bounds(), nullptr).maxY(),
+              ui::Keyboard::shared().frame().minY());
+    ASSERT_TRUE(ui::testing::tap(*password));
+    EXPECT_TRUE(password->isFirstResponder()) << "the tap reached the field, not the keyboard";
 }
 
 TEST_F(VideoCheckoutTest, WhatIsTypedSurvivesATapOnTheMethodRow) {

@@ -137,8 +137,8 @@ TEST_F(QivPublishDynamicViewControllerTest, AnEmptyPostIsSentAndARefusalShowsIts
 }
 
 // The page is the keyboard manager's to move: a text the keyboard would cover
-// rises with the whole page, not by scrolling the page's scroll view, and
-// comes back down with it.
+// rises with the whole page, as far as the line being typed needs, not by
+// scrolling the page's scroll view, and comes back down with it.
 TEST_F(QivPublishDynamicViewControllerTest, TheWholePageRisesToKeepTheTextAboveTheKeyboard) {
     ui::KeyboardManager::sharedManager().setEnable(true);
     auto screen = openScreen();
@@ -147,8 +147,8 @@ TEST_F(QivPublishDynamicViewControllerTest, TheWholePageRisesToKeepTheTextAboveT
     screen->scrollView->setContentOffset({0, -360});
     ASSERT_TRUE(screen->textView->becomeFirstResponder());
     base::RunLoop::main().runUntilIdle();
-    const auto text = screen->textView->convertRect_toView(screen->textView->bounds(), nullptr);
-    EXPECT_LE(text.maxY(), ui::Keyboard::shared().frame().minY());
+    const auto line = screen->textView->convertRect_toView(screen->textView->caretRect(), nullptr);
+    EXPECT_LE(line.maxY(), ui::Keyboard::shared().frame().minY());
     EXPECT_LT(screen->view()->frame().minY(), page.minY());
     EXPECT_EQ(screen->scrollView->contentOffset().y, -360) << "the scroll view is left as the member put it";
 

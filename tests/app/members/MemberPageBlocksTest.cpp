@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/foundation/DVUtils.hpp"
+#include "app/foundation/IconButton.hpp"
 #include "app/members/DynamicTitleView.hpp"
 #include "app/members/UserInfoView.hpp"
 #include "app/members/UserResumeView.hpp"
 #include "app/members/UserWorksView.hpp"
-#include "app/foundation/DVUtils.hpp"
-#include "app/foundation/IconButton.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/CusButton.hpp"
@@ -153,6 +153,29 @@ TEST_F(MemberPageBlocksTest, TheCityLineShowsWhatIsFilledInAndANameAloneIsCentre
     EXPECT_DOUBLE_EQ(view->nameLable->frame().midX(), 160) << "no badge: the name alone is centred";
     view->setBackgroundColor(gfx::Color::white());
     EXPECT_TRUE(matchesSnapshot(*ui::render(*view), "members/header_new_member"));
+}
+
+// A mail member's masked address, a long career, a long profile: each of the
+// header's lines ends as a label of the platform's own line breaking does,
+// with "…" where its room ends, never cut off at a word as if it were whole.
+TEST_F(MemberPageBlocksTest, AHeaderTextTooLongForItsLineEndsWithAnEllipsis) {
+    auto view = header(
+        member({{"member_nick", "w***@example.com"},
+                {"member_career", "国家一级美术师、中国美术家协会会员、西湖画院院长"},
+                {"member_profile", "以墨写山，以水写云，三十年来只画江南的雨、雾里的桥和桥下的船。"}}));
+    for (const auto& label : {view->nameLable, view->cityLable, view->profileLable}) {
+        SCOPED_TRACE(label->text());
+        ASSERT_GT(gfx::sizeWithFont(label->text(), label->font()).width, label->bounds().width());
+        EXPECT_LE(label->frame().maxX(), view->bounds().width()) << "its end shows, inside the header";
+        auto platforms = ui::makeView<ui::Label>(label->frame());
+        platforms->setFont(label->font());
+        platforms->setTextColor(label->textColor());
+        platforms->setTextAlignment(label->textAlignment());
+        platforms->setText(label->text());
+        const auto difference = compareImages(*ui::render(*platforms), *ui::render(*label));
+        EXPECT_TRUE(difference.same()) << difference.differingPixels << " pixels differ";
+    }
+    EXPECT_TRUE(matchesSnapshot(*ui::render(*view), "members/header_long_texts"));
 }
 
 TEST_F(MemberPageBlocksTest, AnEmptyResumeSaysSoInGrey) {

@@ -14,6 +14,8 @@
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/widgets/AutoContentSizeScrollView.hpp"
 #include "app/widgets/LinerLayoutVIew.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
@@ -219,6 +221,25 @@ TEST_F(OrderDetailTest, ShippingAsksFirstThenShipsAndPopsOnceTheSuccessHasShown)
     ScreenSteps::settle();
     EXPECT_EQ(reloads, 1);
     EXPECT_NE(ui::testing::topViewController(), detail) << "the detail closes";
+}
+
+// With the keyboard drawn and taking its taps, as in the desktop window: the
+// waybill's keyboard leaves "发货" above it, where the seller's tap reaches it.
+TEST_F(OrderDetailTest, WithTheWaybillKeyboardUpTheShipButtonStandsAboveItAndTakesTheTap) {
+    ui::KeyboardManager::sharedManager().setEnable(true);
+    ui::Keyboard::shared().setShowsArea(true);
+    auto detail = open(20, true, detailOrder(501, {orderGoods(1, "荷塘清趣", 1)}));
+    ASSERT_TRUE(ui::testing::typeText(*detail->numText, "SF1234567890"));
+    ScreenSteps::settle();
+    auto ship = ui::testing::findButton(*detail->view(), "发货");
+    ASSERT_TRUE(ship);
+    EXPECT_LE(ship->convertRect_toView(ship->bounds(), nullptr).maxY(),
+              ui::Keyboard::shared().frame().minY());
+    ScreenSteps::tapOn(*ship);
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert) << "the tap reached the button";
+    EXPECT_EQ(alert->message, "您确定要发货吗?");
+    EXPECT_FALSE(detail->numText->isFirstResponder());
 }
 
 TEST_F(OrderDetailTest, WithoutABlockTheDetailStaysAndARefusalKeepsTheWaybill) {

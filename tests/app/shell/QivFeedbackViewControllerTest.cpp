@@ -4,6 +4,8 @@
 
 #include "app/shell/QivAboutUsViewController.hpp"
 #include "app/shell/QivFeedbackViewController.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/shell/MineTestSupport.hpp"
 
@@ -68,6 +70,36 @@ TEST_F(FeedbackTest, AnEmptyTextIsRefusedHereAndARefusalKeepsTheText) {
     ASSERT_TRUE(runUntil([&] { return showing("提交太频繁"); }));
     EXPECT_EQ(top(), page);
     EXPECT_EQ(page->textView->text(), "建议");
+}
+
+// The box runs under the keyboard and its 完成 bar: the page moves up only
+// when the line being typed would go under them, so the box's first line stays
+// below the navigation bar while what is typed shows.
+TEST_F(FeedbackTest, WhileTypingTheBoxsFirstLineStaysBelowTheBarAndTheTypedLineAboveTheKeyboard) {
+    ui::KeyboardManager::sharedManager().setEnable(true);
+    auto page = openFeedback();
+    ASSERT_TRUE(page);
+    auto& box = *page->textView;
+    constexpr double kBars = 64;
+    auto firstLineTop = [&] {
+        return box.convertRect_toView(box.bounds(), nullptr).minY() + box.textContainerInset().top;
+    };
+    auto typedLine = [&] { return box.convertRect_toView(box.caretRect(), nullptr); };
+
+    for (int line = 0; line < 3; ++line) {
+        ASSERT_TRUE(ui::testing::typeText(box, "希望增加版画分类，也希望"));
+        base::RunLoop::main().runUntilIdle();
+        const double keyboardTop = ui::Keyboard::shared().frame().minY();
+        EXPECT_GE(firstLineTop(), kBars) << "the first line is not under the bar";
+        EXPECT_LE(typedLine().maxY(), keyboardTop);
+    }
+    // Down to the box's last line, the line being typed always shows.
+    while (box.caretRect().maxY() + box.font().lineHeight() < box.bounds().maxY()) {
+        ASSERT_TRUE(ui::testing::typeText(box, "能按年代找作品"));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_LE(typedLine().maxY(), ui::Keyboard::shared().frame().minY());
+        EXPECT_GE(typedLine().minY(), kBars);
+    }
 }
 
 TEST_F(FeedbackTest, TheAboutPageLoadsFromTheMarketplacesOwnHost) {

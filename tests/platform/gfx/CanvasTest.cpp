@@ -256,17 +256,26 @@ TEST(CanvasTest, ABlurIsThreeRoundedBoxPassesAcrossAndDown) {
     }
 }
 
+namespace {
+
+// A 60 x 50 picture of coloured spots for a blur to read, with a black dot at `dot`.
+void paintSpots(Canvas& c, std::optional<Point> dot) {
+    c.fillRect({0, 0, 60, 50}, Color::white());
+    for (int i = 0; i < 12; ++i) {
+        c.fillRect({double(i * 11 % 60), double(i * 7 % 50), 5, 3}, Color::fromRGB(i * 40 % 256, 90, 200));
+    }
+    if (dot) c.fillRect({dot->x, dot->y, 1, 1}, Color::black());
+}
+
+}  // namespace
+
 // A bar blurs what lies under it on every frame and keeps the latest blur of
 // its place: the kept one must never stand in for pixels that changed, the
 // strip's own or those that bleed into it, nor be worked out again for the same.
 TEST(CanvasTest, ABlurIsWorkedOutAgainOnlyWhenThePixelsItReadsChanged) {
     const Rect strip{0, 0, 60, 20};
     constexpr double kRadius = 4;  // reads 3 x 4 pixels around the strip
-    auto paint = [](Canvas& c, std::optional<Point> dot) {
-        c.fillRect({0, 0, 60, 50}, Color::white());
-        for (int i = 0; i < 12; ++i) c.fillRect({double(i * 11 % 60), double(i * 7 % 50), 5, 3}, Color::fromRGB(i * 40 % 256, 90, 200));
-        if (dot) c.fillRect({dot->x, dot->y, 1, 1}, Color::black());
-    };
+    const auto paint = paintSpots;
     // The same blur on a thread of its own, which keeps nothing yet.
     auto blurredAfresh = [&](std::optional<Point> dot) {
         std::shared_ptr<Image> image;
@@ -306,6 +315,53 @@ TEST(CanvasTest, ABlurIsWorkedOutAgainOnlyWhenThePixelsItReadsChanged) {
         blurBehind(later, strip, kRadius);
         EXPECT_EQ(blursWorkedOut() - before, k.workedOut ? 1u : 0u);
         EXPECT_TRUE(samePixels(*later.image(), *blurredAfresh(k.dot)));
+    }
+}
+
+// Like any drawing a blur changes only what the clip lets through (a window
+// drawing the area of a blinking caret again must not blur the bar elsewhere),
+// and it tells when it read pixels the clip kept from being drawn again.
+TEST(CanvasTest, ABlurChangesOnlyWhatTheClipLetsThroughAndTellsWhenItReadPastIt) {
+    const Rect strip{0, 0, 60, 20};
+    constexpr double kRadius = 4;
+    const auto paint = [](Canvas& c) { paintSpots(c, std::nullopt); };
+    Canvas unclipped({60, 50});
+    paint(unclipped);
+    const auto painted = unclipped.image();
+    auto cut = blursCutByTheClip();
+    blurBehind(unclipped, strip, kRadius);
+    EXPECT_EQ(blursCutByTheClip(), cut) << "with nothing clipped, all it reads is drawn";
+    const auto blurred = unclipped.image();
+
+    struct Case {
+        const char* name;
+        Rect clip;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a clip clear of the strip", {0, 30, 60, 20}, false},
+        {"a clip inside the strip", {20, 5, 10, 10}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c({60, 50});
+        paint(c);
+        cut = blursCutByTheClip();
+        {
+            auto guard = c.save();
+            c.clipToRect(k.clip);
+            blurBehind(c, strip, kRadius);
+        }
+        EXPECT_EQ(blursCutByTheClip() - cut, k.cut ? 1u : 0u);
+        const auto after = c.image();
+        int wrong = 0;
+        for (int y = 0; y < 50; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = k.clip.contains({x + 0.5, y + 0.5}) && strip.contains({x + 0.5, y + 0.5});
+                wrong += after->pixelAt(x, y) != (inside ? blurred : painted)->pixelAt(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

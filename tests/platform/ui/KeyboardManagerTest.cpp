@@ -1,17 +1,17 @@
-#include "platform/ui/KeyboardManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
-#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/KeyboardManager.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -79,6 +79,78 @@ TEST_F(KeyboardManagerTest, AFieldInAScrollViewIsScrolledIntoView) {
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
+}
+
+// A tall box whose own scrolling is off: the page moves for the line being
+// typed, not for the box's bottom edge, up as lines come and down as they go.
+TEST_F(KeyboardManagerTest, ATallTextViewMovesItsPageOnlyAsFarAsTheCaretsLineNeeds) {
+    ui::KeyboardManager::sharedManager().registerView(page);
+    field->removeFromSuperview();
+    auto box = ui::makeView<ui::TextView>({10, 75, 300, 260});
+    box->setScrollEnabled(false);
+    box->setFont(gfx::Font::system(18));
+    // The screen's 完成 bar rides on the keyboard.
+    box->setInputAccessoryView(ui::makeView<ui::View>({0, 0, 320, 50}));
+    page->addSubview(box);
+    auto caretOnScreen = [&] { return box->convertRect_toView(box->caretRect(), nullptr); };
+
+    const double boxBottom = box->convertRect_toView(box->bounds(), nullptr).maxY();
+    ASSERT_TRUE(focus(*box));
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    ASSERT_GT(boxBottom, keyboardTop) << "the box runs under the keyboard";
+    EXPECT_EQ(page->frame().minY(), 0) << "its first line is clear: nothing moves";
+
+    std::string typed;
+    bool movedUp = false;
+    // Line after line, to the box's last.
+    while (box->caretRect().maxY() + box->font().lineHeight() < box->bounds().maxY()) {
+        typed += "一行又一行的建议";
+        ASSERT_TRUE(ui::testing::typeText(*box, "一行又一行的建议"));
+        SCOPED_TRACE(typed);
+        const double line = caretOnScreen().maxY();
+        EXPECT_LE(line, keyboardTop - 10 + 0.01) << "the line being typed shows";
+        const double atRest = line - page->frame().minY();
+        EXPECT_NEAR(page->frame().minY(), -std::max(0.0, atRest + 10 - keyboardTop), 0.01)
+            << "and no further";
+        movedUp = movedUp || page->frame().minY() < 0;
+    }
+    EXPECT_TRUE(movedUp) << "the lines reached under the keyboard";
+    // Taken back to one line, the page comes down again.
+    while (base::text::length(box->text()) > 4) ui::testing::pressBackspace();
+    EXPECT_EQ(page->frame().minY(), 0);
+
+    ASSERT_TRUE(box->resignFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->frame(), (gfx::Rect{0, 0, 320, 568}));
+}
+
+// A field with its button under it: the button stays reachable above the keyboard.
+TEST_F(KeyboardManagerTest, AnInputsOwnDistanceKeepsWhatStandsUnderItAboveTheKeyboard) {
+    auto scroll = ui::makeView<ui::ScrollView>({0, 64, 320, 504});
+    scroll->setContentSize({320, 520});
+    page->addSubview(scroll);
+    field->removeFromSuperview();
+    field->setFrame({80, 400, 225, 34});
+    scroll->addSubview(field);
+    auto button = ui::makeView<ui::Button>({205, 454, 100, 36});
+    int tapped = 0;
+    button->addAction([&tapped](ui::Control&) { ++tapped; }, ui::ControlEvents::TouchUpInside);
+    scroll->addSubview(button);
+    ui::KeyboardManager::sharedManager().setKeyboardDistanceFromTextField(
+        field, button->frame().maxY() - field->frame().maxY() + 10);
+
+    ASSERT_TRUE(focus(*field));
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    const gfx::Rect buttonOnScreen = button->convertRect_toView(button->bounds(), nullptr);
+    EXPECT_EQ(buttonOnScreen.maxY(), keyboardTop - 10);
+    ASSERT_TRUE(ui::testing::tap(*button));
+    EXPECT_EQ(tapped, 1) << "the tap reaches the button, not the keyboard";
+
+    // Any other input keeps the manager's own distance.
+    auto other = ui::makeView<ui::TextField>({80, 480, 225, 34});
+    scroll->addSubview(other);
+    ASSERT_TRUE(focus(*other));
+    EXPECT_EQ(other->convertRect_toView(other->bounds(), nullptr).maxY(), keyboardTop - 10);
 }
 
 TEST_F(KeyboardManagerTest, ATapOutsideTheFieldResignsIt) {

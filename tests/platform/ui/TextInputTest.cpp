@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "platform/base/NotificationCenter.hpp"
+#include "platform/gfx/Canvas.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/TextField.hpp"
-#include "platform/ui/Render.hpp"
+#include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/MouseWheel.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -152,6 +157,247 @@ TEST_F(TextInputTest, LeftViewAlwaysShownSitsAtTheLeftEdge) {
     EXPECT_EQ(icon->frame(), gfx::Rect(0, 12.5, 24, 15));
     EXPECT_FALSE(icon->isHidden());
     EXPECT_DOUBLE_EQ(field->textRectForBounds(field->bounds()).minX(), 24);
+}
+
+// The pixels where two pictures of one size differ, as a box (null when none do).
+gfx::Rect differingPixels(const gfx::Image& a, const gfx::Image& b) {
+    gfx::Rect found = gfx::Rect::null();
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            if (a.pixelAt(x, y) != b.pixelAt(x, y)) found.unite({double(x), double(y), 1, 1});
+        }
+    }
+    return found;
+}
+
+// Where typing goes and what shows of a long text: the platform's one-line field.
+class TextFieldCaretTest : public TextInputTest {
+protected:
+    std::shared_ptr<ui::TextField> roundedField() {
+        auto field = ui::makeView<ui::TextField>({20, 100, 280, 36});
+        field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+        window->addSubview(field);
+        return field;
+    }
+    static gfx::Rect textBox(const ui::TextField& field) { return field.textRectForBounds(field.bounds()); }
+};
+
+constexpr const char* kLongTyped = "abcdefghijklmnopqrstuvwxyz0123456789END";
+
+TEST_F(TextFieldCaretTest, ALongTextTypedShowsItsEndWithTheCaretAndItsStartOnceEditingEnds) {
+    auto field = roundedField();
+    ASSERT_TRUE(ui::testing::typeText(*field, kLongTyped));
+    runLoop();
+    EXPECT_EQ(field->caretPosition(), base::text::length(kLongTyped));
+    ASSERT_TRUE(field->isCaretShown());
+    const gfx::Rect caret = field->caretRect();
+    const gfx::Rect box = textBox(*field);
+    EXPECT_GE(caret.minX(), box.minX());
+    EXPECT_LE(caret.maxX(), box.maxX());
+    EXPECT_GT(caret.minX(), box.maxX() - 4)
+        << "the text ran past the field: its end stands at the right edge";
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*field), "text_field_long_text_typed"));
+
+    // Once editing ends, the line shows from its start again, with no caret.
+    field->resignFirstResponder();
+    runLoop();
+    EXPECT_FALSE(field->isCaretShown());
+    auto untouched = ui::makeView<ui::TextField>(field->frame());
+    untouched->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    untouched->setText(kLongTyped);
+    window->addSubview(untouched);
+    runLoop();
+    EXPECT_TRUE(differingPixels(*ui::render(*field), *ui::render(*untouched)).isNull());
+}
+
+TEST_F(TextFieldCaretTest, TheCaretStaysInTheFieldWhateverItsAlignmentAndASecureFieldShowsADotACharacter) {
+    struct Case {
+        const char* what;
+        gfx::TextAlignment alignment;
+        bool secure;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"left, short", gfx::TextAlignment::Left, false, "abc"},
+        {"centred, short", gfx::TextAlignment::Center, false, "abc"},
+        {"right, short", gfx::TextAlignment::Right, false, "abc"},
+        {"centred, long", gfx::TextAlignment::Center, false, kLongTyped},
+        {"right, long", gfx::TextAlignment::Right, false, kLongTyped},
+        {"secure, short", gfx::TextAlignment::Left, true, "201606"},
+        {"secure, long", gfx::TextAlignment::Left, true,
+         "20160620160620160620160620160620160620160620160620"},
+        {"emoji and Chinese", gfx::TextAlignment::Left, false, "中文😀中文😀中文😀中文😀中文😀中文😀中文😀中文😀"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = roundedField();
+        field->setTextAlignment(c.alignment);
+        field->setSecureTextEntry(c.secure);
+        ASSERT_TRUE(ui::testing::typeText(*field, c.typed));
+        runLoop();
+        EXPECT_EQ(field->text(), c.typed);
+        const gfx::Rect caret = field->caretRect();
+        const gfx::Rect box = textBox(*field);
+        EXPECT_GE(caret.minX(), box.minX());
+        EXPECT_LE(caret.maxX(), box.maxX());
+        // Whatever is shown ends right before the caret.
+        const std::string shown = c.secure ? std::string() : c.typed;
+        if (c.secure) {
+            for (std::size_t i = 0; i < std::string_view(c.typed).size(); ++i)
+                const_cast<std::string&>(shown) += "\u2022";
+        }
+        const double width = gfx::TextLayout(shown, field->font()).size().width;
+        if (width < box.width() - 2) {
+            // Centred in the whole field; right-aligned, the caret keeps its width at the edge.
+            const double start = c.alignment == gfx::TextAlignment::Left ? box.minX()
+                                 : c.alignment == gfx::TextAlignment::Center
+                                     ? box.minX() + (box.width() - width) / 2
+                                     : box.maxX() - 2 - width;
+            EXPECT_NEAR(caret.minX(), start + width, 0.6);
+        } else {
+            EXPECT_GT(caret.minX(), box.maxX() - 4);
+        }
+        field->removeFromSuperview();
+    }
+}
+
+TEST_F(TextFieldCaretTest, ATapPutsTheCaretAtTheNearestCharacterAndTypingAndBackspaceWorkThere) {
+    auto field = roundedField();
+    field->setDelegate(delegate);
+    field->setText("123456");
+    runLoop();
+    const gfx::Rect box = textBox(*field);
+    // Between "3" and "4", a little nearer the "4": the boundary before it.
+    gfx::TextLayout line("123456", field->font());
+    const double between = box.minX() + line.characterRect(3).minX();
+    ASSERT_TRUE(ui::testing::tap(*window, field->convertPoint_toView({between + 2, 18}, window.get())));
+    ASSERT_TRUE(field->isFirstResponder()) << "the tap starts editing";
+    EXPECT_EQ(field->caretPosition(), 3u);
+    EXPECT_NEAR(field->caretRect().minX(), between, 0.5);
+
+    ui::testing::typeText(*field, "9");
+    EXPECT_EQ(field->text(), "123456") << "the delegate's limit of six still holds";
+    field->setText("12345");
+    runLoop();
+    ui::testing::tap(*window, field->convertPoint_toView({box.minX() + line.characterRect(1).minX() - 2, 18},
+                                                         window.get()));
+    EXPECT_EQ(field->caretPosition(), 1u);
+    delegate->log.clear();
+    ui::testing::typeText(*field, "9");
+    EXPECT_EQ(field->text(), "192345");
+    EXPECT_EQ(field->caretPosition(), 2u);
+    ui::testing::pressBackspace();
+    ui::testing::pressBackspace();
+    EXPECT_EQ(field->text(), "2345");
+    EXPECT_EQ(field->caretPosition(), 0u);
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"change 1,0 '9'", "change 1,1 ''", "change 0,1 ''"}));
+    // Backspace at the start has nothing to take.
+    ui::testing::pressBackspace();
+    EXPECT_EQ(field->text(), "2345");
+
+    // Taps past either end of the text put the caret at that end.
+    ui::testing::tap(*window, field->convertPoint_toView({box.maxX() - 1, 18}, window.get()));
+    EXPECT_EQ(field->caretPosition(), 4u);
+    ui::testing::tap(*window, field->convertPoint_toView({box.minX() + 0.5, 18}, window.get()));
+    EXPECT_EQ(field->caretPosition(), 0u);
+}
+
+TEST_F(TextFieldCaretTest, ATapInAScrolledTextCountsFromWhatShows) {
+    auto field = roundedField();
+    ASSERT_TRUE(ui::testing::typeText(*field, kLongTyped));
+    runLoop();
+    // The field shows the end: a tap just left of the caret's place is before the last character.
+    const gfx::Rect end = field->caretRect();
+    gfx::TextLayout line(kLongTyped, field->font());
+    const double lastWidth =
+        line.size().width - line.characterRect(base::text::length(kLongTyped) - 1).minX();
+    ui::testing::tap(*window, field->convertPoint_toView({end.minX() - lastWidth + 1, 18}, window.get()));
+    EXPECT_EQ(field->caretPosition(), base::text::length(kLongTyped) - 1);
+    ui::testing::typeText(*field, "_");
+    EXPECT_EQ(field->text(), "abcdefghijklmnopqrstuvwxyz0123456789EN_D");
+}
+
+TEST_F(TextFieldCaretTest, TheCaretBlinksOnTheClockAndEachTurnDrawsOnlyItsOwnArea) {
+    auto field = roundedField();
+    auto& loop = base::RunLoop::main();
+    ASSERT_TRUE(ui::testing::typeText(*field, "abc"));
+    runLoop();
+    ui::render(*window);
+    auto lit = ui::renderScreen(2, "9:41");
+    EXPECT_TRUE(field->isCaretShown());
+
+    const auto before = ui::drawingGeneration();
+    loop.advance(0.5);
+    EXPECT_FALSE(field->isCaretShown());
+    const auto area = ui::drawingChangesSince(before);
+    ASSERT_TRUE(area.has_value()) << "a blink asks for no picture of the whole screen";
+    const gfx::Rect caretOnScreen = field->convertRect_toView(field->caretRect(), nullptr);
+    EXPECT_TRUE(area->contains(caretOnScreen));
+    EXPECT_LT(area->width() * area->height(), 4 * caretOnScreen.width() * caretOnScreen.height() + 100);
+    // That area drawn again over the lit picture is the whole dark picture.
+    {
+        gfx::Canvas canvas(*lit);
+        ASSERT_TRUE(ui::drawScreenArea(canvas, *area, "9:41").has_value());
+    }
+    const auto dark = ui::renderScreen(2, "9:41");
+    EXPECT_TRUE(differingPixels(*lit, *dark).isNull())
+        << differingPixels(*lit, *dark).minX() << "," << differingPixels(*lit, *dark).minY() << " "
+        << differingPixels(*lit, *dark).width();
+
+    loop.advance(0.5);
+    EXPECT_TRUE(field->isCaretShown());
+    // Typing shows it at once and starts the half period again.
+    loop.advance(0.4);
+    ui::testing::typeText(*field, "d");
+    EXPECT_TRUE(field->isCaretShown());
+    loop.advance(0.4);
+    EXPECT_TRUE(field->isCaretShown());
+    loop.advance(0.1);
+    EXPECT_FALSE(field->isCaretShown());
+
+    // Editing ended: no caret, and the clock turns nothing any more.
+    field->resignFirstResponder();
+    const auto ended = ui::drawingGeneration();
+    runLoop();
+    ui::render(*window);
+    const auto settled = ui::drawingGeneration();
+    loop.advance(2);
+    EXPECT_FALSE(field->isCaretShown());
+    EXPECT_EQ(ui::drawingGeneration(), settled);
+    EXPECT_GE(settled, ended);
+}
+
+// A bar blurs what lies under it: a caret blinking under a translucent bar
+// cannot be drawn on its own, and the window draws the whole screen for it.
+TEST_F(TextFieldCaretTest, ACaretUnderATranslucentBarHasTheWholeScreenDrawn) {
+    auto page = std::make_shared<ui::ViewController>();
+    page->init();
+    page->setTitle("搜索");
+    auto nav = std::make_shared<ui::NavigationController>();
+    nav->initWithRootViewController(page);
+    window->setRootViewController(nav);
+    runLoop();
+    struct Case {
+        const char* where;
+        double y;
+        bool onItsOwn;
+    };
+    const Case cases[] = {{"under the bar", 30, false}, {"in the page", 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto field = ui::makeView<ui::TextField>({20, c.y, 280, 30});
+        page->view()->addSubview(field);
+        ASSERT_TRUE(ui::testing::typeText(*field, "abc"));
+        runLoop();
+        auto picture = ui::renderScreen(2, "9:41");
+        const auto before = ui::drawingGeneration();
+        base::RunLoop::main().advance(0.5);
+        const auto area = ui::drawingChangesSince(before);
+        ASSERT_TRUE(area.has_value());
+        gfx::Canvas canvas(*picture);
+        EXPECT_EQ(ui::drawScreenArea(canvas, *area, "9:41").has_value(), c.onItsOwn);
+        field->removeFromSuperview();
+    }
 }
 
 struct SendOnReturn : ui::TextViewDelegate {
