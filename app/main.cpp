@@ -80,16 +80,22 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     // Meanwhile the main thread connects to the display and has the window's
     // first pictures made: the launch would spend as long waiting for the text
-    // engine. The network library loads after that, as the launch starts:
-    // while a library loads, the dynamic loader holds a lock that opening a
-    // library and starting a thread both take, and the display's set-up does
-    // both. For the same reason that thread first starts the work queues'
-    // threads, which the launch hands work to.
-    desktop::Shell shell(*options);
-    const std::jthread networkLibrary([] {
-        base::WorkQueue::startThreads();
-        net::openNetworkLibrary();
-    });
+    // engine. The network library loads beside the connection, once the
+    // display's own libraries are in: while a library loads, the dynamic
+    // loader holds a lock that opening a library and starting a thread both
+    // take, and the display's set-up opens its libraries first and neither
+    // afterwards. For the same reason that thread first starts the work
+    // queues' threads, which the launch hands work to. Without a display the
+    // library loads as the launch starts.
+    std::jthread networkLibrary;
+    const auto loadNetworkLibrary = [&networkLibrary] {
+        networkLibrary = std::jthread([] {
+            base::WorkQueue::startThreads();
+            net::openNetworkLibrary();
+        });
+    };
+    desktop::Shell shell(*options, loadNetworkLibrary);
+    if (!networkLibrary.joinable()) loadNetworkLibrary();
     // Server faults and short messages reach the member as alerts and toasts.
     QivPresenter::install(std::make_shared<QivUiPresenter>());
     kovi::stageDesktopWorld();

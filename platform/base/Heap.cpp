@@ -34,15 +34,10 @@ std::jthread faultInRange(std::uintptr_t first, std::size_t bytes) {
     const std::uintptr_t start = (first + page - 1) & ~(page - 1);
     const std::uintptr_t end = (first + bytes) & ~(page - 1);
     if (end <= start) return {};
-#if defined(MADV_HUGEPAGE)
-    // The huge page of x86-64 and of arm64 with 4 KiB pages.
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const std::uintptr_t hugeStart = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t hugeEnd = end & ~(kHugePage - 1);
-    if (hugeEnd > hugeStart) {
-        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
-    }
-#endif
+    // In pages of the usual size: populating holds the process's memory map,
+    // so every thread that maps memory (a stack, a library, a font) waits for
+    // it, and a host can take several times longer to hand out huge pages
+    // than small ones.
     return std::jthread(
         [start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
 #else

@@ -22,11 +22,8 @@ void keepFreedHeap(std::size_t bytes = kDefaultKeptHeap);
 // A page's first touch costs a fault, and on some machines that is several
 // times what writing the page costs. This has a thread of its own fault in the
 // whole pages within [first, first + bytes) in one call, as if written,
-// leaving their contents as they are, while the caller goes on. Where the
-// range holds whole huge pages it asks for those: one fault each instead of
-// 512, and on a virtual machine whose host maps each page at its first touch,
-// one mapping instead of 512 that the caller would wait for. Pages given back
-// to the system meanwhile make the call fail, and nothing else happens. The
+// leaving their contents as they are, while the caller goes on. Pages given
+// back to the system meanwhile make the call fail, and nothing else happens. The
 // thread is joined when the answer goes. Does nothing where the system cannot.
 std::jthread faultInPagesAhead(const void* first, std::size_t bytes);
 

@@ -431,10 +431,20 @@ std::unique_ptr<DesktopWindow::Connection> DesktopWindow::connect(const Settings
     // not a texture of a GPU renderer made for them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto pictures = Impl::makeAhead(ui::Screen::mainScreen().bounds().size, settings.scale);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // On X11 the events' set-up opens the one library SDL loads by name (the
+    // message bus's), and the video's, the long part, opens none.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    if (settings.librariesLoaded) settings.librariesLoaded();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // SDL counts set-ups: the early one is given back, so that the window's end quits both.
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     auto impl = std::make_unique<Impl>();
     impl->scale = settings.scale;
     impl->madeAhead = std::move(pictures);

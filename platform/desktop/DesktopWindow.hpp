@@ -11,6 +11,7 @@
 // frame, while an animation moves what it shows (the views' presentation), and
 // only its changed rows go to the screen.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ public:
         // Pixels per point: 2 like the phone, 1 for small displays.
         double scale = 2;
         std::string title = "Kovi";
+        // Called on connecting, once the libraries the window system opens
+        // itself are loaded and before the connection proper (tens of
+        // milliseconds, mostly the input method's tables): from then on
+        // another thread can load a library without holding the connection up.
+        std::function<void()> librariesLoaded;
     };
 
     // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).

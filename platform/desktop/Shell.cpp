@@ -96,12 +96,12 @@ struct Shell::Impl {
     std::unique_ptr<DesktopWindow::Connection> connection;
 };
 
-Shell::Shell(const ShellOptions& options) : impl_(std::make_unique<Impl>()) {
+Shell::Shell(const ShellOptions& options, std::function<void()> librariesLoaded) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     impl_->scale = DesktopWindow::scaleSetting(impl_->problem);
     impl_->display = DesktopWindow::displayAvailable();
     if (!impl_->scale || !impl_->display) return;
-    impl_->connection = DesktopWindow::connect({*impl_->scale, "Kovi"}, impl_->refusal);
+    impl_->connection = DesktopWindow::connect({*impl_->scale, "Kovi", std::move(librariesLoaded)}, impl_->refusal);
 }
 
 Shell::~Shell() = default;

@@ -4,6 +4,7 @@
 // window when there is a display, headless (with one line saying so) when not.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,10 +49,11 @@ void stayOffAPrivateSessionBus();
 // take tens of milliseconds each, and the launch spends as long waiting for
 // the text engine's set-up on its own thread. What stands in the way of the
 // window (KOVI_SCALE, no display, a display that refuses) is said when the
-// shell runs.
+// shell runs. `librariesLoaded` is called while the shell connects, as
+// DesktopWindow::Settings says; not at all when it does not connect.
 class Shell {
 public:
-    explicit Shell(const ShellOptions& options);
+    explicit Shell(const ShellOptions& options, std::function<void()> librariesLoaded = {});
     ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;

@@ -59,6 +59,16 @@ void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
     cairo_close_path(cr);
 }
 
+// Whether anything drawn over `rect` (user space) can land within the clip.
+// A list draws every row, the ones past its edges too: a picture there must
+// cost nothing, and a shrunk copy of it would cost a whole shrink.
+bool withinClip(cairo_t* cr, const Rect& rect) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    const Rect r = rect.standardized();
+    return r.maxX() > x0 && r.minX() < x1 && r.maxY() > y0 && r.minY() < y1;
+}
+
 // Paints `pattern` (released here) over `dst` only.
 void paintWithin(cairo_t* cr, cairo_pattern_t* pattern, const Rect& dst, double alpha) {
     cairo_save(cr);
@@ -475,6 +485,7 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
 
     if (!image.isStretchable() || mode != ContentMode::ScaleToFill) {
         Rect dst = contentRect(mode, image.size(), rect);
+        if (!withinClip(cr, dst)) return;
         if (paintShownCopy(cr, image, dst, alpha_)) return;
         paintSlice(cr, surface, {0, 0, pw, ph}, dst, alpha_);
         return;
@@ -482,6 +493,7 @@ void Canvas::drawImage(const Image& image, const Rect& rect, ContentMode mode) {
 
     // Nine slices: corners keep their size, edges stretch one way, the middle both.
     Rect r = rect.standardized();
+    if (!withinClip(cr, r)) return;
     const EdgeInsets& caps = image.capInsets();
     double kx = std::min(1.0, caps.left + caps.right > 0 ? r.width() / (caps.left + caps.right) : 1.0);
     double ky = std::min(1.0, caps.top + caps.bottom > 0 ? r.height() / (caps.top + caps.bottom) : 1.0);

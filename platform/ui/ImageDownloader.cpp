@@ -84,10 +84,7 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
     auto& waiters = waiting_[address];
     waiters.push_back({token, std::move(completion)});
     // Later waiters of the same address ride along with the first one's load.
-    if (waiters.size() == 1) {
-        if (check) checks_[address] = std::move(check);
-        startDiskLookup(address);
-    }
+    if (waiters.size() == 1) startDiskLookup(address, std::move(check));
     return token;
 }
 
@@ -117,32 +114,33 @@ void ImageDownloader::cancel(Token token) {
     }
 }
 
-void ImageDownloader::startDiskLookup(const std::string& url) {
+void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check) {
     std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
     std::weak_ptr<Shared> alive = shared_;
-    base::WorkQueue::global().async([this, alive, url, file] {
+    base::WorkQueue::global().async([this, alive, url, file, check = std::move(check)] {
         std::shared_ptr<gfx::Image> image;
         if (auto bytes = base::Files::read(file)) {
             image = gfx::Image::fromData(*bytes, 1.0, gfx::Image::kMaxDownloadedPixels);
             // A damaged cache file is dropped and fetched again.
             if (!image) base::Files::remove(file);
         }
+        if (!image) {
+            // Fetched from here: a busy main loop (a launch, a frame) does not
+            // hold the download up.
+            if (!alive.expired()) startDownload(url, file, check, alive);
+            return;
+        }
         // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
-        base::RunLoop::main().post(
-            [this, url, image] {
-                if (image) return decoded(url, image, ImageCacheType::Disk, std::nullopt);
-                startDownload(url);
-            },
-            alive);
+        base::RunLoop::main().post([this, url, image] { decoded(url, image, ImageCacheType::Disk, std::nullopt); },
+                                   alive);
     });
 }
 
-void ImageDownloader::startDownload(const std::string& url) {
-    std::weak_ptr<Shared> alive = shared_;
+void ImageDownloader::startDownload(const std::string& url, const std::filesystem::path& file,
+                                    const AddressCheck& check, const std::weak_ptr<Shared>& alive) {
     // The bytes go straight on to be decoded, even while the main thread draws a frame.
     net::RequestOptions options{.maxReplyBytes = kMaxDownloadBytes, .succeedsOnNetworkThread = true};
-    if (auto found = checks_.find(url); found != checks_.end()) options.allowsAddress = found->second;
-    std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
+    options.allowsAddress = check;
     net::HttpClient::shared().get(
         url,
         // On the network thread: it touches nothing of the downloader's.
@@ -175,7 +173,6 @@ void ImageDownloader::startDownload(const std::string& url) {
 
 void ImageDownloader::decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
                               std::optional<base::Error> error) {
-    checks_.erase(url);
     if (image) remember(url, image);
     if (error) base::logWarning("image downloader: " + url + ": " + error->domain);
     auto found = waiting_.find(url);

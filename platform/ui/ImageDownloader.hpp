@@ -102,8 +102,10 @@ private:
     // A known answer (a memory hit, no address), given on the next pass.
     void answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
                      std::optional<base::Error> error, ImageCacheType from, const std::string& url);
-    void startDiskLookup(const std::string& url);
-    void startDownload(const std::string& url);
+    void startDiskLookup(const std::string& url, AddressCheck check);
+    // On any thread: it reaches the downloader only through tasks `alive` owns on the main loop.
+    void startDownload(const std::string& url, const std::filesystem::path& file, const AddressCheck& check,
+                       const std::weak_ptr<Shared>& alive);
     void decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
                  std::optional<base::Error> error);
     void remember(const std::string& url, const std::shared_ptr<gfx::Image>& image);
@@ -111,8 +113,6 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::map<std::string, std::vector<Waiter>> waiting_;
-    // The check of the load that started each address's download.
-    std::map<std::string, AddressCheck> checks_;
     // Known answers waiting for their pass, by token (cancel drops them).
     std::map<Token, ImageCompletion> answering_;
     // Least recently used first.

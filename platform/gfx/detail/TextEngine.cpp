@@ -128,8 +128,11 @@ struct Engine {
     GObjectPtr<PangoContext> context;
 
     Engine() {
+        // The system's configuration is read once, as the font library's
+        // default: the layout library's font map reads that default on a
+        // thread of its own as it is made, and finds it read.
+        FcConfig* system = FcConfigReference(nullptr);
         fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-        FcConfig* system = FcInitLoadConfigAndFonts();
         std::vector<std::string> files = system ? findFaceFiles(system) : std::vector<std::string>{};
         FcConfig* config = files.empty() ? nullptr : makeConfig(files, system);
         if (config && PANGO_IS_FC_FONT_MAP(fontMap.get())) {

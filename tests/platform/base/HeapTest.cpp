@@ -27,8 +27,8 @@ unsigned char patternAt(std::size_t i) { return static_cast<unsigned char>((i * 
 }  // namespace
 
 // Faulting ahead runs while the caller goes on writing the same memory: it
-// must never change a byte, in the huge pages it asks for as in the ends
-// around them that are not whole huge pages.
+// must never change a byte, in the whole pages it faults in as in the ends
+// around them that are not whole pages.
 TEST(HeapTest, FaultingAheadLeavesWhatIsWrittenAsItIs) {
     constexpr std::size_t kBytes = std::size_t{10} << 20;
     Mapping mapping(kBytes);

@@ -201,6 +201,33 @@ TEST(CanvasTest, APictureShownSmallerLooksTheSameFromItsKeptCopy) {
     EXPECT_TRUE(Image::Access::shownCopy(*shown, {120, 90, 0, 0}));
 }
 
+// A list draws all its rows, those past its edges too: a picture that cannot
+// show there makes no shrunk copy, however many frames draw it (each copy
+// costs the whole picture's shrinking), while one that shows in part does.
+TEST(CanvasTest, APictureOutsideTheClipMakesNoCopyOfItself) {
+    struct Case {
+        const char* name;
+        std::optional<Rect> clip;
+        Rect at;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"past the canvas's edge", std::nullopt, {150, 10, 60, 45}, false},
+        {"below a list's clip", Rect{0, 0, 100, 40}, {10, 50, 60, 45}, false},
+        {"half within a list's clip", Rect{0, 0, 100, 40}, {10, 30, 60, 45}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto shown = stripedPhoto();
+        for (int frame = 0; frame < 3; ++frame) {
+            Canvas c({100, 80}, 2);
+            if (k.clip) c.clipToRect(*k.clip);
+            c.drawImage(*shown, k.at, ContentMode::ScaleToFill);
+        }
+        EXPECT_EQ(static_cast<bool>(Image::Access::shownCopy(*shown, {120, 90, 0, 0})), k.copied);
+    }
+}
+
 // The blur under a translucent bar is three box-blur passes across and down,
 // end pixels repeated, each mean rounded: worked out here the plain way, for
 // narrow and wide windows alike.

@@ -231,22 +231,21 @@ TEST_F(ImageDownloaderTest, ThreeViewsOfOneAddressShareOneDownloadThenMemoryThen
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
-// A picture's bytes are decoded (and kept on disk) as they come, while the
-// main thread is busy drawing; only the finished picture waits for it.
-TEST_F(ImageDownloaderTest, APictureIsDecodedWhileTheMainThreadIsBusy) {
+// A picture missing from the disk cache is fetched, decoded and kept on disk
+// while the main thread is busy (launching the screens, drawing a frame);
+// only the finished picture waits for it.
+TEST_F(ImageDownloaderTest, APictureIsFetchedAndDecodedWhileTheMainThreadIsBusy) {
     Answer answer;
     auto view = ui::makeView<ui::ImageView>({0, 0, 40, 30});
     ui::setImageWithURL(view, url("/b.jpg"), placeholder, into(answer));
-    // The disk is looked at first; the download starts back on main.
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return server.requestCount() == 1; },
-                                               10 * kovi::testing::kRealTimeAllowance));
-    // From here on the main loop is not turned, as while a frame is drawn.
+    // From here on the main loop is not turned.
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(10 * kovi::testing::kRealTimeAllowance));
-    while (filesOnDisk() == 0 && std::chrono::steady_clock::now() < until) {
+    while ((server.requestCount() == 0 || filesOnDisk() == 0) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    EXPECT_EQ(server.requestCount(), 1u) << "the download waited for the main thread to start";
     EXPECT_EQ(filesOnDisk(), 1u) << "the picture waited for the main thread to be decoded";
     EXPECT_FALSE(answer.done);
     ASSERT_TRUE(wait(answer));
