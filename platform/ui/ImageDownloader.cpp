@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <mutex>
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
@@ -17,6 +18,9 @@ namespace ui {
 namespace {
 
 std::unique_ptr<ImageDownloader>& instance() {
+    // Made first so that it ends last (statics end in the reverse order): a
+    // download a work thread starts while the process exits finds it there.
+    net::HttpClient::shared();
     static std::unique_ptr<ImageDownloader> downloader;
     // Tests start from a fresh downloader, as after a restart.
     [[maybe_unused]] static const bool resets =
@@ -47,7 +51,27 @@ base::Error failure(long code, const std::string& what) { return base::Error{"å›
 
 // Lives as long as its downloader: callbacks from other threads and the
 // network hold it weakly to know whether their downloader is still there.
-struct ImageDownloader::Shared {};
+// Work threads take their steps toward the main loop and the network only
+// while `open`, under `mutex`: none is taken once the downloader has begun to end.
+struct ImageDownloader::Shared {
+    std::mutex mutex;
+    bool open = true;
+};
+
+namespace {
+
+// Runs `step` (starting a download, posting to the main loop) only while the
+// downloader is there, and holds it there until the step is taken: at exit the
+// network client and the main loop end right after it.
+template <typename Shared, typename Step>
+void whileOpen(const std::weak_ptr<Shared>& alive, Step&& step) {
+    auto shared = alive.lock();
+    if (!shared) return;
+    std::lock_guard lock(shared->mutex);
+    if (shared->open) step();
+}
+
+}  // namespace
 
 ImageDownloader& ImageDownloader::shared() {
     auto& d = instance();
@@ -59,7 +83,10 @@ void ImageDownloader::resetShared() { instance() = std::make_unique<ImageDownloa
 
 ImageDownloader::ImageDownloader() : shared_(std::make_shared<Shared>()) {}
 
-ImageDownloader::~ImageDownloader() = default;
+ImageDownloader::~ImageDownloader() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->open = false;
+}
 
 std::filesystem::path ImageDownloader::diskCacheDirectory() { return base::Files::caches() / "ImageCache"; }
 
@@ -127,12 +154,14 @@ void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check
         if (!image) {
             // Fetched from here: a busy main loop (a launch, a frame) does not
             // hold the download up.
-            if (!alive.expired()) startDownload(url, file, check, alive);
+            whileOpen(alive, [&] { startDownload(url, file, check, alive); });
             return;
         }
         // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
-        base::RunLoop::main().post([this, url, image] { decoded(url, image, ImageCacheType::Disk, std::nullopt); },
-                                   alive);
+        whileOpen(alive, [&] {
+            base::RunLoop::main().post(
+                [this, url, image] { decoded(url, image, ImageCacheType::Disk, std::nullopt); }, alive);
+        });
     });
 }
 
@@ -154,13 +183,15 @@ void ImageDownloader::startDownload(const std::string& url, const std::filesyste
                         base::logWarning("image cache: cannot write " + file.string());
                     }
                 }
-                base::RunLoop::main().post(
-                    [this, url, image] {
-                        std::optional<base::Error> error;
-                        if (!image) error = failure(kErrorNotAnImage, "not a picture");
-                        decoded(url, image, ImageCacheType::None, error);
-                    },
-                    alive);
+                whileOpen(alive, [&] {
+                    base::RunLoop::main().post(
+                        [this, url, image] {
+                            std::optional<base::Error> error;
+                            if (!image) error = failure(kErrorNotAnImage, "not a picture");
+                            decoded(url, image, ImageCacheType::None, error);
+                        },
+                        alive);
+                });
             });
         },
         [this, alive, url](const net::HttpError& error) {
