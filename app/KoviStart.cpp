@@ -80,6 +80,7 @@
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Bundle.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Image.hpp"
@@ -87,6 +88,7 @@
 #include "platform/media/Location.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/media/VideoCapture.hpp"
+#include "platform/media/testing/TestMovie.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/Window.hpp"
@@ -479,6 +481,14 @@ void stageDesktopWorld() {
     // The lens sees the test pattern moving, as calls and live shows do.
     media::Camera::shared().setMovingScene(
         [pattern = std::make_shared<media::TestPatternSource>(640, 480)] { return pattern->nextPicture(); });
+    // A movie taken with it is three seconds of the test pattern and its tone.
+    media::Camera::shared().setMovieSource([]() -> std::optional<std::filesystem::path> {
+        auto clip = base::Files::tmp() / "camera-clip.mp4";
+        std::error_code error;
+        std::filesystem::create_directories(clip.parent_path(), error);
+        if (!media::testing::writeTestMovieWithTone(clip, 30, 10)) return std::nullopt;
+        return clip;
+    });
 
     auto& album = media::PhotoLibrary::shared();
     std::error_code error;

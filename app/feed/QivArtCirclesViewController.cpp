@@ -127,6 +127,13 @@ void QivArtCirclesViewController::loginSuccess() { loadingOnePage(); }
 
 void QivArtCirclesViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    // Another member signed in while the feed stayed in its tab: the last
+    // member's posts go at once and the new member's first page comes.
+    if (DataStore::isLogin() && shownFor_ != 0 && shownFor_ != DataStore::curMemberId()) {
+        dataArray_.clear();
+        if (mTableView_) mTableView_->reloadData();
+        loadingOnePage();
+    }
     // A post's comments page shares the post: what was written there shows here on return.
     if (mTableView_ && !dataArray_.empty()) mTableView_->reloadData();
     if (!DataStore::isLogin()) {
@@ -169,6 +176,7 @@ void QivArtCirclesViewController::setUpPaging() {
                        if (s.loadingUnderSpinner_) {
                            start = RequestHUD::spinner(s.weakSelf<QivArtCirclesViewController>(), "加载中。。。");
                        }
+                       s.shownFor_ = DataStore::curMemberId();
                        SnsFriendModel::member_friends_traceWithkey(DataStore::curMemberKey(), page,
                                                                    DataStore::curMemberId(), std::move(start),
                                                                    std::move(done), std::move(failed));

@@ -118,6 +118,8 @@ private:
     // A page asked with at most one post shown runs under the spinner.
     bool loadingUnderSpinner_ = false;
     bool quietNextLoad_ = false;
+    // Whose feed the list holds (0: nobody's yet).
+    int shownFor_ = 0;
     std::shared_ptr<ui::TableView> mTableView_;
     std::shared_ptr<QivArtCircleHeaderView> headerView_;
     std::shared_ptr<QivArticleCommentTableViewCell1> measuringCell_;

@@ -110,8 +110,10 @@ base::Value streamIdOf(const LiveShowModelPtr& show) {
 
 QivMainVideoViewController::~QivMainVideoViewController() {
     base::NotificationCenter::defaultCenter().removeObserver(this);
-    // A viewer's room that goes leaves the group whatever happened before.
-    if (isPush == kViewer && curM && !curM->member_groupid.empty()) {
+    // A viewer's room that goes without having said goodbye leaves the group.
+    // One that left already must not leave again: the member may have come
+    // back into the same show through a newer room by now.
+    if (isPush == kViewer && !leftGroup_ && curM && !curM->member_groupid.empty()) {
         im::ImClient::shared().groupManager().leaveGroup(curM->member_groupid, [](const im::ImErrorOpt&) {});
     }
 }
@@ -479,6 +481,7 @@ void QivMainVideoViewController::exitCurController() {
 
 void QivMainVideoViewController::exitHXGroup() {
     enableClose();
+    leftGroup_ = true;
     auto self = weakSelf<QivMainVideoViewController>();
     const std::string group = groupId();
     im::ImClient::shared().groupManager().leaveGroup(group, [self, group](const im::ImErrorOpt& error) {

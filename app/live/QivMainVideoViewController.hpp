@@ -103,6 +103,8 @@ private:
     void enableClose();
 
     bool toWallet_ = false;
+    // This room has left its group itself.
+    bool leftGroup_ = false;
     // Whether the bar was hidden when the room first came: it is so again
     // whenever the room gives way to another screen.
     std::optional<bool> barWasHidden_;

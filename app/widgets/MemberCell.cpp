@@ -51,7 +51,11 @@ void MemberCell::initWithStyle(ui::TableViewCellStyle style, const std::string& 
     sexView = ui::makeView<ui::ImageView>();
     cityLable = ui::makeView<ui::Label>();
     positionLable = ui::makeView<ui::Label>();
-    for (const auto& label : {nameLable, cityLable, positionLable}) label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    // Each text has one line's room beside the follow button: one too long
+    // for it ends with "…", never under the button or cut off at a word.
+    for (const auto& label : {nameLable, cityLable, positionLable}) {
+        label->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    }
     for (const auto& label : {cityLable, positionLable}) {
         label->setFont(DVUtils::getFontWithPX(20));
         label->setTextColor(gfx::Color::fromWhite(0.57));
@@ -70,22 +74,26 @@ void MemberCell::refleshData(const std::any& record, double cellwidth, double ce
     headView->setFrame({12, (cellheight - 43) / 2, 43, 43});
     ui::setImageWithURL(headView, row.avatar, gfx::Image::named("default_head.png"));
     const double textX = 65;
-    const double nameWidth = gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width;
-    nameLable->setFrame({textX, 9, nameWidth, 20});
-    nameLable->setText(row.name);
-    // The icon keeps the men's picture's size whichever badge shows.
-    const auto men = gfx::Image::named("men.png");
-    const gfx::Size sexSize = men ? gfx::Size{men->size().width / 2, men->size().height / 2} : gfx::Size{};
-    sexView->setImage(sexBadge(row.sex));
-    sexView->setFrame({textX + nameWidth + 2, 9, sexSize.width, sexSize.height});
-    const double cityWidth = gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width;
-    cityLable->setFrame({textX, 34, cityWidth, 17});
-    cityLable->setText(row.city);
     addBt->setFrame({cellwidth - 50 - 25, (cellheight - 23) / 2, 50, 23});
     showFollowed(*addBt, row.followed);
     // The space left of the button, also while the button is hidden.
-    const double positionX = textX + cityWidth + 6;
-    positionLable->setFrame({positionX, 34, std::max(0.0, addBt->frame().minX() - positionX - 3), 17});
+    const double textEnd = addBt->frame().minX() - 3;
+    // The icon keeps the men's picture's size whichever badge shows.
+    const auto men = gfx::Image::named("men.png");
+    const gfx::Size sexSize = men ? gfx::Size{men->size().width / 2, men->size().height / 2} : gfx::Size{};
+    const double nameRoom = std::max(0.0, textEnd - textX - 2 - sexSize.width);
+    const double nameWidth = std::min(gfx::sizeWithFont(row.name, nameLable->font(), {cellwidth, 20}).width, nameRoom);
+    nameLable->setFrame({textX, 9, nameWidth, 20});
+    nameLable->setText(row.name);
+    sexView->setImage(sexBadge(row.sex));
+    sexView->setFrame({textX + nameWidth + 2, 9, sexSize.width, sexSize.height});
+    const double cityWidth = std::min(gfx::sizeWithFont(row.city, cityLable->font(), {cellwidth, 17}).width,
+                                      std::max(0.0, textEnd - textX));
+    cityLable->setFrame({textX, 34, cityWidth, 17});
+    cityLable->setText(row.city);
+    // The career follows the city, or stands where the city would with none.
+    const double positionX = row.city.empty() ? textX : textX + cityWidth + 6;
+    positionLable->setFrame({positionX, 34, std::max(0.0, textEnd - positionX), 17});
     positionLable->setText(row.career);
 }
 

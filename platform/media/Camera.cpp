@@ -62,12 +62,22 @@ std::shared_ptr<gfx::Image> Camera::scene() const {
     return grey;
 }
 
-std::shared_ptr<gfx::Image> Camera::frame(gfx::Size pixelSize) const {
+std::shared_ptr<gfx::Image> Camera::look() const {
     if (nextPicture_) scene_ = nextPicture_();
+    return scene();
+}
+
+std::shared_ptr<gfx::Image> Camera::frame(gfx::Size pixelSize) const {
+    auto picture = look();
     gfx::Canvas canvas(pixelSize);
     canvas.fillRect({{0, 0}, pixelSize}, gfx::Color::white());
-    if (auto picture = scene()) canvas.drawImage(*picture, {{0, 0}, pixelSize}, gfx::ContentMode::AspectFit);
+    if (picture) canvas.drawImage(*picture, {{0, 0}, pixelSize}, gfx::ContentMode::AspectFit);
     return canvas.image();
+}
+
+const std::optional<std::filesystem::path>& Camera::movie() const {
+    if (!movie_ && movieSource_) movie_ = movieSource_();
+    return movie_;
 }
 
 void Camera::reset() {
@@ -77,6 +87,7 @@ void Camera::reset() {
     scene_.reset();
     nextPicture_ = nullptr;
     movie_.reset();
+    movieSource_ = nullptr;
 }
 
 }  // namespace media

@@ -59,10 +59,15 @@ public:
     // What the lens sees now as one preview frame of `pixelSize`: fitted
     // whole, on white.
     std::shared_ptr<gfx::Image> frame(gfx::Size pixelSize) const;
+    // What the lens sees now, as it sees it: a moving scene's next picture.
+    std::shared_ptr<gfx::Image> look() const;
 
-    // The clip a movie capture gives; none until set.
-    const std::optional<std::filesystem::path>& movie() const { return movie_; }
+    // The clip a movie capture gives; none until set, or until the movie
+    // source makes one the first time a clip is asked for.
+    const std::optional<std::filesystem::path>& movie() const;
     void setMovie(std::optional<std::filesystem::path> movie) { movie_ = std::move(movie); }
+    // Writing a clip takes time no launch should spend: it is made when first needed.
+    void setMovieSource(std::function<std::optional<std::filesystem::path>()> source) { movieSource_ = std::move(source); }
 
     void reset();
 
@@ -74,7 +79,8 @@ private:
     bool answer_ = true;
     mutable std::shared_ptr<gfx::Image> scene_;
     std::function<std::shared_ptr<gfx::Image>()> nextPicture_;
-    std::optional<std::filesystem::path> movie_;
+    mutable std::optional<std::filesystem::path> movie_;
+    std::function<std::optional<std::filesystem::path>()> movieSource_;
 };
 
 }  // namespace media

@@ -4,6 +4,7 @@
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/detail/AssetGrid.hpp"
@@ -23,10 +24,15 @@ std::shared_ptr<ImagePickerController> pickerOf(const std::weak_ptr<ui::ViewCont
     return self ? std::static_pointer_cast<ImagePickerController>(self) : nullptr;
 }
 
-// The camera: the lens's picture over black, "取消" and the shutter below.
+// The camera: the lens's picture over black, moving as the lens sees; the
+// mode, "取消" and the shutter below. A picker that takes photos and movies
+// offers both modes, as the platform's camera does.
 class CameraScreen : public ui::ViewController {
 public:
     explicit CameraScreen(std::weak_ptr<ui::ViewController> picker) : picker_(std::move(picker)) {}
+
+    // How often the preview shows what the lens sees.
+    static constexpr double kPreviewInterval = 0.1;
 
     void loadView() override {
         auto bounds = ui::Screen::mainScreen().bounds();
@@ -37,24 +43,40 @@ public:
         preview_->setClipsToBounds(true);
         root->addSubview(preview_);
 
+        auto weak = picker_;
         auto picker = pickerOf(picker_);
-        bool video = picker && picker->cameraCaptureMode() == ImagePickerCameraCaptureMode::Video;
-        mode_ = ui::makeView<ui::Label>({0, bounds.height() - 100, bounds.width(), 22});
-        mode_->setTextAlignment(gfx::TextAlignment::Center);
-        mode_->setTextColor(gfx::Color::fromRGB(255, 204, 0));
-        mode_->setFont(gfx::Font::system(13));
-        mode_->setText(video ? "视频" : "照片");
-        root->addSubview(mode_);
+        const double modeTop = bounds.height() - 100;
+        if (picker && picker->wants(kMediaTypeImage) && picker->wants(kMediaTypeMovie)) {
+            std::weak_ptr<ViewController> self = sharedController();
+            auto modeButton = [&](const char* title, double x, ImagePickerCameraCaptureMode mode) {
+                auto button = detail::textButton({x, modeTop, 60, 22}, title, gfx::Color::white(), 13);
+                button->addAction([self, weak, mode](ui::Control&) {
+                    auto p = pickerOf(weak);
+                    auto screen = self.lock();
+                    if (!p || !screen || p->isCapturingVideo()) return;
+                    p->setCameraCaptureMode(mode);
+                    static_cast<CameraScreen&>(*screen).showMode();
+                }, ui::ControlEvents::TouchUpInside);
+                root->addSubview(button);
+                return button;
+            };
+            videoMode_ = modeButton("视频", bounds.width() / 2 - 60, ImagePickerCameraCaptureMode::Video);
+            photoMode_ = modeButton("照片", bounds.width() / 2, ImagePickerCameraCaptureMode::Photo);
+        } else {
+            mode_ = ui::makeView<ui::Label>({0, modeTop, bounds.width(), 22});
+            mode_->setTextAlignment(gfx::TextAlignment::Center);
+            mode_->setTextColor(kChosen);
+            mode_->setFont(gfx::Font::system(13));
+            root->addSubview(mode_);
+        }
 
         auto cancel = detail::textButton({10, bounds.height() - 66, 60, 36}, "取消", gfx::Color::white());
-        auto weak = picker_;
         cancel->addAction([weak](ui::Control&) {
             if (auto p = pickerOf(weak)) p->cancel();
         }, ui::ControlEvents::TouchUpInside);
         root->addSubview(cancel);
 
         shutter_ = detail::shutterButton({bounds.width() / 2, bounds.height() - 48});
-        if (video) shutter_->setBackgroundColor(gfx::Color::fromRGB(230, 40, 40));
         shutter_->addAction([weak](ui::Control&) {
             auto p = pickerOf(weak);
             if (!p) return;
@@ -68,6 +90,7 @@ public:
         }, ui::ControlEvents::TouchUpInside);
         root->addSubview(shutter_);
         setView(root);
+        showMode();
         refresh();
     }
 
@@ -77,6 +100,15 @@ public:
         detail::askForCameraOnce([weak] {
             if (auto self = weak.lock()) static_cast<CameraScreen&>(*self).refresh();
         });
+        previewTimer_ = base::Timer::scheduled(kPreviewInterval, true, [weak] {
+            auto self = weak.lock();
+            if (self && Camera::shared().canCapture()) static_cast<CameraScreen&>(*self).preview_->setImage(Camera::shared().look());
+        });
+    }
+
+    void viewWillDisappear(bool animated) override {
+        ViewController::viewWillDisappear(animated);
+        previewTimer_.invalidate();
     }
 
     // The lens shows only with the camera allowed; the shutter follows it.
@@ -87,11 +119,26 @@ public:
         shutter_->setAlpha(live ? 1.0 : 0.4);
     }
 
+    // The chosen mode in yellow, and a red shutter for movies.
+    void showMode() {
+        auto picker = pickerOf(picker_);
+        const bool video = picker && picker->cameraCaptureMode() == ImagePickerCameraCaptureMode::Video;
+        if (mode_) mode_->setText(video ? "视频" : "照片");
+        if (videoMode_) videoMode_->setTitleColor(video ? kChosen : gfx::Color::white(), ui::ControlState::Normal);
+        if (photoMode_) photoMode_->setTitleColor(video ? gfx::Color::white() : kChosen, ui::ControlState::Normal);
+        shutter_->setBackgroundColor(video ? gfx::Color::fromRGB(230, 40, 40) : gfx::Color::white());
+    }
+
 private:
+    static constexpr gfx::Color kChosen = gfx::Color::fromRGB(255, 204, 0);
+
     std::weak_ptr<ui::ViewController> picker_;
     std::shared_ptr<ui::ImageView> preview_;
     std::shared_ptr<ui::Label> mode_;
+    std::shared_ptr<ui::Button> videoMode_;
+    std::shared_ptr<ui::Button> photoMode_;
     std::shared_ptr<ui::Button> shutter_;
+    base::Timer previewTimer_;
 };
 
 // The album, one tap picks.

@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 
+#include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/media/AudioOutput.hpp"
 #include "platform/media/Caf.hpp"
@@ -102,6 +103,15 @@ void playSystemSound(SystemSoundID id) {
     // Heard to its end even when the id is disposed of at once, as the
     // reminders do.
     if (sound) AudioOutput::letFinish(AudioOutput::play(std::move(sound)));
+    // Told in the program's log too, where no sound card or motor gives it
+    // away; the key click, which sounds on every tap, only when debugging.
+    if (played.isVibration()) {
+        base::logInfo("system sound: vibration (no motor here)");
+    } else if (!played.file.empty()) {
+        base::logInfo("system sound: " + played.file.filename().string());
+    } else {
+        base::logDebug("system sound: " + std::to_string(id));
+    }
     s.log.push_back(played);
     if (s.log.size() > kLogLength) s.log.pop_front();
     if (auto it = s.completions.find(id); it != s.completions.end()) {

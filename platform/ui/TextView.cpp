@@ -90,8 +90,10 @@ gfx::Rect TextView::caretRect() const {
     return {box.minX() + at.minX(), box.minY() + at.minY(), detail::CaretBlink::kWidth, at.height()};
 }
 
+// Scrolling off only keeps the member's finger and wheel from moving the
+// text: a text typed past the bottom still moves up, or the line being typed
+// would be hidden under the view's edge.
 void TextView::scrollToCaret() {
-    if (!isScrollEnabled()) return;
     gfx::Rect caret = caretRect();
     caret.size.height += textContainerInset_.bottom;
     scrollRectToVisible(caret, false);

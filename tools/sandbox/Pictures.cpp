@@ -157,10 +157,7 @@ void drawShirt(gfx::Canvas& canvas, gfx::Size size, Dice& dice) {
 void drawAvatar(gfx::Canvas& canvas, gfx::Size size, const base::Value& member) {
     Color back = Color::fromHex(text(member.value("avatar_colour", base::Value("")))).value_or(Color{0.35, 0.42, 0.48, 1});
     canvas.fillRect({0, 0, size.width, size.height}, back);
-    std::string nick = text(member.value("member_nick", base::Value("")));
-    std::size_t first = nick.empty() ? 0 : 1;
-    while (first < nick.size() && (static_cast<unsigned char>(nick[first]) & 0xC0) == 0x80) ++first;
-    gfx::TextLayout letter(nick.substr(0, first), gfx::Font::boldSystem(size.height * 0.5));
+    gfx::TextLayout letter(avatarLetter(member), gfx::Font::boldSystem(size.height * 0.5));
     auto s = letter.size();
     canvas.drawText(letter, {(size.width - s.width) / 2, (size.height - s.height) / 2}, Color::white());
 }
@@ -356,6 +353,13 @@ std::optional<std::string> Pictures::draw(const Order& order) {
 std::size_t Pictures::keptBytes() const {
     std::lock_guard lock(mutex_);
     return keptBytes_;
+}
+
+std::string avatarLetter(const base::Value& member) {
+    std::string nick = text(member.value("member_nick", base::Value("")));
+    std::size_t first = nick.empty() ? 0 : 1;
+    while (first < nick.size() && (static_cast<unsigned char>(nick[first]) & 0xC0) == 0x80) ++first;
+    return nick.substr(0, first);
 }
 
 std::string avatarBlobName(const base::Value& member) {

@@ -23,6 +23,8 @@ inline constexpr const char* kUploadedAvatarField = "avatar_upload";
 inline constexpr const char* kAvatarVersionField = "avatar_version";
 // The file (see State::writeBlob) holding the member's uploaded avatar of its current version.
 std::string avatarBlobName(const base::Value& member);
+// The letter a drawn avatar shows: the nickname's first character, or nothing.
+std::string avatarLetter(const base::Value& member);
 
 // Pictures are drawn outside the state's lock: `order` reads what a picture
 // needs from the state (under the lock), `draw` draws it (without). Drawn

@@ -110,7 +110,9 @@ private:
             gfx::Color::fromRGB(70, 110, 150), gfx::Color::fromRGB(176, 84, 72), gfx::Color::fromRGB(92, 140, 96),
             gfx::Color::fromRGB(196, 150, 70), gfx::Color::fromRGB(128, 96, 160), gfx::Color::fromRGB(60, 150, 160),
         };
+        // The server is asked by the path alone; an address's query only tells pictures apart.
         auto path = url.substr(server.baseUrl().size());
+        path = path.substr(0, path.find('?'));
         if (!picturePaths.insert(path).second) return;
         server.onPath(path, Reply::of(pngBytes(size, palette[picturePaths.size() % std::size(palette)])).as("image/png"));
     }

@@ -265,6 +265,45 @@ TEST_F(QivArtCirclesViewControllerTest, PagesAppendAndAFailedPageIsAskedAgain) {
     EXPECT_EQ(feed->dataArray().size(), 1u) << "the reload notification reads page 1 again";
 }
 
+// One member signs out and another signs in while the feed stays in its tab:
+// coming back to it, the new member sees their own feed, never the last one's.
+TEST_F(QivArtCirclesViewControllerTest, AnotherMemberSignedInSeesTheirOwnFeedOnComingBack) {
+    signInAs(15);
+    auto feed = openFeed(page({post(1, 6, 15), post(2, 6, 16)}));
+    auto other = std::make_shared<ui::ViewController>();
+    other->init();
+    nav->pushViewController(other, false);
+    ScreenSteps::settle();
+
+    DataStore::removeCurMember();
+    signInAs(16);
+    server.on("member_index", "member_friends_trace", Reply::of(page({post(7, 6, 16)})).heldUntilReleased());
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+    EXPECT_TRUE(feed->dataArray().empty()) << "the last member's posts are gone at once";
+    EXPECT_EQ(feed->mTableView()->numberOfRowsInSection(0), 0);
+    server.releaseHeld();
+    ASSERT_TRUE(waitForReplies());
+    ScreenSteps::settle();
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("key"), "k16");
+    EXPECT_EQ(server.lastRequestFor("member_friends_trace")->formValue("curpage"), "1");
+    ASSERT_EQ(feed->dataArray().size(), 1u);
+    EXPECT_EQ(feed->dataArray()[0]->trace_id, 7);
+
+    // The same member coming back keeps what shows, without asking again.
+    auto asked = [&] {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.op() == "member_friends_trace" ? 1 : 0;
+        return n;
+    };
+    const auto before = asked();
+    nav->pushViewController(other, false);
+    ScreenSteps::settle();
+    nav->popViewControllerAnimated(false);
+    ScreenSteps::settle();
+    EXPECT_EQ(asked(), before);
+}
+
 TEST_F(QivArtCirclesViewControllerTest, AFailedFirstLoadShowsTheHeaderAndTheError) {
     signInAs(15);
     server.on("member_index", "member_friends_trace", R"({"state":0,"datas":"请登录"})");

@@ -407,6 +407,28 @@ TEST_F(QivMainVideoViewControllerTest, AViewerWhoClosesSaysGoodbyeAndLeavesTheGr
     EXPECT_EQ(endedShows, 0) << "a viewer leaving ends no show";
 }
 
+// The hall, the feed and a member page keep the last room they opened until
+// they open the next: a viewer who left a show and comes back is in its group
+// whatever becomes of the first room afterwards.
+TEST_F(QivMainVideoViewControllerTest, AViewerWhoComesBackStaysInTheGroupWhenTheRoomLeftBeforeGoes) {
+    auto first = viewerRoom();
+    ASSERT_TRUE(ui::testing::tap(*first->bottomView->closeBtn));
+    base::RunLoop::main().advance(1);
+    ASSERT_TRUE(waitFor([&] { return !inGroup(group, "kovi_15"); }));
+
+    join(im::ImClient::shared(), group);
+    auto second = openViewerRoom(host, group);
+    ASSERT_TRUE(waitFor([&] { return heardWithState(*ear, "222").size() == 2; }));
+    std::weak_ptr<QivMainVideoViewController> gone = first;
+    first.reset();
+    ASSERT_TRUE(waitFor([&] { return gone.expired(); }));
+    ScreenSteps::settle();
+    base::RunLoop::main().advance(2);
+    ScreenSteps::settle();
+    EXPECT_TRUE(inGroup(group, "kovi_15"));
+    EXPECT_EQ(ui::testing::topViewController(), second);
+}
+
 TEST_F(QivMainVideoViewControllerTest, ChatsOfOtherConversationsStayOpenWhenALiveRoomCloses) {
     auto room = viewerRoom();
     // Another tab's chats: one with a member of the room, one of another group.

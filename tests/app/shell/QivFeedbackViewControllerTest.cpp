@@ -93,13 +93,19 @@ TEST_F(FeedbackTest, WhileTypingTheBoxsFirstLineStaysBelowTheBarAndTheTypedLineA
         EXPECT_GE(firstLineTop(), kBars) << "the first line is not under the bar";
         EXPECT_LE(typedLine().maxY(), keyboardTop);
     }
-    // Down to the box's last line, the line being typed always shows.
-    while (box.caretRect().maxY() + box.font().lineHeight() < box.bounds().maxY()) {
+    // Down to the box's last line and past it, the line being typed always
+    // shows: inside the box, below the bars and above the keyboard.
+    auto boxOnScreen = [&] { return box.convertRect_toView(box.bounds(), nullptr); };
+    for (int typed = 0; typed < 40; ++typed) {
         ASSERT_TRUE(ui::testing::typeText(box, "能按年代找作品"));
         base::RunLoop::main().runUntilIdle();
+        SCOPED_TRACE(typed);
         EXPECT_LE(typedLine().maxY(), ui::Keyboard::shared().frame().minY());
         EXPECT_GE(typedLine().minY(), kBars);
+        EXPECT_GE(typedLine().minY(), boxOnScreen().minY());
+        EXPECT_LE(typedLine().maxY(), boxOnScreen().maxY());
     }
+    EXPECT_GT(box.contentSize().height, box.bounds().height() * 1.5) << "the text ran well past the box";
 }
 
 TEST_F(FeedbackTest, TheAboutPageLoadsFromTheMarketplacesOwnHost) {

@@ -9,6 +9,7 @@
 #include "platform/media/QRReaderController.hpp"
 #include "platform/media/detail/AssetGrid.hpp"
 #include "platform/media/testing/TestMovie.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
@@ -136,6 +137,70 @@ TEST_F(PickerTest, TheCameraHandsAMovieOverAsACopyUnderTmp) {
     EXPECT_NE(info.mediaURL, clip);
     EXPECT_EQ(info.mediaURL.extension(), ".MOV");
     EXPECT_EQ(readBytes(info.mediaURL), readBytes(clip));
+}
+
+// The preview moves with what the lens sees, as the scanner's does; a photo
+// is the picture the member saw last.
+TEST_F(PickerTest, TheCamerasPreviewMovesAndAPhotoIsThePictureShownLast) {
+    camera.setAuthorizationStatus(AuthorizationStatus::Authorized);
+    int looked = 0;
+    camera.setMovingScene([&looked] { return card(gfx::Color::fromRGB(10 * (++looked % 25), 110, 200)); });
+    auto picker = makePicker(media::ImagePickerSourceType::Camera);
+    present(picker);
+    auto preview = std::dynamic_pointer_cast<ui::ImageView>(picker->topViewController()->view()->subviews().front());
+    ASSERT_TRUE(preview);
+    const auto first = preview->image();
+    ASSERT_TRUE(first);
+    loop().advance(0.5);
+    loop().runUntilIdle();
+    const auto shown = preview->image();
+    EXPECT_NE(shown, first);
+    EXPECT_GE(looked, 5);
+
+    ASSERT_TRUE(ui::testing::tap(*shutter(*picker->topViewController())));
+    runLoop();
+    ASSERT_EQ(watcher->picked.size(), 1u);
+    EXPECT_EQ(watcher->picked[0].originalImage, shown);
+}
+
+// A picker for photos and movies offers both modes, as the platform's camera
+// does; one for photos alone has nothing to switch. The clip is made only
+// once a movie is taken.
+TEST_F(PickerTest, ACameraForPhotosAndMoviesSwitchesToVideoAndRecordsTheClip) {
+    camera.setAuthorizationStatus(AuthorizationStatus::Authorized);
+    auto photosOnly = makePicker(media::ImagePickerSourceType::Camera);
+    present(photosOnly);
+    EXPECT_FALSE(ui::testing::findButton(*photosOnly->topViewController()->view(), "视频"));
+    EXPECT_TRUE(ui::testing::findLabel(*photosOnly->topViewController()->view(), "照片"));
+    photosOnly->dismissViewControllerAnimated(false);
+    runLoop();
+
+    int made = 0;
+    auto clip = movie("clip.mp4", 10);
+    camera.setMovieSource([&] {
+        ++made;
+        return std::optional<std::filesystem::path>(clip);
+    });
+    auto picker = makePicker(media::ImagePickerSourceType::Camera, {media::kMediaTypeImage, media::kMediaTypeMovie});
+    present(picker);
+    auto& screen = *picker->topViewController();
+    auto video = ui::testing::findButton(*screen.view(), "视频");
+    ASSERT_TRUE(video && ui::testing::findButton(*screen.view(), "照片"));
+    EXPECT_EQ(picker->cameraCaptureMode(), media::ImagePickerCameraCaptureMode::Photo);
+    ASSERT_TRUE(ui::testing::tap(*video));
+    EXPECT_EQ(picker->cameraCaptureMode(), media::ImagePickerCameraCaptureMode::Video);
+    EXPECT_EQ(shutter(screen)->backgroundColor(), std::optional<gfx::Color>(gfx::Color::fromRGB(230, 40, 40)));
+    EXPECT_EQ(made, 0);
+
+    ASSERT_TRUE(ui::testing::tap(*shutter(screen)));
+    EXPECT_TRUE(picker->isCapturingVideo());
+    loop().advance(2);
+    ASSERT_TRUE(ui::testing::tap(*shutter(screen)));
+    runLoop();
+    ASSERT_EQ(watcher->picked.size(), 1u);
+    EXPECT_EQ(watcher->picked[0].mediaType, media::kMediaTypeMovie);
+    EXPECT_EQ(readBytes(watcher->picked[0].mediaURL), readBytes(clip));
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(PickerTest, ARefusedCameraShowsNothingAndTakesNothing) {

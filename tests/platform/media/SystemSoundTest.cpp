@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Log.hpp"
 #include "platform/media/Caf.hpp"
 #include "tests/platform/media/MediaTestSupport.hpp"
 
@@ -25,11 +26,23 @@ TEST_F(SystemSoundTest, LogsWhatPlayedAndWhen) {
     auto id = media::createSystemSoundID(caf);
     ASSERT_TRUE(id);
 
+    // A machine without a sound card or a motor still tells, in the program's
+    // log, of a sound and the vibration; not of every key click.
+    std::vector<std::pair<base::LogLevel, std::string>> logged;
+    base::setLogSink([&](base::LogLevel level, const std::string& line) { logged.emplace_back(level, line); });
     double start = loop().now();
     media::playSystemSound(1104);
     loop().advance(1.5);
     media::playSystemSound(*id);
     media::playSystemSound(media::kSystemSoundID_Vibrate);
+    base::setLogSink(nullptr);
+    std::vector<std::string> told;
+    for (const auto& [level, line] : logged) {
+        if (level >= base::LogLevel::Info) told.push_back(line);
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("in.caf"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("vibrat"), std::string::npos) << told[1];
 
     auto played = media::testing::playedSounds();
     ASSERT_EQ(played.size(), 3u);

@@ -510,4 +510,20 @@ TEST_F(TextInputTest, ATextViewScrollsToItsCaretAsLinesAreTypedAndTheWheelScroll
     EXPECT_EQ(page->contentOffset().y, 170);
 }
 
+// The feedback box is a text view the member cannot scroll; what is typed past
+// its bottom must still come into view instead of going on under its edge.
+TEST_F(TextInputTest, ATextViewThatCannotBeScrolledStillShowsTheLineBeingTyped) {
+    auto view = ui::makeView<ui::TextView>({10, 100, 300, 60});
+    view->setFont(gfx::Font::system(16));
+    view->setScrollEnabled(false);
+    window->addSubview(view);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(ui::testing::typeText(*view, "一句又一句的意见，"));
+        const gfx::Rect caret = view->caretRect();
+        EXPECT_GE(caret.minY(), view->bounds().minY()) << i;
+        EXPECT_LE(caret.maxY(), view->bounds().maxY()) << i;
+    }
+    EXPECT_GT(view->contentOffset().y, 0);
+}
+
 }  // namespace

@@ -594,6 +594,34 @@ TEST_F(SandboxServiceTest, NamesWithControlOrDirectionCharactersAreRefusedAndPla
     EXPECT_EQ(sandbox::text(member["member_profile"]), "第一行\r\n第二行\n") << "a profile keeps its lines";
 }
 
+// A drawn avatar shows the nickname's first letter: a new letter needs a new
+// address, or an app that keeps pictures by their address goes on showing the
+// old one. A picture the member sent keeps its own address.
+TEST_F(SandboxServiceTest, ADrawnAvatarMovesToANewAddressWithANewFirstLetter) {
+    const auto key = signIn("13800000000");
+    auto avatar = [&] { return post("member_index", "member_info", {{"key", key}}).datas.value("member_avatar", ""); };
+    auto rename = [&](const std::string& nick) {
+        EXPECT_EQ(post("member_index", "member_info_add", {{"key", key}, {"member_nick", nick}}).state, 1) << nick;
+    };
+    const auto drawn = avatar();
+    rename("林墨画室");
+    EXPECT_EQ(avatar(), drawn) << "the same letter, the same picture";
+    rename("墨林");
+    const auto renamed = avatar();
+    EXPECT_NE(renamed, drawn);
+    auto partners = get("goods", "gethxavatar", {{"HX_userName", "kovi_15"}});
+    ASSERT_EQ(partners.datas.size(), 1u);
+    EXPECT_EQ(partners.datas[0].value("member_avatar", ""), renamed) << "others are given the same address";
+
+    auto sent = call("POST", "member_index", "member_info_add", {{"key", key}},
+                     {{"img", "img.jpg", std::string("\xFF\xD8\xFF\xE0 a picture")}});
+    ASSERT_EQ(sent.state, 1) << sent.datas.dump();
+    const auto uploaded = avatar();
+    EXPECT_NE(uploaded, renamed);
+    rename("林墨");
+    EXPECT_EQ(avatar(), uploaded) << "a picture the member sent has no letter to follow";
+}
+
 // time_end=9223372036854775807 once overflowed and found nothing.
 TEST_F(SandboxServiceTest, SearchRangesAtTheEdgesOfTheNumbersFindWhatTheyCover) {
     auto found = [&](const std::string& begin, const std::string& end) {

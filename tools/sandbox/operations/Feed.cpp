@@ -134,7 +134,7 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
                        {"trace_comments", preview},
                        {"share_url", request.origin + "/wap/trace.html?trace_id=" + traceId},
                        {"is_live", kept.contains("is_live") ? field(kept, "is_live") : std::string("0")},
-                       {"live_pic", author ? pictureUrl(request, "avatar/" + authorId + ".jpg") : std::string()},
+                       {"live_pic", author ? avatarUrl(request, *author) : std::string()},
                        {"live_url", liveAddress(kept, request)},
                        {"live_watch_number", kept.contains("live_watch_number") ? field(kept, "live_watch_number")
                                                                                 : std::string("0")}};

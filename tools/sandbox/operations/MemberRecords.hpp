@@ -10,6 +10,8 @@
 namespace sandbox {
 
 std::string pictureUrl(const Request& request, const std::string& path);
+// Where the member's avatar is: a new address whenever its picture changes.
+std::string avatarUrl(const Request& request, const base::Value& member);
 
 // Nickname, avatar, sex, city, career, profile, VIP flag and chat account.
 base::Value publicMember(const base::Value& member, const Request& request);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/net/UrlEncoding.hpp"
 #include "tools/sandbox/Pictures.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 
@@ -16,11 +17,14 @@ bool privateField(const std::string& name) {
            name == kPayPasswordField;
 }
 
-// A new address for each avatar the member sends, so no cache shows the old one.
+// A new address for each avatar the member sends, and for each letter a
+// drawn one shows, so no cache shows the old picture.
 std::string avatarPath(const base::Value& member) {
     std::string path = "avatar/" + text(member.value("member_id", base::Value(""))) + ".jpg";
     long long version = number(member.value(kAvatarVersionField, base::Value(0)));
-    return version > 0 ? path + "?v=" + std::to_string(version) : path;
+    if (version > 0) return path + "?v=" + std::to_string(version);
+    const std::string letter = avatarLetter(member);
+    return letter.empty() ? path : path + "?l=" + net::percentEncode(letter);
 }
 
 void copyFields(base::Value& to, const base::Value& from, std::initializer_list<const char*> names) {
@@ -37,11 +41,15 @@ std::string pictureUrl(const Request& request, const std::string& path) {
     return request.origin + "/pictures/" + path;
 }
 
+std::string avatarUrl(const Request& request, const base::Value& member) {
+    return pictureUrl(request, avatarPath(member));
+}
+
 base::Value publicMember(const base::Value& member, const Request& request) {
     base::Value out = base::Value::object();
     copyFields(out, member, {"member_id", "member_nick", "member_sex", "member_is_vip", "member_career",
                              "member_cityname", "member_profile", "HX_userName"});
-    out["member_avatar"] = pictureUrl(request, avatarPath(member));
+    out["member_avatar"] = avatarUrl(request, member);
     return out;
 }
 
@@ -52,7 +60,7 @@ base::Value ownMember(const base::Value& member, const Request& request, const s
     for (const auto& [name, value] : member.items()) {
         if (!privateField(name) && name != "member_id") out[name] = value;
     }
-    out["member_avatar"] = pictureUrl(request, avatarPath(member));
+    out["member_avatar"] = avatarUrl(request, member);
     out["share_url"] = request.origin + "/wap/member.html?member_id=" + memberId(member);
     // Codes for the pay password go to a confirmed address of a member without a mobile number.
     if (!text(member.value("member_email", base::Value(""))).empty()) out["member_email_bind"] = mailBound(member) ? "1" : "0";
