@@ -45,10 +45,11 @@ void SelectUserCell::refleshData(const std::any& record, double cellwidth, doubl
     const auto* found = std::any_cast<SnsFriendModelPtr>(&record);
     const SnsFriendModelPtr user = found ? *found : nullptr;
     checkBt->setData(record);
-    // Half the picture's size, centred in the row; the row's own tap ticks too.
+    // Half the picture's pixel size, as the back button is, centred in the row;
+    // the row's own tap ticks too.
     auto check = gfx::Image::named("check.png");
-    const gfx::Size picture = check ? check->size() : gfx::Size{14, 14};
-    const gfx::Size checkSize{picture.width / 2, picture.height / 2};
+    const gfx::Size checkSize =
+        check ? gfx::Size{check->pixelWidth() / 2.0, check->pixelHeight() / 2.0} : gfx::Size{14, 14};
     checkBt->setFrame({10, (cellheight - checkSize.height) / 2, checkSize.width, checkSize.height});
     if (user) {
         setCheck(user->checked);

@@ -129,8 +129,8 @@ TEST_F(NoticeToUserViewControllerTest, TheCheckButtonTicksAndTheBackButtonTellsN
     auto cell = std::dynamic_pointer_cast<SelectUserCell>(
         picker->mTableView->cellForRowAtIndexPath(ui::IndexPath::indexPathForRow(0, 1)));
     ASSERT_TRUE(cell);
-    // Half the 14-point picture, centred in the 58-point row.
-    EXPECT_EQ(cell->checkBt->frame(), gfx::Rect(10, 25.5, 7, 7));
+    // Half the 28-pixel picture, the picture's own size, centred in the 58-point row.
+    EXPECT_EQ(cell->checkBt->frame(), gfx::Rect(10, 22, 14, 14));
     ASSERT_TRUE(ui::testing::tap(*cell->checkBt));
     ASSERT_EQ(picker->selectedArray.size(), 1u);
     EXPECT_EQ(picker->selectedArray.front()->member_nick, "bob");
