@@ -258,7 +258,11 @@ bool presentCallScreen(ui::ViewController& presenter, const std::shared_ptr<im::
     // typing there would cover its buttons.
     if (auto window = presenter.isViewLoaded() ? presenter.view()->window() : nullptr) window->endEditing(true);
     screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-    presenter.presentViewController(screen, false);
+    // Over whatever is shown over the presenter already (a picture, a form):
+    // a screen that presents another cannot present the call.
+    ui::ViewController* top = &presenter;
+    while (auto shown = top->presentedViewController()) top = shown.get();
+    top->presentViewController(screen, false);
     return true;
 }
 

@@ -323,6 +323,37 @@ TEST_F(CallViewControllerTest, AnIncomingCallClosesTheKeyboardOverItsButtons) {
     EXPECT_TRUE(waitForStatus(callText("call.speak.direct")));
 }
 
+// A call that comes in while a picture or a form is shown over the tabs
+// comes up over it, never left ringing unseen.
+TEST_F(CallViewControllerTest, AnIncomingCallShowsOverAScreenAlreadyPresented) {
+    auto photo = std::make_shared<ui::ViewController>();
+    photo->init();
+    presenter->presentViewController(photo, false);
+    ScreenSteps::settle();
+    ASSERT_EQ(presenter->presentedViewController(), photo);
+    ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
+    std::shared_ptr<CallViewController> shown;
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        shown = std::dynamic_pointer_cast<CallViewController>(photo->presentedViewController());
+        return shown && shown->statusLabel->text() == callText("call.waiting");
+    }));
+    ASSERT_TRUE(ui::testing::tap(*shown->answerButton));
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return shown->statusLabel->text() == callText("call.speak.direct");
+    }));
+    ScreenSteps::letHudsGo();
+    ASSERT_TRUE(ui::testing::tap(*shown->hangupButton));
+    // The call screen goes; the picture stays where the member left it.
+    EXPECT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return !photo->presentedViewController();
+    }));
+    EXPECT_EQ(presenter->presentedViewController(), photo);
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
+}
+
 TEST_F(CallViewControllerTest, RejectingAnIncomingCallTellsThePartner) {
     ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
     ASSERT_TRUE(waitForStatus(callText("call.waiting")));
