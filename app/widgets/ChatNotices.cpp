@@ -11,6 +11,7 @@
 #include "platform/media/Camera.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ContactManager.hpp"
 #include "services/im/GroupManager.hpp"
@@ -253,8 +254,15 @@ bool presentCallScreen(ui::ViewController& presenter, const std::shared_ptr<im::
         return false;
     }
     calls.removeListener(listener);
+    // The call screen lies over the screen that was up; a keyboard left from
+    // typing there would cover its buttons.
+    if (auto window = presenter.isViewLoaded() ? presenter.view()->window() : nullptr) window->endEditing(true);
     screen->setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
-    presenter.presentViewController(screen, false);
+    // Over whatever is shown over the presenter already (a picture, a form):
+    // a screen that presents another cannot present the call.
+    ui::ViewController* top = &presenter;
+    while (auto shown = top->presentedViewController()) top = shown.get();
+    top->presentViewController(screen, false);
     return true;
 }
 

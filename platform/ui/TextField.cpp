@@ -376,10 +376,17 @@ void TextField::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     auto guard = canvas.save();
     canvas.clipToRect(box);
     if (!shown.empty()) {
-        const auto layout = lineLayout(shown, box);
+        auto layout = lineLayout(shown, box);
         // The placeholder keeps to the start of the field; only the text scrolls.
         gfx::Point origin = lineOrigin(layout, box);
         if (showPlaceholder) origin.x = box.minX();
+        // What is not being edited and is too long ends with "…", as the platform's fields do.
+        if ((showPlaceholder || !editing_) && layout.size().width > box.width()) {
+            layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+            layout.setMaximumNumberOfLines(1);
+            layout.setMaxSize({box.width(), gfx::Size::unlimited().height});
+            origin.x = box.minX();
+        }
         canvas.drawText(layout, origin, showPlaceholder ? kPlaceholderColor : textColor_);
     }
     if (isCaretShown()) canvas.fillRect(caretRect(), tintColor_);

@@ -26,6 +26,8 @@
 #include "platform/media/CallCenter.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/im/CallManager.hpp"
 #include "services/im/ContactManager.hpp"
@@ -300,6 +302,56 @@ TEST_F(CallViewControllerTest, TheStatusBarIsLightWhileTheCallScreenIsUp) {
     ASSERT_TRUE(ui::testing::tap(*s->hangupButton));
     ASSERT_TRUE(waitForClose());
     EXPECT_EQ(app.statusBarStyle(), ui::StatusBarStyle::Default);
+}
+
+// A call that comes in while the member types in a chat is not answered
+// through the keyboard: the keyboard goes down so 接听 and 拒绝 show.
+TEST_F(CallViewControllerTest, AnIncomingCallClosesTheKeyboardOverItsButtons) {
+    auto field = ui::makeView<ui::TextField>({20, 300, 280, 36});
+    presenter->view()->addSubview(field);
+    auto& keyboard = ui::Keyboard::shared();  // made at launch in the app: it follows the focus from then on
+    ScreenSteps::settle();
+    ASSERT_TRUE(ui::testing::tap(*field));
+    ASSERT_TRUE(keyboard.isVisible());
+    ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
+    ASSERT_TRUE(waitForStatus(callText("call.waiting")));
+    EXPECT_FALSE(field->isFirstResponder());
+    ScreenSteps::settle();
+    EXPECT_FALSE(keyboard.isVisible());
+    auto s = screen();
+    ASSERT_TRUE(ui::testing::tap(*s->answerButton));
+    EXPECT_TRUE(waitForStatus(callText("call.speak.direct")));
+}
+
+// A call that comes in while a picture or a form is shown over the tabs
+// comes up over it, never left ringing unseen.
+TEST_F(CallViewControllerTest, AnIncomingCallShowsOverAScreenAlreadyPresented) {
+    auto photo = std::make_shared<ui::ViewController>();
+    photo->init();
+    presenter->presentViewController(photo, false);
+    ScreenSteps::settle();
+    ASSERT_EQ(presenter->presentedViewController(), photo);
+    ASSERT_FALSE(bob().callManager().makeVoiceCall("me", 50).error);
+    std::shared_ptr<CallViewController> shown;
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        shown = std::dynamic_pointer_cast<CallViewController>(photo->presentedViewController());
+        return shown && shown->statusLabel->text() == callText("call.waiting");
+    }));
+    ASSERT_TRUE(ui::testing::tap(*shown->answerButton));
+    ASSERT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return shown->statusLabel->text() == callText("call.speak.direct");
+    }));
+    ScreenSteps::letHudsGo();
+    ASSERT_TRUE(ui::testing::tap(*shown->hangupButton));
+    // The call screen goes; the picture stays where the member left it.
+    EXPECT_TRUE(runUntil([&] {
+        ScreenSteps::settle();
+        return !photo->presentedViewController();
+    }));
+    EXPECT_EQ(presenter->presentedViewController(), photo);
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.over") + " to bob"}));
 }
 
 TEST_F(CallViewControllerTest, RejectingAnIncomingCallTellsThePartner) {

@@ -7,6 +7,7 @@
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/DrawingChanges.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/MouseWheel.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
@@ -208,6 +209,31 @@ TEST_F(TextFieldCaretTest, ALongTextTypedShowsItsEndWithTheCaretAndItsStartOnceE
     window->addSubview(untouched);
     runLoop();
     EXPECT_TRUE(differingPixels(*ui::render(*field), *ui::render(*untouched)).isNull());
+}
+
+// A field not being edited shows a text or placeholder too long for it as a
+// label of its text box does: cut at a character's end, with "…".
+TEST_F(TextFieldCaretTest, ATooLongTextOrPlaceholderNotBeingEditedEndsWithAnEllipsis) {
+    for (bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "text");
+        auto field = ui::makeView<ui::TextField>({20, 100, 160, 36});
+        field->setFont(gfx::Font::system(17));
+        if (placeholder) {
+            field->setPlaceholder(kLongTyped);
+        } else {
+            field->setText(kLongTyped);
+        }
+        window->addSubview(field);
+        auto same = ui::makeView(field->frame());
+        auto label = ui::makeView<ui::Label>(textBox(*field));
+        label->setFont(gfx::Font::system(17));
+        label->setTextColor(placeholder ? gfx::Color::fromWhite(0.7) : gfx::Color::black());
+        label->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        label->setText(kLongTyped);
+        same->addSubview(label);
+        runLoop();
+        EXPECT_TRUE(differingPixels(*ui::render(*field), *ui::render(*same)).isNull());
+    }
 }
 
 TEST_F(TextFieldCaretTest, TheCaretStaysInTheFieldWhateverItsAlignmentAndASecureFieldShowsADotACharacter) {

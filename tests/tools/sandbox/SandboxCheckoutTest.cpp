@@ -94,6 +94,8 @@ TEST_F(SandboxCheckoutTest, ACartBecomesAnOrderPaidPartlyByBalanceAndVoucher) {
     auto cart = play<StoreModelList>([&](auto& o) { CartModel::cart_listWithKey(key, o.start(), o.success(), o.failure()); });
     ASSERT_TRUE(cart.result);
     ASSERT_EQ(cart.result->size(), 2U);
+    // Each store group shows its owner's picture in the cart, not an empty circle.
+    for (const auto& store : *cart.result) EXPECT_FALSE(store->member_avatar.empty()) << store->store_name;
     const auto cartIds = CartModel::cartIdList(*cart.result, [](const CartModel&) { return true; });
 
     auto shown = preview(1, cartIds);

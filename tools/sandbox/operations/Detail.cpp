@@ -4,6 +4,7 @@
 // state, so the detail and the cart show them again.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,13 +156,22 @@ Reply addToCart(Context& c) {
 Reply cartList(Context& c) {
     const auto memberId = c.memberId();
     std::vector<base::Value> lines;
+    std::map<std::string, std::string> sellers;  // store id → its owner's member id
     for (const auto& entry : c.state().list("cart")) {
         if (text(entry.value("member_id", base::Value(""))) != memberId) continue;
         auto* goods = detailGoods(c, text(entry["goods_id"]));
         if (!goods) continue;
         lines.push_back(cartLine(c.state(), *goods, c.request(), text(entry["cart_id"]), number(entry["goods_num"])));
+        sellers[text(goods->value("store_id", base::Value("")))] = text(goods->value("seller_id", base::Value("")));
     }
-    return Reply::ok(cartByStore(lines));
+    // The cart shows each store group with its owner's picture.
+    auto stores = cartByStore(lines);
+    for (auto& store : stores) {
+        if (auto* seller = c.state().find("members", "member_id", sellers[text(store["store_id"])])) {
+            store["member_avatar"] = publicMember(*seller, c.request())["member_avatar"];
+        }
+    }
+    return Reply::ok(std::move(stores));
 }
 
 }  // namespace
