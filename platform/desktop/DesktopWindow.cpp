@@ -104,6 +104,7 @@ struct DesktopWindow::Impl {
     std::string composition;
     SDL_Rect inputRect{};
     base::Timer clock;
+    std::function<void()> afterFrame;
 
     ~Impl() {
         surfaceReady();
@@ -128,6 +129,7 @@ struct DesktopWindow::Impl {
                 lastRender = now;
                 draw();
                 untilNextFrame = kFrameSeconds;
+                if (afterFrame) afterFrame();
             }
             // Something ran too soon after the last picture, or an animation
             // goes on: the next picture once this frame is over.
@@ -373,9 +375,15 @@ struct DesktopWindow::Impl {
         return SDL_UpdateWindowSurfaceRects(window, &band, 1) == 0;
     }
 
-    // The whole picture again, as after the display lost it.
+    // The whole picture again, as after the display lost it. The window's
+    // pixels still hold it (every picture shown went there first), so only
+    // the display is sent them again; the first expose, which follows the
+    // first frame at once, no longer copies the whole screen over itself.
     void present() {
-        if (shown && !show(0, shown->pixelHeight())) shown.reset();
+        if (!shown) return;
+        surfaceReady();
+        const bool sent = surface ? SDL_UpdateWindowSurface(window) == 0 : show(0, shown->pixelHeight());
+        if (!sent) shown.reset();
     }
 
     // The status bar's clock turns at each full minute.
@@ -503,6 +511,8 @@ DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 bool DesktopWindow::upToDate() const {
     return impl_->upToDate();
 }
+
+void DesktopWindow::setAfterFrame(std::function<void()> afterFrame) { impl_->afterFrame = std::move(afterFrame); }
 
 DesktopWindow::~DesktopWindow() {
     ui::Keyboard::shared().setShowsArea(false);
