@@ -104,7 +104,6 @@ struct DesktopWindow::Impl {
     std::string composition;
     SDL_Rect inputRect{};
     base::Timer clock;
-    std::function<void()> afterFrame;
 
     ~Impl() {
         surfaceReady();
@@ -129,7 +128,6 @@ struct DesktopWindow::Impl {
                 lastRender = now;
                 draw();
                 untilNextFrame = kFrameSeconds;
-                if (afterFrame) afterFrame();
             }
             // Something ran too soon after the last picture, or an animation
             // goes on: the next picture once this frame is over.
@@ -376,9 +374,9 @@ struct DesktopWindow::Impl {
     }
 
     // The whole picture again, as after the display lost it. The window's
-    // pixels still hold it (every picture shown went there first), so only
-    // the display is sent them again; the first expose, which follows the
-    // first frame at once, no longer copies the whole screen over itself.
+    // pixels still hold it (every picture shown went there first), so the
+    // display is only sent them again: the first expose, which comes right
+    // after the first frame, costs no copy of the whole screen.
     void present() {
         if (!shown) return;
         surfaceReady();
@@ -511,8 +509,6 @@ DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 bool DesktopWindow::upToDate() const {
     return impl_->upToDate();
 }
-
-void DesktopWindow::setAfterFrame(std::function<void()> afterFrame) { impl_->afterFrame = std::move(afterFrame); }
 
 DesktopWindow::~DesktopWindow() {
     ui::Keyboard::shared().setShowsArea(false);

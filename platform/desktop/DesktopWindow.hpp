@@ -68,8 +68,6 @@ public:
     // Whether the window shows everything that changed so far (what an
     // animation moves there may still be on its way).
     bool upToDate() const;
-    // Called on the main thread after each frame is drawn.
-    void setAfterFrame(std::function<void()> afterFrame);
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 

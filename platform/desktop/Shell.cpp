@@ -133,31 +133,23 @@ int Shell::run() {
         }
         loop.quit();
     };
-    // What the checks below capture goes with this call: a check still
-    // waiting in the loop afterwards is dropped.
-    const auto running = std::make_shared<bool>(false);
-    bool said = false;
-    auto sayIfDrawn = [&] {
-        if (said || !fullyDrawn(window.get())) return said;
-        said = true;
-        // Said before the picture is written, which is no part of starting.
-        // A failure the screen shows is said first: a measurement that
-        // reached an error instead of the page it meant can tell.
-        for (const auto& message : ui::messagesShowing()) std::cout << "kovi: showing " << message << std::endl;
-        std::cout << "kovi: fully drawn" << std::endl;
-        screenshot();
-        return true;
-    };
-    // Looked at every few milliseconds, and once more as each frame is shown:
-    // waking on each change would need a hook in every layer for a moment
-    // only measurements ask for.
+    // Looked at every few milliseconds: waking on each change would need a
+    // hook in every layer for a moment only measurements ask for.
     std::function<void()> whenDrawn = [&] {
-        if (!sayIfDrawn()) loop.postAfter(0.002, whenDrawn, running);
+        if (fullyDrawn(window.get())) {
+            // Said before the picture is written, which is no part of starting.
+            // A failure the screen shows is said first: a measurement that
+            // reached an error instead of the page it meant can tell.
+            for (const auto& message : ui::messagesShowing()) std::cout << "kovi: showing " << message << std::endl;
+            std::cout << "kovi: fully drawn" << std::endl;
+            screenshot();
+        } else {
+            loop.postAfter(0.002, whenDrawn);
+        }
     };
     if (options.screenshot) {
         if (options.screenshotWhenDrawn) {
-            loop.post(whenDrawn, running);
-            if (window) window->setAfterFrame([&] { loop.post([&] { sayIfDrawn(); }, running); });
+            loop.post(whenDrawn);
         } else {
             loop.postAfter(options.screenshotAfter, screenshot);
         }
