@@ -373,9 +373,15 @@ struct DesktopWindow::Impl {
         return SDL_UpdateWindowSurfaceRects(window, &band, 1) == 0;
     }
 
-    // The whole picture again, as after the display lost it.
+    // The whole picture again, as after the display lost it. The window's
+    // pixels still hold it (every picture shown went there first), so the
+    // display is only sent them again: the first expose, which comes right
+    // after the first frame, costs no copy of the whole screen.
     void present() {
-        if (shown && !show(0, shown->pixelHeight())) shown.reset();
+        if (!shown) return;
+        surfaceReady();
+        const bool sent = surface ? SDL_UpdateWindowSurface(window) == 0 : show(0, shown->pixelHeight());
+        if (!sent) shown.reset();
     }
 
     // The status bar's clock turns at each full minute.
