@@ -159,6 +159,9 @@ void ChatViewController::convert2Mp4(const std::string& moviePath, Mp4Done done)
     }
     std::filesystem::path output = moviePath;
     output.replace_extension("mp4");
+    // A movie that is MP4 already (the desktop camera's) gets a copy of its
+    // own: the export refuses to write over the file it reads.
+    if (output == std::filesystem::path(moviePath)) output.replace_filename(output.stem().string() + "-sent.mp4");
     session->setOutputURL(output);
     session->setShouldOptimizeForNetworkUse(true);
     session->setOutputFileType(media::kFileTypeMPEG4);

@@ -33,6 +33,20 @@ void showAlert(const std::string& title, const std::string& message) {
     alert->show();
 }
 
+// The call screen shown last. The app's root and the chat tabs both hear a
+// call request and a call coming in: while a screen is up for one call, the
+// second hearer neither places the call again (the hub would answer that
+// this member is busy) nor shows a second screen.
+std::weak_ptr<ui::ViewController>& shownCallScreen() {
+    static std::weak_ptr<ui::ViewController> screen;
+    return screen;
+}
+
+bool callScreenUp() {
+    auto screen = shownCallScreen().lock();
+    return screen && screen->presentingViewController();
+}
+
 bool videoAllowed() {
     const auto& canVideo = ChatHooks::shared().canVideo;
     return !canVideo || canVideo();
@@ -177,7 +191,7 @@ bool canRecord() {
 }
 
 void callOut(ui::ViewController& presenter, const base::Value& request, const im::CallListener* listener) {
-    if (!request.is_object() || !canRecord()) return;
+    if (!request.is_object() || callScreenUp() || !canRecord()) return;
     const auto callee = request.value("chatter", base::Value());
     if (!callee.is_string()) return;
     const std::string chatter = callee.get<std::string>();
@@ -207,7 +221,7 @@ void callOut(ui::ViewController& presenter, const base::Value& request, const im
 
 bool answerIncomingCall(ui::ViewController& presenter, const std::shared_ptr<im::ImCallSession>& session,
                         const im::CallListener* listener) {
-    if (!session || session->status != im::ImCallStatus::IncomingRinging) return false;
+    if (!session || session->status != im::ImCallStatus::IncomingRinging || callScreenUp()) return false;
     auto& calls = im::ImClient::shared().callManager();
     const auto blocked = im::ImClient::shared().contactManager().blockedList();
     if (std::find(blocked.begin(), blocked.end(), session->sessionChatter) != blocked.end()) {
@@ -263,6 +277,7 @@ bool presentCallScreen(ui::ViewController& presenter, const std::shared_ptr<im::
     ui::ViewController* top = &presenter;
     while (auto shown = top->presentedViewController()) top = shown.get();
     top->presentViewController(screen, false);
+    shownCallScreen() = screen;
     return true;
 }
 

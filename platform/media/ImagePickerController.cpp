@@ -1,6 +1,7 @@
 #include "platform/media/ImagePickerController.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
@@ -76,17 +77,29 @@ public:
         }, ui::ControlEvents::TouchUpInside);
         root->addSubview(cancel);
 
+        // The time a movie has been recording, in the bar over the lens.
+        recordingTime_ = ui::makeView<ui::Label>({0, 12, bounds.width(), 20});
+        recordingTime_->setTextAlignment(gfx::TextAlignment::Center);
+        recordingTime_->setTextColor(gfx::Color::white());
+        recordingTime_->setFont(gfx::Font::system(17));
+        recordingTime_->setHidden(true);
+        root->addSubview(recordingTime_);
+
         shutter_ = detail::shutterButton({bounds.width() / 2, bounds.height() - 48});
-        shutter_->addAction([weak](ui::Control&) {
+        std::weak_ptr<ViewController> screen = sharedController();
+        shutter_->addAction([weak, screen](ui::Control&) {
             auto p = pickerOf(weak);
             if (!p) return;
             if (p->cameraCaptureMode() == ImagePickerCameraCaptureMode::Photo) {
                 p->takePicture();
-            } else if (p->isCapturingVideo()) {
+                return;
+            }
+            if (p->isCapturingVideo()) {
                 p->stopVideoCapture();
             } else {
                 p->startVideoCapture();
             }
+            if (auto self = screen.lock()) static_cast<CameraScreen&>(*self).showRecording();
         }, ui::ControlEvents::TouchUpInside);
         root->addSubview(shutter_);
         setView(root);
@@ -109,6 +122,28 @@ public:
     void viewWillDisappear(bool animated) override {
         ViewController::viewWillDisappear(animated);
         previewTimer_.invalidate();
+        recordingTimer_.invalidate();
+    }
+
+    // While a movie records the shutter turns to a square and the time runs
+    // above the lens, as the platform's camera shows it.
+    void showRecording() {
+        auto picker = pickerOf(picker_);
+        const bool recording = picker && picker->isCapturingVideo();
+        shutter_->layer()->setCornerRadius(recording ? 12 : 33);
+        recordingTime_->setHidden(!recording);
+        recordingTimer_.invalidate();
+        if (!recording) return;
+        recordedSeconds_ = 0;
+        showRecordedTime();
+        std::weak_ptr<ViewController> weak = sharedController();
+        recordingTimer_ = base::Timer::scheduled(1.0, true, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& camera = static_cast<CameraScreen&>(*self);
+            ++camera.recordedSeconds_;
+            camera.showRecordedTime();
+        });
     }
 
     // The lens shows only with the camera allowed; the shutter follows it.
@@ -138,7 +173,17 @@ private:
     std::shared_ptr<ui::Button> videoMode_;
     std::shared_ptr<ui::Button> photoMode_;
     std::shared_ptr<ui::Button> shutter_;
+    std::shared_ptr<ui::Label> recordingTime_;
     base::Timer previewTimer_;
+    base::Timer recordingTimer_;
+    int recordedSeconds_ = 0;
+
+    void showRecordedTime() {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", recordedSeconds_ / 3600, recordedSeconds_ / 60 % 60,
+                      recordedSeconds_ % 60);
+        recordingTime_->setText(text);
+    }
 };
 
 // The album, one tap picks.

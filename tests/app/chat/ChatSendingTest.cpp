@@ -75,6 +75,20 @@ protected:
     }
     bool bobHoldsNothing() { return latestOf(partner(kBob), "me") == nullptr; }
 
+    // The member records `movie` with the chat's camera in its 视频 mode.
+    void filmWithTheCamera(const std::filesystem::path& movie) {
+        media::Camera::shared().setMovie(movie);
+        chat->moreViewTakePicAction(morePanel());
+        settleChat();
+        ASSERT_TRUE(chat->imagePicker);
+        EXPECT_EQ(chat->imagePicker->mediaTypes(),
+                  (std::vector<std::string>{media::kMediaTypeImage, media::kMediaTypeMovie}));
+        ASSERT_TRUE(chat->imagePicker->startVideoCapture());
+        loop().advance(1);
+        chat->imagePicker->stopVideoCapture();
+        settleChat();
+    }
+
     void toVoiceMode() {
         ASSERT_TRUE(ui::testing::tap(*chat->chatToolBar->styleChangeButton));
         settleChat();
@@ -346,18 +360,7 @@ TEST_F(ChatSendingTest, AMovieFromTheCameraIsSentAsMp4AndOneThatCannotBeConverte
     partner(kBob);
     open(kBob);
 
-    auto film = [&](const std::filesystem::path& movie) {
-        camera.setMovie(movie);
-        chat->moreViewTakePicAction(morePanel());
-        settleChat();
-        ASSERT_TRUE(chat->imagePicker);
-        EXPECT_EQ(chat->imagePicker->mediaTypes(),
-                  (std::vector<std::string>{media::kMediaTypeImage, media::kMediaTypeMovie}));
-        ASSERT_TRUE(chat->imagePicker->startVideoCapture());
-        loop().advance(1);
-        chat->imagePicker->stopVideoCapture();
-        settleChat();
-    };
+    auto film = [&](const std::filesystem::path& movie) { filmWithTheCamera(movie); };
 
     // A file that is no movie: reported, nothing sent, the picked copy left.
     film(broken);
@@ -390,6 +393,30 @@ TEST_F(ChatSendingTest, AMovieFromTheCameraIsSentAsMp4AndOneThatCannotBeConverte
     auto movie = media::loadMovie(got->messageBodies.front().attachment.localPath);
     ASSERT_TRUE(movie.ok());
     EXPECT_TRUE(movie.value().hasVideo);
+    EXPECT_NEAR(movie.value().duration, 1.0, 0.15);
+}
+
+// The desktop's camera gives its clip as MP4 already: the converted copy
+// needs a name of its own, or the export finds its own input in the way.
+TEST_F(ChatSendingTest, AMovieTheCameraGivesAsMp4AlreadyIsSentToo) {
+    media::Camera::shared().setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    const auto clip = base::Files::library() / "camera-clip.mp4";
+    ASSERT_TRUE(media::testing::writeTestMovie(clip, 10, 10));
+    partner(kBob);
+    open(kBob);
+
+    filmWithTheCamera(clip);
+    ASSERT_TRUE(waitForRows([&] { return lastModel() && lastModel()->status() == int(im::ImDeliveryState::Delivered); }))
+        << ::testing::PrintToString(ScreenSteps::huds());
+    EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Video));
+    const auto sent = lastModel()->message->messageBodies.front().attachment;
+    EXPECT_EQ(filesIn(base::Files::tmp()), (std::vector<std::filesystem::path>{sent.localPath}));
+    EXPECT_EQ(std::filesystem::path(sent.localPath).extension(), ".mp4");
+    auto got = arrivedAtBob(im::ImBodyKind::Video);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(fetchedAtBob(got).substr(4, 4), "ftyp");
+    auto movie = media::loadMovie(got->messageBodies.front().attachment.localPath);
+    ASSERT_TRUE(movie.ok());
     EXPECT_NEAR(movie.value().duration, 1.0, 0.15);
 }
 

@@ -226,6 +226,46 @@ TEST_F(MainViewControllerTest, ACallRequestPlacesTheCallOfItsKindAndNothingElseD
     EXPECT_FALSE(main->presentedViewController());
 }
 
+// In the app the root controller hears calls too: one request places one
+// call, and a call coming in gets one screen.
+TEST_F(MainViewControllerTest, WithASecondHearerOneRequestPlacesOneCallAndAnIncomingCallGetsOneScreen) {
+    auto root = std::make_shared<MainViewController>();
+    root->init();
+    (void)root->view();
+    auto& bob = partner(kBob);
+    auto& center = base::NotificationCenter::defaultCenter();
+
+    center.post(base::Notification::withValue("callOutWithChatter", base::Value{{"chatter", kBob}, {"type", 0}}));
+    settle();
+    auto call = std::dynamic_pointer_cast<CallViewController>(main->presentedViewController());
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(ui::testing::presentedAlert()) << "the request was placed twice";
+    ASSERT_TRUE(runUntil([&] {
+        auto ringing = bob.callManager().session(call->session()->sessionId);
+        return ringing && ringing->status == im::ImCallStatus::IncomingRinging;
+    }));
+    call->hangupAction();
+    ASSERT_TRUE(runUntil([&] {
+        settle();
+        return !main->presentedViewController();
+    }));
+
+    auto incoming = bob.callManager().makeVoiceCall("me", 50);
+    ASSERT_FALSE(incoming.error);
+    // Whichever hears it first shows it.
+    auto shown = [&] { return int(main->presentedViewController() != nullptr) + int(root->presentedViewController() != nullptr); };
+    ASSERT_TRUE(runUntil([&] { return shown() > 0; }));
+    settle();
+    EXPECT_EQ(shown(), 1);
+    auto answering = main->presentedViewController() ? main : root;
+    std::dynamic_pointer_cast<CallViewController>(answering->presentedViewController())->hangupAction();
+    EXPECT_TRUE(runUntil([&] {
+        settle();
+        return shown() == 0;
+    }));
+}
+
 TEST_F(MainViewControllerTest, AnIncomingCallShowsOverTheOpenChatUnlessThePickerIsUp) {
     auto& bob = partner(kBob);
     main->didReceiveLocalNotification(tapped(0, kBob));

@@ -77,10 +77,10 @@ protected:
         return view && ui::testing::tap(*view);
     }
     static std::shared_ptr<ui::Button> shutter(ui::ViewController& screen) {
-        // The one round white button of the camera screens.
+        // The one 66-point button of the camera screens (round, square while a movie records).
         for (const auto& sub : screen.view()->subviews()) {
             auto button = std::dynamic_pointer_cast<ui::Button>(sub);
-            if (button && button->layer()->cornerRadius() == 33) return button;
+            if (button && button->frame().width() == 66 && button->frame().height() == 66) return button;
         }
         return nullptr;
     }
@@ -192,9 +192,15 @@ TEST_F(PickerTest, ACameraForPhotosAndMoviesSwitchesToVideoAndRecordsTheClip) {
     EXPECT_EQ(shutter(screen)->backgroundColor(), std::optional<gfx::Color>(gfx::Color::fromRGB(230, 40, 40)));
     EXPECT_EQ(made, 0);
 
+    // Recording shows: the shutter squares and the time runs over the lens.
+    EXPECT_FALSE(ui::testing::findLabel(*screen.view(), "00:00:00"));
     ASSERT_TRUE(ui::testing::tap(*shutter(screen)));
     EXPECT_TRUE(picker->isCapturingVideo());
+    EXPECT_TRUE(ui::testing::findLabel(*screen.view(), "00:00:00"));
+    ASSERT_TRUE(shutter(screen));
+    EXPECT_LT(shutter(screen)->layer()->cornerRadius(), 33);
     loop().advance(2);
+    EXPECT_TRUE(ui::testing::findLabel(*screen.view(), "00:00:02"));
     ASSERT_TRUE(ui::testing::tap(*shutter(screen)));
     runLoop();
     ASSERT_EQ(watcher->picked.size(), 1u);
