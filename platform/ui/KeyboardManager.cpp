@@ -9,11 +9,13 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TapGestureRecognizer.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace ui {
@@ -34,6 +36,21 @@ gfx::Rect clearedPart(const View& input) {
     const double height = std::min(line.height(), bounds.height());
     const double top = std::clamp(line.minY(), bounds.minY(), bounds.maxY() - height);
     return input.convertRect_toView({bounds.minX(), top, bounds.width(), height}, nullptr);
+}
+
+// Where the bars over the input end in the window: the navigation bar's
+// bottom when its screen shows one, else the status bar's.
+double barsBottom(const View& input) {
+    for (auto v = input.superview(); v; v = v->superview()) {
+        auto controller = std::dynamic_pointer_cast<ViewController>(v->viewController());
+        if (!controller) continue;
+        auto navigation = controller->navigationController();
+        if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()) break;
+        const auto& bar = navigation->navigationBar();
+        if (!bar->window()) break;
+        return std::max(Screen::kStatusBarHeight, bar->convertRect_toView(bar->bounds(), nullptr).maxY());
+    }
+    return Screen::kStatusBarHeight;
 }
 
 // Moves a view by its position: through its frame when it carries no
@@ -142,6 +159,7 @@ void KeyboardManager::reset() {
     registered_.clear();
     distances_.clear();
     moved_.reset();
+    insetText_.reset();
     resignOnTouchOutside_ = true;
     distance_ = 10;
     autoToolbar_ = false;
@@ -187,17 +205,36 @@ void KeyboardManager::place() {
                            : scroll ? scroll->contentOffset().y - originalOffset_.y
                                     : originalCenter_.y - target->center().y;
     const gfx::Rect part = clearedPart(*input).shifted(0, movedUp);
+    auto text = std::dynamic_pointer_cast<TextView>(input);
+    if (text && !text->isEditing()) text.reset();
+    // A box scrolling its own text above the keyboard does so until its text
+    // fits what shows of it again; meanwhile its page stays where it is, as
+    // the line being typed moves with the box's scrolling, not the page's.
+    if (text && insetText_.lock() == text) {
+        const auto& in = text->contentInset();
+        if (text->contentSize().height <= text->bounds().height() - in.top - in.bottom) restoreTextInset();
+    }
+    const bool scrollsItsText = text && insetText_.lock() == text;
     // What is already above the keyboard stays where it is, and what it
     // covers moves to stand the distance above it. Only what was moved is
     // put back later: a view or an offset changed meanwhile by others stays.
-    if (part.maxY() <= keyboard.minY()) {
+    if (part.maxY() <= keyboard.minY() && !scrollsItsText) {
         restore();
         return;
     }
-    double overlap = part.maxY() + distanceFor(*input) - keyboard.minY();
-    // A tall input keeps its top on screen.
-    const double room = part.minY() - Screen::kStatusBarHeight;
-    overlap = std::max(0.0, std::min(overlap, room));
+    const double distance = distanceFor(*input);
+    double overlap = part.maxY() + distance - keyboard.minY();
+    // A tall input keeps its top on screen; a text view being edited keeps
+    // its whole box below the bars over it.
+    double room = part.minY() - Screen::kStatusBarHeight;
+    gfx::Rect box;
+    if (text) {
+        box = text->convertRect_toView(text->bounds(), nullptr).shifted(0, movedUp);
+        room = std::min(room, box.minY() - barsBottom(*text));
+    }
+    // Beyond the room, what the keyboard covers of the box is scrolled inside it.
+    const bool beyondRoom = text && (scrollsItsText || overlap > room);
+    overlap = beyondRoom ? std::max(0.0, room) : std::max(0.0, std::min(overlap, room));
     if (!moved) {
         moved_ = target;
         movedIsScrollView_ = scroll != nullptr;
@@ -216,6 +253,33 @@ void KeyboardManager::place() {
     } else if (movedUp != overlap) {
         placeCenterAt(*target, {originalCenter_.x, originalCenter_.y - overlap});
     }
+    // What the keyboard still covers of the box, the line being typed shows
+    // above it by the box's own scrolling.
+    if (beyondRoom) insetCoveredText(text, box.maxY() - overlap + distance - keyboard.minY());
+}
+
+void KeyboardManager::insetCoveredText(const std::shared_ptr<TextView>& text, double covered) {
+    if (insetText_.lock() != text) {
+        restoreTextInset();
+        insetText_ = text;
+        insetTextOriginal_ = text->contentInset();
+    }
+    gfx::EdgeInsets inset = insetTextOriginal_;
+    inset.bottom += std::max(0.0, covered);
+    if (text->contentInset() != inset) text->setContentInset(inset);
+    gfx::Rect caret = text->caretRect();
+    caret.size.height += text->textContainerInset().bottom;
+    text->scrollRectToVisible(caret, false);
+}
+
+// The text keeps its place as far as the box lets it, no further.
+void KeyboardManager::restoreTextInset() {
+    auto text = insetText_.lock();
+    insetText_.reset();
+    if (!text) return;
+    text->setContentInset(insetTextOriginal_);
+    const gfx::Point high = text->maximumContentOffset();
+    if (text->contentOffset().y > high.y) text->setContentOffset({text->contentOffset().x, high.y});
 }
 
 void KeyboardManager::keyboardWillHide() {
@@ -225,6 +289,7 @@ void KeyboardManager::keyboardWillHide() {
 }
 
 void KeyboardManager::restore() {
+    restoreTextInset();
     auto target = moved_.lock();
     moved_.reset();
     if (!target) return;

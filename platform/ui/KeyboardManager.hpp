@@ -96,6 +96,13 @@ private:
     gfx::Point originalOffset_;
     gfx::EdgeInsets originalInset_;
     bool movedIsScrollView_ = false;
+    // A text view being edited that is taller than the room between the bars
+    // over it and the keyboard: the part the keyboard covers is added to its
+    // bottom inset, so its own text scrolls to the line being typed.
+    std::weak_ptr<TextView> insetText_;
+    gfx::EdgeInsets insetTextOriginal_;
+    void insetCoveredText(const std::shared_ptr<TextView>& text, double covered);
+    void restoreTextInset();
     base::TaskId pendingShow_ = 0;
     std::shared_ptr<TapGestureRecognizer> tap_;
     std::weak_ptr<Window> tapWindow_;

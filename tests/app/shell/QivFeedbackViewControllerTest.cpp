@@ -101,11 +101,16 @@ TEST_F(FeedbackTest, WhileTypingTheBoxsFirstLineStaysBelowTheBarAndTheTypedLineA
         base::RunLoop::main().runUntilIdle();
         SCOPED_TRACE(typed);
         EXPECT_LE(typedLine().maxY(), ui::Keyboard::shared().frame().minY());
-        EXPECT_GE(typedLine().minY(), kBars);
+        EXPECT_GE(boxOnScreen().minY(), kBars) << "the box's top is not under the bar";
         EXPECT_GE(typedLine().minY(), boxOnScreen().minY());
         EXPECT_LE(typedLine().maxY(), boxOnScreen().maxY());
     }
     EXPECT_GT(box.contentSize().height, box.bounds().height() * 1.5) << "the text ran well past the box";
+    // 完成: the page and the box come back whole, the text showing to the box's bottom.
+    ASSERT_TRUE(box.resignFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(box.contentInset(), gfx::EdgeInsets{});
+    EXPECT_EQ(box.contentOffset().y, box.contentSize().height - box.bounds().height());
 }
 
 TEST_F(FeedbackTest, TheAboutPageLoadsFromTheMarketplacesOwnHost) {
