@@ -6,6 +6,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/ui/DrawingChanges.hpp"
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/ViewOnScreen.hpp"
 #include "platform/ui/View.hpp"
 
 namespace ui {
@@ -19,9 +20,6 @@ std::uint64_t lastWholeChange = 0;
 std::vector<std::pair<std::uint64_t, gfx::Rect>> areaChanges;
 // More areas than this between two pictures count as a change anywhere.
 constexpr std::size_t kKeptAreas = 32;
-
-// Below it a view is not drawn.
-constexpr double kInvisibleAlpha = 0.01;
 
 // One picture's drawing: which values it shows, and whether anything it drew
 // was still moving.

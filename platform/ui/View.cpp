@@ -16,9 +16,6 @@ namespace ui {
 
 namespace {
 
-// Below it a view is neither drawn nor hit.
-constexpr double kInvisibleAlpha = 0.01;
-
 // What changed shows only where the view can show: the window draws again
 // and an animation under way times its completion. Whether it shows.
 bool noteShownChange(const View& view) {

@@ -8,6 +8,9 @@
 
 namespace ui {
 
+// Below this alpha a view counts as transparent: not drawn, not touched.
+inline constexpr double kInvisibleAlpha = 0.01;
+
 bool isOnScreen(const View& view);
 
 }  // namespace ui
