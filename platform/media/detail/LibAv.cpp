@@ -12,6 +12,7 @@ extern "C" {
 #include <cstdarg>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Log.hpp"
@@ -115,45 +116,48 @@ Codec openDecoder(const AVStream& stream) {
     return decoder;
 }
 
-std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels) {
-    const auto format = static_cast<AVSampleFormat>(frame.format);
-    const auto packed = av_get_packed_sample_fmt(format);
+namespace {
+
+// 16-bit sound passes through as it is; wider and floating samples are
+// scaled to full scale and clipped.
+template <typename T>
+std::int16_t toInt16(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(double(value), -1.0, 1.0) * 32767));
+    } else if constexpr (sizeof(T) == 2) {
+        return value;
+    } else {
+        return static_cast<std::int16_t>(value >> 16);
+    }
+}
+
+template <typename T>
+std::vector<std::int16_t> interleaved(const AVFrame& frame, int channels) {
     const int sourceChannels = frame.ch_layout.nb_channels;
     const int count = frame.nb_samples;
-    if (sourceChannels < 1 || count <= 0 || channels < 1) return {};
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
-    // 16-bit sound passes through as it is; wider and floating samples are
-    // scaled to full scale and clipped.
-    auto sample = [&](int channel, int i) -> std::int16_t {
-        const int plane = planar ? channel : 0;
-        const int index = planar ? i : i * sourceChannels + channel;
-        const std::uint8_t* data = frame.extended_data[plane];
-        auto scaled = [](double value) {
-            return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
-        };
-        switch (packed) {
-            case AV_SAMPLE_FMT_FLT: return scaled(reinterpret_cast<const float*>(data)[index]);
-            case AV_SAMPLE_FMT_DBL: return scaled(reinterpret_cast<const double*>(data)[index]);
-            case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(data)[index];
-            case AV_SAMPLE_FMT_S32:
-                return static_cast<std::int16_t>(reinterpret_cast<const std::int32_t*>(data)[index] >> 16);
-            default: return 0;
-        }
-    };
-    switch (packed) {
-        case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_DBL:
-        case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S32: break;
-        default: return {};
-    }
+    const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame.format)) != 0;
     std::vector<std::int16_t> out(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels));
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < channels; ++c) {
-            out[static_cast<std::size_t>(i * channels + c)] = sample(std::min(c, sourceChannels - 1), i);
+    for (int c = 0; c < channels; ++c) {
+        const int source = std::min(c, sourceChannels - 1);
+        const T* data = reinterpret_cast<const T*>(frame.extended_data[planar ? source : 0]);
+        for (int i = 0; i < count; ++i) {
+            out[static_cast<std::size_t>(i * channels + c)] = toInt16(data[planar ? i : i * sourceChannels + source]);
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::int16_t> interleavedSamples(const AVFrame& frame, int channels) {
+    if (frame.ch_layout.nb_channels < 1 || frame.nb_samples <= 0 || channels < 1) return {};
+    switch (av_get_packed_sample_fmt(static_cast<AVSampleFormat>(frame.format))) {
+        case AV_SAMPLE_FMT_FLT: return interleaved<float>(frame, channels);
+        case AV_SAMPLE_FMT_DBL: return interleaved<double>(frame, channels);
+        case AV_SAMPLE_FMT_S16: return interleaved<std::int16_t>(frame, channels);
+        case AV_SAMPLE_FMT_S32: return interleaved<std::int32_t>(frame, channels);
+        default: return {};
+    }
 }
 
 }  // namespace media::detail
