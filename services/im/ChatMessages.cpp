@@ -225,7 +225,7 @@ void ChatManager::thumbnailThenSend(const ImMessagePtr& message) {
     }
     // Decoding a movie's first picture takes longer than a main-thread turn
     // should: the message shows at once, its picture once made.
-    base::WorkQueue::global().async([weak = std::weak_ptr<ClientCore>(core_), this, message, jobs]() mutable {
+    base::WorkQueue::global().async([weak = std::weak_ptr<ClientCore>(core_), this, message, jobs = std::move(jobs)]() mutable {
         for (auto& job : jobs) {
             job.made = makeVideoThumbnail(job.movie);
             if (job.made && !base::Files::writeAtomic(job.thumbnail, job.made->jpeg)) job.made.reset();

@@ -155,7 +155,7 @@ Reply buyStep1(Context& c) {
         auto& out = grouped[0];
         out["store_goods_total"] = yuanText(store.goodsFen);
         if (auto* seller = c.state().find("members", "member_id", store.sellerId)) {
-            out["store_avatar"] = publicMember(*seller, c.request())["member_avatar"];
+            out["store_avatar"] = avatarUrl(c.request(), *seller);
         }
         stores.push_back(std::move(out));
         freights.push_back(yuanText(store.freightFen));

@@ -168,7 +168,7 @@ Reply cartList(Context& c) {
     auto stores = cartByStore(lines);
     for (auto& store : stores) {
         if (auto* seller = c.state().find("members", "member_id", sellers[text(store["store_id"])])) {
-            store["member_avatar"] = publicMember(*seller, c.request())["member_avatar"];
+            store["member_avatar"] = avatarUrl(c.request(), *seller);
         }
     }
     return Reply::ok(std::move(stores));
