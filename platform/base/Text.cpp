@@ -277,6 +277,12 @@ std::string substringFrom(std::string_view text, std::size_t from) { return subs
 
 std::string substringTo(std::string_view text, std::size_t to) { return substring(text, {0, to}); }
 
+std::string firstCharacter(std::string_view text) {
+    std::size_t end = text.empty() ? 0 : 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return std::string(text.substr(0, end));
+}
+
 std::string replace(std::string_view text, Range range, std::string_view replacement) {
     auto units = toUtf16(text);
     Range r = snapped(units, range);

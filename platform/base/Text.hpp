@@ -38,6 +38,9 @@ std::string substring(std::string_view text, Range range);
 std::string substringFrom(std::string_view text, std::size_t from);
 std::string substringTo(std::string_view text, std::size_t to);
 std::string replace(std::string_view text, Range range, std::string_view replacement);
+// The first code point whole, however many bytes or UTF-16 units it takes
+// (empty for an empty text): an initial, a letter for an avatar.
+std::string firstCharacter(std::string_view text);
 
 // Without the bidirectional embeddings, overrides and isolates (U+202A to
 // U+202E, U+2066 to U+2069): a name holding them could show its letters in

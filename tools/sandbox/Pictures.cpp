@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "platform/base/Base64.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -356,10 +357,7 @@ std::size_t Pictures::keptBytes() const {
 }
 
 std::string avatarLetter(const base::Value& member) {
-    std::string nick = text(member.value("member_nick", base::Value("")));
-    std::size_t first = nick.empty() ? 0 : 1;
-    while (first < nick.size() && (static_cast<unsigned char>(nick[first]) & 0xC0) == 0x80) ++first;
-    return nick.substr(0, first);
+    return base::text::firstCharacter(text(member.value("member_nick", base::Value(""))));
 }
 
 std::string avatarBlobName(const base::Value& member) {

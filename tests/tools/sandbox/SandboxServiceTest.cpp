@@ -382,7 +382,7 @@ TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilCh
     // and every later save of the state failed.
     for (const auto& [login, nick, type] :
          {std::tuple{"13912345678", "139****5678", "0"}, std::tuple{"ink@kovi.cn", "i***@kovi.cn", "2"},
-          std::tuple{"墨韵@画廊.cn", "墨***@画廊.cn", "2"}}) {
+          std::tuple{"墨韵@画廊.cn", "墨***@画廊.cn", "2"}, std::tuple{"🎨ink@kovi.cn", "🎨***@kovi.cn", "2"}}) {
         SCOPED_TRACE(login);
         ASSERT_EQ(post("login", "registidentifycode", {{"username", login}}).state, 1);
         auto registered = post("login", "register",

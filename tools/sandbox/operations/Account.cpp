@@ -494,7 +494,7 @@ std::string maskedLogin(const std::string& login, bool byEmail) {
     if (byEmail) {
         const auto at = login.find('@');
         // Its first character whole, however many bytes it takes.
-        return base::text::substringTo(login.substr(0, at), 1) + "***" + login.substr(at);
+        return base::text::firstCharacter(login.substr(0, at)) + "***" + login.substr(at);
     }
     return login.substr(0, 3) + "****" + login.substr(login.size() - 4);
 }
