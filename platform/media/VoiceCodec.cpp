@@ -81,9 +81,10 @@ bool writeSamples(std::FILE* file, const std::int16_t* samples) {
 
 }  // namespace
 
-int amrFrameBodyBytes(int frameType) {
-    static constexpr std::array<int, 16> kBodyBytes = {12, 13, 15, 17, 19, 20, 26, 31, 5, -1, -1, -1, -1, -1, -1, 0};
-    return frameType >= 0 && frameType < 16 ? kBodyBytes[std::size_t(frameType)] : -1;
+int amrFrameBodyBytes(int mode) {
+    static constexpr std::array<int, 8> kRates = {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
+    if (mode < 0 || mode >= int(kRates.size())) return -1;
+    return int(kRates[std::size_t(mode)] / 50.0 * 0.125 + 0.5);
 }
 
 int wavFileToAmr(const std::filesystem::path& wavPath, const std::filesystem::path& amrPath, int channels,
@@ -155,21 +156,42 @@ int amrFileToWav(const std::filesystem::path& amrPath, const std::filesystem::pa
     Decoder decoder(Decoder_Interface_init());
     if (!decoder) return 0;
 
+    // The frame buffer holds the largest frame, header byte first; what a
+    // frame does not fill stays zero.
+    std::uint8_t frame[kAmrFrameBytes] = {};
+    std::int16_t samples[kAmrFrameSamples] = {};
     int frames = 0;
-    std::uint8_t frame[1 + kAmrFrameBytes];
-    std::int16_t samples[kAmrFrameSamples];
-    for (int header; (header = std::fgetc(amr.get())) != EOF;) {
-        // Bit 7 and bits 0-1 pad the header and are zero in every AMR-NB frame.
-        if ((header & 0x83) != 0) return 0;
-        const int body = amrFrameBodyBytes((header >> 3) & 0x0F);
-        if (body < 0) return 0;
-        frame[0] = std::uint8_t(header);
-        if (std::fread(frame + 1, 1, std::size_t(body), amr.get()) != std::size_t(body)) break;
+    auto decodeOne = [&] {
         Decoder_Interface_Decode(decoder.get(), frame, samples, 0);
-        if (!writeSamples(wav.get(), samples)) return 0;
+        if (!writeSamples(wav.get(), samples)) return false;
         ++frames;
+        return true;
+    };
+    // The first frame gives the header byte and the length of them all; it is
+    // decoded as far as the file holds it (with nothing after the magic, an
+    // empty frame).
+    const int header = std::fgetc(amr.get());
+    std::size_t body = 0;
+    if (header != EOF) {
+        const int bytes = amrFrameBodyBytes((header >> 3) & 0x0F);
+        if (bytes < 0) return 0;
+        body = std::size_t(bytes);
+        frame[0] = std::uint8_t(header);
+        (void)std::fread(frame + 1, 1, body, amr.get());
     }
-    if (std::ferror(amr.get()) || frames == 0) return 0;
+    if (!decodeOne()) return 0;
+    while (header != EOF) {
+        std::memset(frame, 0, sizeof frame);
+        std::memset(samples, 0, sizeof samples);
+        int byte;
+        while ((byte = std::fgetc(amr.get())) != EOF && byte != header) {
+        }
+        if (byte == EOF) break;
+        frame[0] = std::uint8_t(header);
+        if (std::fread(frame + 1, 1, body, amr.get()) != body) break;
+        if (!decodeOne()) return 0;
+    }
+    if (std::ferror(amr.get())) return 0;
     if (std::fseek(wav.get(), 0, SEEK_SET) != 0 || !writeWaveHeader(wav.get(), frames) || !wav.commit()) return 0;
     return frames;
 }

@@ -18,10 +18,9 @@ inline constexpr int kAmrFrameSamples = 160;
 inline constexpr int kAmrFrameBytes = 32;  // one 12.2 kbit/s frame, header byte first
 inline constexpr int kAmrMagicBytes = 6;
 
-// Body bytes after the header byte by frame type (RFC 4867 for AMR-NB): the
-// eight speech modes, the comfort-noise frame (8) and no data (15); -1 for
-// the types no AMR-NB file may hold (9 to 14).
-int amrFrameBodyBytes(int frameType);
+// Body bytes after the header byte of the eight speech modes (4.75 to 12.2
+// kbit/s: the rate / 50 / 8, rounded); -1 for any other mode.
+int amrFrameBodyBytes(int mode);
 
 // Encodes the samples of the wave file's data chunk (exactly its bytes, as
 // far as the file holds them) into mode-7 frames, dropping a last partial
@@ -32,12 +31,15 @@ int amrFrameBodyBytes(int frameType);
 int wavFileToAmr(const std::filesystem::path& wavPath, const std::filesystem::path& amrPath, int channels = 1,
                  int bitsPerSample = 16);
 
-// Decodes every frame, each read by its own header, into a wave file (the
-// 48-byte header below, then 160 samples a frame). Answers the frame count;
-// 0, and no wave file, when the AMR file cannot be opened, lacks the magic,
-// holds no whole frame, or holds a header no AMR-NB frame has (padding bits
-// set, types 9 to 14): such a file is refused, never read past that byte. A
-// last frame cut short is not decoded.
+// Decodes the frames into a wave file (the 48-byte header below, then 160
+// samples a frame) and answers the frame count. Every frame is read with the
+// first frame's header byte and length, as our own files hold them: bytes
+// between frames that are not that header byte are skipped, so a damaged
+// message still plays what it can; a last frame cut short is not decoded. A
+// file of only the magic decodes to one frame (the decoder's answer to an
+// empty frame). 0, and no wave file, when the AMR file cannot be opened or
+// read, lacks the magic, or starts with a frame that is not speech (modes 8
+// to 15).
 int amrFileToWav(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
 
 // The decoder's wave header for `frames` frames at the file's position:

@@ -244,7 +244,8 @@ TEST_F(IMCDDeviceManagerTest, PlaybackUsesTheTwinAndStopsAnEarlierPlayWithoutIts
 
 TEST_F(IMCDDeviceManagerTest, PlaybackFailures) {
     const auto bogus = voicePath("bogus.amr");
-    ASSERT_TRUE(base::Files::writeAtomic(bogus, "#!AMR\n"));
+    // A first frame that is no speech: nothing in the file can be read.
+    ASSERT_TRUE(base::Files::writeAtomic(bogus, std::string("#!AMR\n\x7c") + std::string(32, '\x3c')));
     const auto text = voicePath("note.amr");
     ASSERT_TRUE(base::Files::writeAtomic(text, "hello"));
     struct Case {
