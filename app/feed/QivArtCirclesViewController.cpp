@@ -397,32 +397,23 @@ void QivArtCirclesViewController::shareTraceWithModel(const SnsTracelogModelPtr&
 void QivArtCirclesViewController::liveClicked(const SnsTracelogModelPtr& post) {
     if (!post) return;
     operateModel_ = post;
-    auto self = weakSelf<QivArtCirclesViewController>();
-    if (post->is_live == 2) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("温馨提示", "您观看的直播已经结束，是否进行回放", {}, "取消", {"回放"});
-        showAlertViewWithCompleteBlock(*alert, base::bind(self, [](QivArtCirclesViewController& s, int index) {
-            if (index != 1 || !s.operateModel_) return;
-            const auto address = s.operateModel_->live_url;
-            if (address.empty()) {
-                HUDHelper::addHUDInView(s.view(), "后台录制失败了,呜呜呜...", 2.0);
-                return;
-            }
-            auto weak = s.weakSelf<QivArtCirclesViewController>();
-            LiveShowModel::update_liveWithtrace_id(
-                s.operateModel_->trace_id, {},
-                base::bind(weak, [address](QivArtCirclesViewController& screen,
-                                           const std::string&) { screen.playBackVideoWithStr(address); }),
-                RequestHUD::failureText(weak));
-        }));
-        return;
-    }
-    if (post->is_live != 1) return;
-    const bool forwarded = post->trace_from == 9;
-    LiveShowModel::enterRoomWithkey(
-        DataStore::curMemberKey(), forwarded ? post->trace_originalmemberid : post->trace_memberid,
-        forwarded ? post->trace_originalid : post->trace_id, RequestHUD::spinner(self, "正在进入..."),
-        base::bind(self, &QivArtCirclesViewController::joinGroupWithMemberM), RequestHUD::failureText(self));
+    // The spinner stays up until the room's group is joined.
+    PostActions::openLivePost(sharedSelf<QivArtCirclesViewController>(), *post, weakSelf<ui::AlertViewDelegate>(),
+                              base::bind(weakSelf<QivArtCirclesViewController>(),
+                                         &QivArtCirclesViewController::joinGroupWithMemberM));
+}
+
+void QivArtCirclesViewController::alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() != PostActions::kReplayAlertTag || buttonIndex != 1 || !operateModel_) return;
+    const auto recording = PostActions::recordingToReplay(*this, *operateModel_);
+    if (!recording) return;
+    auto weak = weakSelf<QivArtCirclesViewController>();
+    LiveShowModel::update_liveWithtrace_id(
+        operateModel_->trace_id, {},
+        base::bind(weak, [address = *recording](QivArtCirclesViewController& screen, const std::string&) {
+            screen.playBackVideoWithStr(address);
+        }),
+        RequestHUD::failureText(weak));
 }
 
 void QivArtCirclesViewController::joinGroupWithMemberM(const MemberModelPtr& host) {

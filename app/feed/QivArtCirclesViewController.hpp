@@ -16,6 +16,7 @@
 #include "app/shell/QivLoginViewController.hpp"
 #include "app/widgets/FeedCommentInput.hpp"
 #include "platform/media/QRReaderController.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -30,6 +31,7 @@ class Notification;
 class QivArtCirclesViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
+                                    public ui::AlertViewDelegate,
                                     public QivLoginViewControllerDelegate,
                                     public media::QRReaderDelegate,
                                     public ArtCirclesCellDelegate,
@@ -87,6 +89,8 @@ public:
     void shareTraceWithModel(const SnsTracelogModelPtr& post);
     void liveClicked(const SnsTracelogModelPtr& post);
     void joinGroupWithMemberM(const MemberModelPtr& host);
+    // "回放" of an ended show: the server hears of the replay, then it plays.
+    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
     void playBackVideoWithStr(const std::string& address);
 
     // --- Read by tests.

@@ -4,7 +4,6 @@
 #include "app/QivCore/RequestHUD.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/foundation/HUDHelper.hpp"
-#include "app/foundation/UIAlertView+Block.hpp"
 #include "app/foundation/UIView+Additions.hpp"
 #include "app/members/DynamicTitleView.hpp"
 #include "app/members/QivPrivateMessageViewController.hpp"
@@ -12,7 +11,6 @@
 #include "app/members/UserInfoView.hpp"
 #include "app/members/UserResumeView.hpp"
 #include "app/model/DataStore.hpp"
-#include "app/model/LiveShowModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
 #include "app/widgets/CusButton.hpp"
@@ -23,6 +21,7 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/gfx/Image.hpp"
+#include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
@@ -64,35 +63,28 @@ void MemberPageController::viewDidLoad() {
     mTableView_->setRefreshFooter(
         ui::RefreshFooter::footerWithRefreshingBlock(base::bind(self, &MemberPageController::loadingDynamicMoreData)));
 
-    paging_.setUp(
-        self, PagedListRules{},
-        base::bind(self,
-                   [](MemberPageController& s, int page, QivListBlock<SnsTracelogModel> done, QivFaileBlock failed) {
-                       s.pageUnderSpinner_ = s.dynamicsUnderSpinner();
-                       QivStartBlock start;
-                       if (s.pageUnderSpinner_) start = RequestHUD::spinner(s.weakSelf<MemberPageController>(), kLoadingText);
-                       if (s.model_->member_id == DataStore::curMemberId()) {
-                           SnsFriendModel::member_tracesWithkey(DataStore::curMemberKey(), page, DataStore::curMemberId(),
-                                                                std::move(start), std::move(done), std::move(failed));
-                       } else {
-                           SnsFriendModel::friends_tracesWithmember_id(s.model_->member_id, page, std::move(start),
-                                                                       std::move(done), std::move(failed));
-                       }
-                   }),
-        base::bind(self, &MemberPageController::dynamicsArrived), base::bind(self, &MemberPageController::dynamicsFailed));
+    paging_.setUp(self, PagedListRules{}, base::bind(self, &MemberPageController::loadingData),
+                  base::bind(self, &MemberPageController::dynamicsArrived),
+                  base::bind(self, &MemberPageController::dynamicsFailed));
+    addCommentView();
+}
 
+void MemberPageController::addCommentView() {
     // A comment shows under its post at once; the server is read again on the next pull.
     input_ = FeedCommentInput::make(sharedSelf<MemberPageController>(),
                                     {kCommentPlaceholder, "评论中...", emptyCommentSeconds()},
-                                    base::bind(self, [](MemberPageController& s, const SnsTracelogModelPtr& post,
-                                                        const std::string& text,
-                                                        const SnsCommentModelPtr& answered) {
-                                        PostActions::addLocalComment(*post, text, answered);
-                                        s.mTableView_->reloadData();
-                                    }));
+                                    base::bind(weakSelf<MemberPageController>(),
+                                               [](MemberPageController& s, const SnsTracelogModelPtr& post,
+                                                  const std::string& text, const SnsCommentModelPtr& answered) {
+                                                   // The post the comment was sent to, whatever was tapped meanwhile.
+                                                   s.operateModel_ = post;
+                                                   s.handleCommenViewReflesh(text, answered);
+                                               }));
 }
 
-void MemberPageController::viewDidAppear(bool) { input_->listen(); }
+void MemberPageController::viewDidAppear(bool) { addKeyBoardNotification(); }
+
+void MemberPageController::addKeyBoardNotification() { input_->listen(); }
 
 // Only the keyboard goes unheard while the page is covered; what a page
 // observes besides stays for its whole life.
@@ -280,6 +272,19 @@ void MemberPageController::loadingDynamicMoreData() {
     paging_.loadNextPage();
 }
 
+void MemberPageController::loadingData(int page, QivListBlock<SnsTracelogModel> done, QivFaileBlock failed) {
+    pageUnderSpinner_ = dynamicsUnderSpinner();
+    QivStartBlock start;
+    if (pageUnderSpinner_) start = RequestHUD::spinner(weakSelf<MemberPageController>(), kLoadingText);
+    if (model_->member_id == DataStore::curMemberId()) {
+        SnsFriendModel::member_tracesWithkey(DataStore::curMemberKey(), page, DataStore::curMemberId(),
+                                             std::move(start), std::move(done), std::move(failed));
+    } else {
+        SnsFriendModel::friends_tracesWithmember_id(model_->member_id, page, std::move(start), std::move(done),
+                                                    std::move(failed));
+    }
+}
+
 void MemberPageController::loadingFinish() {
     mTableView_->refreshHeader()->endRefreshing();
     mTableView_->refreshFooter()->endRefreshing();
@@ -351,10 +356,17 @@ void MemberPageController::tableView_willDisplayCell(ui::TableView&, ui::TableVi
 void MemberPageController::closeKeyBoard() { input_->close(); }
 
 void MemberPageController::userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) {
+    operateModel_ = post;
     input_->answer(comment, post);
 }
 
 void MemberPageController::resignTextView() { input_->send(); }
+
+void MemberPageController::handleCommenViewReflesh(const std::string& text, const SnsCommentModelPtr& answered) {
+    if (!operateModel_) return;
+    PostActions::addLocalComment(*operateModel_, text, answered);
+    mTableView_->reloadData();
+}
 
 // --- Post actions
 
@@ -384,18 +396,8 @@ void MemberPageController::liveClicked(const SnsTracelogModelPtr& post) {
     if (!post) return;
     operateModel_ = post;
     auto self = weakSelf<MemberPageController>();
-    if (post->is_live == 2) {
-        auto alert = std::make_shared<ui::AlertView>();
-        alert->initWithTitle("温馨提示", "您观看的直播已经结束，是否进行回放", {}, "取消", {"回放"});
-        showAlertViewWithCompleteBlock(*alert, base::bind(self, &MemberPageController::replayClicked));
-        return;
-    }
-    if (post->is_live != 1) return;
-    const bool forwarded = post->trace_from == 9;
-    LiveShowModel::enterRoomWithkey(
-        DataStore::curMemberKey(), forwarded ? post->trace_originalmemberid : post->trace_memberid,
-        forwarded ? post->trace_originalid : post->trace_id, RequestHUD::spinner(self, "正在进入..."),
-        RequestHUD::hidingSpinner(self, &MemberPageController::joinGroupWithMemberM), RequestHUD::failureText(self));
+    PostActions::openLivePost(sharedSelf<MemberPageController>(), *post, weakSelf<ui::AlertViewDelegate>(),
+                              RequestHUD::hidingSpinner(self, &MemberPageController::joinGroupWithMemberM));
 }
 
 void MemberPageController::joinGroupWithMemberM(const MemberModelPtr& host) {
@@ -406,11 +408,14 @@ void MemberPageController::joinGroupWithMemberM(const MemberModelPtr& host) {
                                          }));
 }
 
-void MemberPageController::replayClicked(int buttonIndex) {
-    if (buttonIndex != 1 || !operateModel_) return;
-    if (operateModel_->live_url.empty()) {
-        HUDHelper::addHUDInView(view(), "后台录制失败了,呜呜呜...", 2.0);
-        return;
-    }
-    PostActions::playRecording(*this, operateModel_->live_url);
+void MemberPageController::alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() != PostActions::kReplayAlertTag || buttonIndex != 1 || !operateModel_) return;
+    const auto recording = PostActions::recordingToReplay(*this, *operateModel_);
+    if (!recording) return;
+    PostActions::playRecording(*this, *recording, base::bind(weakSelf<MemberPageController>(),
+                                                             &MemberPageController::myMovieFinishedCallback));
+}
+
+void MemberPageController::myMovieFinishedCallback(const base::Notification&) {
+    media::dismissMoviePlayerViewControllerAnimated(*this);
 }

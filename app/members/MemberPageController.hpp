@@ -16,6 +16,7 @@
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsTracelogModel.hpp"
 #include "app/widgets/FeedCommentInput.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/GrowingTextView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -35,6 +36,7 @@ class Button;
 class MemberPageController : public ui::ViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
+                             public ui::AlertViewDelegate,
                              public UserWorksViewDelegate {
 public:
     static constexpr const char* kLoadingText = "加载中。。。";
@@ -67,17 +69,28 @@ public:
     // Dynamics.
     void loadingDynamicOneData();
     void loadingDynamicMoreData();
+    // Asks for one page of the dynamics: the member's own with the session
+    // key, anybody else's from their page.
+    void loadingData(int page, QivListBlock<SnsTracelogModel> done, QivFaileBlock failed);
     void loadingFinish();
     int tableView_numberOfRowsInSection(ui::TableView&, int) override;
     std::optional<double> tableView_heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
                                                                        const ui::IndexPath& indexPath) override;
     void tableView_willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
+    // A row does nothing when chosen: its parts take the taps.
+    void tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {}
     void calculateHeights();
 
     // Comments and replies.
+    // The bar comments and replies are typed in, out of sight below the page.
+    void addCommentView();
+    // The bar follows the keyboard while the page shows.
+    void addKeyBoardNotification();
     void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post);
     void resignTextView();
+    // The sent comment under `operateModel` at once, the server read again only on the next pull.
+    void handleCommenViewReflesh(const std::string& text, const SnsCommentModelPtr& answered);
     void closeKeyBoard();
 
     // Post actions.
@@ -87,7 +100,10 @@ public:
     void shareTraceWithModel(const SnsTracelogModelPtr& post);
     void liveClicked(const SnsTracelogModelPtr& post);
     void joinGroupWithMemberM(const MemberModelPtr& host);
-    void replayClicked(int buttonIndex);
+    // "回放" of an ended show plays its recording.
+    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
+    // The recording ended: its player goes.
+    void myMovieFinishedCallback(const base::Notification& notification);
 
     // --- Read by tests.
     int member_id() const { return member_id_; }
@@ -100,6 +116,7 @@ public:
     const std::shared_ptr<DynamicTitleView>& dynamicTitleView() const { return dynamicTitleView_; }
     const std::shared_ptr<ui::TableView>& mTableView() const { return mTableView_; }
     const std::shared_ptr<FeedCommentInput>& commentInput() const { return input_; }
+    const std::shared_ptr<ui::View>& containerView() const { return input_->container(); }
     const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
     const std::shared_ptr<MarkView>& markView() const { return input_->cover(); }
     const SnsCommentModelPtr& snsCommentModel() const { return input_->comment(); }
@@ -152,7 +169,7 @@ private:
     std::shared_ptr<ui::TableView> mTableView_;
     std::shared_ptr<QivArticleCommentTableViewCell2> measuringCell_;
     std::shared_ptr<FeedCommentInput> input_;
-    // The post a forward or a recording is about.
+    // The post a comment, a forward or a recording is about.
     SnsTracelogModelPtr operateModel_;
     std::shared_ptr<ui::ViewController> mainVideoVc_;
 };

@@ -7,6 +7,7 @@
 #include "app/foundation/UIAlertView+Block.hpp"
 #include "app/foundation/UIViewController+HUD.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/model/LiveShowModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/SnsCommentModel.hpp"
 #include "app/model/SnsFriendModel.hpp"
@@ -149,7 +150,34 @@ void joinLiveRoom(const std::shared_ptr<ui::ViewController>& owner, const Member
         });
 }
 
-void playRecording(ui::ViewController& presenter, const std::string& address) {
+void openLivePost(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModel& post,
+                  std::weak_ptr<ui::AlertViewDelegate> replayDelegate, QivRecordBlock<MemberModel> entered) {
+    if (!screen) return;
+    if (post.is_live == 2) {
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->initWithTitle("温馨提示", "您观看的直播已经结束，是否进行回放", std::move(replayDelegate), "取消", {"回放"});
+        alert->setTag(kReplayAlertTag);
+        alert->show();
+        return;
+    }
+    if (post.is_live != 1) return;
+    const bool forwarded = post.trace_from == 9;
+    std::weak_ptr<ui::ViewController> weak = screen;
+    LiveShowModel::enterRoomWithkey(DataStore::curMemberKey(),
+                                    forwarded ? post.trace_originalmemberid : post.trace_memberid,
+                                    forwarded ? post.trace_originalid : post.trace_id,
+                                    RequestHUD::spinner(weak, "正在进入..."), std::move(entered),
+                                    RequestHUD::failureText(weak));
+}
+
+std::optional<std::string> recordingToReplay(ui::ViewController& screen, const SnsTracelogModel& post) {
+    if (!post.live_url.empty()) return post.live_url;
+    HUDHelper::addHUDInView(screen.view(), "后台录制失败了,呜呜呜...", 2.0);
+    return std::nullopt;
+}
+
+void playRecording(ui::ViewController& presenter, const std::string& address,
+                   base::Callback<void(const base::Notification&)> finished) {
     auto player = std::make_shared<media::MoviePlayerViewController>();
     player->init();
     player->initWithContentURL(address);
@@ -174,6 +202,10 @@ void playRecording(ui::ViewController& presenter, const std::string& address) {
             showHint(*shown, reason.is_string() ? reason.get<std::string>() : "无法播放视频");
         },
         player->moviePlayer().get());
+    if (finished) {
+        base::NotificationCenter::defaultCenter().addObserver(player, media::kMoviePlayerPlaybackDidFinishNotification,
+                                                              std::move(finished), player->moviePlayer().get());
+    }
     media::presentMoviePlayerViewControllerAnimated(presenter, player);
 }
 

@@ -6,14 +6,20 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/QivCore/QivOperation.hpp"
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 
-namespace ui {
-class ViewController;
+namespace base {
+class Notification;
 }
+namespace ui {
+class AlertViewDelegate;
+class ViewController;
+}  // namespace ui
 
 namespace PostActions {
 
@@ -65,8 +71,23 @@ void joinLiveRoom(const std::shared_ptr<ui::ViewController>& owner, const Member
                   const std::string& failureText,
                   base::Callback<void(const std::shared_ptr<ui::ViewController>& room)> opened = {});
 
-// Plays a show's recording full screen over `presenter`; the player goes away
-// by itself when the recording ends.
-void playRecording(ui::ViewController& presenter, const std::string& address);
+// The tag of the question whether to replay a show that has ended.
+inline constexpr int kReplayAlertTag = 123;
+
+// A live post tapped on `screen`. A show that has ended asks whether to
+// replay it: an alert tagged kReplayAlertTag whose answer goes to
+// `replayDelegate`. A show running now is entered (the original show when the
+// post forwards one) under "正在进入...", the room's record handed to
+// `entered`; a refusal shows why. Any other post does nothing.
+void openLivePost(const std::shared_ptr<ui::ViewController>& screen, const SnsTracelogModel& post,
+                  std::weak_ptr<ui::AlertViewDelegate> replayDelegate, QivRecordBlock<MemberModel> entered);
+// The recording "回放" plays for `post`; none, with "后台录制失败了,呜呜呜..."
+// over `screen` for 2 s, when the show left no recording.
+std::optional<std::string> recordingToReplay(ui::ViewController& screen, const SnsTracelogModel& post);
+
+// Plays a show's recording full screen over `presenter`; `finished` hears
+// the player's end (the player goes away by itself when nobody dismisses it).
+void playRecording(ui::ViewController& presenter, const std::string& address,
+                   base::Callback<void(const base::Notification&)> finished = {});
 
 }  // namespace PostActions
