@@ -7,12 +7,12 @@
 // loading, the cells, the bookkeeping and the last step as they need.
 
 #include <any>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/IndexedCollation.hpp"
 #include "platform/ui/TableView.hpp"
@@ -58,14 +58,14 @@ public:
     // Every section gets a header and an index entry, empty ones too.
     bool showAllIndex = false;
     // The text a record is filed by; without it nothing is listed.
-    std::function<std::string(const Record&)> objectComparisonStringBlock;
+    base::Callback<std::string(const Record&)> objectComparisonStringBlock;
     // Orders the records of one section ("comes before").
-    std::function<bool(const Record&, const Record&)> comparisonObjectSelector;
+    base::Callback<bool(const Record&, const Record&)> comparisonObjectSelector;
 
-    std::function<void(IMChooseViewController&)> viewDidLoadBlock;
-    std::function<std::shared_ptr<ui::TableViewCell>(ui::TableView&, const ui::IndexPath&)> cellForRowAtIndexPath;
-    std::function<double(const Record&)> heightForRowAtIndexPathCompletion;
-    std::function<void(const Record&)> didSelectRowAtIndexPathCompletion;
+    base::Callback<void(IMChooseViewController&)> viewDidLoadBlock;
+    base::Callback<std::shared_ptr<ui::TableViewCell>(ui::TableView&, const ui::IndexPath&)> cellForRowAtIndexPath;
+    base::Callback<double(const Record&)> heightForRowAtIndexPathCompletion;
+    base::Callback<void(const Record&)> didSelectRowAtIndexPathCompletion;
 
     // New sections for `records`; refills sectionTitles.
     std::vector<std::vector<Record>> sortRecords(const std::vector<Record>& records);
