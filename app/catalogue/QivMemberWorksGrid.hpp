@@ -44,6 +44,8 @@ public:
     GoodsModelList goodsListArr;
     // Pages of the member's works into goodsListArr.
     PagedList<GoodsModel> paging{goodsListArr};
+    // The last page that came, from 1 (0 before the first).
+    int curpage() const { return paging.page(); }
 
 protected:
     // What one series is.

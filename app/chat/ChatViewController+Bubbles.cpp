@@ -96,7 +96,7 @@ void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<Messag
     if (shouldAckMessage(*model->message, true)) sendHasReadResponseForMessages({model->message});
 
     auto weak = weakSelf<ChatViewController>();
-    const bool start = MessageReadManager::defaultManager().prepareMessageAudioModel(
+    const bool start = messageReadManager().prepareMessageAudioModel(
         model, [weak](const std::shared_ptr<MessageModel>& previous, const std::shared_ptr<MessageModel>& current) {
             auto screen = weak.lock();
             if ((previous || current) && screen && screen->tableView) screen->tableView->reloadData();
@@ -111,6 +111,7 @@ void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<Messag
     device.setDelegate(weakSelf<IMCDDeviceManagerDelegate>());
     device.enableProximitySensor();
     device.asyncPlayingWithPath(localPathOf(*model), [weak](std::optional<base::Error>) {
+        // The shared reader stops even when the screen has gone.
         MessageReadManager::defaultManager().stopMessageAudioModel();
         auto screen = weak.lock();
         if (!screen) return;
@@ -137,7 +138,7 @@ void ChatViewController::stopAudioPlayingWithChangeCategory(bool) {
     device.disableProximitySensor();
     device.setDelegate({});
     isPlayingAudio_ = false;
-    auto stopped = MessageReadManager::defaultManager().stopMessageAudioModel();
+    auto stopped = messageReadManager().stopMessageAudioModel();
     if (!stopped) return;
     auto weak = weakSelf<ChatViewController>();
     base::WorkQueue::main().async([weak, id = stopped->messageId()] {
@@ -157,7 +158,7 @@ void ChatViewController::showImageOfMessage(const im::ImMessagePtr& message, con
     auto image = gfx::Image::fromFile(localPath);
     isScrollToBottom_ = false;
     // A file that cannot be read shows nothing.
-    if (image) MessageReadManager::defaultManager().showBrowserWithImages({image});
+    if (image) messageReadManager().showBrowserWithImages({image});
 }
 
 void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
@@ -287,16 +288,18 @@ void ChatViewController::showMenuViewController(const std::shared_ptr<ui::View>&
                                                 std::int64_t messageType) {
     auto& menu = ui::MenuController::sharedMenuController();
     auto weak = weakSelf<ChatViewController>();
-    ui::MenuItem copy{base::localizedOr("copy", ""), [weak] {
-                          if (auto screen = weak.lock()) screen->copyMenuAction();
-                      }};
-    ui::MenuItem remove{base::localizedOr("delete", ""), [weak] {
-                            if (auto screen = weak.lock()) screen->deleteMenuAction();
-                        }};
+    if (!copyMenuItem) {
+        copyMenuItem =
+            ui::MenuItem{base::localizedOr("copy", ""), base::bind(weak, &ChatViewController::copyMenuAction)};
+    }
+    if (!deleteMenuItem) {
+        deleteMenuItem =
+            ui::MenuItem{base::localizedOr("delete", ""), base::bind(weak, &ChatViewController::deleteMenuAction)};
+    }
     if (messageType == static_cast<std::int64_t>(im::ImBodyKind::Text)) {
-        menu.setMenuItems({copy, remove});
+        menu.setMenuItems({*copyMenuItem, *deleteMenuItem});
     } else {
-        menu.setMenuItems({remove});
+        menu.setMenuItems({*deleteMenuItem});
     }
     auto holder = bubble ? bubble->superview() : nullptr;
     if (!holder) return;

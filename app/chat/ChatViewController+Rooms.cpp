@@ -206,5 +206,5 @@ void ChatViewController::onCallSessionStatusChanged(const std::shared_ptr<im::Im
     device.stopPlaying();
     device.disableProximitySensor();
     isPlayingAudio_ = false;
-    if (MessageReadManager::defaultManager().stopMessageAudioModel() && tableView) tableView->reloadData();
+    if (messageReadManager().stopMessageAudioModel() && tableView) tableView->reloadData();
 }

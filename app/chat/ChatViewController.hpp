@@ -31,6 +31,7 @@
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/WorkQueue.hpp"
 #include "platform/media/ImagePickerController.hpp"
+#include "platform/ui/MenuController.hpp"
 #include "platform/ui/RefreshDropView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -234,6 +235,11 @@ public:
     bool isPlayingAudio() const { return isPlayingAudio_; }
     // The row whose menu is open.
     std::optional<ui::IndexPath> longPressIndexPath;
+    // The menu's items, made on the first long press.
+    std::optional<ui::MenuItem> copyMenuItem;
+    std::optional<ui::MenuItem> deleteMenuItem;
+    // The shared reader that plays the voice messages and shows the pictures.
+    MessageReadManager& messageReadManager() const { return MessageReadManager::defaultManager(); }
 
 private:
     void memberArrived(const std::vector<MemberModelPtr>& members);

@@ -28,9 +28,14 @@ void IMAudioRecorderUtil::cancelCurrentRecording() { sharedInstance()->cancel();
 
 std::shared_ptr<media::AudioRecorder> IMAudioRecorderUtil::recorder() { return sharedInstance()->recorder_; }
 
+const media::AudioRecorderSettings& IMAudioRecorderUtil::recordSetting() {
+    if (!recordSetting_) recordSetting_ = media::AudioRecorderSettings{8000, media::AudioFormatID::LinearPCM, 16, 1};
+    return *recordSetting_;
+}
+
 void IMAudioRecorderUtil::start(const std::string& path, StartCompletion completion) {
     auto wavPath = std::filesystem::path(path).replace_extension("wav");
-    auto created = media::AudioRecorder::create(wavPath, media::AudioRecorderSettings{});
+    auto created = media::AudioRecorder::create(wavPath, recordSetting());
     if (!created || !created.value()) {
         recorder_.reset();
         completion(base::Error{base::localizedOr("error.initRecorderFail", ""), 1035});

@@ -30,6 +30,8 @@ public:
     static void cancelCurrentRecording();
     // The open recorder, for its level meter.
     static std::shared_ptr<media::AudioRecorder> recorder();
+    // What every recording is: 8000 Hz, linear PCM, 16-bit, mono.
+    const media::AudioRecorderSettings& recordSetting();
 
     static std::shared_ptr<IMAudioRecorderUtil> sharedInstance();
 
@@ -41,5 +43,6 @@ private:
     void cancel();
 
     std::shared_ptr<media::AudioRecorder> recorder_;
+    std::optional<media::AudioRecorderSettings> recordSetting_;
     StopCompletion recordFinish_;
 };

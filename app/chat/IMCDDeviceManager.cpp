@@ -104,7 +104,7 @@ void IMCDDeviceManager::asyncStartRecordingWithFileName(const std::string& fileN
         return;
     }
     (void)setupAudioSessionCategory(Recording, true);
-    recorderStartTime_ = loopTime();
+    recorderStartDate_ = loopTime();
     stopPending_ = false;
     ++recording_;
     auto folder = base::Files::library() / "appdata" / "chatbuffer";
@@ -119,8 +119,8 @@ void IMCDDeviceManager::asyncStopRecordingWithCompletion(StopCompletion completi
         return;
     }
     stopPending_ = true;
-    recorderEndTime_ = loopTime();
-    const double duration = recorderEndTime_ - recorderStartTime_;
+    recorderEndDate_ = loopTime();
+    const double duration = recorderEndDate_ - recorderStartDate_;
     const auto recording = recording_;
     std::weak_ptr<int> alive = alive_;
     auto ended = [this, alive, recording] {

@@ -116,8 +116,8 @@ private:
     bool isSupportProximitySensor_ = false;
     bool isCloseToUser_ = false;
     bool disablingSensor_ = false;
-    double recorderStartTime_ = 0;  // on the main loop's clock
-    double recorderEndTime_ = 0;
+    double recorderStartDate_ = 0;  // on the main loop's clock
+    double recorderEndDate_ = 0;
     bool stopPending_ = false;
     unsigned long recording_ = 0;  // counts recordings, so a late step of an old one is known
     std::optional<media::AudioSessionCategory> currCategory_;

@@ -85,11 +85,11 @@ void rotateI420CounterClockwise(const std::uint8_t* in, std::uint8_t* out, int w
 
 void CallFrameSender::captureOutput(const media::PixelBuffer& buffer) {
     if (!connected.load()) return;
-    if (!copyBiPlanarToI420(buffer, buffer_)) return;
-    rotateI420Clockwise(buffer_.i420.data(), buffer_.rotated.data(), buffer_.width, buffer_.height);
+    if (!copyBiPlanarToI420(buffer, imageDataBuffer_)) return;
+    rotateI420Clockwise(imageDataBuffer_.i420.data(), imageDataBuffer_.rotated.data(), imageDataBuffer_.width, imageDataBuffer_.height);
     // Handed over as captured: the peer is told the camera's width and height.
-    std::string frame(buffer_.rotated.begin(), buffer_.rotated.end());
-    if (!calls_.processPreviewData(sessionId_, frame, buffer_.width, buffer_.height)) {
+    std::string frame(imageDataBuffer_.rotated.begin(), imageDataBuffer_.rotated.end());
+    if (!calls_.processPreviewData(sessionId_, frame, imageDataBuffer_.width, imageDataBuffer_.height)) {
         ++sent_;
     }
 }

@@ -55,6 +55,6 @@ public:
 private:
     im::CallManager& calls_;
     std::string sessionId_;
-    CallFrameBuffer buffer_;
+    CallFrameBuffer imageDataBuffer_;
     std::atomic<int> sent_{0};
 };

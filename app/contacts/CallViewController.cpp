@@ -104,7 +104,7 @@ CallViewController::~CallViewController() {
     propertyTimer_.invalidate();
     stopCapture();
     stopAudio();
-    if (displayView_) displayView_->setFrameObserver({});
+    if (openGLView_) openGLView_->setFrameObserver({});
 }
 
 void CallViewController::initWithSession(std::shared_ptr<im::ImCallSession> session, bool isIncoming) {
@@ -144,7 +144,7 @@ void CallViewController::viewDidLoad() {
         view()->bringSubviewToFront(actionView);
         // The own picture stays clear of the backing.
         if (smallView) view()->bringSubviewToFront(smallView);
-        calls().attachDisplayView(callSession_, displayView_);
+        calls().attachDisplayView(callSession_, openGLView_);
     }
     if (isIncoming_) {
         statusLabel->setText(callText("call.waiting"));
@@ -219,15 +219,15 @@ void CallViewController::setupSubviews() {
 void CallViewController::initializeCamera() {
     auto root = view();
     const double w = root->bounds().size.width, h = root->bounds().size.height;
-    displayView_ = calls().createDisplayView(0, 0, w, h);
-    displayView_->setSessionPreset(media::CaptureSession::kPreset352x288);
+    openGLView_ = calls().createDisplayView(0, 0, w, h);
+    openGLView_->setSessionPreset(media::CaptureSession::kPreset352x288);
     remoteVideoView = ui::makeView<ui::ImageView>({0, 0, w, h});
     remoteVideoView->setBackgroundColor(gfx::Color::clear());
     remoteVideoView->setContentMode(ui::ContentMode::AspectFill);
     remoteVideoView->setClipsToBounds(true);
     root->addSubview(remoteVideoView);
     std::weak_ptr<CallViewController> weak = weakSelf<CallViewController>();
-    displayView_->setFrameObserver([weak] {
+    openGLView_->setFrameObserver([weak] {
         base::WorkQueue::main().async([weak] {
             if (auto self = weak.lock()) self->showRemoteFrame();
         });
@@ -239,7 +239,7 @@ void CallViewController::initializeCamera() {
     root->addSubview(smallView);
 
     captureSession = std::make_shared<media::CaptureSession>();
-    captureSession->setSessionPreset(displayView_->sessionPreset());
+    captureSession->setSessionPreset(openGLView_->sessionPreset());
     if (auto reason = captureSession->addCameraInput()) {
         auto alert = std::make_shared<ui::AlertView>();
         alert->initWithTitle(callText("error"), *reason, {}, callText("ok"));
@@ -289,8 +289,8 @@ void CallViewController::reloadPropertyData() {
 }
 
 void CallViewController::showRemoteFrame() {
-    if (!displayView_ || !remoteVideoView || remoteVideoView->isHidden()) return;
-    auto latest = displayView_->latestFrame();
+    if (!openGLView_ || !remoteVideoView || remoteVideoView->isHidden()) return;
+    auto latest = openGLView_->latestFrame();
     const int w = latest.width, h = latest.height;
     if (w <= 0 || h <= 0 || w > kLargestRemoteSide || h > kLargestRemoteSide || w % 2 != 0 || h % 2 != 0) return;
     if (latest.i420.size() != std::size_t(w) * std::size_t(h) * 3 / 2) return;
@@ -478,7 +478,7 @@ void CallViewController::close() {
     stopAudio();
     if (smallView) smallView->removeFromSuperview();
     smallView = nullptr;
-    if (displayView_) displayView_->setFrameObserver({});
+    if (openGLView_) openGLView_->setFrameObserver({});
     if (remoteVideoView) remoteVideoView->removeFromSuperview();
     auto self = sharedSelf<CallViewController>();
     base::RunLoop::main().post([self] {

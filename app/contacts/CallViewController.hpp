@@ -119,7 +119,8 @@ private:
     base::Timer timeTimer_;
     base::Timer propertyTimer_;
     std::optional<media::AudioSessionCategory> audioCategory_;
-    std::shared_ptr<im::CallDisplayView> displayView_;
+    // The call manager's video display: the partner's picture is drawn into it.
+    std::shared_ptr<im::CallDisplayView> openGLView_;
     std::shared_ptr<base::WorkQueue> captureQueue_;
     std::shared_ptr<ui::TapGestureRecognizer> tapRecognizer_;
     std::unique_ptr<media::CallCenter> callCenter_;

@@ -44,6 +44,8 @@ public:
     SnsTracelogModelList dataArray;
     std::shared_ptr<ui::TableView> mTableView;
     PagedList<SnsTracelogModel> paging{dataArray};
+    // The last page that came, from 1 (0 before the first).
+    int curpage() const { return paging.page(); }
 
 private:
     void setUpPaging();

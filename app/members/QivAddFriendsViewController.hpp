@@ -50,6 +50,8 @@ public:
                                                                        const ui::IndexPath& indexPath) override;
     void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
+    // Editing may always end: the search runs when it does.
+    bool textFieldShouldEndEditing(ui::TextField&) override { return true; }
     void textFieldDidEndEditing(ui::TextField& field) override;
     void readerController_didReadSymbols(media::QRReaderController& reader, const std::vector<media::Symbol>& symbols,
                                          const std::shared_ptr<gfx::Image>& image) override;
