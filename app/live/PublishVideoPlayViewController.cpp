@@ -171,8 +171,9 @@ void PublishVideoPlayViewController::actionSheet_clickedButtonAtIndex(ui::Action
     }
     camera_ = std::make_shared<media::CameraController>();
     camera_->init();
-    camera_->setPresenter(weakSelf<ui::ViewController>());
-    camera_->setCompletion(base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::didPick));
+    camera_->startCameraOrPhotoFileWithViewController(
+        weakSelf<ui::ViewController>(),
+        base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::didPick));
     if (choice == 1) {
         camera_->showPhotoLibrary();
     } else {
