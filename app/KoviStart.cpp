@@ -340,7 +340,7 @@ void registerScreens() {
     screens.conversationList = [] { return made<ChatListViewController>(); };
     // Its own tab bar takes the root's place while it is shown.
     screens.chatTabs = [] { return hidingBottomBar(made<MainViewController>()); };
-    screens.cart = [] { return QIVCartViewController::makeCartVC(); };
+    screens.cart = [] { return QIVCartViewController::shareCartVC(); };
     screens.goodsDetail = [](const GoodsModelPtr& goods, int categoryType) {
         auto detail = made<QivPaintDetailViewController>();
         detail->goods = goods;
