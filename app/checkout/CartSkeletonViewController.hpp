@@ -1,5 +1,5 @@
 #pragma once
-// The loading order every piece of the cart follows once its view exists: the
+// The loading order each part of the cart follows once its view exists: the
 // cart screen, its store blocks and their lines each fill in only the steps
 // they need; the others stay empty.
 
