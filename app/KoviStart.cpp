@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/addresses/AddressViewController.hpp"
+#include "app/addresses/NewAddressViewController.hpp"
 #include "app/catalogue/QivMyLoveViewController.hpp"
 #include "app/catalogue/QivNewHomePageController.hpp"
 #include "app/catalogue/QivPaintDetailViewController.hpp"
@@ -281,6 +282,9 @@ void registerScreens() {
     scene<QivWithDrawAndExchargeViewController>(QivWithDrawAndExchargeViewController::kStoryboard,
                                                 QivWithDrawAndExchargeViewController::kIdentifier);
     scene<PayMentWayViewController>("FirmOrderStoryboard", "PayMentMode2");
+    scene<AddressViewController>(AddressViewController::kStoryboard, AddressViewController::kIdentifier);
+    scene<NewAddressViewController>(NewAddressViewController::kStoryboard,
+                                    NewAddressViewController::kIdentifier);
 
     auto& screens = ScreenDirectory::shared();
     // --- Members and accounts
@@ -340,7 +344,7 @@ void registerScreens() {
     screens.conversationList = [] { return made<ChatListViewController>(); };
     // Its own tab bar takes the root's place while it is shown.
     screens.chatTabs = [] { return hidingBottomBar(made<MainViewController>()); };
-    screens.cart = [] { return QIVCartViewController::makeCartVC(); };
+    screens.cart = [] { return QIVCartViewController::shareCartVC(); };
     screens.goodsDetail = [](const GoodsModelPtr& goods, int categoryType) {
         auto detail = made<QivPaintDetailViewController>();
         detail->goods = goods;
@@ -375,7 +379,10 @@ void registerScreens() {
     };
     // Picking for the order confirmation, managing from the mine page.
     screens.addressBook = [](const ScreenDirectory::AddressPick& pick) -> std::shared_ptr<ui::ViewController> {
-        auto book = made<AddressViewController>();
+        auto book = std::dynamic_pointer_cast<AddressViewController>(
+            ui::Storyboard::named(AddressViewController::kStoryboard)
+                .instantiate(AddressViewController::kIdentifier));
+        if (!book) return std::shared_ptr<ui::ViewController>();
         book->isFromGood = static_cast<bool>(pick);
         book->selectNewAddressBlockEvent = pick;
         if (pick) return book;

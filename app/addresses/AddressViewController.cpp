@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/RefreshHeader.hpp"
+#include "platform/ui/Storyboard.hpp"
 
 namespace {
 
@@ -34,11 +35,16 @@ void AddressViewController::viewDidAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
+std::shared_ptr<ui::Label> AddressViewController::makeTitleLab() {
+    auto label = ui::makeView<ui::Label>({0, 0, 180, 25});
+    label->setFont(gfx::Font::named("Helvetica-Bold", 20).value_or(gfx::Font::boldSystem(20)));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    return label;
+}
+
 void AddressViewController::initView() {
     view()->setBackgroundColor(gfx::Color::fromRGB(240, 239, 245));
-    titleLab = ui::makeView<ui::Label>({0, 0, 180, 25});
-    titleLab->setFont(gfx::Font::named("Helvetica-Bold", 20).value_or(gfx::Font::boldSystem(20)));
-    titleLab->setTextAlignment(gfx::TextAlignment::Center);
+    titleLab = makeTitleLab();
     navigationItem()->setTitleView(titleLab);
     // The table starts below the bar itself.
     setAutomaticallyAdjustsScrollViewInsets(false);
@@ -191,8 +197,10 @@ void AddressViewController::editAddress(int row) {
 }
 
 void AddressViewController::openEditor(const AddressModelPtr& address) {
-    auto editor = std::make_shared<NewAddressViewController>();
-    editor->init();
+    auto editor = std::dynamic_pointer_cast<NewAddressViewController>(
+        ui::Storyboard::named(NewAddressViewController::kStoryboard)
+            .instantiate(NewAddressViewController::kIdentifier));
+    if (!editor) return;
     if (address) editor->editAddress(address);
     editor->changeAddressInfoEvent = base::bind(weakSelf<AddressViewController>(), &AddressViewController::getAddressListRequest);
     pushScreen(*this, editor);

@@ -24,6 +24,9 @@ class AddressViewController : public ui::ViewController,
                               public ui::TableViewDelegate,
                               public AddressTableViewCellDelegate {
 public:
+    static constexpr const char* kStoryboard = "StoryboardMine";
+    static constexpr const char* kIdentifier = "addressVC_id";
+
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
@@ -53,6 +56,8 @@ public:
     int selectTag = -1;
     // The bar's title, in Helvetica-Bold 20.
     std::shared_ptr<ui::Label> titleLab;
+    // The bar's title label of the address screens: Helvetica-Bold 20, centred.
+    static std::shared_ptr<ui::Label> makeTitleLab();
     std::shared_ptr<ui::TableView> myTableView;
     std::shared_ptr<ui::Button> addAddressBtn;
     std::shared_ptr<ui::View> tabBarView;

@@ -2,6 +2,7 @@
 
 #include "app/addresses/AddressHUD.hpp"
 #include "app/addresses/AddressRegionSteps.hpp"
+#include "app/addresses/AddressViewController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/AddressModel.hpp"
 #include "app/model/DataStore.hpp"
@@ -47,6 +48,7 @@ void NewAddressViewController::viewDidLoad() {
     initView();
     initDatas();
     setTitle(motify == 1 ? "编辑收货地址" : "新增收货地址");
+    titleLab->setText(title());
     navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
         base::bind(weakSelf<NewAddressViewController>(), &NewAddressViewController::backButtonClicked)));
     ui::KeyboardManager::sharedManager().registerView(view());
@@ -55,6 +57,9 @@ void NewAddressViewController::viewDidLoad() {
 void NewAddressViewController::initView() {
     auto self = weakSelf<NewAddressViewController>();
     view()->setBackgroundColor(kEditorBackground);
+    titleLab = AddressViewController::makeTitleLab();
+    if (motify == 1) titleLab->setText("编辑收货地址");
+    navigationItem()->setTitleView(titleLab);
     // The panel starts below the bar itself.
     setAutomaticallyAdjustsScrollViewInsets(false);
     const double w = view()->bounds().width();

@@ -12,12 +12,16 @@
 #include "app/model/ModelForward.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/ViewController.hpp"
 
 class NewAddressViewController : public ui::ViewController, public ui::TextFieldDelegate {
 public:
+    static constexpr const char* kStoryboard = "StoryboardMine";
+    static constexpr const char* kIdentifier = "newAddress_id";
+
     ~NewAddressViewController() override;
     void viewDidLoad() override;
 
@@ -44,6 +48,8 @@ public:
     const AddressModelPtr& model() const { return model_; }
 
     std::shared_ptr<ui::ScrollView> scrollVIew;
+    // The bar's title: "编辑收货地址" or "新增收货地址".
+    std::shared_ptr<ui::Label> titleLab;
     std::shared_ptr<CusTextField> peopletf, phoneTF, telTF, streatTF, postTF;
     std::shared_ptr<ui::Button> ProBtn, cityBtn, couBtn, okBtn;
 

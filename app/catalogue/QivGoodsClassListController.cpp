@@ -323,9 +323,11 @@ void QivGoodsClassListController::onClickSearch() {
     pushScreen(*this, search);
 }
 
+bool QivGoodsClassListController::isLogin() { return QivLoginViewController::signedInOrLogin(*this); }
+
 void QivGoodsClassListController::onClickShopCartBtn() {
-    if (!QivLoginViewController::signedInOrLogin(*this)) return;
-    pushScreen(*this, QIVCartViewController::makeCartVC());
+    if (!isLogin()) return;
+    pushScreen(*this, QIVCartViewController::shareCartVC());
 }
 
 void QivGoodsClassListController::requestCartNum() { cart_badge::load(tipsLabel); }

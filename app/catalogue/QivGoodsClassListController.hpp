@@ -56,6 +56,8 @@ public:
     void segmentedControlChangedValue(ui::SegmentedControl& control);
     void onClickSearch();
     void onClickShopCartBtn();
+    // The login gate: true with a member; without one the login screen opens.
+    bool isLogin();
     void onClickBack();
 
     // The class listed: the top class until the class bar or the tag sheet narrows it.

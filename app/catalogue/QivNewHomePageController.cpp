@@ -368,5 +368,5 @@ void QivNewHomePageController::playingBtnClick() {
 
 void QivNewHomePageController::onClickShopCartBtn() {
     if (!isLogin()) return;
-    push(QIVCartViewController::makeCartVC());
+    push(QIVCartViewController::shareCartVC());
 }

@@ -124,7 +124,9 @@ void QivPaintDetailViewController::createNavBar() {
 void QivPaintDetailViewController::shoppingButtonClicked() {
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification);
     if (!isLogin()) return;
-    if (auto nav = navigationController()) nav->pushViewController(QIVCartViewController::makeCartVC(), true);
+    if (auto nav = navigationController()) {
+        nav->pushViewController(QIVCartViewController::shareCartVC(), true);
+    }
 }
 
 void QivPaintDetailViewController::backButtonClicked() {

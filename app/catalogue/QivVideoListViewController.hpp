@@ -11,8 +11,10 @@
 #include <memory>
 
 #include "app/catalogue/QivKindFilterListController.hpp"
+#include "app/catalogue/QivUnbuiltFilterBar.hpp"
+#include "app/widgets/ImageWaterView.hpp"
 
-class QivVideoListViewController : public QivKindFilterListController {
+class QivVideoListViewController : public QivKindFilterListController, public QivUnbuiltFilterBar {
   public:
     QivVideoListViewController()
         : QivKindFilterListController(Style{2, 1, "艺术视频", "", 7, 7, 1, 1, false, true, 1}) {}
@@ -28,6 +30,8 @@ class QivVideoListViewController : public QivKindFilterListController {
 
     // A dimming cover under the drop-downs; a tap on it closes them.
     std::shared_ptr<ui::View> bgView;
+    // Declared for a waterfall the list never shows: the grid stands in for it.
+    std::shared_ptr<ImageWaterView> waterView;
 
   protected:
     void requestPage(int gcId, int sort, int page, QivListBlock<GoodsModel> success, QivFaileBlock failure) override;

@@ -130,7 +130,7 @@ void MessageToolBarBase::willShowBottomView(const std::shared_ptr<ui::View>& bot
     activityButtomView = bottomView;
 }
 
-void MessageToolBarBase::willShowKeyboardFromFrame_toFrame(const gfx::Rect& beginFrame, const gfx::Rect& endFrame) {
+void MessageToolBarBase::willShowKeyboardFromFrame(const gfx::Rect& beginFrame, const gfx::Rect& endFrame) {
     const double screenHeight = ui::Screen::mainScreen().bounds().height();
     if (beginFrame.origin.y == screenHeight) {
         willShowBottomHeight(endFrame.height());
@@ -154,7 +154,7 @@ void MessageToolBarBase::keyboardWillChangeFrame(const base::Notification& notif
     ui::View::animate(info->animationDuration, 0,
                       ui::AnimationOption::BeginFromCurrentState | info->animationOptions(),
                       [self, begin = info->frameBegin, end = info->frameEnd] {
-                          self->willShowKeyboardFromFrame_toFrame(begin, end);
+                          self->willShowKeyboardFromFrame(begin, end);
                       },
                       {});
 }

@@ -44,7 +44,7 @@ public:
     bool endEditing(bool force);
     void willShowBottomView(const std::shared_ptr<ui::View>& bottomView);
     void willShowBottomHeight(double bottomHeight);
-    void willShowKeyboardFromFrame_toFrame(const gfx::Rect& beginFrame, const gfx::Rect& endFrame);
+    void willShowKeyboardFromFrame(const gfx::Rect& beginFrame, const gfx::Rect& endFrame);
     void willShowInputTextViewToHeight(double toHeight);
     virtual double getTextViewContentH(const ui::TextView& textView) const;
 

@@ -18,20 +18,6 @@ std::shared_ptr<CartItemViewController> CartItemViewController::initWithCartMode
     return line;
 }
 
-void CartItemViewController::initViewAndWdigets() {
-    initView();
-    initWdigets();
-}
-
-void CartItemViewController::viewDidLoad() {
-    initDatas();
-    initViewAndWdigets();
-    initEvent();
-    relayout();
-    addKVO();
-    doMainAffair();
-}
-
 void CartItemViewController::selectionChanged() {
     if (ccartSelectChangeBlock) ccartSelectChangeBlock();
 }

@@ -17,7 +17,7 @@
 #include "app/model/CartModel.hpp"
 #include "platform/base/Callback.hpp"
 #include "platform/gfx/Geometry.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/checkout/CartSkeletonViewController.hpp"
 
 namespace ui {
 class Button;
@@ -25,16 +25,13 @@ class Button;
 
 class CartRightWidgetViewController;
 
-class CartItemViewController : public ui::ViewController {
+class CartItemViewController : public CartSkeletonViewController {
 public:
     using SelectChangeBlock = base::Callback<void()>;
     using DelBlock = base::Callback<void(CartItemViewController&)>;
 
     // A single line for bl_id below 1, else a set line, holding `model`.
     static std::shared_ptr<CartItemViewController> initWithCartModel(const CartModelPtr& model);
-
-    // The loading skeleton every cart piece runs once its view exists.
-    void viewDidLoad() override;
 
     void bindSelectedBlock(SelectChangeBlock block) { ccartSelectChangeBlock = std::move(block); }
     void bindCartItemDelBlock(DelBlock block) { cartItemDelBlock = std::move(block); }
@@ -65,15 +62,5 @@ public:
     int curState = 0;
 
 protected:
-    virtual void initDatas() {}
-    // initView, then initWdigets.
-    void initViewAndWdigets();
-    virtual void initView() {}
-    virtual void initWdigets() {}
-    virtual void initEvent() {}
-    virtual void relayout() {}
-    virtual void addKVO() {}
-    virtual void doMainAffair() {}
-
     void selectionChanged();
 };

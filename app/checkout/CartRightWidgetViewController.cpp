@@ -154,14 +154,14 @@ void CartRightWidgetViewController::showQuantity() {
 }
 
 void CartRightWidgetViewController::go2EditState() {
-    editing_ = true;
+    isEditSteta = true;
     state1VIEW->setHidden(true);
     stepperView_->setHidden(false);
     delBtn->setHidden(false);
 }
 
 void CartRightWidgetViewController::cancelEditState() {
-    editing_ = false;
+    isEditSteta = false;
     state1VIEW->setHidden(false);
     stepperView_->setHidden(true);
     delBtn->setHidden(true);

@@ -59,6 +59,9 @@ public:
     CartModelPtr curCm;
     int buyNum = 1;
     std::shared_ptr<ui::View> state1VIEW;
+    // An edit panel and a flash-sale note the body has room for but never shows.
+    std::shared_ptr<ui::View> state2View;
+    std::shared_ptr<ui::Label> qianggouDescLabel;
     std::shared_ptr<ui::Label> nameLabel, priceLabel, specDescLabel, sepecDescLabel2, buyNumLabel, buyNumTextView;
     std::shared_ptr<ui::ImageView> goodsImageVIew;
     std::shared_ptr<ui::Button> minusBtn, plusBtn, delBtn;
@@ -72,7 +75,7 @@ private:
     double width_ = 0;
     double rowHeight_ = kSingleHeight;
     bool setGoods_ = false;
-    bool editing_ = false;
+    bool isEditSteta = false;
     bool requestOut_ = false;
     bool busy_ = false;
     std::shared_ptr<ui::View> stepperView_;

@@ -354,8 +354,9 @@ std::shared_ptr<ui::View> FirmOrderViewController::tableView_viewForFooterInSect
 
 void FirmOrderViewController::selectAddressBtn() {
     if (placedOrder_) return;
-    pushScreen(*this, ScreenDirectory::shared().addressBook(
-                          base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::confWithAddress)));
+    addressVC = ScreenDirectory::shared().addressBook(
+        base::bind(weakSelf<FirmOrderViewController>(), &FirmOrderViewController::confWithAddress));
+    pushScreen(*this, addressVC);
 }
 
 void FirmOrderViewController::confWithAddress(const AddressModelPtr& address) {
@@ -382,7 +383,9 @@ void FirmOrderViewController::countFareWithStoreModel(const StoreModel& reply) {
     // A freight that is no amount leaves the last one standing rather than counting as nothing.
     if (!sum) return;
     curSm = std::make_shared<StoreModel>(reply);
-    yunfei_ = sum.value();
+    allFare = sum.value();
+    yunfei = allFare;
+    allFare = Money();
     recompute();
     showAmount();
     goodsTabView->reloadData();
@@ -391,7 +394,7 @@ void FirmOrderViewController::countFareWithStoreModel(const StoreModel& reply) {
 // The running amount.
 
 Money FirmOrderViewController::dueBeforeBalance() const {
-    return std::max(Money(), allGoodsP_ + yunfei_ - liquan_);
+    return std::max(Money(), allGoodsP_ + yunfei - liquan);
 }
 
 void FirmOrderViewController::recompute() {
@@ -400,20 +403,20 @@ void FirmOrderViewController::recompute() {
     // never pays more than is due after the voucher, nor less than nothing.
     // Only an amount already taken is rewritten: a freight that arrives while
     // the member types leaves the typing alone until the field ends.
-    const Money allowed = std::clamp(yue_, Money(), due);
-    if (allowed != yue_) {
-        yue_ = allowed;
+    const Money allowed = std::clamp(yue, Money(), due);
+    if (allowed != yue) {
+        yue = allowed;
         recalculating_ = true;
-        useBalancetextF->setText(yue_.yuanText());
+        useBalancetextF->setText(yue.yuanText());
         recalculating_ = false;
-        setPasswordRowShown(yue_ > Money());
+        setPasswordRowShown(yue > Money());
     }
-    money_ = due - yue_;
+    money_ = due - yue;
 }
 
 void FirmOrderViewController::showAmount() {
     // A voucher worth more than goods and freight leaves nothing to pay, never less.
-    const bool overCovered = allGoodsP_ + yunfei_ - liquan_ < Money();
+    const bool overCovered = allGoodsP_ + yunfei - liquan < Money();
     amountAll->setText(overCovered ? "0元" : money_.yuanText() + "元");
 }
 
@@ -432,7 +435,7 @@ void FirmOrderViewController::voucherPicked(const VoucherModelPtr& voucher) {
     if (!voucher) return;
     curVm = voucher;
     voucherLabel->setText(std::to_string(voucher->voucher_price) + "元");
-    liquan_ = Money::fromFen(static_cast<long long>(voucher->voucher_price) * 100);
+    liquan = Money::fromFen(static_cast<long long>(voucher->voucher_price) * 100);
     recompute();
     showAmount();
 }
@@ -517,7 +520,10 @@ void FirmOrderViewController::textFieldDidBeginEditing(ui::TextField& field) {
     lifted_ = true;
     auto frame = root->frame();
     frame.origin.y = restingY_ - lift;
-    ui::View::animate(0.3, [root, frame] { root->setFrame(frame); });
+    ui::View::beginAnimations("ResizeForKeyboard");
+    ui::View::setAnimationDuration(0.3);
+    root->setFrame(frame);
+    ui::View::commitAnimations();
 }
 
 void FirmOrderViewController::textFieldDidEndEditing(ui::TextField& field) {
@@ -553,8 +559,8 @@ void FirmOrderViewController::setBalanceText(const std::string& text) {
 void FirmOrderViewController::calculateTotalFeeByTextField(ui::TextField& field) {
     const bool balance = &field == useBalancetextF.get();
     if (balance && curMom && curMom->available_predeposit < balanceAmount()) setBalanceText("");
-    yue_ = balanceAmount();
-    setPasswordRowShown(yue_ > Money());
+    yue = balanceAmount();
+    setPasswordRowShown(yue > Money());
     recompute();
     showAmount();
 }
@@ -609,7 +615,7 @@ void FirmOrderViewController::commitOrder() {
         firmOrderHUD("请选择支付方式", 1.0);
         return;
     }
-    const auto balance = yue_;
+    const auto balance = yue;
     const bool pdPay = curMom && curMom->available_predeposit > Money() && balance > Money();
     // The pay password goes only with a balance payment, and is not kept once sent.
     const std::string password = pdPay ? paymentPswtextF->text() : std::string();
@@ -687,6 +693,8 @@ void FirmOrderViewController::payEnded(const QivPayment::Outcome& outcome) {
     QivPayment::tell(outcome);
 }
 
-void FirmOrderViewController::backBtnClick() {
+void FirmOrderViewController::backBtn() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
+
+void FirmOrderViewController::backBtnClick() { backBtn(); }

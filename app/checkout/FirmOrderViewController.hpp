@@ -55,6 +55,7 @@ public:
     void selectBtnClick();
     void selectPayMentBtn();
     void commitOrder();
+    void backBtn();
     void backBtnClick();
     void SingleTap();
 
@@ -107,6 +108,8 @@ public:
     StoreModelList storeArr;
     std::shared_ptr<ui::ViewController> payMentVc;
     std::shared_ptr<QivMyVoucherViewController> voucherVc;
+    // The address book last opened from the address row (a new one each time).
+    std::shared_ptr<ui::ViewController> addressVC;
 
 private:
     void buildView();
@@ -135,9 +138,11 @@ private:
     // The method of the payment last handed to its service.
     std::string payingWith_;
     Money allGoodsP_;
-    Money yunfei_;
-    Money liquan_;
-    Money yue_;
+    Money yunfei;
+    // The freight reply's sum while it is taken in; nothing between replies.
+    Money allFare;
+    Money liquan;
+    Money yue;
     Money money_;
     bool submitting_ = false;
     bool recalculating_ = false;

@@ -38,7 +38,7 @@ std::string cartSettleTitle(int count) { return "结算:(" + std::to_string(coun
 
 }  // namespace
 
-std::shared_ptr<QIVCartViewController> QIVCartViewController::makeCartVC() {
+std::shared_ptr<QIVCartViewController> QIVCartViewController::shareCartVC() {
     auto screen = std::dynamic_pointer_cast<QIVCartViewController>(
         ui::Storyboard::named("QIVCartCoreStoryboard").instantiate("cartMainVc"));
     if (screen) return screen;
@@ -53,7 +53,7 @@ void QIVCartViewController::init() {
     setHidesBottomBarWhenPushed(true);
 }
 
-void QIVCartViewController::viewDidLoad() {
+void QIVCartViewController::initView() {
     auto root = view();
     root->setBackgroundColor(kCartGrey);
     const auto screen = ui::Screen::mainScreen().bounds();
@@ -78,10 +78,6 @@ void QIVCartViewController::viewDidLoad() {
     top->addSubview(title);
     editAllBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     editAllBtn->setFrame({w - 84, 26, 76, 32});
-    editAllBtn->setTitle("编辑全部", ui::ControlState::Normal);
-    editAllBtn->setTitle("完成", ui::ControlState::Selected);
-    editAllBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    editAllBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Selected);
     editAllBtn->addAction(base::bind(self, &QIVCartViewController::editAllBTNCLick), ui::ControlEvents::TouchUpInside);
     top->addSubview(editAllBtn);
 
@@ -91,8 +87,6 @@ void QIVCartViewController::viewDidLoad() {
     rootLinerView = ui::makeView<LinerLayoutVIew>({0, 0, w, 0});
     rootLinerView->setTag(kLayoutParticipantTag);
     mainScrollView->addSubview(rootLinerView);
-    mainScrollView->setRefreshHeader(
-        ui::RefreshHeader::headerWithRefreshingBlock(base::bind(self, &QIVCartViewController::PullRefresh)));
     emptyLabel = ui::makeView<ui::Label>({0, 120, w, 24});
     emptyLabel->setText(kEmptyCartText);
     emptyLabel->setTextAlignment(gfx::TextAlignment::Center);
@@ -138,6 +132,18 @@ void QIVCartViewController::viewDidLoad() {
     indicatorView->setBackgroundColor(gfx::Color::black().withAlpha(0.2));
     indicatorView->setHidden(true);
     root->addSubview(indicatorView);
+}
+
+void QIVCartViewController::initWdigets() {
+    editAllBtn->setTitle("编辑全部", ui::ControlState::Normal);
+    editAllBtn->setTitle("完成", ui::ControlState::Selected);
+    editAllBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
+    editAllBtn->setTitleColor(gfx::Color::white(), ui::ControlState::Selected);
+}
+
+void QIVCartViewController::initEvent() {
+    mainScrollView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
+        base::bind(weakSelf<QIVCartViewController>(), &QIVCartViewController::PullRefresh)));
 }
 
 void QIVCartViewController::viewWillAppear(bool animated) {

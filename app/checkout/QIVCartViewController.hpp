@@ -12,7 +12,7 @@
 
 #include "app/foundation/Money.hpp"
 #include "app/model/ModelForward.hpp"
-#include "platform/ui/ViewController.hpp"
+#include "app/checkout/CartSkeletonViewController.hpp"
 
 class AutoContentSizeScrollView;
 class FirmOrderViewController;
@@ -23,13 +23,13 @@ class Button;
 class Label;
 }  // namespace ui
 
-class QIVCartViewController : public ui::ViewController {
+class QIVCartViewController : public CartSkeletonViewController {
 public:
-    // A new cart screen for the caller's navigation stack.
-    static std::shared_ptr<QIVCartViewController> makeCartVC();
+    // The member's one cart, on a new screen for the caller's navigation
+    // stack: a screen stands on one stack only, the cart behind it is shared.
+    static std::shared_ptr<QIVCartViewController> shareCartVC();
 
     void init() override;
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
@@ -56,6 +56,12 @@ public:
     std::shared_ptr<FirmOrderViewController> firmOrderVc;
     std::vector<std::shared_ptr<StoreItemViewController>> storeControllers;
     StoreModelList StoreList;
+
+protected:
+    void initView() override;
+    void initWdigets() override;
+    // The pull-down reloads the cart.
+    void initEvent() override;
 
 private:
     void confWithDatas(const StoreModelList& stores);

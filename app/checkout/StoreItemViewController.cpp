@@ -26,7 +26,7 @@ void StoreItemViewController::bindDatasWithSelectChangeBlock(base::Callback<void
     width_ = width;
 }
 
-void StoreItemViewController::viewDidLoad() {
+void StoreItemViewController::initView() {
     auto root = view();
     const double width = width_ > 0 ? width_ : root->bounds().width();
     root->setAutoresizingMask(ui::Autoresizing::None);
@@ -52,9 +52,6 @@ void StoreItemViewController::viewDidLoad() {
     root->addSubview(right_arrow);
     editAllBtn = ui::Button::buttonWithType(ui::ButtonType::Custom);
     editAllBtn->setFrame({width - 52, 8, 44, 28});
-    editAllBtn->setTitle("编辑", ui::ControlState::Normal);
-    editAllBtn->setTitle("完成", ui::ControlState::Selected);
-    editAllBtn->setTitleColor(gfx::Color::fromRGB(90, 90, 93), ui::ControlState::Normal);
     editAllBtn->titleLabel()->setFont(gfx::Font::system(14));
     editAllBtn->addAction(base::bind(self, &StoreItemViewController::editAllBtnClick), ui::ControlEvents::TouchUpInside);
     root->addSubview(editAllBtn);
@@ -64,6 +61,15 @@ void StoreItemViewController::viewDidLoad() {
     totalPayLabel->setTextAlignment(gfx::TextAlignment::Right);
     totalPayLabel->setText("¥0.00");
     root->addSubview(totalPayLabel);
+}
+
+void StoreItemViewController::initWdigets() {
+    editAllBtn->setTitle("编辑", ui::ControlState::Normal);
+    editAllBtn->setTitle("完成", ui::ControlState::Selected);
+    editAllBtn->setTitleColor(gfx::Color::fromRGB(90, 90, 93), ui::ControlState::Normal);
+}
+
+void StoreItemViewController::doMainAffair() {
     if (curSM) confViewWithDatas();
 }
 
@@ -114,7 +120,6 @@ void StoreItemViewController::creatCartItemSplitLine() {
 }
 
 void StoreItemViewController::relayout() {
-    // Lines and split lines alternate down from the header.
     double y = kHeaderHeight;
     for (std::size_t i = 0; i < cartControllers.size(); ++i) {
         auto lineView = cartControllers[i]->view();

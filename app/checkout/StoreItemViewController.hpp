@@ -17,7 +17,6 @@
 #include "app/foundation/Money.hpp"
 #include "app/model/StoreModel.hpp"
 #include "platform/base/Callback.hpp"
-#include "platform/ui/ViewController.hpp"
 
 namespace ui {
 class Button;
@@ -25,7 +24,7 @@ class ImageView;
 class Label;
 }  // namespace ui
 
-class StoreItemViewController : public ui::ViewController {
+class StoreItemViewController : public CartSkeletonViewController {
 public:
     static constexpr double kHeaderHeight = 44;
     static constexpr double kSplitLineHeight = 2;
@@ -36,8 +35,6 @@ public:
     void bindDatasWithSelectChangeBlock(base::Callback<void()> selectChangeBlock,
                                         base::Callback<void()> priceChangeBlock, const StoreModelPtr& datas,
                                         double width);
-
-    void viewDidLoad() override;
 
     void selectAll();
     void CancelSelectAll();
@@ -64,13 +61,19 @@ public:
     std::vector<std::shared_ptr<CartItemViewController>> cartControllers;
     std::vector<std::shared_ptr<ui::View>> splitLines;
 
+protected:
+    void initView() override;
+    void initWdigets() override;
+    // Lines and split lines alternate down from the header.
+    void relayout() override;
+    void doMainAffair() override;
+
 private:
     void confViewWithDatas();
     void creatCartItemViewWithData(const CartModelPtr& model);
     void creatCartItemSplitLine();
     void lineChanged();
     void lineRemoved(CartItemViewController& line);
-    void relayout();
     void setTotalText(const std::string& text);
 
     double width_ = 0;

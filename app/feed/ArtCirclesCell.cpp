@@ -144,7 +144,7 @@ void ArtCirclesCell::refleshData(const SnsTracelogModelPtr& post, double cellwid
 
     if (!post->trace_comments.empty()) {
         auto comments = ui::makeView<DynamicCommentView>();
-        comments->initWithFrame_array({12, commentBt->frame().maxY() + 5, w - 24, 120}, post->trace_comments,
+        comments->initWithFrame({12, commentBt->frame().maxY() + 5, w - 24, 120}, post->trace_comments,
                                       PostActions::commentTotal(*post));
         comments->setDelegate(weakSelf<DynamicCommentViewDelegate>());
         comments->setTag(kCommentBlockTag);
@@ -156,12 +156,16 @@ void ArtCirclesCell::refleshData(const SnsTracelogModelPtr& post, double cellwid
 
 void ArtCirclesCell::imgBtnClick() {
     if (!traceModel) return;
-    auto owner = FeedPostLinks::controllerAbove(sharedSelf<ui::View>());
     if (traceModel->trace_from == kArtCellOwnPost) {
-        FeedPostLinks::browsePictures(owner, *traceModel);
+        browserPhotos();
     } else if (traceModel->trace_from == kArtCellSharedLink || traceModel->trace_from == kArtCellCollected) {
-        FeedPostLinks::openLinkedGoods(owner, *traceModel);
+        FeedPostLinks::openLinkedGoods(FeedPostLinks::controllerAbove(sharedSelf<ui::View>()), *traceModel);
     }
+}
+
+void ArtCirclesCell::browserPhotos() {
+    if (!traceModel) return;
+    FeedPostLinks::browsePictures(FeedPostLinks::controllerAbove(sharedSelf<ui::View>()), *traceModel);
 }
 
 void ArtCirclesCell::userCommentClicked(const SnsCommentModelPtr& comment) {
@@ -172,7 +176,7 @@ void ArtCirclesCell::moreCommentBtClicked() {
     if (auto d = delegate_.lock()) d->moreCommentBtClicked(traceModel);
 }
 
-void ArtCirclesHeaderView::initWithFrame_delegate(const gfx::Rect& frame,
+void ArtCirclesHeaderView::initWithFrame(const gfx::Rect& frame,
                                                   std::weak_ptr<ArtCirclesHeaderViewDelegate> delegate) {
     ui::View::initWithFrame(frame);
     delegate_ = std::move(delegate);

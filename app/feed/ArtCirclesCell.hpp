@@ -34,6 +34,8 @@ public:
     void setDelegate(std::weak_ptr<ArtCirclesCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void imgBtnClick();
+    // The post's own pictures in the photo browser.
+    void browserPhotos();
     void userCommentClicked(const SnsCommentModelPtr& comment) override;
     void moreCommentBtClicked() override;
 
@@ -63,7 +65,8 @@ public:
 
 class ArtCirclesHeaderView : public ui::View {
 public:
-    void initWithFrame_delegate(const gfx::Rect& frame, std::weak_ptr<ArtCirclesHeaderViewDelegate> delegate);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, std::weak_ptr<ArtCirclesHeaderViewDelegate> delegate);
     const std::shared_ptr<ui::Button>& button() const { return button_; }
 
 private:

@@ -23,6 +23,9 @@ public:
     const std::shared_ptr<CusButton>& headView() const { return headView_; }
     const std::shared_ptr<ui::Label>& nameLable() const { return nameLable_; }
     const std::shared_ptr<ui::Label>& typeLable() const { return typeLable_; }
+    const std::shared_ptr<ui::ImageView>& sexView() const { return sexView_; }
+    const std::shared_ptr<ui::Label>& cityLable() const { return cityLable_; }
+    const std::shared_ptr<ui::Label>& positionLable() const { return positionLable_; }
     const std::shared_ptr<ui::Label>& trace_titleLable() const { return trace_titleLable_; }
     const std::shared_ptr<ui::ScrollView>& imaesScroll() const { return imaesScroll_; }
     const std::shared_ptr<ui::Label>& timeLable() const { return timeLable_; }

@@ -13,7 +13,7 @@ gfx::AttributedText DynamicCommentItemView::lineText(const SnsCommentModel& comm
                                    comment.comment_content);
 }
 
-void DynamicCommentItemView::initWithFrame_commentModel(const gfx::Rect& frame, const SnsCommentModelPtr& comment) {
+void DynamicCommentItemView::initWithFrame(const gfx::Rect& frame, const SnsCommentModelPtr& comment) {
     ui::View::initWithFrame(frame);
     comment_ = comment;
     label_ = CommentThread::layOutLine(*this, comment ? lineText(*comment) : gfx::AttributedText(), frame, comment,

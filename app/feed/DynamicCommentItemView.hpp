@@ -21,7 +21,8 @@ public:
 class DynamicCommentItemView : public ui::View {
 public:
     // As wide as the frame and as high as its text.
-    void initWithFrame_commentModel(const gfx::Rect& frame, const SnsCommentModelPtr& comment);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const SnsCommentModelPtr& comment);
     void userCommentClicked();
 
     // The nick, or the account name when the nick is empty.

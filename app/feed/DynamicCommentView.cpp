@@ -8,8 +8,8 @@
 #include "app/widgets/CusButton.hpp"
 #include "platform/ui/Label.hpp"
 
-void DynamicCommentView::initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
-                                             std::size_t total) {
+void DynamicCommentView::initWithFrame(const gfx::Rect& frame,
+                                       const std::vector<SnsCommentModelPtr>& comments, std::size_t total) {
     ui::View::initWithFrame(frame);
     const double width = frame.width();
     auto background = ui::makeView<ui::View>({0, 0, width, frame.height()});

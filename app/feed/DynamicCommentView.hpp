@@ -22,7 +22,8 @@ public:
 class DynamicCommentView : public ui::View {
 public:
     // `total` is how many comments the post has, of which `comments` are the first.
-    void initWithFrame_array(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const std::vector<SnsCommentModelPtr>& comments,
                              std::size_t total = 0);
     void setDelegate(std::weak_ptr<DynamicCommentViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

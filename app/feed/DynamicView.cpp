@@ -55,7 +55,7 @@ void addTextBox(ui::View& into, const gfx::Rect& box, const std::string& text, d
 
 }  // namespace
 
-void DynamicView::initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsTracelogModelPtr& post) {
+void DynamicView::initWithFrame(const gfx::Rect& frame, const SnsTracelogModelPtr& post) {
     ui::View::initWithFrame({0, frame.origin.y, frame.width(), frame.height()});
     traceLogModel = post;
     if (!post) return;
@@ -126,7 +126,7 @@ void DynamicView::initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsT
     b += 20;
     if (!post->trace_comments.empty()) {
         commentView = ui::makeView<DynamicCommentView>();
-        commentView->initWithFrame_array({15, b, W - 45, 120}, post->trace_comments,
+        commentView->initWithFrame({15, b, W - 45, 120}, post->trace_comments,
                                          PostActions::commentTotal(*post));
         commentView->setDelegate(weakSelf<DynamicCommentViewDelegate>());
         commentView->setBackgroundColor(gfx::Color::clear());

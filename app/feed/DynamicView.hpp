@@ -22,7 +22,8 @@ public:
 class DynamicView : public ui::View, public DynamicCommentViewDelegate {
 public:
     // Builds the whole view for the frame's width; x becomes 0, y stays.
-    void initWithFrame_tracelogModel(const gfx::Rect& frame, const SnsTracelogModelPtr& post);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const SnsTracelogModelPtr& post);
     void setDelegate(std::weak_ptr<DynamicViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void imgBtnClick();

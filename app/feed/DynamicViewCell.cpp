@@ -7,7 +7,7 @@ void DynamicViewCell::refleshData(const SnsTracelogModelPtr& post, double width)
         if (sub->tag() == kDynamicViewTag) sub->removeFromSuperview();
     }
     dynamicView = ui::makeView<DynamicView>();
-    dynamicView->initWithFrame_tracelogModel({0, 0, width, 20}, post);
+    dynamicView->initWithFrame({0, 0, width, 20}, post);
     dynamicView->setDelegate(weakSelf<DynamicViewDelegate>());
     dynamicView->setUserInteractionEnabled(true);
     dynamicView->setTag(kDynamicViewTag);

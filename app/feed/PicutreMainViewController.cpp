@@ -49,12 +49,13 @@ std::shared_ptr<ui::TableView> PicutreMainViewController::tableView() {
 std::shared_ptr<media::CameraController> PicutreMainViewController::prepareCamera(bool handOver) {
     auto camera = std::make_shared<media::CameraController>();
     camera->init();
-    camera->setPresenter(weakSelf<ui::ViewController>());
-    camera->setCompletion(base::bind(weakSelf<PicutreMainViewController>(),
-                                     [handOver](PicutreMainViewController& s, const std::vector<media::PickedPhoto>& picked) {
-                                         s.append(picked);
-                                         if (handOver) s.returnPuslishInfoView();
-                                     }));
+    camera->startCameraOrPhotoFileWithViewController(
+        weakSelf<ui::ViewController>(),
+        base::bind(weakSelf<PicutreMainViewController>(),
+                   [handOver](PicutreMainViewController& s, const std::vector<media::PickedPhoto>& picked) {
+                       s.append(picked);
+                       if (handOver) s.returnPuslishInfoView();
+                   }));
     cameraVc = camera;
     return camera;
 }

@@ -16,9 +16,9 @@ void QivArtCircleHeaderView::initWithFrame(const gfx::Rect& frame) {
     addSubview(headerCollectView_);
 }
 
-void QivArtCircleHeaderView::bindDataWithArr(std::vector<base::Value> items, TitleBlock block) {
-    dataArr_ = std::move(items);
-    block_ = std::move(block);
+void QivArtCircleHeaderView::bindDataWithArr(std::vector<base::Value> items, TitleBlock titleBlock) {
+    dataArr = std::move(items);
+    block = std::move(titleBlock);
 }
 
 void QivArtCircleHeaderView::willMoveToSuperview(const std::shared_ptr<ui::View>& superview) {
@@ -36,13 +36,13 @@ void QivArtCircleHeaderView::willMoveToSuperview(const std::shared_ptr<ui::View>
 }
 
 int QivArtCircleHeaderView::collectionView_numberOfItemsInSection(ui::CollectionView&, int) {
-    return static_cast<int>(dataArr_.size());
+    return static_cast<int>(dataArr.size());
 }
 
 std::shared_ptr<ui::CollectionViewCell> QivArtCircleHeaderView::collectionView_cellForItemAtIndexPath(
     ui::CollectionView& collectionView, const ui::IndexPath& path) {
     auto cell = collectionView.dequeueReusableCell<QivArtCircleHeaderCollectionViewCell>(kCellId, path);
-    const auto& item = dataArr_[static_cast<std::size_t>(path.row)];
+    const auto& item = dataArr[static_cast<std::size_t>(path.row)];
     cell->imageView()->setImage(gfx::Image::named(item.value("img", std::string())));
     cell->label()->setText(item.value("title", std::string()));
     cell->setBackgroundColor(gfx::Color::clear());
@@ -50,5 +50,5 @@ std::shared_ptr<ui::CollectionViewCell> QivArtCircleHeaderView::collectionView_c
 }
 
 void QivArtCircleHeaderView::collectionView_didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& path) {
-    block_(dataArr_[static_cast<std::size_t>(path.row)].value("title", std::string()));
+    block(dataArr[static_cast<std::size_t>(path.row)].value("title", std::string()));
 }

@@ -25,7 +25,7 @@ public:
 
     void initWithFrame(const gfx::Rect& frame) override;
     // Items are objects with "img" (a picture's name) and "title".
-    void bindDataWithArr(std::vector<base::Value> items, TitleBlock block);
+    void bindDataWithArr(std::vector<base::Value> items, TitleBlock titleBlock);
 
     int collectionView_numberOfItemsInSection(ui::CollectionView&, int) override;
     std::shared_ptr<ui::CollectionViewCell> collectionView_cellForItemAtIndexPath(ui::CollectionView& collectionView,
@@ -41,6 +41,6 @@ protected:
 private:
     std::shared_ptr<ui::CollectionView> headerCollectView_;
     std::shared_ptr<ui::CollectionViewFlowLayout> collectViewFV_;
-    std::vector<base::Value> dataArr_;
-    TitleBlock block_;
+    std::vector<base::Value> dataArr;
+    TitleBlock block;
 };

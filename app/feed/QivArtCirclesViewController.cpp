@@ -46,6 +46,18 @@ void QivArtCirclesViewController::init() {
     setEdgesForExtendedLayout(ui::RectEdges::None);
 }
 
+void QivArtCirclesViewController::addCommentView() {
+    input_ = FeedCommentInput::make(
+        sharedSelf<QivArtCirclesViewController>(), {"请输入评论内容", "评论中。。。"},
+        base::bind(weakSelf<QivArtCirclesViewController>(),
+                   [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& post,
+                      const std::string& text, const SnsCommentModelPtr& answered) {
+                       // The post the comment was sent to, whatever was tapped meanwhile.
+                       s.operateModel_ = post;
+                       s.handleCommenViewReflesh(text, answered);
+                   }));
+}
+
 void QivArtCirclesViewController::viewDidLoad() {
     const auto bounds = view()->bounds();
     view()->setBackgroundColor(gfx::Color::white());
@@ -82,14 +94,7 @@ void QivArtCirclesViewController::viewDidLoad() {
         login();
     }
 
-    input_ = FeedCommentInput::make(sharedSelf<QivArtCirclesViewController>(), {"请输入评论内容", "评论中。。。"},
-                                    base::bind(self, [](QivArtCirclesViewController& s, const SnsTracelogModelPtr& post,
-                                                        const std::string& text,
-                                                        const SnsCommentModelPtr& answered) {
-                                        // The post the comment was sent to, whatever was tapped meanwhile.
-                                        s.operateModel_ = post;
-                                        s.handleCommenViewReflesh(text, answered);
-                                    }));
+    addCommentView();
     base::NotificationCenter::defaultCenter().addObserver(
         sharedSelf<QivArtCirclesViewController>(), kReloadNotification,
         base::bind(self, [](QivArtCirclesViewController& s, const base::Notification&) { s.loadingOnePage(); }));
@@ -290,8 +295,8 @@ void QivArtCirclesViewController::clickHeaderBtnWithTitle(const std::string& tit
         // The new post heads the feed at once, without a pull.
         publish->published =
             base::bind(weakSelf<QivArtCirclesViewController>(), &QivArtCirclesViewController::reloadQuietly);
-        realeseVC_ = publish;
-        next = realeseVC_;
+        realeseVC = publish;
+        next = realeseVC;
     }
     if (!next) return;
     next->setHidesBottomBarWhenPushed(true);
@@ -420,7 +425,9 @@ void QivArtCirclesViewController::joinGroupWithMemberM(const MemberModelPtr& hos
     PostActions::joinLiveRoom(sharedSelf<QivArtCirclesViewController>(), host, "进入房间失败",
                               base::bind(weakSelf<QivArtCirclesViewController>(),
                                          [](QivArtCirclesViewController& s,
-                                            const std::shared_ptr<ui::ViewController>& room) { s.mainVideoVc_ = room; }));
+                                            const std::shared_ptr<ui::ViewController>& room) {
+                                             s.mainVideoVc = room;
+                                         }));
 }
 
 void QivArtCirclesViewController::playBackVideoWithStr(const std::string& address) {

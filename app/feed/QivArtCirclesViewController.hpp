@@ -75,7 +75,8 @@ public:
     void headViewClicked(const CusButton& sender);
     void commentBtClicked(const CusButton& sender);
 
-    // Comments and replies.
+    // Comments and replies: the input bar in the key window, hidden until the keyboard rises.
+    void addCommentView();
     void userCommentClicked(const SnsCommentModelPtr& comment, const SnsTracelogModelPtr& post) override;
     void resignTextView();
     void closeKeyBoard();
@@ -130,6 +131,6 @@ private:
     std::shared_ptr<FeedCommentInput> input_;
     // The post a comment, a forward or a recording is about.
     SnsTracelogModelPtr operateModel_;
-    std::shared_ptr<ui::ViewController> realeseVC_;
-    std::shared_ptr<ui::ViewController> mainVideoVc_;
+    std::shared_ptr<ui::ViewController> realeseVC;
+    std::shared_ptr<ui::ViewController> mainVideoVc;
 };

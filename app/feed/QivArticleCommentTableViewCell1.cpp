@@ -78,13 +78,8 @@ void QivArticleCommentTableViewCell1::bindSnsTraceModel(const SnsTracelogModelPt
                                                         Body::CommentBlock replayBlock, Body::PostBlock moreBlock,
                                                         Body::PostBlock shareBlock, Body::PostBlock forwardBlock,
                                                         Body::PostBlock liveBlock) {
-    cCommentBtnCLickBlock_ = commentBlock;
-    cDelCommentBlock_ = delBlock;
-    cReplayCommentBlock_ = replayBlock;
-    cMoreCommentBlock_ = moreBlock;
-    cShareBlock_ = shareBlock;
-    cForwardBlock_ = forwardBlock;
-    cLiveshowBlock_ = liveBlock;
+    keepBlocks(std::move(commentBlock), std::move(delBlock), std::move(replayBlock), std::move(moreBlock),
+               std::move(shareBlock), std::move(forwardBlock), std::move(liveBlock));
     model_ = post;
     if (!post) return;
     confWithModel(*post);
@@ -125,8 +120,7 @@ void QivArticleCommentTableViewCell1::createBottomVcWith(const SnsTracelogModelP
         body->setFrame({f.origin.x, kAuthorHeight + 1, 1, f.height()});
         mainLinerView_->addSubview(body);
     }
-    bottomVC_->bindSnsTraceModel(post, cCommentBtnCLickBlock_, cDelCommentBlock_, cReplayCommentBlock_,
-                                 cMoreCommentBlock_, cShareBlock_, cForwardBlock_, cLiveshowBlock_);
+    bindBody(*bottomVC_, post);
     bottomVC_->stack()->layoutSubviews();
     mainLinerView_->layoutSubviews();
     calculatHeight();
@@ -158,4 +152,4 @@ void QivArticleCommentTableViewCell1::avatarClick() {
     pushScreen(*owner, page);
 }
 
-void QivArticleCommentTableViewCell1::newforwardBtnClick() { cForwardBlock_(model_); }
+void QivArticleCommentTableViewCell1::newforwardBtnClick() { cForwardBlock(model_); }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/widgets/QivCommentCellBottomViewController.hpp"
+#include "app/widgets/FeedCellBlocks.hpp"
 #include "platform/ui/TableViewCell.hpp"
 
 class LinerLayoutVIew;
@@ -15,9 +15,8 @@ class ImageView;
 class Label;
 }  // namespace ui
 
-class QivArticleCommentTableViewCell1 : public ui::TableViewCell {
+class QivArticleCommentTableViewCell1 : public ui::TableViewCell, public FeedCellBlocks {
 public:
-    using Body = QivCommentCellBottomViewController;
     static constexpr const char* kReuseIdentifier = "ArtCirclesCell";
     static constexpr int kBodyMargin = 57;
     static constexpr double kAuthorHeight = 52;
@@ -60,12 +59,4 @@ private:
     std::shared_ptr<ui::Label> cityLabel_;
     std::shared_ptr<ui::Label> jobLabel_;
     std::shared_ptr<ui::Button> newforwardBtn_;
-
-    Body::PostCommentBlock cCommentBtnCLickBlock_;
-    Body::PostBlock cDelCommentBlock_;
-    Body::CommentBlock cReplayCommentBlock_;
-    Body::PostBlock cMoreCommentBlock_;
-    Body::PostBlock cShareBlock_;
-    Body::PostBlock cForwardBlock_;
-    Body::PostBlock cLiveshowBlock_;
 };

@@ -55,16 +55,7 @@ void QivDynamicCommentViewController::viewDidLoad() {
 
     setUpPaging();
     loadingDataOnePage();
-    // Nobody replies to their own comment; a comment sent reads the comments
-    // again, and the post (the feed's own) shows it under its lines as the
-    // feed does with a comment written there.
-    input_ = FeedCommentInput::make(
-        sharedSelf<QivDynamicCommentViewController>(), {"请输入评论内容", "评论中。。。", 1.0, true},
-        base::bind(self, [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr& post,
-                            const std::string& text, const SnsCommentModelPtr& answered) {
-            if (post) PostActions::addLocalComment(*post, text, answered);
-            s.loadingDataOnePage();
-        }));
+    addCommentView();
     input_->listen();
 }
 
@@ -81,19 +72,33 @@ void QivDynamicCommentViewController::loadingDataOnePage() { paging_.reload(); }
 
 void QivDynamicCommentViewController::loadingDataMore() { paging_.loadNextPage(); }
 
+// Nobody replies to their own comment; a comment sent reads the comments
+// again, and the post (the feed's own) shows it under its lines as the feed
+// does with a comment written there.
+void QivDynamicCommentViewController::addCommentView() {
+    input_ = FeedCommentInput::make(
+        sharedSelf<QivDynamicCommentViewController>(), {"请输入评论内容", "评论中。。。", 1.0, true},
+        base::bind(weakSelf<QivDynamicCommentViewController>(),
+                   [](QivDynamicCommentViewController& s, const SnsTracelogModelPtr& post,
+                      const std::string& text, const SnsCommentModelPtr& answered) {
+                       if (post) PostActions::addLocalComment(*post, text, answered);
+                       s.loadingDataOnePage();
+                   }));
+}
+
+void QivDynamicCommentViewController::loadingData(int page, QivListBlock<SnsCommentModel> done,
+                                                  QivFaileBlock failed) {
+    const auto& post = tracelogModel_;
+    SnsFriendModel::friends_trace_commentsWithcurpage(
+        page, post ? post->trace_id : 0, post ? post->trace_memberid : 0,
+        RequestHUD::spinner(weakSelf<QivDynamicCommentViewController>(), "加载中。。。"), std::move(done),
+        std::move(failed));
+}
+
 // A page that fails is asked again by the next pull.
 void QivDynamicCommentViewController::setUpPaging() {
     auto self = weakSelf<QivDynamicCommentViewController>();
-    paging_.setUp(self, PagedListRules{},
-                  base::bind(self,
-                             [](QivDynamicCommentViewController& s, int page, QivListBlock<SnsCommentModel> done,
-                                QivFaileBlock failed) {
-                                 const auto& post = s.tracelogModel_;
-                                 SnsFriendModel::friends_trace_commentsWithcurpage(
-                                     page, post ? post->trace_id : 0, post ? post->trace_memberid : 0,
-                                     RequestHUD::spinner(s.weakSelf<QivDynamicCommentViewController>(), "加载中。。。"),
-                                     std::move(done), std::move(failed));
-                             }),
+    paging_.setUp(self, PagedListRules{}, base::bind(self, &QivDynamicCommentViewController::loadingData),
                   RequestHUD::hidingSpinner(self, [](QivDynamicCommentViewController& s, int page, bool replaced) {
                       s.refleshFinish(page);
                       s.refleshCommentListView(replaced);
@@ -107,7 +112,7 @@ void QivDynamicCommentViewController::refleshCommentListView(bool replaced) {
     auto delegate = weakSelf<DynamicCommentItemViewDelegate>();
     thread_.show(comments_.size(), replaced, [&](std::size_t i, const gfx::Rect& frame) {
         auto line = std::make_shared<DynamicCommentItemView>();
-        line->initWithFrame_commentModel(frame, comments_[i]);
+        line->initWithFrame(frame, comments_[i]);
         line->setDelegate(delegate);
         return line;
     });

@@ -36,6 +36,10 @@ public:
 
     void loadingDataOnePage();
     void loadingDataMore();
+    // Asks for one page of the post's comments.
+    void loadingData(int page, QivListBlock<SnsCommentModel> done, QivFaileBlock failed);
+    // The input bar in the key window, hidden until the keyboard rises.
+    void addCommentView();
     void commentBtClicked();
     void headViewClicked();
     void userCommentClicked(const SnsCommentModelPtr& comment) override;
@@ -56,6 +60,7 @@ public:
     const std::shared_ptr<ui::View>& containerView() const { return input_->container(); }
     const std::shared_ptr<ui::GrowingTextView>& textView() const { return input_->textView(); }
     const SnsCommentModelPtr& snsCommentModel() const { return input_->comment(); }
+    const std::shared_ptr<MarkView>& markView() const { return input_->cover(); }
 
 private:
     void setUpPaging();

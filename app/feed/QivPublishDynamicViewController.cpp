@@ -86,9 +86,9 @@ void QivPublishDynamicViewController::viewDidLoad() {
     imagesView->addSubview(addBt);
     scrollView->addSubview(imagesView);
 
-    splateView_ = ui::makeView<ui::View>({0, 0, width, 0.5});
-    splateView_->setBackgroundColor(gfx::Color::fromWhite(0.85));
-    scrollView->addSubview(splateView_);
+    splateView = ui::makeView<ui::View>({0, 0, width, 0.5});
+    splateView->setBackgroundColor(gfx::Color::fromWhite(0.85));
+    scrollView->addSubview(splateView);
     publishToView = ui::makeView<PublishToView>({0, 0, width, kDynamicRemindHeight});
     publishToView->bgBt->addAction(base::bind(self, &QivPublishDynamicViewController::chooseUserClicked),
                                    ui::ControlEvents::TouchUpInside);
@@ -118,9 +118,9 @@ void QivPublishDynamicViewController::placeBelowImages() {
     auto images = imagesView->frame();
     images.size.height = addBt->frame().maxY();
     imagesView->setFrame(images);
-    auto line = splateView_->frame();
+    auto line = splateView->frame();
     line.origin.y = imagesBottom + kDynamicRowGap;
-    splateView_->setFrame(line);
+    splateView->setFrame(line);
     auto row = publishToView->frame();
     row.origin.y = line.origin.y + kDynamicRemindGap;
     publishToView->setFrame(row);

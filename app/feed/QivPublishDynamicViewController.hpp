@@ -74,7 +74,7 @@ private:
     gfx::Rect slotOf(std::size_t n) const;
     void placeBelowImages();
 
-    std::shared_ptr<ui::View> splateView_;
+    std::shared_ptr<ui::View> splateView;
     gfx::Size tile_;
     double gap_ = 0;
 };

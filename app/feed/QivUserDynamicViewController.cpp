@@ -120,7 +120,7 @@ std::shared_ptr<ui::TableViewCell> QivUserDynamicViewController::tableView_cellF
 std::optional<double> QivUserDynamicViewController::tableView_heightForRowAtIndexPath(ui::TableView&,
                                                                                       const ui::IndexPath& indexPath) {
     auto measured = ui::makeView<DynamicView>();
-    measured->initWithFrame_tracelogModel({0, 0, view()->bounds().width(), 20},
+    measured->initWithFrame({0, 0, view()->bounds().width(), 20},
                                           dataArray.at(static_cast<std::size_t>(indexPath.row)));
     return measured->frame().height();
 }

@@ -162,8 +162,9 @@ void RealeasActivityViewController::actionSheet_clickedButtonAtIndex(ui::ActionS
     }
     camera_ = std::make_shared<media::CameraController>();
     camera_->init();
-    camera_->setPresenter(weakSelf<ui::ViewController>());
-    camera_->setCompletion(base::bind(weakSelf<RealeasActivityViewController>(), &RealeasActivityViewController::didPick));
+    camera_->startCameraOrPhotoFileWithViewController(
+        weakSelf<ui::ViewController>(),
+        base::bind(weakSelf<RealeasActivityViewController>(), &RealeasActivityViewController::didPick));
     if (choice == 1) {
         camera_->showPhotoLibrary();
     } else {

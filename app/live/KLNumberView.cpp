@@ -13,7 +13,7 @@ std::shared_ptr<gfx::Image> digit(int d) { return gfx::Image::named("liwu_donghu
 
 }  // namespace
 
-void KLNumberView::initWithFrame_andCount_andCurCount(const gfx::Rect& frame, int c, int start) {
+void KLNumberView::initWithFrame(const gfx::Rect& frame, int c, int start) {
     ui::View::initWithFrame(frame);
     currentValue = start - 1;
     count = c;

@@ -12,8 +12,9 @@ class KLNumberView : public ui::View {
 public:
     static constexpr int kMostShown = 999;
 
+    using ui::View::initWithFrame;
     // Shows `start`, ready to count up to `count`.
-    void initWithFrame_andCount_andCurCount(const gfx::Rect& frame, int count, int start);
+    void initWithFrame(const gfx::Rect& frame, int count, int start);
     // One up (while below the count), then shows the value.
     void setNumberValue();
     // Puts the digits of `value` into their places.

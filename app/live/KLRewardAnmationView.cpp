@@ -10,7 +10,7 @@ constexpr const char* kPulseKey = "pulse";
 
 }  // namespace
 
-void KLRewardAnmationView::initWithFrame_andGiftModel(const gfx::Rect& frame, const GiftModel& gm) {
+void KLRewardAnmationView::initWithFrame(const gfx::Rect& frame, const GiftModel& gm) {
     ui::View::initWithFrame(frame);
     currentValue = gm.gift_lianfa_start;
     count = gm.gift_lianfa;
@@ -19,7 +19,7 @@ void KLRewardAnmationView::initWithFrame_andGiftModel(const gfx::Rect& frame, co
 const std::shared_ptr<KLNumberView>& KLRewardAnmationView::numberView() {
     if (!numberView_) {
         numberView_ = std::make_shared<KLNumberView>();
-        numberView_->initWithFrame_andCount_andCurCount(bounds(), count, currentValue);
+        numberView_->initWithFrame(bounds(), count, currentValue);
         addSubview(numberView_);
     }
     return numberView_;

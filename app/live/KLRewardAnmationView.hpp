@@ -24,8 +24,9 @@ class KLRewardAnmationView : public ui::View, public ui::AnimationDelegate {
 public:
     static constexpr double kPulseSeconds = 0.5;
 
+    using ui::View::initWithFrame;
     // Counts from the record's gift_lianfa_start up to its gift_lianfa.
-    void initWithFrame_andGiftModel(const gfx::Rect& frame, const GiftModel& gm);
+    void initWithFrame(const gfx::Rect& frame, const GiftModel& gm);
     void setCount(int value);
     void startAnmation();
     void animationDidStop(ui::Animation& animation, bool finished) override;

@@ -49,7 +49,7 @@ std::string KLRewardMessageView::returnImgNameWithHxGiftName(const std::string& 
 const std::shared_ptr<KLRewardAnmationView>& KLRewardMessageView::rewardAnmationView() {
     if (!rewardAnmationView_ && gm) {
         rewardAnmationView_ = std::make_shared<KLRewardAnmationView>();
-        rewardAnmationView_->initWithFrame_andGiftModel(kCounterFrame, *gm);
+        rewardAnmationView_->initWithFrame(kCounterFrame, *gm);
         rewardAnmationView_->deleagte = weakSelf<KLRewardAnmationViewDelegate>();
     }
     return rewardAnmationView_;

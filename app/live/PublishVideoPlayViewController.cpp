@@ -122,12 +122,15 @@ std::shared_ptr<ui::BarButtonItem> PublishVideoPlayViewController::rightButtonWi
     button->setBackgroundColor(gfx::Color::clear());
     button->setTitle(text, ui::ControlState::Normal);
     button->setTitleColor(gfx::Color::white(), ui::ControlState::Normal);
-    button->addAction(base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::closeKeyBoard),
-                      ui::ControlEvents::TouchUpInside);
+    button->addAction(
+        base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::editClicked),
+        ui::ControlEvents::TouchUpInside);
     auto item = std::make_shared<ui::BarButtonItem>();
     item->initWithCustomView(button);
     return item;
 }
+
+void PublishVideoPlayViewController::editClicked() { closeKeyBoard(); }
 
 void PublishVideoPlayViewController::backButtonClicked() { popScreen(*this); }
 
@@ -171,8 +174,9 @@ void PublishVideoPlayViewController::actionSheet_clickedButtonAtIndex(ui::Action
     }
     camera_ = std::make_shared<media::CameraController>();
     camera_->init();
-    camera_->setPresenter(weakSelf<ui::ViewController>());
-    camera_->setCompletion(base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::didPick));
+    camera_->startCameraOrPhotoFileWithViewController(
+        weakSelf<ui::ViewController>(),
+        base::bind(weakSelf<PublishVideoPlayViewController>(), &PublishVideoPlayViewController::didPick));
     if (choice == 1) {
         camera_->showPhotoLibrary();
     } else {

@@ -50,8 +50,9 @@ public:
     void alertCameraDained();
     void closeKeyBoard();
     void backButtonClicked();
-    // A 42 x 44 bar button with a white title that closes the keyboard.
+    // A 42 x 44 bar button with a white title that closes the keyboard (editClicked).
     std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
+    void editClicked();
 
     void textViewDidChange(ui::TextView& textView) override;
     bool textView_shouldChangeTextInRange(ui::TextView& textView, base::text::Range range,

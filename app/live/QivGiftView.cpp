@@ -82,7 +82,7 @@ GiftModelPtr QivGiftView::createGiftModelWithName(const std::string& name, const
     return GiftCatalogue::record(row, lianfa);
 }
 
-void QivGiftView::bindSendBtnBlock_WithLianBtnBlock_WithRechargeBlock(base::Callback<void(const GiftModelPtr&)> send,
+void QivGiftView::bindSendBtnBlock(base::Callback<void(const GiftModelPtr&)> send,
                                                                       base::Callback<void(const GiftModelPtr&)> lian,
                                                                       base::Callback<void()> recharge) {
     sendB = std::move(send);

@@ -28,7 +28,7 @@ public:
     // The panel as its nib lays it out, `width` wide.
     static std::shared_ptr<QivGiftView> loadFromNib(double width);
 
-    void bindSendBtnBlock_WithLianBtnBlock_WithRechargeBlock(base::Callback<void(const GiftModelPtr&)> send,
+    void bindSendBtnBlock(base::Callback<void(const GiftModelPtr&)> send,
                                                              base::Callback<void(const GiftModelPtr&)> lian,
                                                              base::Callback<void()> recharge);
     void confCurDorloCountWithInt(int count);

@@ -122,7 +122,7 @@ void QivHXChatGroupViewController::viewDidLoad() {
     }
 
     bottomGiftView = QivGiftView::loadFromNib(screen.width());
-    bottomGiftView->bindSendBtnBlock_WithLianBtnBlock_WithRechargeBlock(
+    bottomGiftView->bindSendBtnBlock(
         base::bind(self,
                    [](QivHXChatGroupViewController& s, const GiftModelPtr& gift) {
                        s.giftM = gift;
@@ -186,12 +186,12 @@ std::vector<QivHXChatGroupViewController::Formatted> QivHXChatGroupViewControlle
     for (const auto& message : batch) {
         Formatted f;
         const std::int64_t at = message->timestamp;
-        if (at > chatTagDate_ + kTimeRowGapMs || at < chatTagDate_ - kTimeRowGapMs) {
+        if (at > chatTagDate + kTimeRowGapMs || at < chatTagDate - kTimeRowGapMs) {
             QivRoomChatRow time;
             time.isTime = true;
             time.timeText = LiveRoomParts::shared().timeText(at);
             f.timeRow = std::move(time);
-            chatTagDate_ = at;
+            chatTagDate = at;
         }
         f.row.message = message;
         f.row.username = LiveRoomMessage::authenticatedSender(*message);
@@ -315,7 +315,7 @@ void QivHXChatGroupViewController::reloadData() {
     workQueue_->async([weak, held] {
         auto self = weak.lock();
         if (!self) return;
-        self->chatTagDate_ = 0;
+        self->chatTagDate = 0;
         auto formatted = self->formatMessages(held);
         base::WorkQueue::main().async([weak, formatted = std::move(formatted)]() mutable {
             auto s = weak.lock();
@@ -539,7 +539,7 @@ void QivHXChatGroupViewController::onOfflineMessagesReceived(const std::vector<i
     const int count = static_cast<int>(messages.size() + arrived.size());
     std::weak_ptr<QivHXChatGroupViewController> weak = weakSelf<QivHXChatGroupViewController>();
     workQueue_->async([weak] {
-        if (auto s = weak.lock()) s->chatTagDate_ = 0;
+        if (auto s = weak.lock()) s->chatTagDate = 0;
     });
     loadMoreMessagesFrom(nowMs() + 1, count, false);
 }

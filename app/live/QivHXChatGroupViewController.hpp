@@ -172,6 +172,6 @@ private:
 
     std::shared_ptr<base::WorkQueue> workQueue_;
     // Owned by the work queue: the time of the last time row, in ms.
-    std::int64_t chatTagDate_ = 0;
+    std::int64_t chatTagDate = 0;
     std::optional<long long> hostDorlo_;
 };

@@ -37,7 +37,7 @@ void QivMainVideoBottomView::setGiftOrCameraType(int type) {
                               ui::ControlState::Normal);
 }
 
-void QivMainVideoBottomView::bindKeyBoardBlock_WithGiftOrCameraBolck_WithCloseBlock(
+void QivMainVideoBottomView::bindKeyBoardBlock(
     base::Callback<void()> keyBoard, base::Callback<void()> giftOrCamera, base::Callback<void()> close) {
     keyBlock = std::move(keyBoard);
     giftOrCameraBtnBlock = std::move(giftOrCamera);

@@ -18,7 +18,7 @@ public:
 
     // Only the button's picture keeps the choice.
     void setGiftOrCameraType(int type);
-    void bindKeyBoardBlock_WithGiftOrCameraBolck_WithCloseBlock(base::Callback<void()> keyBoard,
+    void bindKeyBoardBlock(base::Callback<void()> keyBoard,
                                                                 base::Callback<void()> giftOrCamera,
                                                                 base::Callback<void()> close);
     void keyBoardBtnClick();

@@ -80,7 +80,7 @@ void QivMainVideoHeaderView::willMoveToSuperview(const std::shared_ptr<ui::View>
     collectionView->registerClass<QivHXUserCollectionCell>(kHXUserCellId);
 }
 
-void QivMainVideoHeaderView::bindMemberM_WithHXMessage_WithClickHeader(
+void QivMainVideoHeaderView::bindMemberM(
     const MemberModelPtr& host, const base::Value& items, base::Callback<void(const MemberModelPtr&)> clickHeader) {
     memberM = host;
     block = std::move(clickHeader);

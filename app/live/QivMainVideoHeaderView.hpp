@@ -27,7 +27,7 @@ public:
 
     // The host, the row's items (member entries, or chat names that show a
     // plain circle) and what a tap on the host's avatar does.
-    void bindMemberM_WithHXMessage_WithClickHeader(const MemberModelPtr& host, const base::Value& items,
+    void bindMemberM(const MemberModelPtr& host, const base::Value& items,
                                                    base::Callback<void(const MemberModelPtr&)> clickHeader);
     void setDataArr(const base::Value& items);
     void updateDorloCountWithStr(const std::string& text);

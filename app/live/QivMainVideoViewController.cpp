@@ -182,7 +182,7 @@ void QivMainVideoViewController::viewDidLoad() {
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     headerView = QivMainVideoHeaderView::loadFromNib(screen.width());
     headerView->setFrame({0, 20, screen.width(), kHeaderHeight});
-    headerView->bindMemberM_WithHXMessage_WithClickHeader(curM, memberNames(emGroup.members),
+    headerView->bindMemberM(curM, memberNames(emGroup.members),
                                                           base::bind(self, &QivMainVideoViewController::openHostPage));
     headerView->countLabel->setText(std::to_string(emGroup.groupOccupantsCount));
     view()->addSubview(headerView);
@@ -195,7 +195,7 @@ void QivMainVideoViewController::viewDidLoad() {
 
     sendRoomState(true);
 
-    bottomView->bindKeyBoardBlock_WithGiftOrCameraBolck_WithCloseBlock(
+    bottomView->bindKeyBoardBlock(
         base::bind(self, &QivMainVideoViewController::clickKeyBoardBtn),
         base::bind(self,
                    [](QivMainVideoViewController& s) {

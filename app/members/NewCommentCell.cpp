@@ -131,7 +131,7 @@ void NewCommentCell::refleshData(const SnsCommentModelPtr& comment, double cellw
         for (const auto& line : post->trace_comments) {
             if (!line) continue;
             auto item = ui::makeView<CommentItemLable>();
-            item->initWithFrame_model({12, y, cellwidth - 24, 20}, line);
+            item->initWithFrame({12, y, cellwidth - 24, 20}, line);
             contentView()->addSubview(item);
             commentLines_.push_back(item);
             y += item->frame().height() + kLineGap;

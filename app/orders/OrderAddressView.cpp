@@ -6,7 +6,7 @@
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 
-void OrderAddressView::initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order) {
+void OrderAddressView::initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order) {
     ui::View::initWithFrame(frame);
     const double w = frame.width();
     const double h = frame.height();

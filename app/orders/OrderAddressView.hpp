@@ -7,5 +7,6 @@
 
 class OrderAddressView : public ui::View {
 public:
-    void initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order);
 };

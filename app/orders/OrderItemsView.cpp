@@ -5,7 +5,7 @@
 #include "app/orders/OrderBlocks.hpp"
 #include "app/orders/OrderItemView.hpp"
 
-void OrderItemsView::initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order) {
+void OrderItemsView::initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order) {
     ui::View::initWithFrame(frame);
     const double w = frame.width();
     order_blocks::title(*this, "商品清单");

@@ -4,7 +4,7 @@
 #include "app/model/OrderModel.hpp"
 #include "app/orders/OrderBlocks.hpp"
 
-void OrderPayInfoView::initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order) {
+void OrderPayInfoView::initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order) {
     ui::View::initWithFrame(frame);
     const double w = frame.width();
     order_blocks::title(*this, "订单信息");

@@ -27,7 +27,7 @@ std::shared_ptr<ui::Label> refundFormLabel(const gfx::Rect& frame, const std::st
 
 }  // namespace
 
-void OrderRefundView::initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order) {
+void OrderRefundView::initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order) {
     ui::View::initWithFrame(frame);
     orderModel = order;
     const double w = frame.width();

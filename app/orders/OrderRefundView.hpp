@@ -14,7 +14,8 @@ class OrderRefundView : public ui::View {
 public:
     static constexpr double kHeight = 220;
 
-    void initWithFrame_orderModel(const gfx::Rect& frame, const OrderModelPtr& order);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const OrderModelPtr& order);
 
     std::shared_ptr<ui::TextField> pricetextField;
     std::shared_ptr<ui::TextView> textView;

@@ -15,7 +15,7 @@ std::string tabText(const base::Value& tab, const char* key) {
 
 }  // namespace
 
-void OrderTabView::initWithFrame_imageArray(const gfx::Rect& frame, base::Value imageArray) {
+void OrderTabView::initWithFrame(const gfx::Rect& frame, base::Value imageArray) {
     ui::View::initWithFrame(frame);
     imageArray_ = imageArray.is_array() ? std::move(imageArray) : base::Value::array();
     const double w = tabWidth();
@@ -62,7 +62,9 @@ void OrderTabView::statusButtonClicked(ImageLableButton& button) {
     const int index = button.tag() - kTabTagBase;
     const double w = tabWidth();
     const double h = bounds().height();
-    auto line = lineView_;
-    ui::View::animate(kLineSlideSeconds, [line, index, w, h] { line->setFrame({index * w, h - kBarHeight, w, kBarHeight}); });
+    ui::View::beginAnimations("View Flip");
+    ui::View::setAnimationDuration(kLineSlideSeconds);
+    lineView_->setFrame({index * w, h - kBarHeight, w, kBarHeight});
+    ui::View::commitAnimations();
     if (auto d = delegate()) d->statusButtonClickedWithTag(index);
 }

@@ -28,7 +28,8 @@ public:
 
     // One object a tab, in order, with "title", "img" (icon) and "selectedimg"
     // (icon when chosen); the first tab starts chosen.
-    void initWithFrame_imageArray(const gfx::Rect& frame, base::Value imageArray);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, base::Value imageArray);
     void statusButtonClicked(ImageLableButton& button);
 
     std::shared_ptr<OrderTabViewDelegate> delegate() const { return delegate_.lock(); }

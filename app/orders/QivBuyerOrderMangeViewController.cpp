@@ -87,6 +87,12 @@ std::string QivBuyerOrderMangeViewController::refundHeaderTitle(const RefundRetu
     return "";
 }
 
+void QivBuyerOrderMangeViewController::createData() {
+    state = 10;
+    orderArray.clear();
+    refundArray_.clear();
+}
+
 void QivBuyerOrderMangeViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto self = weakSelf<QivBuyerOrderMangeViewController>();
@@ -95,11 +101,11 @@ void QivBuyerOrderMangeViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivBuyerOrderMangeViewController::back)));
     orderState = 0;
-    state = 10;
+    createData();
 
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();
-    tabView_->initWithFrame_imageArray({0, 64, view()->bounds().width(), kTabBarHeight}, orderTabs());
+    tabView_->initWithFrame({0, 64, view()->bounds().width(), kTabBarHeight}, orderTabs());
     tabView_->setBackgroundColor(gfx::Color::white());
     tabView_->setDelegate(weakSelf<OrderTabViewDelegate>());
     view()->addSubview(tabView_);
@@ -200,7 +206,7 @@ void QivBuyerOrderMangeViewController::statusButtonClickedWithTag(int tag) {
 void QivBuyerOrderMangeViewController::pullDownBuyerOrderRequest() {
     ListNotice::hide(*tableView_);
     refundPaging_.reset();
-    orderArray_.clear();
+    orderArray.clear();
     refundArray_.clear();
     tableView_->reloadData();
     orderPaging_.reload();
@@ -211,7 +217,7 @@ void QivBuyerOrderMangeViewController::pullUpBuyerOrderRequest() { orderPaging_.
 void QivBuyerOrderMangeViewController::pullDownBuyerRefundRequest() {
     ListNotice::hide(*tableView_);
     orderPaging_.reset();
-    orderArray_.clear();
+    orderArray.clear();
     refundArray_.clear();
     tableView_->reloadData();
     refundPaging_.reload();
@@ -240,7 +246,7 @@ void QivBuyerOrderMangeViewController::listFailed(const base::Error&) {
 }
 
 void QivBuyerOrderMangeViewController::showNotice(bool failed) {
-    const bool empty = orderState == kRefundTab ? refundArray_.empty() : orderArray_.empty();
+    const bool empty = orderState == kRefundTab ? refundArray_.empty() : orderArray.empty();
     const char* text = !empty ? "" : failed ? ListNotice::kLoadFailed
                                  : orderState == kRefundTab ? ListNotice::kNoRefunds
                                                             : ListNotice::kNoOrders;
@@ -248,7 +254,7 @@ void QivBuyerOrderMangeViewController::showNotice(bool failed) {
 }
 
 int QivBuyerOrderMangeViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<int>(orderState == kRefundTab ? refundArray_.size() : orderArray_.size());
+    return static_cast<int>(orderState == kRefundTab ? refundArray_.size() : orderArray.size());
 }
 
 int QivBuyerOrderMangeViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {
@@ -256,7 +262,7 @@ int QivBuyerOrderMangeViewController::tableView_numberOfRowsInSection(ui::TableV
     if (orderState == kRefundTab) {
         return index < refundArray_.size() ? static_cast<int>(refundArray_[index]->extend_order_goods.size()) : 0;
     }
-    return index < orderArray_.size() ? static_cast<int>(orderArray_[index]->extend_order_goods.size()) : 0;
+    return index < orderArray.size() ? static_cast<int>(orderArray[index]->extend_order_goods.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> QivBuyerOrderMangeViewController::tableView_cellForRowAtIndexPath(
@@ -265,7 +271,7 @@ std::shared_ptr<ui::TableViewCell> QivBuyerOrderMangeViewController::tableView_c
                                                                           indexPath);
     const auto section = static_cast<std::size_t>(indexPath.section);
     const GoodsModelList& goods = orderState == kRefundTab ? refundArray_.at(section)->extend_order_goods
-                                                           : orderArray_.at(section)->extend_order_goods;
+                                                           : orderArray.at(section)->extend_order_goods;
     if (const auto& line = goods.at(static_cast<std::size_t>(indexPath.row))) cell->bindGoodsModelWithGm(*line);
     return cell;
 }
@@ -293,9 +299,9 @@ std::shared_ptr<ui::View> QivBuyerOrderMangeViewController::tableView_viewForHea
             title = refundHeaderTitle(*refundArray_[index]);
             number = "订单编号:" + refundArray_[index]->order_sn;
         }
-    } else if (index < orderArray_.size()) {
+    } else if (index < orderArray.size()) {
         title = orderHeaderTitle(state);
-        number = "订单编号:" + orderArray_[index]->order_sn;
+        number = "订单编号:" + orderArray[index]->order_sn;
     }
     return order_header::make(w, title, number);
 }
@@ -317,7 +323,7 @@ std::shared_ptr<ui::View> QivBuyerOrderMangeViewController::tableView_viewForFoo
         made = footer;
     } else {
         auto footer = ui::makeView<QivBuyerOrderFooterView>({0, 0, w, kFooterHeight});
-        if (index < orderArray_.size()) footer->bindOrderModelWithOm(orderArray_[index], state);
+        if (index < orderArray.size()) footer->bindOrderModelWithOm(orderArray[index], state);
         footer->bindOrderBtnClickWithBlock(
             base::bind(self, [](QivBuyerOrderMangeViewController& s, const OrderModelPtr& order, int action) {
                 s.curOm = order;
@@ -343,12 +349,12 @@ void QivBuyerOrderMangeViewController::tableView_didSelectRowAtIndexPath(ui::Tab
                                                                         const ui::IndexPath& indexPath) {
     if (orderState == kRefundTab) return;
     const auto index = static_cast<std::size_t>(indexPath.section);
-    if (index >= orderArray_.size()) return;
+    if (index >= orderArray.size()) return;
     auto detail = ui::makeController<QivPublishOrderDetailViewController>();
     detail->setHidesBottomBarWhenPushed(true);
     detail->setState(state);
     detail->setPayable(true);
-    detail->setModel(orderArray_[index]);
+    detail->setModel(orderArray[index]);
     detail->hideConsigneeOfVideoOrder();
     pushScreen(*this, detail);
 }
@@ -367,7 +373,8 @@ void QivBuyerOrderMangeViewController::orderBtnClickWithModel(const OrderModelPt
             confirm("您确定要取消订单吗?", kCancelOrder);
             break;
         case QivBuyerOrderFooterView::kPay:
-            pushScreen(*this, ScreenDirectory::shared().payOrder(order));
+            payMentVc = ScreenDirectory::shared().payOrder(order);
+            pushScreen(*this, payMentVc);
             break;
         case QivBuyerOrderFooterView::kRefund:
         case QivBuyerOrderFooterView::kReturnGoods: {
@@ -435,7 +442,7 @@ void QivBuyerOrderMangeViewController::acted(const std::string& text, double sec
 }
 
 void QivBuyerOrderMangeViewController::removeOrder(const OrderModelPtr& order) {
-    std::erase(orderArray_, order);
+    std::erase(orderArray, order);
     tableView_->reloadData();
     showNotice(false);
 }
@@ -496,8 +503,8 @@ void QivBuyerOrderMangeViewController::act(PendingAction action, ui::AlertView& 
                                                         RequestHUD::failureText(self, kRefundActionSeconds));
             break;
         case kSendBack: {
-            auto field = alert.textFieldAtIndex(0);
-            const std::string text = field ? field->text() : std::string();
+            textF = alert.textFieldAtIndex(0);
+            const std::string text = textF ? textF->text() : std::string();
             if (text.empty() || !refund) return;
             sendBackViewNumWith(refund, text);
             break;

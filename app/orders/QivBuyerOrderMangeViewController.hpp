@@ -89,7 +89,7 @@ public:
 
     const std::shared_ptr<OrderTabView>& tabView() const { return tabView_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::vector<OrderModelPtr>& orders() const { return orderArray_; }
+    const std::vector<OrderModelPtr>& orders() const { return orderArray; }
     const std::vector<RefundReturnModelPtr>& refunds() const { return refundArray_; }
     // The footer last made for a section, while it lives.
     std::shared_ptr<QivBuyerOrderFooterView> orderFooter(int section) const;
@@ -99,8 +99,14 @@ public:
 
     OrderModelPtr curOm;
     RefundReturnModelPtr curRm;
+    // The payment screen the "付款" button opened last.
+    std::shared_ptr<ui::ViewController> payMentVc;
+    // The send-back alert's field, read when the alert is confirmed.
+    std::shared_ptr<ui::TextField> textF;
 
 private:
+    // The first tab's state with nothing listed yet.
+    void createData();
     void back();
     void setUpPaging();
     void listArrived(int page, bool replaced);
@@ -115,9 +121,9 @@ private:
 
     std::shared_ptr<OrderTabView> tabView_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::vector<OrderModelPtr> orderArray_;
+    std::vector<OrderModelPtr> orderArray;
     std::vector<RefundReturnModelPtr> refundArray_;
-    PagedList<OrderModel> orderPaging_{orderArray_};
+    PagedList<OrderModel> orderPaging_{orderArray};
     PagedList<RefundReturnModel> refundPaging_{refundArray_};
     std::map<int, std::weak_ptr<ui::View>> footers_;
 };

@@ -44,11 +44,11 @@ void QivOrderDetailViewController::loadingData() {
 void QivOrderDetailViewController::refleshView(const OrderModelPtr& order) {
     const double w = contentView->bounds().width();
     auto address = std::make_shared<OrderAddressView>();
-    address->initWithFrame_orderModel({0, 0, w, 64}, order);
+    address->initWithFrame({0, 0, w, 64}, order);
     auto pay = std::make_shared<OrderPayInfoView>();
-    pay->initWithFrame_orderModel({0, address->frame().maxY() + kGap, w, 149}, order);
+    pay->initWithFrame({0, address->frame().maxY() + kGap, w, 149}, order);
     auto items = std::make_shared<OrderItemsView>();
-    items->initWithFrame_orderModel({0, pay->frame().maxY() + kGap, w, 200}, order);
+    items->initWithFrame({0, pay->frame().maxY() + kGap, w, 200}, order);
     for (const auto& block : std::initializer_list<std::shared_ptr<ui::View>>{address, pay, items}) {
         block->setBackgroundColor(gfx::Color::white());
         contentView->addSubview(block);

@@ -60,7 +60,7 @@ void QivOrderListViewController::viewDidLoad() {
         DVUtils::backButtonForTarget(base::bind(self, &QivOrderListViewController::backButtonClicked)));
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();
-    tabView_->initWithFrame_imageArray({0, 64, screen.width(), kOrderListTabHeight}, secondListTabs());
+    tabView_->initWithFrame({0, 64, screen.width(), kOrderListTabHeight}, secondListTabs());
     tabView_->setBackgroundColor(gfx::Color::white());
     tabView_->setDelegate(weakSelf<OrderTabViewDelegate>());
     view()->addSubview(tabView_);
@@ -114,7 +114,7 @@ void QivOrderListViewController::backButtonClicked() { popScreen(*this); }
 void QivOrderListViewController::statusButtonClickedWithTag(int tag) {
     cur_status = tag * 10 + 10;
     // The sections of the tab left behind would take this tab's buttons.
-    orders_.clear();
+    dataArray.clear();
     refunds_.clear();
     mTableView_->reloadData();
     loadingData();
@@ -152,14 +152,14 @@ void QivOrderListViewController::failed(const base::Error&) {
 }
 
 int QivOrderListViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<int>(cur_status == kRefundStatus ? refunds_.size() : orders_.size());
+    return static_cast<int>(cur_status == kRefundStatus ? refunds_.size() : dataArray.size());
 }
 
 const GoodsModelList* QivOrderListViewController::goodsOf(int section) const {
     const auto index = static_cast<std::size_t>(section);
     // A refund request names its goods as the order had them.
     if (cur_status == kRefundStatus) return index < refunds_.size() ? &refunds_[index]->extend_order_goods : nullptr;
-    return index < orders_.size() ? &orders_[index]->goods_list : nullptr;
+    return index < dataArray.size() ? &dataArray[index]->goods_list : nullptr;
 }
 
 int QivOrderListViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {
@@ -201,8 +201,8 @@ std::shared_ptr<ui::View> QivOrderListViewController::tableView_viewForHeaderInS
     std::string sn;
     if (cur_status == kRefundStatus) {
         if (index < refunds_.size()) sn = refunds_[index]->order_sn;
-    } else if (index < orders_.size()) {
-        sn = orders_[index]->order_sn;
+    } else if (index < dataArray.size()) {
+        sn = dataArray[index]->order_sn;
     }
     header->orderNoLabel->setText("订单编号:" + sn);
     return header;
@@ -214,8 +214,8 @@ std::shared_ptr<ui::View> QivOrderListViewController::tableView_viewForFooterInS
     const auto index = static_cast<std::size_t>(section);
     if (cur_status == kRefundStatus) {
         if (index < refunds_.size()) footer->refleshData(refunds_[index]);
-    } else if (index < orders_.size()) {
-        footer->refleshData(orders_[index], cur_status);
+    } else if (index < dataArray.size()) {
+        footer->refleshData(dataArray[index], cur_status);
     }
     auto self = sharedSelf<QivOrderListViewController>();
     for (const auto& button : {footer->operateBt0, footer->operateBt1, footer->operateBt2}) {
@@ -240,8 +240,8 @@ void QivOrderListViewController::tableView_didSelectRowAtIndexPath(ui::TableView
             order = std::make_shared<OrderModel>();
             order->order_id = refunds_[index]->order_id;
         }
-    } else if (index < orders_.size()) {
-        order = orders_[index];
+    } else if (index < dataArray.size()) {
+        order = dataArray[index];
     }
     if (!order) return;
     auto detail = std::make_shared<QivOrderDetailViewController>();
@@ -281,7 +281,7 @@ void QivOrderListViewController::alertView_clickedButtonAtIndex(ui::AlertView&, 
 }
 
 void QivOrderListViewController::removeOrder(const OrderModelPtr& order) {
-    std::erase(orders_, order);
+    std::erase(dataArray, order);
     mTableView_->reloadData();
 }
 

@@ -57,9 +57,11 @@ public:
     int cur_status = 10;
     const std::shared_ptr<OrderTabView>& tabView() const { return tabView_; }
     const std::shared_ptr<ui::TableView>& mTableView() const { return mTableView_; }
-    const std::vector<OrderModelPtr>& orders() const { return orders_; }
+    const std::vector<OrderModelPtr>& orders() const { return dataArray; }
     const std::vector<RefundReturnModelPtr>& refunds() const { return refunds_; }
     std::shared_ptr<OrderFooterView> footer(int section) const;
+    // The page last asked for of the list shown (orders, or refunds on the last tab).
+    int curpage() const { return cur_status == kRefundStatus ? refundPaging_.page() : orderPaging_.page(); }
 
 private:
     void arrived(int page, bool replaced);
@@ -70,9 +72,9 @@ private:
 
     std::shared_ptr<OrderTabView> tabView_;
     std::shared_ptr<ui::TableView> mTableView_;
-    std::vector<OrderModelPtr> orders_;
+    std::vector<OrderModelPtr> dataArray;
     std::vector<RefundReturnModelPtr> refunds_;
-    PagedList<OrderModel> orderPaging_{orders_};
+    PagedList<OrderModel> orderPaging_{dataArray};
     PagedList<RefundReturnModel> refundPaging_{refunds_};
     std::vector<std::weak_ptr<OrderFooterView>> footers_;
     RefundReturnModelPtr cancelling_;

@@ -90,7 +90,7 @@ void QivOrderRefundViewController::viewDidLoad() {
     contentView->addSubview(closer);
 
     refuseview = std::make_shared<OrderRefundView>();
-    refuseview->initWithFrame_orderModel({0, goodsBlock->frame().maxY() + 15, w, OrderRefundView::kHeight}, orderModel_);
+    refuseview->initWithFrame({0, goodsBlock->frame().maxY() + 15, w, OrderRefundView::kHeight}, orderModel_);
     refuseview->setBackgroundColor(gfx::Color::white());
     refuseview->pricetextField->setDelegate(weakSelf<ui::TextFieldDelegate>());
     refuseview->textView->setDelegate(weakSelf<ui::TextViewDelegate>());

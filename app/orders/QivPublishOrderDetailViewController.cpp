@@ -334,8 +334,8 @@ void QivPublishOrderDetailViewController::shipped() {
     base::RunLoop::main().postAfter(kShippedSeconds,
                                     base::bind(weakSelf<QivPublishOrderDetailViewController>(),
                                                [](QivPublishOrderDetailViewController& s) {
-                                                   if (!s.fahuoSuccessBlock_) return;
-                                                   s.fahuoSuccessBlock_();
+                                                   if (!s.fahuoSuccessBlock) return;
+                                                   s.fahuoSuccessBlock();
                                                    popScreen(s);
                                                }));
 }

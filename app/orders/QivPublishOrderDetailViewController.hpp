@@ -53,7 +53,7 @@ public:
     // A video order has no consignee: its block and the gap under it go, so
     // the page starts with the payment. The openers call it after setModel.
     void hideConsigneeOfVideoOrder();
-    void bingFahuoWithBlock(base::Callback<void()> block) { fahuoSuccessBlock_ = std::move(block); }
+    void bingFahuoWithBlock(base::Callback<void()> block) { fahuoSuccessBlock = std::move(block); }
 
     void viewWillAppear(bool animated) override;
 
@@ -105,7 +105,7 @@ private:
     int state_ = 0;
     bool isUnprocessedOrder_ = false;
     bool payable_ = false;
-    base::Callback<void()> fahuoSuccessBlock_;
+    base::Callback<void()> fahuoSuccessBlock;
     // Blocks stack in the order they were added.
     double nextTop_ = 0;
 };

@@ -52,7 +52,7 @@ void QivPublishOrderViewController::createViews() {
 
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();
-    tabView_->initWithFrame_imageArray({0, 0, screen.width(), kTabBarHeight}, sellerOrderTabs());
+    tabView_->initWithFrame({0, 0, screen.width(), kTabBarHeight}, sellerOrderTabs());
     tabView_->setBackgroundColor(gfx::Color::white());
     tabView_->setDelegate(weakSelf<OrderTabViewDelegate>());
     view()->addSubview(tabView_);
@@ -78,7 +78,7 @@ void QivPublishOrderViewController::createEvents() {
                   base::bind(self, &QivPublishOrderViewController::arrived),
                   base::bind(self, [](QivPublishOrderViewController& s, const base::Error&) {
                       s.endfresh();
-                      if (s.orderArray_.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
+                      if (s.orderArray.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
                   }));
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPublishOrderViewController::pullDownSellOrderRequest)));
@@ -96,7 +96,7 @@ void QivPublishOrderViewController::statusButtonClickedWithTag(int tag) {
     state = tag * 10 + 10;
     // Rows of the tab left behind would take the new tab's footer (a ship
     // button on an unpaid order): they go before the new tab is asked for.
-    orderArray_.clear();
+    orderArray.clear();
     tableView_->reloadData();
     pullDownSellOrderRequest();
 }
@@ -115,22 +115,22 @@ void QivPublishOrderViewController::endfresh() {
 void QivPublishOrderViewController::arrived(int, bool) {
     endfresh();
     tableView_->reloadData();
-    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoOrders : "");
+    ListNotice::show(*tableView_, orderArray.empty() ? ListNotice::kNoOrders : "");
 }
 
 int QivPublishOrderViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<int>(orderArray_.size());
+    return static_cast<int>(orderArray.size());
 }
 
 int QivPublishOrderViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {
     const auto index = static_cast<std::size_t>(section);
-    return index < orderArray_.size() ? static_cast<int>(orderArray_[index]->extend_order_goods.size()) : 0;
+    return index < orderArray.size() ? static_cast<int>(orderArray[index]->extend_order_goods.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> QivPublishOrderViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = tableView.dequeueReusableCell<QivOrderTableViewCell>(QivOrderTableViewCell::kIdentifier, indexPath);
-    const auto& goods = orderArray_.at(static_cast<std::size_t>(indexPath.section))->extend_order_goods;
+    const auto& goods = orderArray.at(static_cast<std::size_t>(indexPath.section))->extend_order_goods;
     if (const auto& line = goods.at(static_cast<std::size_t>(indexPath.row))) cell->bindGoodsModelWithGm(*line);
     return cell;
 }
@@ -151,7 +151,7 @@ std::optional<double> QivPublishOrderViewController::tableView_heightForFooterIn
 std::shared_ptr<ui::View> QivPublishOrderViewController::tableView_viewForHeaderInSection(ui::TableView&,
                                                                                          int section) {
     const auto index = static_cast<std::size_t>(section);
-    const std::string number = index < orderArray_.size() ? "订单编号:" + orderArray_[index]->order_sn : "";
+    const std::string number = index < orderArray.size() ? "订单编号:" + orderArray[index]->order_sn : "";
     return order_header::make(ui::Screen::mainScreen().bounds().width(), headerTitle(state), number);
 }
 
@@ -160,7 +160,7 @@ std::shared_ptr<ui::View> QivPublishOrderViewController::tableView_viewForFooter
     const auto index = static_cast<std::size_t>(section);
     auto footer = ui::makeView<QivOrderManagerFooterView>(
         {0, 0, ui::Screen::mainScreen().bounds().width(), QivOrderManagerFooterView::kHeight});
-    if (index < orderArray_.size()) footer->bindOrderModelWithOm(orderArray_[index], state);
+    if (index < orderArray.size()) footer->bindOrderModelWithOm(orderArray[index], state);
     footer->bindsendGoodsBtnClickWithBlock(
         base::bind(weakSelf<QivPublishOrderViewController>(), &QivPublishOrderViewController::sendGoodsWithOm));
     if (footers_.size() <= index) footers_.resize(index + 1);
@@ -175,7 +175,7 @@ std::shared_ptr<QivOrderManagerFooterView> QivPublishOrderViewController::footer
 
 void QivPublishOrderViewController::tableView_didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto index = static_cast<std::size_t>(indexPath.section);
-    if (index < orderArray_.size()) sendGoodsWithOm(orderArray_[index]);
+    if (index < orderArray.size()) sendGoodsWithOm(orderArray[index]);
 }
 
 void QivPublishOrderViewController::sendGoodsWithOm(const OrderModelPtr& om) {

@@ -55,7 +55,7 @@ public:
 
     const std::shared_ptr<OrderTabView>& tabView() const { return tabView_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::vector<OrderModelPtr>& orders() const { return orderArray_; }
+    const std::vector<OrderModelPtr>& orders() const { return orderArray; }
     // The page the next pull-up asks for.
     int page() const { return paging_.nextPage(); }
     // The footer last made for a section, while it lives.
@@ -71,7 +71,7 @@ private:
 
     std::shared_ptr<OrderTabView> tabView_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::vector<OrderModelPtr> orderArray_;
-    PagedList<OrderModel> paging_{orderArray_};
+    std::vector<OrderModelPtr> orderArray;
+    PagedList<OrderModel> paging_{orderArray};
     std::vector<std::weak_ptr<QivOrderManagerFooterView>> footers_;
 };

@@ -43,7 +43,7 @@ void QivPublishRefundViewController::createViews() {
 
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     tabView_ = std::make_shared<OrderTabView>();
-    tabView_->initWithFrame_imageArray({0, 0, screen.width(), kTabBarHeight}, refundTabs());
+    tabView_->initWithFrame({0, 0, screen.width(), kTabBarHeight}, refundTabs());
     tabView_->setBackgroundColor(gfx::Color::white());
     tabView_->setUserInteractionEnabled(true);
     tabView_->setDelegate(weakSelf<OrderTabViewDelegate>());
@@ -70,7 +70,7 @@ void QivPublishRefundViewController::createEvents() {
                   base::bind(self, &QivPublishRefundViewController::arrived),
                   base::bind(self, [](QivPublishRefundViewController& s, const base::Error&) {
                       s.endfresh();
-                      if (s.orderArray_.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
+                      if (s.orderArray.empty()) ListNotice::show(*s.tableView_, ListNotice::kLoadFailed);
                   }));
     tableView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(
         base::bind(self, &QivPublishRefundViewController::pullDownSellOrderRequest)));
@@ -98,7 +98,7 @@ void QivPublishRefundViewController::viewWillAppear(bool animated) {
 void QivPublishRefundViewController::statusButtonClickedWithTag(int tag) {
     state = tag + 1;
     // The rows of the tab left behind would take this tab's buttons.
-    orderArray_.clear();
+    orderArray.clear();
     tableView_->reloadData();
     pullDownSellOrderRequest();
 }
@@ -117,23 +117,23 @@ void QivPublishRefundViewController::endfresh() {
 void QivPublishRefundViewController::arrived(int, bool) {
     endfresh();
     tableView_->reloadData();
-    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoRefunds : "");
+    ListNotice::show(*tableView_, orderArray.empty() ? ListNotice::kNoRefunds : "");
 }
 
 int QivPublishRefundViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<int>(orderArray_.size());
+    return static_cast<int>(orderArray.size());
 }
 
 int QivPublishRefundViewController::tableView_numberOfRowsInSection(ui::TableView&, int section) {
     const auto index = static_cast<std::size_t>(section);
-    return index < orderArray_.size() ? static_cast<int>(orderArray_[index]->extend_order_goods.size()) : 0;
+    return index < orderArray.size() ? static_cast<int>(orderArray[index]->extend_order_goods.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> QivPublishRefundViewController::tableView_cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath) {
     auto cell = tableView.dequeueReusableCell<QivPublisRefundTableViewCell>(QivPublisRefundTableViewCell::kIdentifier,
                                                                             indexPath);
-    const auto& goods = orderArray_.at(static_cast<std::size_t>(indexPath.section))->extend_order_goods;
+    const auto& goods = orderArray.at(static_cast<std::size_t>(indexPath.section))->extend_order_goods;
     if (const auto& line = goods.at(static_cast<std::size_t>(indexPath.row))) cell->bindGoodsModelWithGm(*line);
     return cell;
 }
@@ -156,7 +156,7 @@ std::shared_ptr<ui::View> QivPublishRefundViewController::tableView_viewForHeade
     auto header = ui::makeView<QivRefundHeaderView>(
         {0, 0, ui::Screen::mainScreen().bounds().width(), QivRefundHeaderView::kHeight});
     const auto index = static_cast<std::size_t>(section);
-    if (index < orderArray_.size()) header->bindHeaderDataWithRefundM(*orderArray_[index], state);
+    if (index < orderArray.size()) header->bindHeaderDataWithRefundM(*orderArray[index], state);
     return header;
 }
 
@@ -166,7 +166,7 @@ std::shared_ptr<ui::View> QivPublishRefundViewController::tableView_viewForFoote
     auto footer = ui::makeView<QivRefundFooterView>(
         {0, 0, ui::Screen::mainScreen().bounds().width(), QivRefundFooterView::kHeight});
     const auto index = static_cast<std::size_t>(section);
-    if (index < orderArray_.size()) footer->bindRefundModelWithRm(orderArray_[index], state);
+    if (index < orderArray.size()) footer->bindRefundModelWithRm(orderArray[index], state);
     footer->bindAgreeBtnClickWithBlock(base::bind(self, [](QivPublishRefundViewController& s, const RefundReturnModelPtr& rm) {
         s.confirm(rm, "您确定要同意退款(退货)吗?", "同意", kAgree);
     }));
@@ -191,9 +191,9 @@ std::shared_ptr<QivRefundFooterView> QivPublishRefundViewController::footer(int 
 void QivPublishRefundViewController::tableView_didSelectRowAtIndexPath(ui::TableView&,
                                                                       const ui::IndexPath& indexPath) {
     const auto index = static_cast<std::size_t>(indexPath.section);
-    if (index >= orderArray_.size()) return;
+    if (index >= orderArray.size()) return;
     auto detail = ui::makeController<QivRefundDetailViewController>();
-    detail->setModel(orderArray_[index]);
+    detail->setModel(orderArray[index]);
     detail->setHidesBottomBarWhenPushed(true);
     pushScreen(*this, detail);
 }
@@ -219,9 +219,9 @@ void QivPublishRefundViewController::alertView_clickedButtonAtIndex(ui::AlertVie
 
 void QivPublishRefundViewController::done(const RefundReturnModelPtr& rm, const std::string& text) {
     HUDHelper::addHUDInView(view(), text, kRefundDoneSeconds);
-    std::erase(orderArray_, rm);
+    std::erase(orderArray, rm);
     tableView_->reloadData();
-    ListNotice::show(*tableView_, orderArray_.empty() ? ListNotice::kNoRefunds : "");
+    ListNotice::show(*tableView_, orderArray.empty() ? ListNotice::kNoRefunds : "");
 }
 
 void QivPublishRefundViewController::agreeBtnWithRm(const RefundReturnModelPtr& rm, int sellerState) {

@@ -65,7 +65,7 @@ public:
 
     const std::shared_ptr<OrderTabView>& tabView() const { return tabView_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::vector<RefundReturnModelPtr>& refunds() const { return orderArray_; }
+    const std::vector<RefundReturnModelPtr>& refunds() const { return orderArray; }
     int page() const { return paging_.nextPage(); }
     std::shared_ptr<QivRefundFooterView> footer(int section) const;
 
@@ -83,7 +83,7 @@ private:
     std::shared_ptr<ui::View> rightButton_;
     std::shared_ptr<OrderTabView> tabView_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::vector<RefundReturnModelPtr> orderArray_;
-    PagedList<RefundReturnModel> paging_{orderArray_};
+    std::vector<RefundReturnModelPtr> orderArray;
+    PagedList<RefundReturnModel> paging_{orderArray};
     std::vector<std::weak_ptr<QivRefundFooterView>> footers_;
 };

@@ -31,6 +31,8 @@ std::shared_ptr<ui::Label> refundDetailLabel(const gfx::Rect& frame, const std::
 
 }  // namespace
 
+QivRefundDetailViewController::~QivRefundDetailViewController() { removeKVO(); }
+
 void QivRefundDetailViewController::setModel(const RefundReturnModelPtr& model) {
     model_ = model;
     if (tableView) {
@@ -54,11 +56,9 @@ void QivRefundDetailViewController::viewWillAppear(bool animated) {
 }
 
 void QivRefundDetailViewController::initSubView() {
-    auto self = weakSelf<QivRefundDetailViewController>();
     view()->setBackgroundColor(gfx::Color::fromRGB(242, 242, 242));
     setTitle("订单详情");
-    navigationItem()->setLeftBarButtonItem(
-        DVUtils::backButtonForTarget(base::bind(self, [](QivRefundDetailViewController& s) { popScreen(s); })));
+    addBackBarButtonItem();
     setAutomaticallyAdjustsScrollViewInsets(false);
     const gfx::Rect screen = ui::Screen::mainScreen().bounds();
     const double w = screen.width();
@@ -118,9 +118,30 @@ void QivRefundDetailViewController::initSubView() {
     payView->addSubview(reasonView);
     linerView->addSubview(payView);
 
-    fitTableToContent(tableView);
+    addKVO();
     tableView->reloadData();
 }
+
+void QivRefundDetailViewController::addKVO() {
+    tableView->contentSizeObservers().add(
+        [weak = weakSelf<QivRefundDetailViewController>()](const gfx::Size&, const gfx::Size&) {
+            if (auto screen = weak.lock()) screen->reframeTabView();
+        },
+        this);
+}
+
+void QivRefundDetailViewController::removeKVO() {
+    if (tableView) tableView->contentSizeObservers().removeAll(this);
+}
+
+void QivRefundDetailViewController::reframeTabView() { reframeTableToContent(*tableView); }
+
+void QivRefundDetailViewController::addBackBarButtonItem() {
+    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(
+        weakSelf<QivRefundDetailViewController>(), &QivRefundDetailViewController::backToPreViewController)));
+}
+
+void QivRefundDetailViewController::backToPreViewController() { popScreen(*this); }
 
 int QivRefundDetailViewController::tableView_numberOfRowsInSection(ui::TableView&, int) {
     return model_ ? static_cast<int>(model_->extend_order_goods.size()) : 0;

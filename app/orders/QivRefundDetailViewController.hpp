@@ -21,6 +21,7 @@ public:
     static constexpr double kRowHeight = 125;
     static constexpr double kPaymentHeight = 210;
 
+    ~QivRefundDetailViewController() override;
     void setModel(const RefundReturnModelPtr& model);
     const RefundReturnModelPtr& model() const { return model_; }
 
@@ -44,6 +45,13 @@ public:
     std::shared_ptr<ui::TextView> reasonView;
     // "退货运单:…" once the buyer has sent the goods back.
     std::shared_ptr<ui::Label> waybillLabel;
+
+    // The goods table keeps the height of its content (it does not scroll).
+    void addKVO();
+    void removeKVO();
+    void reframeTabView();
+    void addBackBarButtonItem();
+    void backToPreViewController();
 
 private:
     void initSubView();

@@ -23,7 +23,7 @@ void QivRefundFooterView::initWithFrame(const gfx::Rect& frame) {
     auto self = weakSelf<QivRefundFooterView>();
     disAgreeBtn->addAction(base::bind(self, [](QivRefundFooterView& f) { if (f.rm) f.disAgreeBtnClick(f.rm); }),
                            ui::ControlEvents::TouchUpInside);
-    agreeBtn->addAction(base::bind(self, [](QivRefundFooterView& f) { if (f.rm) f.agreenBtnClick(f.rm); }),
+    agreeBtn->addAction(base::bind(self, &QivRefundFooterView::agreeBtnClick),
                         ui::ControlEvents::TouchUpInside);
     firmReviceBtn->addAction(base::bind(self, [](QivRefundFooterView& f) { if (f.rm) f.firmReviceBtnClick(f.rm); }),
                              ui::ControlEvents::TouchUpInside);
@@ -49,4 +49,8 @@ void QivRefundFooterView::bindRefundModelWithRm(const RefundReturnModelPtr& refu
     } else {
         doneStateLabel->setText(refund->seller_state == 2 ? "[已退款]" : refund->seller_state == 3 ? "[已拒绝]" : "");
     }
+}
+
+void QivRefundFooterView::agreeBtnClick() {
+    if (rm) agreenBtnClick(rm);
 }

@@ -22,6 +22,8 @@ public:
     void bindAgreeBtnClickWithBlock(Block block) { agreenBtnClick = std::move(block); }
     void bindDisAgreeBtnClickWithBlock(Block block) { disAgreeBtnClick = std::move(block); }
     void bindFirmReviceBtnClickWithBlock(Block block) { firmReviceBtnClick = std::move(block); }
+    // The agree button: the bound block hears the request.
+    void agreeBtnClick();
 
     RefundReturnModelPtr rm;
     std::shared_ptr<ui::Label> refundMoneyLabel;

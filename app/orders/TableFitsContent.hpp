@@ -7,3 +7,5 @@
 #include "platform/ui/TableView.hpp"
 
 void fitTableToContent(const std::shared_ptr<ui::TableView>& table);
+// The table takes the height of its content now.
+void reframeTableToContent(ui::TableView& table);

@@ -47,7 +47,7 @@ std::shared_ptr<ui::Label> CommentItemLable::makeLabel(const gfx::AttributedText
     return label;
 }
 
-void CommentItemLable::initWithFrame_model(const gfx::Rect& frame, const SnsCommentModelPtr& comment) {
+void CommentItemLable::initWithFrame(const gfx::Rect& frame, const SnsCommentModelPtr& comment) {
     ui::View::initWithFrame(frame);
     const auto text = comment ? lineText(*comment) : gfx::AttributedText();
     const double height = heightOf(text, frame.width());

@@ -15,7 +15,8 @@ class Label;
 
 class CommentItemLable : public ui::View {
 public:
-    void initWithFrame_model(const gfx::Rect& frame, const SnsCommentModelPtr& comment);
+    using ui::View::initWithFrame;
+    void initWithFrame(const gfx::Rect& frame, const SnsCommentModelPtr& comment);
 
     // The nick, or the account name when the nick is empty.
     static std::string shownName(const MemberModelPtr& member);

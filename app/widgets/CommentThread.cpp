@@ -28,7 +28,7 @@ void CommentThread::build(ui::View& screenView, const std::shared_ptr<ui::View>&
         ui::makeView<ui::View>({kThreadInset, header->frame().height(), width - 2 * kThreadInset, 0});
     commentsView_->setBackgroundColor(gfx::Color::fromWhite(0.93));
     contentView_->addSubview(commentsView_);
-    comment_y0_ = comment_y_ = commentsView_->frame().origin.y + kThreadPadding;
+    comment_y0 = comment_y = commentsView_->frame().origin.y + kThreadPadding;
     contentView_->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(std::move(reload)));
     contentView_->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock(std::move(more)));
 }
@@ -38,18 +38,19 @@ void CommentThread::show(std::size_t count, bool replaced, const MakeLine& make)
     if (replaced) {
         for (const auto& line : lines_) line->removeFromSuperview();
         lines_.clear();
-        comment_y_ = comment_y0_;
+        comment_y = comment_y0;
     }
     for (std::size_t i = lines_.size(); i < count; ++i) {
-        auto line = make(i, {kLineInset, comment_y_, width - 2 * kLineInset, 0});
+        auto line = make(i, {kLineInset, comment_y, width - 2 * kLineInset, 0});
         if (!line) continue;
         contentView_->addSubview(line);
         lines_.push_back(line);
-        comment_y_ += line->frame().height();
+        comment_y += line->frame().height();
     }
     auto box = commentsView_->frame();
-    commentsView_->setFrame({box.origin.x, box.origin.y, box.width(), comment_y_ - comment_y0_ + kThreadPadding});
-    contentView_->setContentSize({width, comment_y_});
+    commentsView_->setFrame(
+        {box.origin.x, box.origin.y, box.width(), comment_y - comment_y0 + kThreadPadding});
+    contentView_->setContentSize({width, comment_y});
 }
 
 void CommentThread::endRefreshing(int page) {

@@ -64,6 +64,7 @@ private:
     std::shared_ptr<ui::ScrollView> contentView_;
     std::shared_ptr<ui::View> commentsView_;
     std::vector<std::shared_ptr<ui::View>> lines_;
-    double comment_y0_ = 0;
-    double comment_y_ = 0;
+    // Where the first line starts, and where the next one goes.
+    double comment_y0 = 0;
+    double comment_y = 0;
 };

@@ -34,12 +34,16 @@ void QivArticleCommentTableViewCell2::bindSnsTraceModel(const SnsTracelogModelPt
                                                         Body::CommentBlock replayBlock, Body::PostBlock moreBlock,
                                                         Body::PostBlock shareBlock, Body::PostBlock forwardBlock,
                                                         Body::PostBlock liveBlock) {
+    keepBlocks(std::move(commentBlock), std::move(delBlock), std::move(replayBlock), std::move(moreBlock),
+               std::move(shareBlock), std::move(forwardBlock), std::move(liveBlock));
     model_ = post;
     if (!post) return;
     confWithModel(*post);
-    bottomVC_->bindSnsTraceModel(post, std::move(commentBlock), std::move(delBlock), std::move(replayBlock),
-                                 std::move(moreBlock), std::move(shareBlock), std::move(forwardBlock),
-                                 std::move(liveBlock));
+    createBottomVcWith(post);
+}
+
+void QivArticleCommentTableViewCell2::createBottomVcWith(const SnsTracelogModelPtr& post) {
+    bindBody(*bottomVC_, post);
     bottomVC_->stack()->layoutSubviews();
     calculatHeight();
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/widgets/QivCommentCellBottomViewController.hpp"
+#include "app/widgets/FeedCellBlocks.hpp"
 #include "platform/ui/TableViewCell.hpp"
 
 class LinerLayoutVIew;
@@ -15,9 +15,8 @@ namespace ui {
 class Label;
 }
 
-class QivArticleCommentTableViewCell2 : public ui::TableViewCell {
+class QivArticleCommentTableViewCell2 : public ui::TableViewCell, public FeedCellBlocks {
 public:
-    using Body = QivCommentCellBottomViewController;
     static constexpr const char* kReuseIdentifier = "DynamicViewCell";
     static constexpr int kBodyMargin = 20;
     static constexpr double kOperationHeight = 26;
@@ -33,9 +32,12 @@ public:
     const SnsTracelogModelPtr& model() const { return model_; }
     const std::shared_ptr<Body>& bottomVC() const { return bottomVC_; }
     const std::shared_ptr<ui::Label>& oprateLabel() const { return oprateLabel_; }
+    const std::shared_ptr<LinerLayoutVIew>& mainLinerView() const { return mainLinerView_; }
 
 private:
     void confWithModel(const SnsTracelogModel& post);
+    // The body (made with the cell) shows the post, with the callbacks kept.
+    void createBottomVcWith(const SnsTracelogModelPtr& post);
 
     SnsTracelogModelPtr model_;
     std::shared_ptr<ui::Label> oprateLabel_;

@@ -55,8 +55,8 @@ std::vector<std::shared_ptr<QivCommentLineCellView>> QivCommentBottomViewControl
 void QivCommentBottomViewController::bindCommentModles(const std::vector<SnsCommentModelPtr>& models, int margin,
                                                        CommentLineBlock lineBlock, MoreBlock moreBlock,
                                                        std::size_t total) {
-    commentLineCLickBlock_ = std::move(lineBlock);
-    moreBtnClickBlock_ = std::move(moreBlock);
+    commentLineCLickBlock = std::move(lineBlock);
+    moreBtnClickBlock = std::move(moreBlock);
     auto root = stack();
     const auto parts = root->subviews();
     for (const auto& sub : parts) {
@@ -107,7 +107,7 @@ void QivCommentBottomViewController::addMarginVIewWithMargin(int margin) {
 
 void QivCommentBottomViewController::commentLineClick(ui::TapGestureRecognizer& recognizer) {
     auto line = std::dynamic_pointer_cast<QivCommentLineCellView>(recognizer.view());
-    if (line) commentLineCLickBlock_(line->commentModel());
+    if (line) commentLineCLickBlock(line->commentModel());
 }
 
-void QivCommentBottomViewController::moreBtnClick() { moreBtnClickBlock_(); }
+void QivCommentBottomViewController::moreBtnClick() { moreBtnClickBlock(); }

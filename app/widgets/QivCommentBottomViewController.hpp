@@ -43,7 +43,7 @@ private:
     void commentLineClick(ui::TapGestureRecognizer& recognizer);
 
     std::vector<SnsCommentModelPtr> models_;
-    CommentLineBlock commentLineCLickBlock_;
-    MoreBlock moreBtnClickBlock_;
+    CommentLineBlock commentLineCLickBlock;
+    MoreBlock moreBtnClickBlock;
     std::shared_ptr<ui::Button> moreBtn_;
 };

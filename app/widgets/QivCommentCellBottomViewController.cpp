@@ -83,7 +83,7 @@ void QivCommentCellBottomViewController::loadView() {
     forwardFromLabel_->setTextColor(kQuietText);
     forwardFromView_->addSubview(forwardFromLabel_);
 
-    splitview1_ = part<ui::View>(root, 30, width, kSplitHeight);
+    splitview1 = part<ui::View>(root, 30, width, kSplitHeight);
     imagesView_ = part<ui::View>(root, 40, width, kStripHeight);
 
     zhiboView_ = part<ui::View>(root, 50, width, 0);
@@ -92,9 +92,9 @@ void QivCommentCellBottomViewController::loadView() {
     zhiboImgV_->setBackgroundColor(gfx::Color::fromWhite(0.2));
     zhiboImgV_->setContentMode(ui::ContentMode::AspectFill);
     zhiboView_->addSubview(zhiboImgV_);
-    zhiboToumigImgV_ = ui::makeView<ui::ImageView>({0, 0, 44, 44});
-    zhiboToumigImgV_->setImage(gfx::Image::named("zhibo_play.png"));
-    zhiboView_->addSubview(zhiboToumigImgV_);
+    zhiboToumigImgV = ui::makeView<ui::ImageView>({0, 0, 44, 44});
+    zhiboToumigImgV->setImage(gfx::Image::named("zhibo_play.png"));
+    zhiboView_->addSubview(zhiboToumigImgV);
     zhiboStateLabel_ = ui::makeView<ui::Label>({0, 0, 120, 20});
     zhiboStateLabel_->setFont(gfx::Font::system(14));
     zhiboStateLabel_->setTextColor(gfx::Color::white());
@@ -110,18 +110,18 @@ void QivCommentCellBottomViewController::loadView() {
     liveTap->addTarget(self, &QivCommentCellBottomViewController::zhiboBtnClick);
     zhiboView_->addGestureRecognizer(liveTap);
 
-    midView_ = part<ui::View>(root, 60, width, kRowHeight);
+    midView = part<ui::View>(root, 60, width, kRowHeight);
     timeLabel_ = ui::makeView<ui::Label>({0, 5, 100, 20});
     timeLabel_->setFont(gfx::Font::system(11));
     timeLabel_->setTextColor(kQuietText);
-    midView_->addSubview(timeLabel_);
+    midView->addSubview(timeLabel_);
     delBtn_ = rowButton("删除");
     // The button starts a point after the time; its title keeps the space
     // "分享" keeps after the time on another member's post.
     delBtn_->setContentEdgeInsets({0, kTimeGap - 1, 0, 0});
     shareBtn_ = rowButton("分享");
     forwardBtn_ = rowButton("转发");
-    for (const auto& button : {delBtn_, shareBtn_, forwardBtn_}) midView_->addSubview(button);
+    for (const auto& button : {delBtn_, shareBtn_, forwardBtn_}) midView->addSubview(button);
     delBtn_->addAction(base::bind(weak, &QivCommentCellBottomViewController::delBtnClick),
                        ui::ControlEvents::TouchUpInside);
     shareBtn_->addAction(base::bind(weak, &QivCommentCellBottomViewController::shareBtnClick),
@@ -138,14 +138,14 @@ void QivCommentCellBottomViewController::loadView() {
     commentBtn_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
     commentBtn_->addAction(base::bind(weak, &QivCommentCellBottomViewController::commenBTNClick),
                            ui::ControlEvents::TouchUpInside);
-    midView_->addSubview(commentBtn_);
+    midView->addSubview(commentBtn_);
 
     contemView_ = part<ui::View>(root, 70, width, 0);
-    bottomLineView_ = part<ui::View>(root, 80, width, kBottomHeight);
+    bottomLineView = part<ui::View>(root, 80, width, kBottomHeight);
     auto hairline = ui::makeView<ui::View>({0, kBottomHeight - 0.5, width, 0.5});
     hairline->setBackgroundColor(gfx::Color::fromWhite(0.88));
     hairline->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    bottomLineView_->addSubview(hairline);
+    bottomLineView->addSubview(hairline);
 }
 
 void QivCommentCellBottomViewController::viewDidAppear(bool) {
@@ -169,13 +169,13 @@ void QivCommentCellBottomViewController::bindSnsTraceModel(const SnsTracelogMode
         sf.size.width = bodyWidth();
         sub->setFrame(sf);
     }
-    commentBtnCLickBlock_ = std::move(commentBlock);
-    cDelCommentBlock_ = std::move(delBlock);
-    cReplayCommentBlock_ = std::move(replayBlock);
-    cMoreCommentBlock_ = std::move(moreBlock);
-    cShareBlock_ = std::move(shareBlock);
-    cForwardBlock_ = std::move(forwardBlock);
-    cLiveshowBlock_ = std::move(liveBlock);
+    commentBtnCLickBlock = std::move(commentBlock);
+    cDelCommentBlock = std::move(delBlock);
+    cReplayCommentBlock = std::move(replayBlock);
+    cMoreCommentBlock = std::move(moreBlock);
+    cShareBlock = std::move(shareBlock);
+    cForwardBlock = std::move(forwardBlock);
+    cLiveshowBlock = std::move(liveBlock);
     model_ = post;
     if (!post) return;
     if (post->is_live != 0) {
@@ -213,7 +213,7 @@ void QivCommentCellBottomViewController::createGalleryWith(const SnsTracelogMode
         imagesView_->setHidden(true);
     } else {
         auto f = imagesView_->frame();
-        f.origin.y = splitview1_->frame().origin.y + 1;
+        f.origin.y = splitview1->frame().origin.y + 1;
         imagesView_->setFrame(f);
         imagesView_->setHidden(false);
     }
@@ -271,14 +271,14 @@ void QivCommentCellBottomViewController::confWithModel(const SnsTracelogModel& p
 void QivCommentCellBottomViewController::confZhiboViewWithModel(const SnsTracelogModel& post) {
     const float h = static_cast<float>(screenWidth() - 150) * 0.7547169811320755f;
     auto f = zhiboView_->frame();
-    if (imagesView_->isHidden()) f.origin.y = splitview1_->frame().maxY();
+    if (imagesView_->isHidden()) f.origin.y = splitview1->frame().maxY();
     f.size.height = h;
     zhiboView_->setFrame(f);
     const gfx::Rect cover{0, 0, screenWidth() - 130, h};
     zhiboImgV_->setFrame(cover);
     zhiboImgV_->setClipsToBounds(true);
     zhiboStateLabel_->setCenter({cover.width() / 2, cover.height() / 2 + 20});
-    zhiboToumigImgV_->setCenter({cover.width() / 2, cover.height() / 2 - 10});
+    zhiboToumigImgV->setCenter({cover.width() / 2, cover.height() / 2 - 10});
     if (post.is_live == 2) zhiboStateLabel_->setText("直播已结束");
     if (post.is_live == 1) zhiboStateLabel_->setText("正在直播...");
     const auto images = texts(post.trace_images);
@@ -292,15 +292,15 @@ void QivCommentCellBottomViewController::confZhiboViewWithModel(const SnsTracelo
     watching.append("人观看", {gfx::Font::system(10), gfx::Color::white()});
     zhiboWatchCountLabel_->setAttributedText(watching);
 
-    auto row = midView_->frame();
+    auto row = midView->frame();
     row.origin.y = zhiboView_->frame().maxY();
-    midView_->setFrame(row);
+    midView->setFrame(row);
     auto comments = contemView_->frame();
-    comments.origin.y = midView_->frame().maxY();
+    comments.origin.y = midView->frame().maxY();
     contemView_->setFrame(comments);
-    auto bottom = bottomLineView_->frame();
+    auto bottom = bottomLineView->frame();
     bottom.origin.y = contemView_->frame().maxY();
-    bottomLineView_->setFrame(bottom);
+    bottomLineView->setFrame(bottom);
 }
 
 void QivCommentCellBottomViewController::createBottomCommentListWith(const SnsTracelogModel& post) {
@@ -316,19 +316,20 @@ void QivCommentCellBottomViewController::createBottomCommentListWith(const SnsTr
     commentBottonVC_->bindCommentModles(
         post.trace_comments, 4,
         base::bind(self, [](QivCommentCellBottomViewController& body,
-                            const SnsCommentModelPtr& comment) { body.cReplayCommentBlock_(comment); }),
-        base::bind(self, [](QivCommentCellBottomViewController& body) { body.cMoreCommentBlock_(body.model_); }),
+                            const SnsCommentModelPtr& comment) { body.cReplayCommentBlock(comment); }),
+        base::bind(self,
+                   [](QivCommentCellBottomViewController& body) { body.cMoreCommentBlock(body.model_); }),
         PostActions::commentTotal(post));
     auto area = contemView_->frame();
     area.size.height = commentBottonVC_->view()->frame().height();
     contemView_->setFrame(area);
 }
 
-void QivCommentCellBottomViewController::delBtnClick() { cDelCommentBlock_(model_); }
-void QivCommentCellBottomViewController::shareBtnClick() { cShareBlock_(model_); }
-void QivCommentCellBottomViewController::forwardBtnClick() { cForwardBlock_(model_); }
-void QivCommentCellBottomViewController::commenBTNClick() { commentBtnCLickBlock_(model_, nullptr); }
-void QivCommentCellBottomViewController::zhiboBtnClick() { cLiveshowBlock_(model_); }
+void QivCommentCellBottomViewController::delBtnClick() { cDelCommentBlock(model_); }
+void QivCommentCellBottomViewController::shareBtnClick() { cShareBlock(model_); }
+void QivCommentCellBottomViewController::forwardBtnClick() { cForwardBlock(model_); }
+void QivCommentCellBottomViewController::commenBTNClick() { commentBtnCLickBlock(model_, nullptr); }
+void QivCommentCellBottomViewController::zhiboBtnClick() { cLiveshowBlock(model_); }
 
 std::shared_ptr<ui::ViewController> QivCommentCellBottomViewController::getCUrviewController() const {
     const auto& root = const_cast<QivCommentCellBottomViewController*>(this)->view();
@@ -339,9 +340,13 @@ void QivCommentCellBottomViewController::imgBtnClick() {
     if (!model_) return;
     const auto& post = *model_;
     if (post.trace_from == kOwnPost || post.trace_from == kForward) {
-        FeedPostLinks::browsePictures(getCUrviewController(), post);
+        browserPhotos();
         return;
     }
     if (post.trace_from != kSharedLink && post.trace_from != kCollected) return;
     FeedPostLinks::openLinkedGoods(getCUrviewController(), post);
+}
+
+void QivCommentCellBottomViewController::browserPhotos() {
+    if (model_) FeedPostLinks::browsePictures(getCUrviewController(), *model_);
 }

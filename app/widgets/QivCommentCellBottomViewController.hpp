@@ -60,6 +60,8 @@ public:
     void commenBTNClick();
     void zhiboBtnClick();
     void imgBtnClick();
+    // The post's own pictures in the photo browser.
+    void browserPhotos();
 
     // The pictures the strip shows for a post: the 360-pixel ones, the full
     // picture standing in for any the smaller list lacks.
@@ -95,26 +97,26 @@ private:
 
     int LEFTMARGIN = 0;
     SnsTracelogModelPtr model_;
-    PostCommentBlock commentBtnCLickBlock_;
-    PostBlock cDelCommentBlock_;
-    CommentBlock cReplayCommentBlock_;
-    PostBlock cMoreCommentBlock_;
-    PostBlock cShareBlock_;
-    PostBlock cForwardBlock_;
-    PostBlock cLiveshowBlock_;
+    PostCommentBlock commentBtnCLickBlock;
+    PostBlock cDelCommentBlock;
+    CommentBlock cReplayCommentBlock;
+    PostBlock cMoreCommentBlock;
+    PostBlock cShareBlock;
+    PostBlock cForwardBlock;
+    PostBlock cLiveshowBlock;
 
     std::shared_ptr<AutoSizeLabel> contentLabel_;
     std::shared_ptr<ui::View> forwardFromView_;
     std::shared_ptr<ui::Label> forwardFromLabel_;
-    std::shared_ptr<ui::View> splitview1_;
+    std::shared_ptr<ui::View> splitview1;
     std::shared_ptr<ui::View> imagesView_;
     std::shared_ptr<AutoHorizontalGalleryView> gallery_;
     std::shared_ptr<ui::View> zhiboView_;
     std::shared_ptr<ui::ImageView> zhiboImgV_;
-    std::shared_ptr<ui::ImageView> zhiboToumigImgV_;
+    std::shared_ptr<ui::ImageView> zhiboToumigImgV;
     std::shared_ptr<ui::Label> zhiboStateLabel_;
     std::shared_ptr<ui::Label> zhiboWatchCountLabel_;
-    std::shared_ptr<ui::View> midView_;
+    std::shared_ptr<ui::View> midView;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Button> delBtn_;
     std::shared_ptr<ui::Button> shareBtn_;
@@ -122,5 +124,5 @@ private:
     std::shared_ptr<ui::Button> commentBtn_;
     std::shared_ptr<ui::View> contemView_;
     std::shared_ptr<QivCommentBottomViewController> commentBottonVC_;
-    std::shared_ptr<ui::View> bottomLineView_;
+    std::shared_ptr<ui::View> bottomLineView;
 };

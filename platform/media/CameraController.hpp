@@ -36,8 +36,15 @@ public:
     ~CameraController() override;
 
     // The screen that shows the camera or the album.
-    void setPresenter(std::weak_ptr<ui::ViewController> presenter) { presenter_ = std::move(presenter); }
-    void setCompletion(Completion completion) { completion_ = std::move(completion); }
+    void setSuperMainViewController(std::weak_ptr<ui::ViewController> presenter) {
+        presenter_ = std::move(presenter);
+    }
+    // The screen that shows the camera or the album, and who hears what was picked.
+    void startCameraOrPhotoFileWithViewController(std::weak_ptr<ui::ViewController> presenter,
+                                                  Completion completion) {
+        setSuperMainViewController(std::move(presenter));
+        completion_ = std::move(completion);
+    }
     std::size_t maximumCount() const { return maximumCount_; }
     void setMaximumCount(std::size_t count) { maximumCount_ = count; }
 

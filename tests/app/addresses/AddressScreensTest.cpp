@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/Font.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
@@ -321,6 +325,44 @@ TEST_F(AddressScreensTest, AnAddressAddedThroughThePickerSendsItsRegionAndTheBoo
     EXPECT_EQ(sent.formValue("mob_phone"), "13900000001");
     EXPECT_EQ(top<AddressViewController>(), book);
     EXPECT_EQ(changes, 0) << "the book hears of it through its own callback alone";
+}
+
+// The book and the editor (adding and editing) title their bar with their own
+// label in Helvetica-Bold 20, not the bar's default font.
+TEST_F(AddressScreensTest, EachAddressScreenTitlesItsBarInHelveticaBold20) {
+    const gfx::Font helveticaBold = gfx::Font::named("Helvetica-Bold", 20).value();
+    auto titleOf = [](ui::ViewController& screen) {
+        return std::dynamic_pointer_cast<ui::Label>(screen.navigationItem()->titleView());
+    };
+    auto book = openBook();
+    auto bookTitle = titleOf(*book);
+    ASSERT_TRUE(bookTitle);
+    EXPECT_EQ(bookTitle, book->titleLab);
+    EXPECT_EQ(bookTitle->text(), "收货地址");
+    EXPECT_EQ(bookTitle->font(), helveticaBold);
+
+    struct Opening {
+        const char* how;
+        std::function<std::shared_ptr<ui::Button>()> button;
+        const char* title;
+    };
+    const Opening openings[] = {{"adding", [&] { return book->addAddressBtn; }, "新增收货地址"},
+                                {"editing", [&] { return row(*book, 0)->editBtn; }, "编辑收货地址"}};
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.how);
+        ASSERT_TRUE(ui::testing::tap(*opening.button()));
+        settle();
+        auto editor = top<NewAddressViewController>();
+        ASSERT_TRUE(editor);
+        auto label = titleOf(*editor);
+        ASSERT_TRUE(label) << "the editor's bar shows its own title label";
+        EXPECT_EQ(label, editor->titleLab);
+        EXPECT_EQ(label->text(), opening.title);
+        EXPECT_EQ(label->font(), helveticaBold);
+        editor->backButtonClicked();
+        ScreenSteps::settle();
+        ASSERT_EQ(top<AddressViewController>(), book);
+    }
 }
 
 TEST_F(AddressScreensTest, AnEditChangesTheBookOnlyOnceTheServerStoredIt) {

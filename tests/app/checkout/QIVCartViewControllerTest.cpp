@@ -78,7 +78,7 @@ protected:
         nav->initWithRootViewController(first);
         window->setRootViewController(nav);
         base::RunLoop::main().runUntilIdle();
-        auto cart = QIVCartViewController::makeCartVC();
+        auto cart = QIVCartViewController::shareCartVC();
         nav->pushViewController(cart, false);
         base::RunLoop::main().runUntilIdle();
         return cart;
@@ -292,7 +292,7 @@ TEST_F(CartTest, SettlingSendsTheSelectionAndOpensTheConfirmationOrShowsTheRefus
 }
 
 TEST_F(CartTest, EveryStackGetsItsOwnCartScreenAndItLooksRight) {
-    EXPECT_NE(QIVCartViewController::makeCartVC(), QIVCartViewController::makeCartVC());
+    EXPECT_NE(QIVCartViewController::shareCartVC(), QIVCartViewController::shareCartVC());
     auto cart = openCart();
     ASSERT_TRUE(cart);
     ASSERT_TRUE(tapSelect(*cart, 12));

@@ -119,7 +119,7 @@ TEST_F(ArtCirclesCellTest, BindingAgainReplacesTheStripAndCommentLinesAndTapsRea
 TEST_F(ArtCirclesCellTest, TheHeaderAsksToAddFriendsAndTheCellLooksRight) {
     listener->taps.clear();
     auto header = ui::makeView<ArtCirclesHeaderView>();
-    header->initWithFrame_delegate({0, 0, 320, 54}, listener);
+    header->initWithFrame({0, 0, 320, 54}, listener);
     header->button()->sendActions(ui::ControlEvents::TouchUpInside);
     EXPECT_EQ(listener->taps, std::vector<std::string>{"add"});
     EXPECT_DOUBLE_EQ(header->button()->frame().width(), 296);

@@ -51,7 +51,7 @@ protected:
     static SnsTracelogModelPtr record(const base::Value& json) { return makeRecord<SnsTracelogModel>(json); }
     static std::shared_ptr<DynamicView> build(const SnsTracelogModelPtr& post, double width = 320) {
         auto view = ui::makeView<DynamicView>();
-        view->initWithFrame_tracelogModel({5, 40, width, 20}, post);
+        view->initWithFrame({5, 40, width, 20}, post);
         return view;
     }
     static double textHeight(const std::string& text, double width) {
@@ -165,7 +165,7 @@ TEST_F(DynamicViewTest, CommentLinesShowEveryCommentAndOfferTheRestAfterTheSecon
         SCOPED_TRACE(c.count);
         auto list = record({{"trace_comments", comments(c.count)}})->trace_comments;
         auto view = ui::makeView<DynamicCommentView>();
-        view->initWithFrame_array({15, 10, 275, 120}, list, c.total);
+        view->initWithFrame({15, 10, 275, 120}, list, c.total);
         std::vector<std::string> shown;
         double y = 0;
         for (const auto& sub : view->subviews()) {
@@ -207,7 +207,7 @@ TEST_F(DynamicViewTest, LineTextsNameTheCommenterAndTheRepliedToEachInColour) {
         }
         EXPECT_EQ(text.attributesAt(c.orange.front().second).color, gfx::Color::darkGray());
         auto item = ui::makeView<CommentItemLable>();
-        item->initWithFrame_model({0, 0, 200, 10}, c.comment);
+        item->initWithFrame({0, 0, 200, 10}, c.comment);
         EXPECT_EQ(item->label()->text(), c.text);
         EXPECT_DOUBLE_EQ(item->frame().height(), CommentItemLable::heightOf(text, 200));
     }

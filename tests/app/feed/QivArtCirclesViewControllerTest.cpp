@@ -614,7 +614,7 @@ TEST_F(QivArtCirclesViewControllerTest, TheCodeBuiltCellAndHeaderAreAnsweredByTh
     const auto& shown = feed->dataArray()[0];
 
     auto header = ui::makeView<ArtCirclesHeaderView>();
-    header->initWithFrame_delegate({0, 0, 320, 54}, feed);
+    header->initWithFrame({0, 0, 320, 54}, feed);
     feed->view()->addSubview(header);
     server.on("member_index", "member_list", okReply(base::Value::array()));
     ScreenSteps::tapOn(*header->button());

@@ -83,7 +83,7 @@ TEST_F(QivUserDynamicViewControllerTest, TheOwnListIsReadWithTheKeyAndOffersDele
         ASSERT_TRUE(cell->dynamicView->deleteBt) << row;
         EXPECT_EQ(!cell->dynamicView->deleteBt->isHidden(), deletable[row]) << row;
         auto measured = ui::makeView<DynamicView>();
-        measured->initWithFrame_tracelogModel({0, 0, 320, 20}, list->dataArray[static_cast<std::size_t>(row)]);
+        measured->initWithFrame({0, 0, 320, 20}, list->dataArray[static_cast<std::size_t>(row)]);
         EXPECT_EQ(list->tableView_heightForRowAtIndexPath(*list->mTableView, ui::IndexPath::indexPathForRow(row, 0)),
                   measured->frame().height())
             << "a row is as tall as its post";

@@ -189,7 +189,7 @@ TEST_F(KLRewardMessageListViewTest, TheCountFillsItsDigitPlacesAndShowsNineHundr
         SCOPED_TRACE(c.value);
         ASSERT_TRUE(digit(0));
         auto number = std::make_shared<KLNumberView>();
-        number->initWithFrame_andCount_andCurCount({0, 0, 36, 18}, c.value, c.value);
+        number->initWithFrame({0, 0, 36, 18}, c.value, c.value);
         EXPECT_EQ(number->rideView->image(), gfx::Image::named("liwu_donghua_×"));
         EXPECT_EQ(image(number->baiUnitView), c.hundreds);
         EXPECT_EQ(image(number->tensUnitView), c.tens);
@@ -198,7 +198,7 @@ TEST_F(KLRewardMessageListViewTest, TheCountFillsItsDigitPlacesAndShowsNineHundr
     }
     // Two digits sit after the "×" at 26 and 39.
     auto number = std::make_shared<KLNumberView>();
-    number->initWithFrame_andCount_andCurCount({0, 0, 36, 18}, 12, 12);
+    number->initWithFrame({0, 0, 36, 18}, 12, 12);
     EXPECT_EQ(number->tensUnitView->frame().origin.x, 26);
     EXPECT_EQ(number->digitUnitView->frame().origin.x, 39);
 }

@@ -31,7 +31,7 @@ protected:
         window->makeKeyAndVisible();
         window->setBackgroundColor(gfx::Color::fromRGB(60, 75, 90));
         panel = QivGiftView::loadFromNib(320);
-        panel->bindSendBtnBlock_WithLianBtnBlock_WithRechargeBlock(
+        panel->bindSendBtnBlock(
             [this](const GiftModelPtr& g) { sent.push_back(g); }, [this](const GiftModelPtr& g) { combos.push_back(g); },
             [this] { ++recharges; });
         gfx::Rect f = panel->frame();

@@ -51,7 +51,7 @@ protected:
 TEST_F(QivMainVideoHeaderViewTest, TheHostsAvatarOpensTheHostOnlyOnceBound) {
     std::vector<MemberModelPtr> opened;
     header->headerBtnClick();
-    header->bindMemberM_WithHXMessage_WithClickHeader(host, base::Value::array(),
+    header->bindMemberM(host, base::Value::array(),
                                                       [&](const MemberModelPtr& m) { opened.push_back(m); });
     EXPECT_EQ(header->dorloLabel->text(), "0");
     header->headerBtnClick();
@@ -64,7 +64,7 @@ TEST_F(QivMainVideoHeaderViewTest, TheHostsAvatarOpensTheHostOnlyOnceBound) {
 TEST_F(QivMainVideoHeaderViewTest, TheRowShowsOneCircleAPersonBlueUntilAPictureComes) {
     LiveRoomMessage::Sender lin{"viewer", "林墨", "", 15};
     base::Value noAvatar = base::Value{{"HX_userName", "guest"}, {"member_nick", "客"}};
-    header->bindMemberM_WithHXMessage_WithClickHeader(host, base::Value::array({lin.entry(), noAvatar, "host"}), {});
+    header->bindMemberM(host, base::Value::array({lin.entry(), noAvatar, "host"}), {});
     ASSERT_EQ(header->collectionView->numberOfItemsInSection(0), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -91,7 +91,7 @@ TEST_F(QivMainVideoHeaderViewTest, TheBarsMiddleButtonIsTheHostsCameraOrAViewers
     }
     std::vector<std::string> taps;
     bar->keyBoardBtnClick();  // nothing bound yet
-    bar->bindKeyBoardBlock_WithGiftOrCameraBolck_WithCloseBlock([&] { taps.push_back("key"); },
+    bar->bindKeyBoardBlock([&] { taps.push_back("key"); },
                                                                 [&] { taps.push_back("gift"); },
                                                                 [&] { taps.push_back("close"); });
     bar->keyBoardBtnClick();
@@ -101,7 +101,7 @@ TEST_F(QivMainVideoHeaderViewTest, TheBarsMiddleButtonIsTheHostsCameraOrAViewers
 }
 
 TEST_F(QivMainVideoHeaderViewTest, TheHeaderAndTheBarOverTheVideo) {
-    header->bindMemberM_WithHXMessage_WithClickHeader(host, base::Value::array({"a", "b", "c"}), {});
+    header->bindMemberM(host, base::Value::array({"a", "b", "c"}), {});
     header->countLabel->setText("3人");
     header->updateDorloCountWithStr("1345");
     bar->setGiftOrCameraType(QivMainVideoBottomView::kViewerType);

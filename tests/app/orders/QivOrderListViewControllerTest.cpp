@@ -219,11 +219,11 @@ TEST_F(SecondOrderListTest, ARefusedDetailSaysWhyAndStaysEmpty) {
 
 TEST_F(SecondOrderListTest, TheBlocksSizeThemselvesToTheirGoods) {
     auto empty = std::make_shared<OrderItemsView>();
-    empty->initWithFrame_orderModel({0, 0, 320, 200}, makeRecord<OrderModel>(listedOrder(1, 10)));
+    empty->initWithFrame({0, 0, 320, 200}, makeRecord<OrderModel>(listedOrder(1, 10)));
     base::Value none = listedOrder(1, 10);
     none["goods_list"] = base::Value::array();
     auto bare = std::make_shared<OrderItemsView>();
-    bare->initWithFrame_orderModel({0, 0, 320, 200}, makeRecord<OrderModel>(none));
+    bare->initWithFrame({0, 0, 320, 200}, makeRecord<OrderModel>(none));
     EXPECT_EQ(bare->frame().height(), 71.5) << "title, line and total";
     EXPECT_EQ(empty->frame().height(), 71.5 + 96);
 

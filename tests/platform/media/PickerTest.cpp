@@ -386,11 +386,11 @@ TEST_F(PickerTest, TheMultiShotCameraHandsOverItsShotsInOrder) {
     int calls = 0;
     auto controller = std::make_shared<media::CameraController>();
     controller->init();
-    controller->setPresenter(root);
-    controller->setCompletion([&](const std::vector<media::PickedPhoto>& photos) {
-        got = photos;
-        ++calls;
-    });
+    controller->startCameraOrPhotoFileWithViewController(root,
+                                                         [&](const std::vector<media::PickedPhoto>& photos) {
+                                                             got = photos;
+                                                             ++calls;
+                                                         });
     present(controller);
     std::vector<std::shared_ptr<gfx::Image>> scenes;
     for (auto color : {gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()}) {
@@ -413,8 +413,8 @@ TEST_F(PickerTest, TheMultiShotCameraOpensTheAlbumForUpToNinePhotos) {
     std::vector<media::PickedPhoto> got;
     auto controller = std::make_shared<media::CameraController>();
     controller->init();
-    controller->setPresenter(root);
-    controller->setCompletion([&](const std::vector<media::PickedPhoto>& photos) { got = photos; });
+    controller->startCameraOrPhotoFileWithViewController(
+        root, [&](const std::vector<media::PickedPhoto>& photos) { got = photos; });
     controller->showPhotoLibrary();
     runLoop();
     auto picker = std::dynamic_pointer_cast<media::AssetPickerController>(root->presentedViewController());
