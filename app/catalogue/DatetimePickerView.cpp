@@ -55,7 +55,7 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
         wheel->setDataSource(weakSelf<ui::TableViewDataSource>());
         wheel->setDelegate(weakSelf<ui::TableViewDelegate>());
         addSubview(wheel);
-        wheels_[static_cast<std::size_t>(i)] = wheel;
+        picker_[static_cast<std::size_t>(i)] = wheel;
     }
     std::optional<base::Date> start;
     if (field_ && !field_->text().empty()) start = DateFromString(field_->text(), "yyyy/MM/dd");
@@ -64,7 +64,7 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
 
 base::Date DatetimePickerView::date() const {
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", rows_[kYearWheel] + kLocalYear, rows_[kMonthWheel] + 1,
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", rows_[kYearWheel] + localYear, curMonth(),
                   rows_[kDayWheel] + 1);
     return DateFromString(text, "yyyy-MM-dd").value_or(base::Date());
 }
@@ -72,12 +72,13 @@ base::Date DatetimePickerView::date() const {
 std::string DatetimePickerView::dateText() const { return StringFromDate(date(), "yyyy/MM/dd"); }
 
 void DatetimePickerView::setDate(base::Date date) {
-    int year = kLocalYear;
+    int year = localYear;
     int month = 1;
     int day = 1;
     const auto text = StringFromDate(date, "yyyy-MM-dd");
     if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return;
-    rows_[kYearWheel] = std::clamp(year - kLocalYear, 0, kYearRows - 1);
+    date_ = date;
+    rows_[kYearWheel] = std::clamp(year - localYear, 0, kYearRows - 1);
     rows_[kMonthWheel] = std::clamp(month - 1, 0, 11);
     rows_[kDayWheel] = std::clamp(day - 1, 0, daysInMonth(year, month) - 1);
     showRows();
@@ -90,7 +91,7 @@ int DatetimePickerView::numberOfRowsInComponent(int component) const {
     case kMonthWheel:
         return 12;
     default:
-        return daysInMonth(rows_[kYearWheel] + kLocalYear, rows_[kMonthWheel] + 1);
+        return daysInMonth(rows_[kYearWheel] + localYear, curMonth());
     }
 }
 
@@ -105,7 +106,7 @@ void DatetimePickerView::pickerView_didSelectRow(int row, int component) {
 
 void DatetimePickerView::showRows() {
     for (int i = 0; i < 3; ++i) {
-        const auto& wheel = wheels_[static_cast<std::size_t>(i)];
+        const auto& wheel = picker_[static_cast<std::size_t>(i)];
         if (!wheel) continue;
         wheel->reloadData();
         const auto path = ui::IndexPath::indexPathForRow(rows_[static_cast<std::size_t>(i)], 0);
@@ -121,7 +122,7 @@ void DatetimePickerView::gettime() {
 
 int DatetimePickerView::componentOf(const ui::TableView& tableView) const {
     for (int i = 0; i < 3; ++i) {
-        if (wheels_[static_cast<std::size_t>(i)].get() == &tableView) return i;
+        if (picker_[static_cast<std::size_t>(i)].get() == &tableView) return i;
     }
     return -1;
 }
@@ -139,7 +140,7 @@ std::shared_ptr<ui::TableViewCell> DatetimePickerView::tableView_cellForRowAtInd
         cell->initWithStyle(ui::TableViewCellStyle::Default, "DateRow");
     }
     const int component = componentOf(tableView);
-    const int value = indexPath.row + (component == kYearWheel ? kLocalYear : 1);
+    const int value = indexPath.row + (component == kYearWheel ? localYear : 1);
     auto label = cell->textLabel();
     label->setText(std::to_string(value));
     label->setTextAlignment(gfx::TextAlignment::Center);

@@ -23,7 +23,8 @@ public:
 class DatetimePickerView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr int kDateMode = 1;
-    static constexpr int kLocalYear = 1900;
+    // The year of the year wheel's first row.
+    static constexpr int localYear = 1900;
     static constexpr int kYearRows = 1000;
     static constexpr int kYearWheel = 0;
     static constexpr int kMonthWheel = 1;
@@ -55,7 +56,7 @@ public:
 
     void setDelegate(std::weak_ptr<datetimeDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::TableView>& wheel(int component) const {
-        return wheels_[static_cast<std::size_t>(component)];
+        return picker_[static_cast<std::size_t>(component)];
     }
 
     int tableView_numberOfRowsInSection(ui::TableView& tableView, int) override;
@@ -65,12 +66,16 @@ public:
 
 private:
     int componentOf(const ui::TableView& tableView) const;
+    // The month (1 to 12) the day wheel counts the days of.
+    int curMonth() const { return rows_[kMonthWheel] + 1; }
     void showRows();
     void gettime();
 
     int mode_ = kDateMode;
     std::array<int, 3> rows_{};
-    std::array<std::shared_ptr<ui::TableView>, 3> wheels_;
+    // The date last turned to from code.
+    base::Date date_;
+    std::array<std::shared_ptr<ui::TableView>, 3> picker_;
     std::shared_ptr<ui::TextField> field_;
     std::weak_ptr<datetimeDelegate> delegate_;
 };

@@ -171,11 +171,11 @@ void PaintDetailBuying::startCountdown() {
     const auto& timeToBegin = goods_->time_tobegin;
     if (timeToBegin.empty()) {
         if (timeLabel_) timeLabel_->setText(std::string(PresaleCountdown::kOverText));
-        presaleState_ = kPresaleOver;
+        timeOut_ = kPresaleOver;
         return;
     }
     // A rebuild never moves the state back from over.
-    if (presaleState_ == kPresaleOver) {
+    if (timeOut_ == kPresaleOver) {
         if (timeLabel_) timeLabel_->setText(std::string(PresaleCountdown::kOverText));
         return;
     }
@@ -198,11 +198,11 @@ void PaintDetailBuying::timerFireMethod() {
 void PaintDetailBuying::endCountdown() {
     if (timeLabel_) timeLabel_->setText(std::string(PresaleCountdown::kOverText));
     countdownTimer_.invalidate();
-    presaleState_ = kPresaleOver;
+    timeOut_ = kPresaleOver;
 }
 
 bool PaintDetailBuying::refusedDuringPresale() {
-    if (presaleState_ == kPresaleOver) return false;
+    if (timeOut_ == kPresaleOver) return false;
     auto alert = std::make_shared<ui::AlertView>();
     alert->initWithTitle("温馨提示", "您选择的商品在预售期内,暂时不能购买!", {}, "好的");
     alert->show();

@@ -47,7 +47,7 @@ class PaintDetailBuying : public std::enable_shared_from_this<PaintDetailBuying>
 
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::ScrollView>& videoFrames() const { return videoFrames_; }
-    bool presaleOver() const { return presaleState_ == kPresaleOver; }
+    bool presaleOver() const { return timeOut_ == kPresaleOver; }
     bool countdownRunning() const { return countdownTimer_.isValid(); }
     // A purchase's first step is out: buying at once waits for it.
     bool buyingNow() const { return buyingNow_; }
@@ -73,7 +73,7 @@ class PaintDetailBuying : public std::enable_shared_from_this<PaintDetailBuying>
     std::shared_ptr<ui::ScrollView> videoFrames_;
     std::shared_ptr<ui::ViewController> firmOrderVc_;
     PresaleCountdown countdown_;
-    int presaleState_ = 0;
+    int timeOut_ = 0;
     base::Timer countdownTimer_;
     bool buyingNow_ = false;
 };

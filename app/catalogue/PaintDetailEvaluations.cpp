@@ -60,8 +60,8 @@ double PaintDetailEvaluations::buildTabs(ui::View& header, double top, double wi
             bar->addSubview(rule);
         }
     }
-    lastTab_ = tabs_.front();
-    lastTab_->setSelected(true);
+    lastButton_ = tabs_.front();
+    lastButton_->setSelected(true);
     return bar->frame().maxY();
 }
 
@@ -70,9 +70,9 @@ std::shared_ptr<myButton> PaintDetailEvaluations::tab(int position) const {
 }
 
 void PaintDetailEvaluations::tabClicked(myButton& button) {
-    if (lastTab_) lastTab_->setSelected(false);
+    if (lastButton_) lastButton_->setSelected(false);
     button.setSelected(true);
-    lastTab_ = button.sharedSelf<myButton>();
+    lastButton_ = button.sharedSelf<myButton>();
     pageCount_ = 1;
     const int index = button.tag() - kDetailEvalFirstTag;
     if (index >= 0 && index < 3) load(kDetailEvalTabs[index].type);
@@ -102,9 +102,9 @@ void PaintDetailEvaluations::load(int type) {
 void PaintDetailEvaluations::setGoods(const GoodsModelPtr& goods) {
     goods_ = goods;
     // Pulling the detail down after a tab failed asks that tab again.
-    if (failed_ && lastTab_) {
+    if (failed_ && lastButton_) {
         failed_ = false;
-        const int index = lastTab_->tag() - kDetailEvalFirstTag;
+        const int index = lastButton_->tag() - kDetailEvalFirstTag;
         if (index >= 0 && index < 3) load(kDetailEvalTabs[index].type);
     }
 }
@@ -223,6 +223,6 @@ void PaintDetailEvaluations::write() {
     writing->init();
     writing->bindEvaluationWithBlock(base::bind(host_, &PaintDetailHost::reloadDetail));
     writing->resaultGoods = goods_;
-    writing_ = writing;
+    buyer_ = writing;
     host->pushScreen(writing);
 }

@@ -51,9 +51,9 @@ class PaintDetailEvaluations : public std::enable_shared_from_this<PaintDetailEv
     std::weak_ptr<PaintDetailHost> host_;
     GoodsModelPtr goods_;
     std::vector<std::shared_ptr<myButton>> tabs_;
-    std::shared_ptr<myButton> lastTab_;
+    std::shared_ptr<myButton> lastButton_;
     int pageCount_ = 1;
     // The selected tab's evaluations failed to come.
     bool failed_ = false;
-    std::shared_ptr<ui::ViewController> writing_;
+    std::shared_ptr<ui::ViewController> buyer_;
 };

@@ -262,7 +262,7 @@ void PaintDetaileCell::replay() {
 
 void PaintDetaileCell::click(int index) {
     clickType_ = 1;
-    selectIndex_ = index;
+    SelectIndex_ = index;
     replyTo_ = rowEvaluation();
     if (count_ > 0) return;
     openBar();
@@ -290,27 +290,38 @@ void PaintDetaileCell::openBar() {
     key_->textView()->becomeFirstResponder();
 }
 
+// The bar rides with the keyboard, over the keyboard's own time and curve.
+// A notification the app posts itself carries none: the bar moves at once.
 void PaintDetaileCell::keyboardWillShow(const base::Notification& note) {
     if (!key_) return;
     auto info = ui::KeyboardInfo::fromNotification(note);
     keyBoardHeight_ = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
-    key_->setTransform(gfx::AffineTransform::makeTranslation(0, -keyBoardHeight_));
+    ui::View::animate(info ? info->animationDuration : 0, 0, info ? info->animationOptions() : 0,
+                      [bar = key_, height = keyBoardHeight_] {
+                          bar->setTransform(gfx::AffineTransform::makeTranslation(0, -height));
+                      },
+                      {});
 }
 
-void PaintDetaileCell::keyboardWillHide(const base::Notification&) { closeBar(); }
-
-void PaintDetaileCell::closeBar() {
+// The bar falls with the keyboard and leaves the window once it is down.
+void PaintDetaileCell::keyboardWillHide(const base::Notification& note) {
     if (!key_) return;
-    key_->setTransform(gfx::AffineTransform::identity());
-    key_->textView()->setText("");
-    key_->removeFromSuperview();
-    count_ = 0;
+    auto info = ui::KeyboardInfo::fromNotification(note);
+    auto bar = key_;
+    ui::View::animate(
+        info ? info->animationDuration : 0, 0, info ? info->animationOptions() : 0,
+        [bar] { bar->setTransform(gfx::AffineTransform::identity()); },
+        base::bind(weakSelf<PaintDetaileCell>(), [bar](PaintDetaileCell& cell, bool) {
+            bar->textView()->setText("");
+            bar->removeFromSuperview();
+            cell.count_ = 0;
+        }));
 }
 
 void PaintDetaileCell::keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView) {
     const std::string text = textView.text();
+    // The keyboard goes, and the bar with it.
     textView.resignFirstResponder();
-    closeBar();
     std::string squeezed = text;
     std::erase(squeezed, ' ');
     if (squeezed.empty()) {
@@ -323,8 +334,8 @@ void PaintDetaileCell::keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView)
     int target = replyTo_->geval_id;
     if (clickType_ == 1) {
         const auto& responds = replyTo_->responds;
-        if (selectIndex_ < 0 || static_cast<std::size_t>(selectIndex_) >= responds.size()) return;
-        target = responds[static_cast<std::size_t>(selectIndex_)]->geval_id;
+        if (SelectIndex_ < 0 || static_cast<std::size_t>(SelectIndex_) >= responds.size()) return;
+        target = responds[static_cast<std::size_t>(SelectIndex_)]->geval_id;
     }
     sendReply(target, text);
 }

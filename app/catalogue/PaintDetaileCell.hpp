@@ -73,7 +73,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     // --- Read by tests.
     int count() const { return count_; }
     int clickType() const { return clickType_; }
-    int selectIndex() const { return selectIndex_; }
+    int SelectIndex() const { return SelectIndex_; }
     const std::shared_ptr<YcKeyBoardView>& keyBar() const { return key_; }
     const std::shared_ptr<ui::View>& commentBgView() const { return commentBgView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
@@ -85,7 +85,6 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
   private:
     EvaluationModelPtr rowEvaluation() const;
     void openBar();
-    void closeBar();
     void keyboardWillShow(const base::Notification& note);
     void keyboardWillHide(const base::Notification& note);
     void showAll();
@@ -109,7 +108,7 @@ class PaintDetaileCell : public ui::TableViewCell, public YcKeyBoardViewDelegate
     std::shared_ptr<YcKeyBoardView> key_;
     int count_ = 0;
     int clickType_ = 0;
-    int selectIndex_ = 0;
+    int SelectIndex_ = 0;
     // The keyboard's height at its last showing: the bar rides that far up.
     double keyBoardHeight_ = 0;
     bool observing_ = false;

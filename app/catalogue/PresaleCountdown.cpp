@@ -28,32 +28,32 @@ PresaleCountdown PresaleCountdown::parse(std::string_view timeToBegin) {
     std::string_view clock = timeToBegin;
     if (mark != std::string_view::npos) {
         countdown.dayForm = true;
-        countdown.days = presaleField(timeToBegin, 0, mark);
+        countdown.destDay = presaleField(timeToBegin, 0, mark);
         clock = timeToBegin.substr(mark + kPresaleDayMark.size());
     }
-    countdown.hours = presaleField(clock, 0, 2);
-    countdown.minutes = presaleField(clock, 3, 2);
-    countdown.seconds = presaleField(clock, 6, 2);
+    countdown.destHour = presaleField(clock, 0, 2);
+    countdown.destMut = presaleField(clock, 3, 2);
+    countdown.destSec = presaleField(clock, 6, 2);
     return countdown;
 }
 
 std::optional<std::string> PresaleCountdown::tick() {
-    if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) return std::nullopt;
+    if (destDay == 0 && destHour == 0 && destMut == 0 && destSec == 0) return std::nullopt;
     auto shown = text();
     // One second less, borrowing from the larger fields as a clock does.
-    if (seconds > 0) {
-        --seconds;
+    if (destSec > 0) {
+        --destSec;
     } else {
-        seconds = 59;
-        if (minutes > 0) {
-            --minutes;
+        destSec = 59;
+        if (destMut > 0) {
+            --destMut;
         } else {
-            minutes = 59;
-            if (hours > 0) {
-                --hours;
+            destMut = 59;
+            if (destHour > 0) {
+                --destHour;
             } else {
-                hours = 23;
-                --days;
+                destHour = 23;
+                --destDay;
             }
         }
     }
@@ -63,9 +63,10 @@ std::optional<std::string> PresaleCountdown::tick() {
 std::string PresaleCountdown::text() const {
     char buffer[96];
     if (dayForm) {
-        std::snprintf(buffer, sizeof buffer, "距离开售：%d天 %02d:%02d:%02d", days, hours, minutes, seconds);
+        std::snprintf(buffer, sizeof buffer, "距离开售：%d天 %02d:%02d:%02d", destDay, destHour, destMut,
+                      destSec);
     } else {
-        std::snprintf(buffer, sizeof buffer, "距离开售：%02d:%02d:%02d", hours, minutes, seconds);
+        std::snprintf(buffer, sizeof buffer, "距离开售：%02d:%02d:%02d", destHour, destMut, destSec);
     }
     return buffer;
 }

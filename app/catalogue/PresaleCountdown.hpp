@@ -14,10 +14,11 @@ struct PresaleCountdown {
     static constexpr std::string_view kStartText = "距离开售:";
     static constexpr std::string_view kOverText = "距离开售：预售结束";
 
-    int days = 0;
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
+    // The time left: days, hours, minutes, seconds.
+    int destDay = 0;
+    int destHour = 0;
+    int destMut = 0;
+    int destSec = 0;
     bool dayForm = false;
 
     // Each field is the number its digits give (0 when it has none, or when

@@ -54,6 +54,10 @@ void QivExhibitionListPage::ExhibitionData() {
 
 void QivExhibitionListPage::headerRefresh() {
     collectionPage = 1;
+    download();
+}
+
+void QivExhibitionListPage::download() {
     const int state = tab_ == Tab::Current ? kCurrentState : kPastState;
     auto self = weakSelf<QivExhibitionListPage>();
     GoodsModel::search_activity_listWithkey_words(

@@ -33,6 +33,8 @@ public:
     void ExhibitionData();
     // Opened from the search: the search's first page, this tab's exhibitions.
     void headerRefresh();
+    // The search's page `collectionPage`.
+    void download();
 
 protected:
     std::size_t rowCount() const override { return goodList.size(); }

@@ -84,22 +84,23 @@ void QivGoodsDetailCommentController::loadingDataMore() { paging.loadNextPage();
 // by the next pull.
 void QivGoodsDetailCommentController::setUpPaging() {
     auto self = weakSelf<QivGoodsDetailCommentController>();
-    paging.setUp(self, PagedListRules{},
-                 base::bind(self,
-                            [](QivGoodsDetailCommentController& s, int page, QivListBlock<EvaluationModel> done,
-                               QivFaileBlock failed) {
-                                EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(
-                                    s.resaultEvaluation ? s.resaultEvaluation->geval_id : 0, page,
-                                    RequestHUD::spinner(s.weakSelf<QivGoodsDetailCommentController>(), "加载中。。。"),
-                                    std::move(done), std::move(failed));
-                            }),
-                 RequestHUD::hidingSpinner(self, [](QivGoodsDetailCommentController& s, int page, bool replaced) {
-                     s.thread_.endRefreshing(page);
-                     s.refleshCommentListView(replaced);
-                 }),
+    paging.setUp(self, PagedListRules{}, base::bind(self, &QivGoodsDetailCommentController::loadingData),
+                 RequestHUD::hidingSpinner(self,
+                                           [](QivGoodsDetailCommentController& s, int page, bool replaced) {
+                                               s.thread_.endRefreshing(page);
+                                               s.refleshCommentListView(replaced);
+                                           }),
                  base::bind(self, [](QivGoodsDetailCommentController& s, const base::Error&) {
                      s.thread_.endAllRefreshing();
                  }));
+}
+
+void QivGoodsDetailCommentController::loadingData(int page, QivListBlock<EvaluationModel> done,
+                                                  QivFaileBlock failed) {
+    EvaluationModel::goods_evaluation_respondsWithtarget_geval_id(
+        resaultEvaluation ? resaultEvaluation->geval_id : 0, page,
+        RequestHUD::spinner(weakSelf<QivGoodsDetailCommentController>(), "加载中。。。"), std::move(done),
+        std::move(failed));
 }
 
 // Lines for the replies that have none yet; a first page lays them all anew.

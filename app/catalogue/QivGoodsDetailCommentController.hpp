@@ -69,6 +69,8 @@ private:
     void keyboardWillShow(const base::Notification& note);
     void keyboardWillHide(const base::Notification& note);
     void setUpPaging();
+    // Asks for page `page` of the replies.
+    void loadingData(int page, QivListBlock<EvaluationModel> done, QivFaileBlock failed);
     void refleshCommentListView(bool replaced);
     void addCommentView();
 

@@ -98,26 +98,25 @@ void QivMyLoveViewController::loadMoreData() { paging.loadNextPage(); }
 
 void QivMyLoveViewController::setUpPaging() {
     auto self = weakSelf<QivMyLoveViewController>();
-    paging.setUp(
-        self, PagedListRules{},
-        base::bind(self,
-                   [](QivMyLoveViewController& s, int page, QivListBlock<GoodsModel> done, QivFaileBlock failed) {
-                       FavoritesModel::getFavoritesListWithKey(DataStore::curMemberKey(), page,
-                                                               RequestHUD::spinner(s.weakSelf<QivMyLoveViewController>(),
-                                                                                   "加载中。。。"),
-                                                               std::move(done), std::move(failed));
-                   }),
-        base::bind(self,
-                   [](QivMyLoveViewController& s, int, bool replaced) {
-                       RequestHUD::hide(s);
-                       // Fresh records carry no ticks: the footer starts over.
-                       if (replaced) s.footer->resetView(false);
-                       s.loadingFinish();
-                   }),
-        base::bind(self, [](QivMyLoveViewController& s, const base::Error&) {
-            s.loadingFinish();
-            if (s.dataArray.empty()) ListNotice::show(*s.waterflowView, ListNotice::kLoadFailed);
-        }));
+    paging.setUp(self, PagedListRules{}, base::bind(self, &QivMyLoveViewController::loadingData),
+                 base::bind(self,
+                            [](QivMyLoveViewController& s, int, bool replaced) {
+                                RequestHUD::hide(s);
+                                // Fresh records carry no ticks: the footer starts over.
+                                if (replaced) s.footer->resetView(false);
+                                s.loadingFinish();
+                            }),
+                 base::bind(self, [](QivMyLoveViewController& s, const base::Error&) {
+                     s.loadingFinish();
+                     if (s.dataArray.empty()) ListNotice::show(*s.waterflowView, ListNotice::kLoadFailed);
+                 }));
+}
+
+void QivMyLoveViewController::loadingData(int page, QivListBlock<GoodsModel> done, QivFaileBlock failed) {
+    FavoritesModel::getFavoritesListWithKey(
+        DataStore::curMemberKey(), page,
+        RequestHUD::spinner(weakSelf<QivMyLoveViewController>(), "加载中。。。"), std::move(done),
+        std::move(failed));
 }
 
 void QivMyLoveViewController::loadingFinish() {

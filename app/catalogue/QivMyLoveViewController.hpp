@@ -52,6 +52,8 @@ public:
 
 private:
     void setUpPaging();
+    // Asks for page `page` of the favorites.
+    void loadingData(int page, QivListBlock<GoodsModel> done, QivFaileBlock failed);
     void loadingFinish();
     // "暂无喜欢的作品" over the page while nothing is in it.
     void showWhetherEmpty();

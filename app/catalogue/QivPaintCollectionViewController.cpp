@@ -31,29 +31,29 @@ void QivPaintCollectionViewController::viewDidLoad() {
     view()->setBackgroundColor(kPaintGridGrey);
     setAutomaticallyAdjustsScrollViewInsets(false);
     auto self = weakSelf<QivPaintCollectionViewController>();
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, [](auto& s, ui::Control&) {
-        popScreen(s);
-    })));
+    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(
+        base::bind(self, [](QivPaintCollectionViewController& s, ui::Control&) { s.backButtonClicked(); })));
     CurSort_ID = 1;
     setUpPaging();
     if (categoryType != kExhibitionCategory) createScrollView();
     createCollection();
     if (categoryType == kExhibitionCategory) {
         goodList.clear();
-        downloadExhibition();
+        download();
     }
 }
 
+void QivPaintCollectionViewController::backButtonClicked() { popScreen(*this); }
+
 void QivPaintCollectionViewController::createScrollView() {
-    static const std::array<const char*, 4> kSorts = {"最新", "最热", "好评", "吐槽"};
     const double width = ui::Screen::mainScreen().bounds().width();
-    const double tabWidth = width / kSorts.size();
+    const double tabWidth = width / categoryNames_.size();
     sortStrip = ui::makeView<ui::View>({0, kPaintGridTop, width, kPaintGridStripHeight});
     sortStrip->setBackgroundColor(gfx::Color::white());
-    for (std::size_t i = 0; i < kSorts.size(); ++i) {
+    for (std::size_t i = 0; i < categoryNames_.size(); ++i) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setFrame({tabWidth * static_cast<double>(i), 0, tabWidth, 35});
-        button->setTitle(kSorts[i], ui::ControlState::Normal);
+        button->setTitle(categoryNames_[i], ui::ControlState::Normal);
         button->setTitleColor(gfx::Color::fromRGB(89, 87, 87), ui::ControlState::Normal);
         button->setTitleColor(gfx::Color::fromRGB(101, 203, 208), ui::ControlState::Selected);
         button->titleLabel()->setFont(gfx::Font::system(15));
@@ -142,25 +142,27 @@ void QivPaintCollectionViewController::setUpPaging() {
     PagedListRules rules;
     rules.emptyReload = PagedListRules::EmptyReload::keepsShownList;
     rules.failedPage = PagedListRules::FailedPage::staysQuiet;
-    paging.setUp(self, rules,
-                 base::bind(self,
-                            [](QivPaintCollectionViewController& s, int page, QivListBlock<GoodsModel> done,
-                               QivFaileBlock failed) {
-                                GoodsModel::search_goods_listWithkey_words(
-                                    s.key_words, s.gc_id, paintGridPriceBound(s.goods_price_low),
-                                    paintGridPriceBound(s.goods_price_up), s.city_id, s.time_begin, s.time_end,
-                                    s.CurSort_ID, page, {}, std::move(done), std::move(failed));
-                            }),
-                 base::bind(self, [](QivPaintCollectionViewController& s, int, bool) { s.collectionView->reloadData(); }));
-    paging.adopt(1);
+    collectionPage.setUp(
+        self, rules,
+        base::bind(self,
+                   [](QivPaintCollectionViewController& s, int page, QivListBlock<GoodsModel> done,
+                      QivFaileBlock failed) {
+                       GoodsModel::search_goods_listWithkey_words(
+                           s.key_words, s.gc_id, paintGridPriceBound(s.goods_price_low),
+                           paintGridPriceBound(s.goods_price_up), s.city_id, s.time_begin, s.time_end,
+                           s.CurSort_ID, page, {}, std::move(done), std::move(failed));
+                   }),
+        base::bind(self,
+                   [](QivPaintCollectionViewController& s, int, bool) { s.collectionView->reloadData(); }));
+    collectionPage.adopt(1);
 }
 
 void QivPaintCollectionViewController::download(int sort) {
     CurSort_ID = sort;
-    paging.reload();
+    collectionPage.reload();
 }
 
-void QivPaintCollectionViewController::downloadExhibition() {
+void QivPaintCollectionViewController::download() {
     if (!activityModel) return;
     auto self = weakSelf<QivPaintCollectionViewController>();
     GoodsExhibitionModel::exhibition_goodslistWithactivity_id(
@@ -179,7 +181,7 @@ void QivPaintCollectionViewController::didLoadExhibition(const GoodsModelList& g
 
 void QivPaintCollectionViewController::headerRefresh() {
     if (categoryType == kExhibitionCategory) {
-        downloadExhibition();
+        download();
     } else {
         download(CurSort_ID);
     }
@@ -187,6 +189,6 @@ void QivPaintCollectionViewController::headerRefresh() {
 }
 
 void QivPaintCollectionViewController::footerRefresh() {
-    if (categoryType != kExhibitionCategory) paging.loadNextPage();
+    if (categoryType != kExhibitionCategory) collectionPage.loadNextPage();
     collectionView->refreshFooter()->endRefreshing();
 }

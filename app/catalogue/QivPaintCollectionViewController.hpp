@@ -11,6 +11,7 @@
 //   grid->key_words = words; ...       // the search's filters
 //   nav->pushViewController(grid, true);
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +44,15 @@ public:
     double collectionView_layout_heightForItemAtIndexPath(ui::CollectionView&, ui::WaterfallLayout& layout,
                                                           const ui::IndexPath& indexPath) override;
 
-    // Asks for page 1 of the search in that sort (1 to 4).
+    // Asks for the page `collectionPage` stands at of the search in that sort
+    // (1 to 4): page 1 after a sort or a pull-down.
     void download(int sort);
     // Asks for the exhibition's goods.
-    void downloadExhibition();
+    void download();
     void headerRefresh();
     void footerRefresh();
     void clickSort(ui::Button& button);
+    void backButtonClicked();
 
     // Set by the caller before pushing.
     GoodsModelList goodList;
@@ -65,8 +68,8 @@ public:
     GoodsModelPtr good;
     int intoHome = 0;
 
-    // Pages of the search into goodList.
-    PagedList<GoodsModel> paging{goodList};
+    // The pages of the search read into goodList.
+    PagedList<GoodsModel> collectionPage{goodList};
     int CurSort_ID = 1;
     std::shared_ptr<ui::CollectionView> collectionView;
     std::shared_ptr<ui::View> sortStrip;
@@ -75,6 +78,9 @@ public:
     std::shared_ptr<ui::Button> tempButton;
 
 private:
+    // The sort tabs' titles, by tag from kFirstSortTag.
+    static constexpr std::array<const char*, 4> categoryNames_ = {"最新", "最热", "好评", "吐槽"};
+
     void createScrollView();
     void createCollection();
     void setUpPaging();

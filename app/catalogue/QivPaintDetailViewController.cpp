@@ -276,9 +276,13 @@ void QivPaintDetailViewController::relayoutHeardview() {
 }
 
 void QivPaintDetailViewController::buildHeader() {
-    const double width = detailScreenWidth();
     tableViewHeader_->addSubview(pictures_->column());
     createFunctionButton();
+    createBuyAndproduct();
+}
+
+void QivPaintDetailViewController::createBuyAndproduct() {
+    const double width = detailScreenWidth();
     const double introductionTop =
         buying_->build(*tableViewHeader_, {categoryType, isVedio, intoHome}, pictures_->bottom() + 60, width);
     const double evaluationsTop = createIntroduction(introductionTop);

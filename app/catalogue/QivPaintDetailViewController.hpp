@@ -162,6 +162,9 @@ class QivPaintDetailViewController : public ui::ViewController,
     // down to the evaluation tabs, installed as the table's header.
     void buildHeader();
     void createFunctionButton();
+    // The goods section under the action bar, then the introduction and the
+    // evaluation tabs; the header takes its height and goes into the table.
+    void createBuyAndproduct();
     void showPhoto();
     double createIntroduction(double top);
 

@@ -30,7 +30,7 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         {"wechat_app_secret", "kovi-sandbox"},
         {"qq_app_id", "100000000"},
         {"qq_app_key", "kovi-sandbox"},
-        {"weibo_redirect_url", "http://127.0.0.1:8600/weibo/callback"},
+        {"weibo_redirect_url", "http://127.0.0.1:8600/sina2/callback"},
         {"share_url", "http://127.0.0.1:8600/social"},
         {"im_app_key", "kovi#sandbox"},
         {"im_apns_cert_name", "kovi_sandbox"},
@@ -49,8 +49,10 @@ const std::map<std::string, std::string, std::less<>>& sandboxDefaults() {
         // The sandbox's own key pair (tools/sandbox/keys, tests/fixtures/pay): the sandbox server signs
         // orders with its private half, which is never built in.
         {"alipay_public_key",
-         "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQDpKa1txW9V3wDW34g9kyKe3nbmsZcz68tGO4s4/pZ2ewT3pHDahrnChTbJewfR55VB"
-         "Usq18owmpPAUZqIYUvxFkNpseFLGpIHnJLkG18w1W5cQUJRRq6ku9jGgru8zsRyKCPPkt7LDPvQhdWKotPKzhdih/GviFQtxpn/uNpwN"
+         "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQDpKa1txW9V3wDW34g9kyKe3nbmsZcz68tGO4s4/"
+         "pZ2ewT3pHDahrnChTbJewfR55VB"
+         "Usq18owmpPAUZqIYUvxFkNpseFLGpIHnJLkG18w1W5cQUJRRq6ku9jGgru8zsRyKCPPkt7LDPvQhdWKotPKzhdih/GviFQtxpn/"
+         "uNpwN"
          "GwIDAQAB"},
     };
     return defaults;

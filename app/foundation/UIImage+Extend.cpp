@@ -29,11 +29,13 @@ std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name, double le
 
 std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name) { return resizeWithImageName(name, 0.5, 0.5); }
 
-void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> complete,
-                      base::Callback<void()> fail) {
+void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> CompleteBlock,
+                      base::Callback<void()> FailBlock) {
+    // The two blocks stay with the image until the album answers.
     media::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
-        image, [complete = std::move(complete), fail = std::move(fail)](std::optional<base::Error> error) {
-            const auto& block = error ? fail : complete;
+        image, [CompleteBlock = std::move(CompleteBlock),
+                FailBlock = std::move(FailBlock)](std::optional<base::Error> error) {
+            const auto& block = error ? FailBlock : CompleteBlock;
             if (block) block();
         });
 }

@@ -20,7 +20,7 @@ std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name, double le
 // Caps at the middle.
 std::shared_ptr<gfx::Image> resizeWithImageName(std::string_view name);
 
-// Starts saving the image to the album; once it is in, `complete` runs, and
-// when saving fails `fail` does, on the main loop. Either may be empty.
-void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> complete,
-                      base::Callback<void()> fail);
+// Starts saving the image to the album; once it is in, `CompleteBlock` runs,
+// and when saving fails `FailBlock` does, on the main loop. Either may be empty.
+void savedPhotosAlbum(const std::shared_ptr<gfx::Image>& image, base::Callback<void()> CompleteBlock,
+                      base::Callback<void()> FailBlock);

@@ -41,6 +41,10 @@ public:
     // Kept for the caller; the button shows neither.
     std::string title;
     std::optional<gfx::Font> font;
+    // Kept for the caller too: setTarget hands its action to the button and
+    // fills neither.
+    std::weak_ptr<void> target;
+    ui::Action<ui::Control> selector;
 
 private:
     std::shared_ptr<ui::Button> button_;

@@ -73,7 +73,7 @@ std::shared_ptr<IconButton> MineHeadView::addTile(const char* icon, const char* 
 }
 
 void MineHeadView::tell(void (MineHeadViewDelegate::*tap)()) {
-    if (auto delegate = delegate_.lock()) ((*delegate).*tap)();
+    if (auto delegate = mineHeadViewDelegate_.lock()) ((*delegate).*tap)();
 }
 
 void MineHeadView::buildMemberArea() {

@@ -34,7 +34,9 @@ public:
 
     // Built for the member stored at this moment.
     void initWithFrame(const gfx::Rect& frame) override;
-    void setMineHeadViewDelegate(std::weak_ptr<MineHeadViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setMineHeadViewDelegate(std::weak_ptr<MineHeadViewDelegate> delegate) {
+        mineHeadViewDelegate_ = std::move(delegate);
+    }
     // The member's details, or the visitor's prompt for none.
     void refleshData(const MemberModelPtr& member);
     void updateShopCard(const std::string& name) { shopCardButton->updateName(name); }
@@ -65,5 +67,5 @@ private:
                                         void (MineHeadViewDelegate::*tap)());
     void tell(void (MineHeadViewDelegate::*tap)());
 
-    std::weak_ptr<MineHeadViewDelegate> delegate_;
+    std::weak_ptr<MineHeadViewDelegate> mineHeadViewDelegate_;
 };

@@ -55,10 +55,16 @@ void QivFeedbackViewController::viewDidLoad() {
                             ui::ControlEvents::TouchUpInside);
     view()->addSubview(submitButton);
 
-    toolbar = QivDoneToolbar::make(w, view());
+    toolbar = createToolbar();
     textView->setInputAccessoryView(toolbar);
     ui::KeyboardManager::sharedManager().registerView(view());
 }
+
+std::shared_ptr<QivDoneToolbar> QivFeedbackViewController::createToolbar() {
+    return QivDoneToolbar::make(view()->frame().size.width, view());
+}
+
+void QivFeedbackViewController::textFieldDone() { toolbar->textFieldDone(); }
 
 void QivFeedbackViewController::submitBtClick() {
     closeKeyBoard();

@@ -21,6 +21,10 @@ public:
     void submitBtClick();
     void closeKeyBoard();
     void backButtonClicked();
+    // The bar over the keyboard, its "完成" calling textFieldDone.
+    std::shared_ptr<QivDoneToolbar> createToolbar();
+    // "完成": whatever keyboard shows on the page goes.
+    void textFieldDone();
     // The text fields and text views of `textBgView`, in subview order: the
     // form's inputs, as the keyboard toolbar would step through them.
     std::vector<std::shared_ptr<ui::View>> inputViews() const;

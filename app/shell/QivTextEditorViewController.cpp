@@ -11,8 +11,7 @@ void QivTextEditorViewController::viewDidLoad() {
     auto self = weakSelf<QivTextEditorViewController>();
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivTextEditorViewController::backButtonClicked)));
-    confirmButton = QivConfirmBarButton::make(base::bind(self, &QivTextEditorViewController::editClicked));
-    navigationItem()->setRightBarButtonItem(confirmButton.item);
+    navigationItem()->setRightBarButtonItem(rightButtonWithTitle("确定"));
 
     gfx::Size size = view()->frame().size;
     contentView = ui::makeView<ui::ScrollView>({0, 0, size.width, size.height});
@@ -27,6 +26,14 @@ void QivTextEditorViewController::viewDidLoad() {
     auto line = ui::makeView<ui::View>({0, 48, size.width, 0.5});
     line->setBackgroundColor(gfx::Color::fromWhite(0.67));
     contentView->addSubview(line);
+}
+
+std::shared_ptr<ui::BarButtonItem> QivTextEditorViewController::rightButtonWithTitle(
+    const std::string& title) {
+    confirmButton = QivConfirmBarButton::make(
+        base::bind(weakSelf<QivTextEditorViewController>(), &QivTextEditorViewController::editClicked),
+        title);
+    return confirmButton.item;
 }
 
 void QivTextEditorViewController::backButtonClicked() {

@@ -18,6 +18,8 @@ public:
 
     void backButtonClicked();
     void editClicked();
+    // The bar's confirm button with `title`, calling editClicked.
+    std::shared_ptr<ui::BarButtonItem> rightButtonWithTitle(const std::string& title);
 
     std::shared_ptr<ui::ScrollView> contentView;
     std::shared_ptr<ui::TextField> nameField;

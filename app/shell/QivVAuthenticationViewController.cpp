@@ -150,12 +150,12 @@ void QivVAuthenticationViewController::actionSheet_clickedButtonAtIndex(ui::Acti
     if (index == sheet.cancelButtonIndex() || choice < 0) return;
     bool camera = media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::Camera);
     if (camera && choice == 0) {
-        auto picker = std::make_shared<media::ImagePickerController>();
-        picker->init();
-        picker->setDelegate(weakSelf<media::ImagePickerControllerDelegate>());
-        picker->setAllowsEditing(true);
-        picker->setSourceType(media::ImagePickerSourceType::Camera);
-        presentViewController(picker, true);
+        imagePicker = std::make_shared<media::ImagePickerController>();
+        imagePicker->init();
+        imagePicker->setDelegate(weakSelf<media::ImagePickerControllerDelegate>());
+        imagePicker->setAllowsEditing(true);
+        imagePicker->setSourceType(media::ImagePickerSourceType::Camera);
+        presentViewController(imagePicker, true);
     } else if (choice == (camera ? 1 : 0)) {
         openAlbum();
     }

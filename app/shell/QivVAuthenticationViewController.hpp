@@ -3,6 +3,7 @@
 // an identity-card number and photos of both sides of the card (one is
 // enough). Nothing entered here is kept on the device or written to a log.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     std::shared_ptr<ui::ScrollView> scrollView;
     std::shared_ptr<ui::TextField> phoneTextF;
     std::shared_ptr<ui::TextField> numTextF;
+    // The camera picker last opened; each "拍照" makes a new one.
+    std::shared_ptr<media::ImagePickerController> imagePicker;
+    // Which photo of the strip is selected: the strip acts on a tap at once and leaves it at 0.
+    std::int64_t selectedListIndex = 0;
     std::shared_ptr<ui::Button> commitButton;
     // The photos, then always the "add" tile's picture last.
     std::vector<std::shared_ptr<gfx::Image>> images;

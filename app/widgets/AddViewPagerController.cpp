@@ -39,6 +39,10 @@ bool isOn(double value) { return value != 0; }
 
 void AddViewPagerController::init() {
     ui::ViewController::init();
+    defaultSettings();
+}
+
+void AddViewPagerController::defaultSettings() {
     // The strip is the view's first subview: it must not be pushed down under the bar.
     setAutomaticallyAdjustsScrollViewInsets(false);
     animatingToTab_ = false;

@@ -160,6 +160,8 @@ private:
         std::optional<gfx::Color> indicator, tabsBackground, contentBackground;
     };
 
+    // What every new pager starts from, before its first appearance.
+    void defaultSettings();
     void defaultSetup();
     void placeTabs();
     double option(ViewPagerOption option, double fallback);

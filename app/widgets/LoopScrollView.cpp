@@ -61,8 +61,8 @@ void LoopScrollView::setScrollViewPostion(int position) {
 void LoopScrollView::clear() {
     removeAllSubviews(*scrollView_);
     scrollView_->setContentSize(scrollView_->bounds().size);
-    viewStore_.clear();
-    placeHolders_.clear();
+    ViewStore_.clear();
+    scrollViewPlaceHolders_.clear();
     pageControl_->setNumberOfPages(0);
     itemCount_ = 0;
 }
@@ -84,7 +84,7 @@ void LoopScrollView::reloadData() {
         auto holder = ui::makeView({static_cast<double>(k) * w, 0, w, h});
         holder->setBackgroundColor(gfx::Color::clear());
         scrollView_->addSubview(holder);
-        placeHolders_.push_back(holder);
+        scrollViewPlaceHolders_.push_back(holder);
     }
     dealWithPageControl();
     setScrollViewContentWithIndex(currentIndex_);
@@ -125,18 +125,18 @@ void LoopScrollView::setScrollViewContentWithIndex(std::size_t index) {
 }
 
 std::shared_ptr<ui::View> LoopScrollView::viewAtIndex(std::size_t index) {
-    if (auto it = viewStore_.find(index); it != viewStore_.end()) return it->second;
+    if (auto it = ViewStore_.find(index); it != ViewStore_.end()) return it->second;
     auto source = delegate();
     if (!source || itemCount_ == 0) return nullptr;
     auto view = source->viewForLoopScrollView(*this, index % itemCount_);
-    if (view) viewStore_[index] = view;
+    if (view) ViewStore_[index] = view;
     return view;
 }
 
 void LoopScrollView::replaceViewAtPostin(std::size_t position, std::size_t index) {
-    if (position >= placeHolders_.size()) return;
+    if (position >= scrollViewPlaceHolders_.size()) return;
     auto view = viewAtIndex(index);
-    auto& holder = placeHolders_[position];
+    auto& holder = scrollViewPlaceHolders_[position];
     removeAllSubviews(*holder);
     if (view) holder->addSubview(view);
 }

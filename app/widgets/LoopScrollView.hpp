@@ -82,7 +82,9 @@ public:
     int scrollViewCurrentPostion() const;
     void setScrollViewPostion(int position);
     // The holders, previous, current and next (fewer with fewer pages).
-    const std::vector<std::shared_ptr<ui::View>>& placeHolders() const { return placeHolders_; }
+    const std::vector<std::shared_ptr<ui::View>>& scrollViewPlaceHolders() const {
+        return scrollViewPlaceHolders_;
+    }
 
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
@@ -100,8 +102,8 @@ private:
     std::shared_ptr<ui::PageControl> pageControl_;
     std::size_t currentIndex_ = 0;
     std::size_t itemCount_ = 0;
-    std::map<std::size_t, std::shared_ptr<ui::View>> viewStore_;
-    std::vector<std::shared_ptr<ui::View>> placeHolders_;
+    std::map<std::size_t, std::shared_ptr<ui::View>> ViewStore_;
+    std::vector<std::shared_ptr<ui::View>> scrollViewPlaceHolders_;
     bool showPageControl_ = true;
     int pageControlPostion_ = 1;
     bool autoPlay_ = false;

@@ -30,7 +30,7 @@ protected:
         return view;
     }
     void turnTo(DatetimePickerView& view, int year, int month, int day) {
-        view.pickerView_didSelectRow(year - DatetimePickerView::kLocalYear, DatetimePickerView::kYearWheel);
+        view.pickerView_didSelectRow(year - DatetimePickerView::localYear, DatetimePickerView::kYearWheel);
         view.pickerView_didSelectRow(month - 1, DatetimePickerView::kMonthWheel);
         view.pickerView_didSelectRow(day - 1, DatetimePickerView::kDayWheel);
     }
@@ -65,7 +65,7 @@ TEST_F(DatetimePickerViewTest, AShorterMonthPullsTheDayBackToItsLast) {
     view->pickerView_didSelectRow(1, DatetimePickerView::kMonthWheel);
     EXPECT_EQ(report->texts.back(), "2016/02/29");
     // Leaving a leap year on 29 February lands on the 28th.
-    view->pickerView_didSelectRow(2015 - DatetimePickerView::kLocalYear, DatetimePickerView::kYearWheel);
+    view->pickerView_didSelectRow(2015 - DatetimePickerView::localYear, DatetimePickerView::kYearWheel);
     EXPECT_EQ(report->texts.back(), "2015/02/28");
     EXPECT_EQ(view->selectedRowInComponent(DatetimePickerView::kDayWheel), 27);
 }

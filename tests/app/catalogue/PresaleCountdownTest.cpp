@@ -27,10 +27,10 @@ TEST(PresaleCountdownTest, ReadsBothFormsAndShortOrBrokenTextsWithoutReadingPast
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto countdown = PresaleCountdown::parse(c.text);
-        EXPECT_EQ(countdown.days, c.days);
-        EXPECT_EQ(countdown.hours, c.hours);
-        EXPECT_EQ(countdown.minutes, c.minutes);
-        EXPECT_EQ(countdown.seconds, c.seconds);
+        EXPECT_EQ(countdown.destDay, c.days);
+        EXPECT_EQ(countdown.destHour, c.hours);
+        EXPECT_EQ(countdown.destMut, c.minutes);
+        EXPECT_EQ(countdown.destSec, c.seconds);
         EXPECT_EQ(countdown.dayForm, c.dayForm);
     }
 }

@@ -1,12 +1,12 @@
 // The evaluation list: its tabs, its pages and its cells with their replies.
 
-#include "app/catalogue/QivEvaluationViewController.hpp"
-
 #include <gtest/gtest.h>
 
 #include "app/catalogue/PaintDetaileCell.hpp"
+#include "app/catalogue/QivEvaluationViewController.hpp"
 #include "app/widgets/ListNotice.hpp"
 #include "app/widgets/myButton.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -20,6 +20,8 @@ namespace {
 class QivEvaluationViewControllerTest : public EvaluationTest {
 protected:
     std::shared_ptr<QivEvaluationViewController> openList() {
+        // The keyboard follows the first responder from here on, as on the phone.
+        ui::Keyboard::shared();
         auto list = std::make_shared<QivEvaluationViewController>();
         list->init();
         list->resaultGoods = makeRecord<GoodsModel>({{"goods_id", 20511}});
@@ -243,10 +245,10 @@ TEST_F(QivEvaluationViewControllerTest, AnInlineReplyReachesTheEvaluationOfItsCe
     ASSERT_TRUE(cell->keyBar());
     EXPECT_EQ(cell->count(), 1);
     EXPECT_EQ(cell->clickType(), 1);
-    EXPECT_EQ(cell->selectIndex(), 1);
+    EXPECT_EQ(cell->SelectIndex(), 1);
     EXPECT_TRUE(ui::testing::tap(*lines[0])) << "a second tap only changes the target";
     EXPECT_EQ(cell->count(), 1);
-    EXPECT_EQ(cell->selectIndex(), 0);
+    EXPECT_EQ(cell->SelectIndex(), 0);
     ASSERT_TRUE(ui::testing::tap(*lines[1]));
 
     server.on("goods", "goods_evaluation", page({evaluation(7, "七")}));
@@ -266,6 +268,7 @@ TEST_F(QivEvaluationViewControllerTest, AnInlineReplyReachesTheEvaluationOfItsCe
     EXPECT_EQ(sent.formValue("geval_content"), " 谢谢 ");
     EXPECT_EQ(sent.formValue("goods_id"), "20511");
     EXPECT_EQ(sent.formValue("key"), "k1");
+    base::RunLoop::main().advance(ui::Keyboard::kAnimationDuration);
     EXPECT_EQ(cell->count(), 0);
     EXPECT_FALSE(cell->keyBar()->superview()) << "the bar left the window";
 }
@@ -294,6 +297,41 @@ TEST_F(QivEvaluationViewControllerTest, SpacesAloneAreNotSentAndTheBarGoesWithTh
     ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
     base::RunLoop::main().advance(1);
     EXPECT_FALSE(cell->keyBar()->superview());
+}
+
+TEST_F(QivEvaluationViewControllerTest, TheReplyBarRidesWithTheKeyboardAndLeavesOnceItIsDown) {
+    server.on("goods", "goods_evaluation", page({evaluation(1, "一")}));
+    auto list = openList();
+    ASSERT_TRUE(settle(1));
+    auto cell = shownCell(*list, 0);
+    ASSERT_TRUE(cell);
+    auto& loop = base::RunLoop::main();
+    const double half = ui::Keyboard::kAnimationDuration / 2;
+    auto shownRise = [](const YcKeyBoardView& bar) { return -bar.presentation().transform.ty; };
+
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*cell, "回复")));
+    auto bar = cell->keyBar();
+    ASSERT_TRUE(bar);
+    const double top = -bar->transform().ty;
+    ASSERT_GE(top, ui::Keyboard::kHeight) << "the bar ends above the keyboard";
+    loop.advance(half);
+    EXPECT_GT(shownRise(*bar), 0) << "rising";
+    EXPECT_LT(shownRise(*bar), top) << "rising";
+    loop.advance(half);
+    EXPECT_DOUBLE_EQ(shownRise(*bar), top);
+
+    ASSERT_TRUE(ui::testing::typeText(*bar->textView(), "好"));
+    bar->textView()->resignFirstResponder();
+    loop.runOnce();
+    loop.advance(half);
+    EXPECT_GT(shownRise(*bar), 0) << "falling";
+    EXPECT_LT(shownRise(*bar), top) << "falling";
+    EXPECT_TRUE(bar->superview()) << "still in the window while it falls";
+    EXPECT_EQ(cell->count(), 1);
+    loop.advance(half);
+    EXPECT_FALSE(bar->superview()) << "gone once down";
+    EXPECT_EQ(cell->count(), 0);
+    EXPECT_EQ(bar->textView()->text(), "");
 }
 
 TEST_F(QivEvaluationViewControllerTest, TheListDrawsItsEvaluationsWithReplies) {

@@ -23,6 +23,8 @@ namespace {
 class QivGoodsDetailCommentControllerTest : public EvaluationTest {
 protected:
     std::shared_ptr<QivGoodsDetailCommentController> openThread(const base::Value& evaluationRecord) {
+        // The keyboard follows the first responder from here on, as on the phone.
+        ui::Keyboard::shared();
         auto thread = std::make_shared<QivGoodsDetailCommentController>();
         thread->init();
         thread->resaultGoods = makeRecord<GoodsModel>({{"goods_id", 20511}});
@@ -88,10 +90,6 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     auto thread = openThread(evaluation(1, "好画"));
     ASSERT_TRUE(linesShown(*thread, 2));
 
-    ASSERT_TRUE(ui::testing::tap(*thread->lines()[1]));
-    EXPECT_EQ(thread->placeholder(), "@友1");
-    EXPECT_EQ(thread->biaoshi(), 101);
-
     struct Case {
         const char* typed;
         const char* hud;
@@ -99,6 +97,10 @@ TEST_F(QivGoodsDetailCommentControllerTest, ARepliedLineIsTheTargetAndTheAuthorI
     };
     const Case cases[] = {{" \n ", "请输入评论内容", nullptr}, {"  同感  ", nullptr, "同感"}};
     for (const auto& c : cases) {
+        // Each time: the keyboard's going answers the evaluation itself again.
+        ASSERT_TRUE(ui::testing::tap(*thread->lines()[1]));
+        EXPECT_EQ(thread->placeholder(), "@友1");
+        EXPECT_EQ(thread->biaoshi(), 101);
         server.clearRequests();
         thread->textView()->setText(c.typed);
         thread->resignTextView();

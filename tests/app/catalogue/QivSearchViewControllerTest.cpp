@@ -33,7 +33,8 @@ struct SearchCase {
 TEST_F(QivSearchViewControllerTest, TheFiltersGoOutAsTheSearchParameters) {
     const std::optional<std::string> absent;
     auto turnWheelsTo = [](QivSearchViewController& s, int year, int month, int day) {
-        s.birthday->pickerView_didSelectRow(year - DatetimePickerView::kLocalYear, DatetimePickerView::kYearWheel);
+        s.birthday->pickerView_didSelectRow(year - DatetimePickerView::localYear,
+                                            DatetimePickerView::kYearWheel);
         s.birthday->pickerView_didSelectRow(month - 1, DatetimePickerView::kMonthWheel);
         s.birthday->pickerView_didSelectRow(day - 1, DatetimePickerView::kDayWheel);
     };

@@ -45,7 +45,7 @@ protected:
     // The page each holder shows, previous, current, next (-1 for an empty holder).
     std::vector<int> holderPages() const {
         std::vector<int> out;
-        for (const auto& holder : pager->placeHolders()) {
+        for (const auto& holder : pager->scrollViewPlaceHolders()) {
             out.push_back(holder->subviews().empty() ? -1 : holder->subviews()[0]->tag() - kLoopPageTag);
         }
         return out;
@@ -119,13 +119,13 @@ TEST_F(LoopScrollViewTest, TwoPagesCycleFourIndexesWithTwoDifferentViewsBesideTh
     advance(2);
     EXPECT_EQ(pager->currentIndex(), 1u);
     EXPECT_EQ(holderPages(), (std::vector<int>{0, 1, 0}));
-    const auto& holders = pager->placeHolders();
+    const auto& holders = pager->scrollViewPlaceHolders();
     EXPECT_NE(holders[0]->subviews()[0], holders[2]->subviews()[0]) << "the previous and the next are two views";
 }
 
 TEST_F(LoopScrollViewTest, OnePageFillsOneHolderAndItsFirstTickEndsTheAdvance) {
     show(1);
-    EXPECT_EQ(pager->placeHolders().size(), 1u);
+    EXPECT_EQ(pager->scrollViewPlaceHolders().size(), 1u);
     EXPECT_EQ(pager->scrollView()->contentSize(), (gfx::Size{320, 200}));
     EXPECT_EQ(holderPages(), (std::vector<int>{0}));
     pager->setautoPlay(true);
@@ -136,7 +136,7 @@ TEST_F(LoopScrollViewTest, OnePageFillsOneHolderAndItsFirstTickEndsTheAdvance) {
 
 TEST_F(LoopScrollViewTest, NoPagesLeaveThePagerEmptyWithoutDots) {
     show(0);
-    EXPECT_TRUE(pager->placeHolders().empty());
+    EXPECT_TRUE(pager->scrollViewPlaceHolders().empty());
     EXPECT_EQ(pager->pageControl()->numberOfPages(), 0);
     pager->setautoPlay(true);
     advance(5);
@@ -202,7 +202,7 @@ public:
 class AdViewTest : public WidgetUiTest {
 protected:
     std::shared_ptr<ui::ImageView> pictureOf(const AdView& banner, std::size_t holder) {
-        const auto& holders = banner.scrollView()->placeHolders();
+        const auto& holders = banner.scrollView()->scrollViewPlaceHolders();
         if (holder >= holders.size() || holders[holder]->subviews().empty()) return nullptr;
         return std::dynamic_pointer_cast<ui::ImageView>(holders[holder]->subviews()[0]);
     }
