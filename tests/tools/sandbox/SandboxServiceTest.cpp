@@ -375,6 +375,48 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByTheSandboxsOwnLinkOrByACodeA
     EXPECT_EQ(post("login", "index", {{"username", "ink@kovi.cn"}, {"password", "secret-28"}}).state, 1);
 }
 
+// Signing in and the member's record sent every count as "0": the mine page's
+// tiles never showed linmo's unpaid order nor three vouchers.
+TEST_F(SandboxServiceTest, TheMembersCountsAreWhatTheMemberHolds) {
+    const char* const kCounts[] = {"member_carts", "member_favorites", "member_videos", "member_vouchers", "member_order"};
+    auto countsIn = [&](const base::Value& member) {
+        std::vector<std::string> counts;
+        for (const char* name : kCounts) counts.push_back(member.value(name, std::string("?")));
+        return counts;
+    };
+    using Counts = std::vector<std::string>;
+    auto login = post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}});
+    ASSERT_EQ(login.state, 1);
+    EXPECT_EQ(countsIn(login.datas), (Counts{"0", "0", "0", "3", "1"})) << "three vouchers and an order to pay";
+    const auto key = login.datas.value("key", std::string());
+    auto info = [&] { return countsIn(post("member_index", "member_info", {{"key", key}}).datas); };
+
+    for (const char* goods : {"20533", "20540"}) {
+        ASSERT_EQ(post("member_cart", "cart_add", {{"key", key}, {"goods_id", goods}, {"quantity", "1"}}).state, 1);
+    }
+    ASSERT_EQ(post("member_cart", "cart_add", {{"key", key}, {"goods_id", "20540"}, {"quantity", "1"}}).state, 1);
+    ASSERT_EQ(post("member_favorites", "favorites_add", {{"key", key}, {"goods_id", "20533"}}).state, 1);
+    EXPECT_EQ(info(), (Counts{"2", "1", "0", "3", "1"})) << "cart lines, not units";
+
+    // A video paid by its voucher and the balance; a painting left to pay, then cancelled.
+    auto video = post("member_buy", "buy_step2",
+                      {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"voucher", "703|10"},
+                       {"pd_pay", "1"}, {"pd_amount", "19.90"}, {"member_paypwd", "201606"}});
+    ASSERT_EQ(video.state, 1) << video.datas.dump();
+    auto unpaid = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "20540|1"}, {"ifcart", "0"}, {"address_id", "31"}});
+    ASSERT_EQ(unpaid.state, 1) << unpaid.datas.dump();
+    EXPECT_EQ(info(), (Counts{"2", "1", "1", "2", "2"}));
+    std::string orderId;
+    for (const auto& order : state->list("orders")) {
+        if (sandbox::text(order["pay_sn"]) == unpaid.datas.value("pay_sn", std::string())) orderId = sandbox::text(order["order_id"]);
+    }
+    ASSERT_EQ(post("member_order", "order_cancel", {{"key", key}, {"order_id", orderId}}).state, 1);
+    EXPECT_EQ(info(), (Counts{"2", "1", "1", "2", "1"}));
+
+    auto other = post("login", "index", {{"username", "zhouruoxi"}, {"password", "kovi2016"}});
+    EXPECT_EQ(countsIn(other.datas), (Counts{"0", "0", "0", "0", "0"})) << "each member's own";
+}
+
 // A new member's nickname once was the whole mobile number they registered
 // with, shown to everyone in a goods' comments, and a sex they never chose.
 TEST_F(SandboxServiceTest, ANewMemberIsNamedWithTheLoginHiddenAndHasNoSexUntilChosen) {

@@ -246,7 +246,7 @@ Reply signInMember(Context& c, base::Value& m) {
     std::string key = c.state().signIn(m);
     rememberClient(c, m);
     c.changed();
-    return Reply::ok(ownMember(m, c.request(), key));
+    return Reply::ok(ownMember(c.state(), m, c.request(), key));
 }
 
 // The refusal while the guesses counted under `slot` wait ("" when they need not).
@@ -591,7 +591,7 @@ Reply registerMember(Context& c) {
     if (byEmail) return Reply::ok("注册成功，请登录");
     auto& stored = c.state().list("members").back();
     rememberClient(c, stored);
-    return Reply::ok(ownMember(stored, r, c.state().signIn(stored)));
+    return Reply::ok(ownMember(c.state(), stored, r, c.state().signIn(stored)));
 }
 
 // A code for a forgotten password, or for a new pay password: to a mobile
