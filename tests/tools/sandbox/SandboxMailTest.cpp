@@ -61,14 +61,15 @@ class SandboxMailTest : public MemberTest {
         EXPECT_TRUE(line) << "nothing mailed to " << address;
         return line ? (*line)[1].str() : std::string("/");
     }
-    // A page as a browser opens it.
+    // A page as a browser opens it from a mail: on a connection of its own,
+    // the last one having idled out meanwhile.
     std::optional<WireAnswer> open(const std::string& path) {
-        return wire->exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return wire->afresh().exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     }
     std::optional<WireAnswer> submit(const std::string& path,
                                      const std::vector<std::pair<std::string, std::string>>& form) {
         const auto body = formEncoded(form);
-        return wire->exchange(
+        return wire->afresh().exchange(
             "POST " + path +
             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
             "Content-Length: " +
