@@ -116,9 +116,10 @@ TEST_F(SandboxMailTest, AnAddressMakesOneMemberWhateverItsCaseOrWidthOnceItsOwne
     for (const char* twin : {"twin@X.COM", "ｔｗｉｎ@ｘ.ｃｏｍ"}) {
         EXPECT_EQ(textOf(registerByMail(twin, "twin-pass")), "该用户已注册") << twin;
     }
+    // The stranger's link went to the owner too: it now says the address is the owner's.
     auto lapsed = open(strangersLink);
     ASSERT_TRUE(lapsed);
-    EXPECT_NE(lapsed->body.find("链接已失效"), std::string::npos) << lapsed->body;
+    EXPECT_NE(lapsed->body.find("邮箱 twin@x.com 已验证"), std::string::npos) << lapsed->body;
     EXPECT_EQ(membersWithAddress("twin@x.com"), 1u);
     EXPECT_EQ(members(), before + 1);
 
@@ -169,7 +170,7 @@ TEST_F(SandboxMailTest, AMailMemberSetsAPayPasswordWithAMailedCodeAndResetsAPass
     ASSERT_EQ(screen->userField->text(), "ink@kovi.cn");
     ScreenSteps::tapOn(*screen->codeBt);
     ASSERT_TRUE(
-        ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"验证码已发送"}; }));
+        ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"验证码已发送至您的邮箱，请查收"}; }));
     auto code = sandbox->waitFor(std::regex(R"(mail code for ink@kovi\.cn: (\d{6}))"));
     ASSERT_TRUE(code);
     ScreenSteps::letHudsGo();
