@@ -41,8 +41,9 @@ void PayMentWayViewController::viewDidLoad() {
 std::string PayMentWayViewController::amountText(const OrderModel& order) {
     std::string text = "支付金额:￥" + order.api_pay_amount.yuanText();
     // One pay number covers every order placed together: paying this order
-    // pays those too, so the member is told before choosing a method.
-    if (order.order_amount < order.api_pay_amount) text += "\n含同一次下单的其他订单";
+    // pays those too, so the member is told before choosing a method. What
+    // this order leaves to pay is its amount less the balance it used.
+    if (order.order_amount - order.pd_amount < order.api_pay_amount) text += "\n含同一次下单的其他订单";
     return text;
 }
 

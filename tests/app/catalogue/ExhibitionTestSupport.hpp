@@ -32,6 +32,8 @@ protected:
                                  "/mobile/appsetting/site.css", "/mobile/appsetting/images/gallery.png"}) {
             server.onPath(page, Reply::fixture(std::string("web").append(page)));
         }
+        // The picture the sandbox paints for the first preface; any picture stands in for it.
+        server.onPath("/pictures/preface/1.jpg", Reply::fixture("web/mobile/appsetting/images/gallery.png"));
     }
 
     // An exhibition record as the server sends it; its banner is served.

@@ -37,6 +37,8 @@ protected:
                                  "/mobile/appsetting/site.css", "/mobile/appsetting/images/gallery.png"}) {
             server.onPath(page, Reply::fixture(std::string("web").append(page)));
         }
+        // The picture the sandbox paints for the first preface; any picture stands in for it.
+        server.onPath("/pictures/preface/1.jpg", Reply::fixture("web/mobile/appsetting/images/gallery.png"));
         // The exhibition screens the home page opens ask for their lists.
         server.on("exhibition", "exhibition_list", R"({"state":1,"datas":[]})");
         server.on("vrexhibition", "vrexhibition_list", R"({"state":1,"datas":[]})");

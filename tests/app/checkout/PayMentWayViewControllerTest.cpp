@@ -136,19 +136,23 @@ TEST_F(PayMentWayTest, ChoosingModeHandsTheMethodOverAndCloses) {
 TEST_F(PayMentWayTest, PayingModeShowsTheAmountThePayNumberPaysBeforeAnyMethod) {
     struct Case {
         const char* orderAmount;
+        const char* balanceUsed;
         const char* due;
         const char* shown;
     };
     const Case cases[] = {
-        {"27.99", "5128.49", "支付金额:￥5128.49\n含同一次下单的其他订单"},
-        {"27.99", "27.99", "支付金额:￥27.99"},
-        {"100.00", "60.00", "支付金额:￥60.00"},
+        {"27.99", "0.00", "5128.49", "支付金额:￥5128.49\n含同一次下单的其他订单"},
+        {"27.99", "0.00", "27.99", "支付金额:￥27.99"},
+        {"100.00", "40.00", "60.00", "支付金额:￥60.00"},
+        // The balance paid most of this order: the rest is another order's.
+        {"1000.00", "900.00", "150.00", "支付金额:￥150.00\n含同一次下单的其他订单"},
     };
     for (const auto& c : cases) {
         auto picker = openPicker(makeRecord<OrderModel>({{"order_id", "8"},
                                                          {"order_sn", "O2016"},
                                                          {"pay_sn", "P2016"},
                                                          {"order_amount", c.orderAmount},
+                                                         {"pd_amount", c.balanceUsed},
                                                          {"api_pay_amount", c.due}}));
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->amountLabel) << c.due;

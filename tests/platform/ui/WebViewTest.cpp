@@ -69,6 +69,9 @@ protected:
         }
         server.onPath("/mobile/appsetting/images/gallery.png",
                       Reply::fixture("web/mobile/appsetting/images/gallery.png").as("image/png"));
+        // A preface's picture the sandbox paints; any picture stands in for it here.
+        server.onPath("/pictures/preface/1.jpg",
+                      Reply::fixture("web/mobile/appsetting/images/gallery.png").as("image/png"));
         ui::ImageDownloader::resetShared();
         web = ui::makeView<ui::WebView>({0, 0, 320, 548});
         web->setDelegate(watcher);
@@ -207,13 +210,20 @@ TEST_F(WebViewTest, EveryPageTheScreensOpenShowsWithItsStyleAndPictures) {
 TEST_F(WebViewTest, ATappedLinkAsksTheDelegateThenLoadsTheNextPage) {
     load("/mobile/appsetting/about.html");
     ASSERT_TRUE(waitUntilSettled(1));
+    std::string about = page("/mobile/appsetting/about.html"), terms = page("/mobile/appsetting/fabuxuzhi.html");
 
+    // Refused by the delegate: nothing loads and the page stays.
+    watcher->allow = false;
+    ASSERT_TRUE(tapLink("阅读《发布须知》"));
+    EXPECT_EQ(watcher->events.back(), "ask " + terms);
+    EXPECT_EQ(web->pageTitle(), "关于我们");
+    EXPECT_EQ(web->request()->URL, about);
+
+    watcher->allow = true;
     ASSERT_TRUE(tapLink("阅读《发布须知》"));
     ASSERT_TRUE(waitUntilSettled(2));
-
-    std::string about = page("/mobile/appsetting/about.html"), terms = page("/mobile/appsetting/fabuxuzhi.html");
-    EXPECT_EQ(watcher->events,
-              (std::vector<std::string>{"ask " + about, "start", "finish", "ask " + terms, "start", "finish"}));
+    EXPECT_EQ(watcher->events, (std::vector<std::string>{"ask " + about, "start", "finish", "ask " + terms,
+                                                         "ask " + terms, "start", "finish"}));
     EXPECT_EQ(watcher->types.back(), ui::WebViewNavigationType::LinkClicked);
     ASSERT_GE(server.requestCount(), 4u);
     EXPECT_EQ(server.requests()[3].path, "/mobile/appsetting/fabuxuzhi.html");
@@ -221,13 +231,6 @@ TEST_F(WebViewTest, ATappedLinkAsksTheDelegateThenLoadsTheNextPage) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.location.href"), terms);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.location.href;"), terms);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(document.cookie)"), "");
-
-    // Refused by the delegate: nothing loads and the page stays.
-    watcher->allow = false;
-    ASSERT_TRUE(tapLink("返回《关于我们》"));
-    EXPECT_EQ(watcher->events.back(), "ask " + about);
-    EXPECT_EQ(web->pageTitle(), "发布须知");
-    EXPECT_EQ(web->request()->URL, terms);
 }
 
 TEST_F(WebViewTest, AddressesOtherThanWebOnesAreRefusedAsFailedLoads) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -175,6 +176,30 @@ TEST_F(SandboxExhibitionsTest, EachPrefaceShowsAPictureOfItsOwn) {
     }
     EXPECT_EQ(shown.size(), all.size()) << "two prefaces show the same picture";
     EXPECT_FALSE(fetchFromSandbox(origin + "/pictures/preface/999.jpg")) << "no exhibition, no picture";
+}
+
+// The first exhibition's preface showed the about page's picture.
+TEST_F(SandboxExhibitionsTest, NoPrefaceShowsTheAboutPagesPicture) {
+    const std::regex picture(R"re(<img src="([^"]+)")re");
+    // The bytes of the first picture of the page at `address`.
+    auto pictureOf = [&](const std::string& address) -> std::optional<std::string> {
+        auto html = fetchFromSandbox(address);
+        std::smatch m;
+        if (!html || !std::regex_search(*html, m, picture)) return std::nullopt;
+        const auto src = m[1].str();
+        return fetchFromSandbox(src.starts_with("/") ? origin + src : address.substr(0, address.rfind('/') + 1) + src);
+    };
+    const auto about = pictureOf(origin + "/mobile/appsetting/about.html");
+    ASSERT_TRUE(about);
+    auto all = exhibitions(2);
+    for (auto& past : exhibitions(1)) all.push_back(past);
+    ASSERT_FALSE(all.empty());
+    for (const auto& exhibition : all) {
+        SCOPED_TRACE(exhibition->activity_title);
+        const auto shown = pictureOf(exhibition->activity_deurl);
+        ASSERT_TRUE(shown);
+        EXPECT_NE(*shown, *about);
+    }
 }
 
 TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandboxsHost) {

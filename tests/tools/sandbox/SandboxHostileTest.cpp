@@ -239,6 +239,15 @@ TEST_F(SandboxHostileTest, CartAddsStayWithinTheStockWhateverTheyAddUpTo) {
     EXPECT_EQ(cart->datas()[0]["cart_list"][0].value("goods_num", std::string()), "10") << cart->body;
 }
 
+// A test's kept connection, used again after a pause longer than the
+// sandbox's keep-alive wait, had been closed by the sandbox and got no answer.
+TEST_F(SandboxHostileTest, AClientBackAfterTheKeepAliveWaitIsAnsweredOnANewConnection) {
+    ASSERT_TRUE(wire->closedWithin(3 * kRealTimeAllowance)) << "an idle kept-alive connection is closed";
+    auto home = wire->get("home_page", "home_page", {});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->state(), 1);
+}
+
 // 260 guesses a second once went against a code that was never used up.
 TEST_F(SandboxHostileTest, AResetCodeIsLockedAfterItsTriesAndNewCodesAreRationed) {
     auto sent = wire->post("login", "forgetidentifycode", {{"username", "13800000000"}});

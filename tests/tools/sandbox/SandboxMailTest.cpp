@@ -61,14 +61,15 @@ class SandboxMailTest : public MemberTest {
         EXPECT_TRUE(line) << "nothing mailed to " << address;
         return line ? (*line)[1].str() : std::string("/");
     }
-    // A page as a browser opens it.
+    // A page as a browser opens it from a mail: on a connection of its own,
+    // the last one having idled out meanwhile.
     std::optional<WireAnswer> open(const std::string& path) {
-        return wire->exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return wire->afresh().exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     }
     std::optional<WireAnswer> submit(const std::string& path,
                                      const std::vector<std::pair<std::string, std::string>>& form) {
         const auto body = formEncoded(form);
-        return wire->exchange(
+        return wire->afresh().exchange(
             "POST " + path +
             " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
             "Content-Length: " +
@@ -115,9 +116,10 @@ TEST_F(SandboxMailTest, AnAddressMakesOneMemberWhateverItsCaseOrWidthOnceItsOwne
     for (const char* twin : {"twin@X.COM", "ｔｗｉｎ@ｘ.ｃｏｍ"}) {
         EXPECT_EQ(textOf(registerByMail(twin, "twin-pass")), "该用户已注册") << twin;
     }
+    // The stranger's link went to the owner too: it now says the address is the owner's.
     auto lapsed = open(strangersLink);
     ASSERT_TRUE(lapsed);
-    EXPECT_NE(lapsed->body.find("链接已失效"), std::string::npos) << lapsed->body;
+    EXPECT_NE(lapsed->body.find("邮箱 twin@x.com 已验证"), std::string::npos) << lapsed->body;
     EXPECT_EQ(membersWithAddress("twin@x.com"), 1u);
     EXPECT_EQ(members(), before + 1);
 
@@ -168,7 +170,7 @@ TEST_F(SandboxMailTest, AMailMemberSetsAPayPasswordWithAMailedCodeAndResetsAPass
     ASSERT_EQ(screen->userField->text(), "ink@kovi.cn");
     ScreenSteps::tapOn(*screen->codeBt);
     ASSERT_TRUE(
-        ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"验证码已发送"}; }));
+        ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"验证码已发送至您的邮箱，请查收"}; }));
     auto code = sandbox->waitFor(std::regex(R"(mail code for ink@kovi\.cn: (\d{6}))"));
     ASSERT_TRUE(code);
     ScreenSteps::letHudsGo();

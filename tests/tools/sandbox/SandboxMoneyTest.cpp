@@ -12,6 +12,7 @@
 
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
 #include "tools/sandbox/Numbers.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -60,6 +61,16 @@ protected:
         }
         return ids;
     }
+    std::string defaultAddressOf(const std::string& key) {
+        return call("POST", "member_address", "member_default_address", {{"key", key}})
+            .datas.value("address_id", std::string());
+    }
+    // The order's amount as its detail and the refund form show it.
+    std::string orderAmount(const std::string& key, const std::string& orderId) {
+        auto detail = call("POST", "member_order", "member_order_info", {{"key", key}, {"order_id", orderId}});
+        EXPECT_EQ(detail.state, 1) << detail.datas.dump();
+        return detail.datas.is_object() ? detail.datas.value("order_amount", std::string()) : std::string();
+    }
     std::string sellerKey(const std::string& orderId) {
         auto* order = state->find("orders", "order_id", orderId);
         auto* goods = state->find("goods", "goods_id", sandbox::text((*order)["extend_order_goods"][0]["goods_id"]));
@@ -70,7 +81,8 @@ protected:
 
 TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMoney) {
     // 荷塘清趣 (store 91): 1280.50 + 20.00 freight; 手绘T恤·山月 (store 95): 168.00 + 10.00. Voucher 702 takes
-    // 100 yuan off 1,000 of goods and covers the orders of its pay number in the order they are placed.
+    // 100 yuan off 1,000 of goods, shared out over the orders of its pay number by their amounts: 87.96 of the
+    // painting's 1300.50 and 12.04 of the shirt's 178.00. The balance covers the orders in the order placed.
     const std::string one = "20533|1";
     const std::string two = "20533|1,40201|1";
     const std::string shirtFirst = "40201|1,20533|1";
@@ -84,7 +96,7 @@ TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMo
           {Act::Pay},
           {Act::Refund, "", 0, "", "", 0},
           {Act::Refund, "", 1}},
-         "1202.50", "1"},
+         "1190.46", "1"},
         {"paid partly by a voucher, then refunded whole", {{Act::Buy, one, 0, "100"}, {Act::Pay}, {Act::Refund}}, "2225.00",
          "1"},
         {"paid twice", {{Act::Buy, one}, {Act::Pay}, {Act::Pay, "", 0, "", "", 0}, {Act::Refund}}, "2325.00", "1"},
@@ -92,7 +104,7 @@ TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMo
          {{Act::Buy, two, 0, "", "200.00"}, {Act::Cancel}, {Act::Cancel, "", 1}, {Act::Pay, "", 0, "", "", 0}},
          "1024.50", "1"},
         {"the voucher and the balance cover what is left once the other order is cancelled",
-         {{Act::Buy, shirtFirst, 0, "100", "100.00"},
+         {{Act::Buy, shirtFirst, 0, "100", "165.96"},
           {Act::Cancel, "", 1},
           {Act::Cancel, "", 0, "", "", 0},
           {Act::Pay, "", 0, "", "", 0},
@@ -109,8 +121,7 @@ TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMo
         service = std::make_unique<sandbox::Service>(*state, registry, services);
         service->setLog([](const std::string&) {});
         const auto buyer = signIn("linmo");
-        const auto addressId = call("POST", "member_address", "member_default_address", {{"key", buyer}})
-                                   .datas.value("address_id", std::string());
+        const auto addressId = defaultAddressOf(buyer);
         const long long start = balances();
         long long collected = 0;
         std::string paySn;
@@ -146,9 +157,9 @@ TEST_F(SandboxMoneyTest, NoSequenceOfBuyingCancellingPayingAndRefundingCreatesMo
                 break;
             }
             case Act::Refund: {
-                auto* order = state->find("orders", "order_id", orderId);
-                ASSERT_TRUE(order);
-                const auto amount = sandbox::text((*order)["order_amount"]);
+                ASSERT_TRUE(state->find("orders", "order_id", orderId));
+                // What the refund form offers: the order's amount as the app reads it.
+                const auto amount = orderAmount(buyer, orderId);
                 reply = call("POST", "member_order", "add_refund_all",
                              {{"key", buyer}, {"order_id", orderId}, {"refund_amount", amount}, {"reason_info", "不想要了"}});
                 if (reply.state == 1) {
@@ -221,6 +232,117 @@ TEST_F(SandboxMoneyTest, ACancelLeavingNothingToPayNeverSellsTheLastUnitTwice) {
     EXPECT_EQ(call("POST", "member_payment", "wxunifiedorder", {{"key", linmo}, {"pay_sn", paySn}, {"api_pay_amount", "0"}})
                   .state,
               0);
+}
+
+
+TEST(SandboxVoucherSharesTest, AVoucherIsSharedOutByTheOrdersAmountsToTheFen) {
+    struct Case {
+        const char* what;
+        long long voucher;
+        std::vector<long long> amounts;
+        std::vector<long long> shares;
+    };
+    const Case cases[] = {
+        {"one order takes it whole", 10000, {260000}, {10000}},
+        {"two orders by their amounts, the fen left to the larger remainder", 10000, {130050, 17800}, {8796, 1204}},
+        {"a tie leaves the fen to the earlier order", 1, {500, 500}, {1, 0}},
+        {"three even orders", 10000, {100, 100, 100}, {100, 100, 100}},
+        {"worth more than the orders: it covers them whole", 30000, {100, 200}, {100, 200}},
+        {"no voucher", 0, {100, 200}, {0, 0}},
+        {"an order of nothing takes nothing", 999, {0, 1000, 3000}, {0, 250, 749}},
+        {"amounts near the cap stay exact", 10000, {9'999'999'999LL, 1}, {10000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shares = sandbox::order_book::voucherShares(c.voucher, c.amounts);
+        EXPECT_EQ(shares, c.shares);
+    }
+}
+
+// Bought with a 100-yuan voucher, part balance, part WeChat Pay: the member
+// paid 2500.00, but the order said 2600.00, its refund form offered 2600.00
+// and the refund recorded 2500.00 without a word.
+TEST_F(SandboxMoneyTest, AVoucherOrdersAmountIsWhatWasPaidAndItsRefundIsThatMuchAndNoMore) {
+    const auto buyer = signIn("linmo");
+    const auto addressId = defaultAddressOf(buyer);
+    // 海港晨光 (store 93): 2600.00 without freight.
+    auto bought = call("POST", "member_buy", "buy_step2",
+                       {{"key", buyer}, {"cart_id", "20552|1"}, {"ifcart", "0"}, {"address_id", addressId},
+                        {"voucher", "702|100"}, {"pd_pay", "1"}, {"pd_amount", "500.00"}, {"member_paypwd", "201606"}});
+    ASSERT_EQ(bought.state, 1) << bought.datas.dump();
+    EXPECT_EQ(bought.datas.value("api_pay_amount", std::string()), "2000.00");
+    const auto paySn = bought.datas.value("pay_sn", std::string());
+    ASSERT_EQ(call("POST", "member_payment", "wxunifiedorder", {{"key", buyer}, {"pay_sn", paySn}, {"api_pay_amount", "200000"}})
+                  .state,
+              1);
+    const auto orders = ordersOf(paySn);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto& orderId = orders[0];
+
+    auto detail = call("POST", "member_order", "member_order_info", {{"key", buyer}, {"order_id", orderId}}).datas;
+    EXPECT_EQ(detail.value("order_amount", std::string()), "2500.00");
+    EXPECT_EQ(detail.value("voucher_amount", std::string()), "100.00");
+    EXPECT_EQ(detail.value("pd_amount", std::string()), "500.00");
+    EXPECT_EQ(detail.value("goods_amount", std::string()), "2600.00") << "the goods' price is kept";
+    std::string listed;
+    for (const auto& order : call("POST", "member_order", "order_list", {{"key", buyer}, {"order_state", "20"}, {"curpage", "1"}}).datas) {
+        if (order.value("order_id", std::string()) == orderId) listed = order.value("order_amount", std::string());
+    }
+    EXPECT_EQ(listed, "2500.00") << "the list as the detail";
+    std::string sold;
+    for (const auto& order : call("POST", "member_sell_order", "order_list", {{"key", sellerKey(orderId)}, {"order_state", "20"}, {"curpage", "1"}}).datas) {
+        if (order.value("order_id", std::string()) == orderId) sold = order.value("order_amount", std::string());
+    }
+    EXPECT_EQ(sold, "2500.00") << "the seller's list as the buyer's";
+
+    struct Asked {
+        const char* amount;
+        const char* refusal;
+    };
+    for (const auto& asked : {Asked{"2600.00", "退款金额不能超过订单金额2500.00元"}, Asked{"2500.01", "退款金额不能超过订单金额2500.00元"},
+                              Asked{"2499.99", "退款金额应为订单金额2500.00元"}}) {
+        SCOPED_TRACE(asked.amount);
+        auto refused = call("POST", "member_order", "add_refund_all",
+                            {{"key", buyer}, {"order_id", orderId}, {"refund_amount", asked.amount}, {"reason_info", "不想要了"}});
+        EXPECT_EQ(refused.state, 0);
+        EXPECT_EQ(refused.text(), asked.refusal);
+    }
+    EXPECT_TRUE(state->list("refunds").empty() ||
+                sandbox::text(state->list("refunds").back()["order_id"]) != orderId)
+        << "nothing refused is recorded";
+    auto asked = call("POST", "member_order", "add_refund_all",
+                      {{"key", buyer}, {"order_id", orderId}, {"refund_amount", "2500.00"}, {"reason_info", "不想要了"}});
+    ASSERT_EQ(asked.state, 1) << asked.datas.dump();
+    auto refundOf = [&] {
+        for (const auto& refund : call("POST", "member_order", "member_refund_list", {{"key", buyer}, {"curpage", "1"}}).datas) {
+            if (refund.value("order_sn", std::string()) == detail.value("order_sn", std::string())) return refund;
+        }
+        return base::Value::object();
+    };
+    EXPECT_EQ(refundOf().value("refund_amount", std::string()), "2500.00");
+    const auto refundId = refundOf().value("refund_id", std::string());
+    ASSERT_EQ(call("POST", "member_sell_order", "refund_examine",
+                   {{"key", sellerKey(orderId)}, {"refund_id", refundId}, {"seller_state", "2"}})
+                  .state,
+              1);
+    EXPECT_EQ(refundOf().value("refund_amount", std::string()), "2500.00") << "the amount paid back is the one asked for";
+    EXPECT_EQ(sandbox::yuanText(balanceOf("15")), "3024.50") << "1024.50 − 500.00 + 2500.00";
+    EXPECT_EQ(sandbox::text((*state->find("vouchers", "voucher_id", "702"))["voucher_state"]), "1") << "the voucher goes back";
+}
+
+// Two orders of one purchase each show what they cost less their share of the voucher.
+TEST_F(SandboxMoneyTest, TheOrdersOfOnePurchaseShareItsVoucherAndEachShowsItsPart) {
+    const auto buyer = signIn("linmo");
+    const auto addressId = defaultAddressOf(buyer);
+    auto bought = call("POST", "member_buy", "buy_step2",
+                       {{"key", buyer}, {"cart_id", "20533|1,40201|1"}, {"ifcart", "0"}, {"address_id", addressId},
+                        {"voucher", "702|100"}});
+    ASSERT_EQ(bought.state, 1) << bought.datas.dump();
+    EXPECT_EQ(bought.datas.value("api_pay_amount", std::string()), "1378.50");
+    const auto orders = ordersOf(bought.datas.value("pay_sn", std::string()));
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orderAmount(buyer, orders[0]), "1212.54") << "1300.50 − 87.96";
+    EXPECT_EQ(orderAmount(buyer, orders[1]), "165.96") << "178.00 − 12.04";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "app/foundation/QivConfig.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/model/PaymentModel.hpp"
+#include "app/model/CartModel.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
@@ -365,6 +367,95 @@ TEST_F(SandboxOrderScreensTest, ARefundRequestLeavesTheWaitingOrdersAndTheSeller
         tab(orderTab);
         EXPECT_LT(sectionOf(8002), 0) << "tab " << orderTab;
     }
+}
+
+// 海港晨光 (2600.00) bought with a 100-yuan voucher, part balance, part
+// WeChat Pay: the member paid 2500.00, but the detail read 订单金额 2600.00
+// and 总金额 ￥2600.00, the refund form offered 2600.00, and 退款单 then showed
+// ￥2500.00. Each now shows what was paid, and the refund is that amount.
+TEST_F(SandboxOrderScreensTest, AVoucherOrderShowsAndRefundsWhatWasPaid) {
+    std::unique_ptr<ChildProcess> sandbox;
+    ASSERT_FALSE(launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()}).empty());
+    const auto seller = logIn("chenyizhou");
+    ASSERT_TRUE(seller);
+    auto buyer = logIn("linmo");
+    ASSERT_TRUE(buyer);
+    DataStore::setCurMember(buyer);
+    MemberOutcome<OrderModelPtr> placed;
+    CartModel::buy_step2WithKey(buyer->key, 0, "20552|1", 31, "online", 1, Money::fromFen(50000), "201606",
+                                CartModel::voucherText(100), 0, placed.start(), placed.success(), placed.failure());
+    wait(placed);
+    ASSERT_TRUE(placed.result) << (placed.error ? placed.error->domain : "");
+    ASSERT_EQ((*placed.result)->api_pay_amount, Money::fromFen(200000));
+    MemberOutcome<PaymentModelPtr> wechat;
+    PaymentModel::WXPaymentSignatureWithkey(buyer->key, "海港晨光", (*placed.result)->pay_sn, 200000, wechat.start(),
+                                            wechat.success(), wechat.failure());
+    wait(wechat);
+    ASSERT_TRUE(wechat.result) << (wechat.error ? wechat.error->domain : "");
+
+    openBuyersOrders();
+    ASSERT_TRUE(settledWith([&] { return !list->tableView()->refreshHeader()->isRefreshing(); }));
+    tab(1);
+    auto orderSection = [&]() -> int {
+        for (std::size_t i = 0; i < list->orders().size(); ++i) {
+            if (list->orders()[i]->order_sn == (*placed.result)->order_sn) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    ASSERT_GE(orderSection(), 0);
+    ASSERT_TRUE(ui::testing::tapRow(*list->tableView(), {orderSection(), 0}));
+    auto detail = std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(detail);
+    ScreenSteps::settle();
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "订单金额:2500.00"));
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "使用余额:500.00"));
+    EXPECT_TRUE(ui::testing::findLabel(*detail->view(), "总金额:￥2500.00"));
+    keep("voucher_order_detail");
+    nav->popViewControllerAnimated(false);
+    // The list loads its tab again on coming back.
+    ASSERT_TRUE(settledWith([&] { return !list->tableView()->refreshHeader()->isRefreshing() && orderSection() >= 0; }));
+    ScreenSteps::letHudsGo();
+
+    tapFooter(orderSection(), "退款");
+    auto request = std::dynamic_pointer_cast<QivOrderRefundViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->refuseview->pricetextField->text(), "2500.00");
+    ASSERT_TRUE(ui::testing::typeText(*request->refuseview->textView, "不想要了"));
+    request->refuseview->textView->resignFirstResponder();
+    keep("voucher_order_refund_form");
+    ScreenSteps::tapOn(*request->submitButton);
+    ASSERT_TRUE(settledWith([&] {
+        return ui::testing::topViewController() == list && !list->tableView()->refreshHeader()->isRefreshing();
+    }));
+    ScreenSteps::letHudsGo();
+
+    tab(QivBuyerOrderMangeViewController::kRefundTab);
+    auto refundSection = [&]() -> int {
+        for (std::size_t i = 0; i < list->refunds().size(); ++i) {
+            if (list->refunds()[i]->order_sn == (*placed.result)->order_sn) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int asked = refundSection();
+    ASSERT_GE(asked, 0);
+    EXPECT_EQ(list->refunds()[asked]->refund_amount, Money::fromFen(250000));
+    list->tableView()->scrollRectToVisible(list->tableView()->rectForFooterInSection(asked), false);
+    ScreenSteps::settle();
+    auto footer = list->refundFooter(asked);
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->refundMoneyLabel->text(), "金额:￥2500.00");
+    keep("voucher_order_refund_listed");
+
+    MemberOutcome<std::string> agreed;
+    SellerModel::refund_examineWithkey(seller->key, list->refunds()[asked]->refund_id, SellerModel::kAgree,
+                                       agreed.start(), agreed.success(), agreed.failure());
+    wait(agreed);
+    ASSERT_TRUE(agreed.result) << (agreed.error ? agreed.error->domain : "");
+    MemberOutcome<MemberModelPtr> after;
+    MemberModel::member_infoWithkey(buyer->key, after.start(), after.success(), after.failure());
+    wait(after);
+    ASSERT_TRUE(after.result);
+    EXPECT_EQ((*after.result)->available_predeposit, Money::fromFen(302450)) << "1024.50 − 500.00 + 2500.00";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -364,7 +365,14 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByTheSandboxsOwnLinkOrByACodeA
     EXPECT_EQ(confirmed.status, 200);
     EXPECT_NE(confirmed.body.find("邮箱验证成功"), std::string::npos) << confirmed.body;
     EXPECT_EQ(post("login", "index", {{"username", "art@kovi.cn"}, {"password", "secret-27"}}).state, 1);
-    EXPECT_NE(page(link[2].str()).body.find("链接已失效"), std::string::npos) << "a link works once";
+    // Opened again, the link tells its member the registration is done, not to register anew.
+    const auto members = state->list("members").size();
+    auto again = page(link[2].str());
+    EXPECT_EQ(again.status, 200);
+    EXPECT_NE(again.body.find("邮箱 art@kovi.cn 已验证，注册已完成，请在Kovi中用这个邮箱登录。"), std::string::npos)
+        << again.body;
+    EXPECT_EQ(again.body.find("重新注册"), std::string::npos) << again.body;
+    EXPECT_EQ(state->list("members").size(), members) << "a link makes one member";
 
     // With the code asked for first, the registration confirms the address at once.
     ASSERT_EQ(post("login", "registidentifycode", {{"username", "ink@kovi.cn"}}).state, 1);
@@ -373,6 +381,116 @@ TEST_F(SandboxServiceTest, AMailAddressIsConfirmedByTheSandboxsOwnLinkOrByACodeA
                         {"type", "2"}, {"captcha", lastCode("ink@kovi.cn")}});
     EXPECT_EQ(direct.text(), "注册成功，请登录");
     EXPECT_EQ(post("login", "index", {{"username", "ink@kovi.cn"}, {"password", "secret-28"}}).state, 1);
+}
+
+// The mailed reset page asked for "至少6位", refused with "必须大于6位" and
+// then took six characters, where the app's reset and change screens refuse
+// six: every new password now takes the app's rule, said the same way.
+TEST_F(SandboxServiceTest, ANewPasswordTakesTheAppsRuleSaidTheSameWayOnThePageAndInEachRefusal) {
+    const auto key = signIn("linmo");
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", "page@kovi.cn"}}).state, 1);
+    ASSERT_EQ(post("login", "register",
+                   {{"username", "page@kovi.cn"}, {"password", "123456"}, {"password_confirm", "123456"}, {"type", "2"},
+                    {"captcha", lastCode("page@kovi.cn")}})
+                  .text(),
+              "注册成功，请登录")
+        << "a registration takes six characters, as the app's registration does";
+    EXPECT_EQ(post("login", "register",
+                   {{"username", "five@kovi.cn"}, {"password", "12345"}, {"password_confirm", "12345"}, {"type", "2"}})
+                  .text(),
+              "密码长度不能少于6位");
+
+    ASSERT_EQ(post("login", "find_password", {{"member_name", "page@kovi.cn"}}).state, 1);
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(announced.back(), link, std::regex(R"(op=mail_reset&token=([0-9a-f]+))")));
+    auto resetPage = [&](const std::string& method, const std::string& password) {
+        sandbox::Request request;
+        request.method = method;
+        request.params = {{"act", "login"}, {"op", "mail_reset"}, {"token", link[1].str()}};
+        if (!password.empty()) request.params.insert({{"password", password}, {"confirm_password", password}});
+        return service->sitePage(request).body;
+    };
+    EXPECT_NE(resetPage("GET", "").find("placeholder=\"新密码（必须大于6位）\""), std::string::npos);
+    struct Case {
+        const char* where;
+        std::function<std::string(const std::string&)> set;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"the mailed page", [&](const std::string& p) { return resetPage("POST", p); }, "密码已重置"},
+        {"a change", [&](const std::string& p) {
+             return post("member_index", "modify_pwd",
+                         {{"key", key}, {"userpwd", "kovi2016"}, {"password", p}, {"confirm_password", p}})
+                 .text();
+         }, "密码修改成功"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_NE(c.set("123456").find("密码长度必须大于6位"), std::string::npos);
+        EXPECT_NE(c.set("1234567").find(c.taken), std::string::npos);
+    }
+    EXPECT_EQ(post("member_pwd", "forget_pwd",
+                   {{"username", "13800000000"}, {"captcha", "000000"}, {"password", "123456"}, {"confirm_password", "123456"}})
+                  .text(),
+              "密码长度必须大于6位");
+}
+
+// A mail member asking for the pay password's code read "验证码已发送", with
+// no word of where it went.
+TEST_F(SandboxServiceTest, APayPasswordCodeForAMailMemberSaysItWentToTheMailAddress) {
+    ASSERT_EQ(post("login", "registidentifycode", {{"username", "pay@kovi.cn"}}).state, 1);
+    ASSERT_EQ(post("login", "register",
+                   {{"username", "pay@kovi.cn"}, {"password", "secret-31"}, {"password_confirm", "secret-31"},
+                    {"type", "2"}, {"captcha", lastCode("pay@kovi.cn")}})
+                  .state,
+              1);
+    EXPECT_EQ(post("login", "forgetidentifycode", {{"username", "pay@kovi.cn"}}).text(), "验证码已发送至您的邮箱，请查收");
+    EXPECT_TRUE(announced.back().starts_with("mail code for pay@kovi.cn: ")) << announced.back();
+    EXPECT_EQ(post("login", "forgetidentifycode", {{"username", "nobody@kovi.cn"}}).text(), "验证码已发送至您的邮箱，请查收")
+        << "an address nobody has is answered alike";
+    EXPECT_EQ(post("login", "forgetidentifycode", {{"username", "13800000000"}}).text(), "验证码已发送");
+}
+
+// Signing in and the member's record sent every count as "0": the mine page's
+// tiles never showed linmo's unpaid order nor three vouchers.
+TEST_F(SandboxServiceTest, TheMembersCountsAreWhatTheMemberHolds) {
+    const char* const kCounts[] = {"member_carts", "member_favorites", "member_videos", "member_vouchers", "member_order"};
+    auto countsIn = [&](const base::Value& member) {
+        std::vector<std::string> counts;
+        for (const char* name : kCounts) counts.push_back(member.value(name, std::string("?")));
+        return counts;
+    };
+    using Counts = std::vector<std::string>;
+    auto login = post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}});
+    ASSERT_EQ(login.state, 1);
+    EXPECT_EQ(countsIn(login.datas), (Counts{"0", "0", "0", "3", "1"})) << "three vouchers and an order to pay";
+    const auto key = login.datas.value("key", std::string());
+    auto info = [&] { return countsIn(post("member_index", "member_info", {{"key", key}}).datas); };
+
+    for (const char* goods : {"20533", "20540"}) {
+        ASSERT_EQ(post("member_cart", "cart_add", {{"key", key}, {"goods_id", goods}, {"quantity", "1"}}).state, 1);
+    }
+    ASSERT_EQ(post("member_cart", "cart_add", {{"key", key}, {"goods_id", "20540"}, {"quantity", "1"}}).state, 1);
+    ASSERT_EQ(post("member_favorites", "favorites_add", {{"key", key}, {"goods_id", "20533"}}).state, 1);
+    EXPECT_EQ(info(), (Counts{"2", "1", "0", "3", "1"})) << "cart lines, not units";
+
+    // A video paid by its voucher and the balance; a painting left to pay, then cancelled.
+    auto video = post("member_buy", "buy_step2",
+                      {{"key", key}, {"cart_id", "30102|1"}, {"ifcart", "0"}, {"is_video", "1"}, {"voucher", "703|10"},
+                       {"pd_pay", "1"}, {"pd_amount", "19.90"}, {"member_paypwd", "201606"}});
+    ASSERT_EQ(video.state, 1) << video.datas.dump();
+    auto unpaid = post("member_buy", "buy_step2", {{"key", key}, {"cart_id", "20540|1"}, {"ifcart", "0"}, {"address_id", "31"}});
+    ASSERT_EQ(unpaid.state, 1) << unpaid.datas.dump();
+    EXPECT_EQ(info(), (Counts{"2", "1", "1", "2", "2"}));
+    std::string orderId;
+    for (const auto& order : state->list("orders")) {
+        if (sandbox::text(order["pay_sn"]) == unpaid.datas.value("pay_sn", std::string())) orderId = sandbox::text(order["order_id"]);
+    }
+    ASSERT_EQ(post("member_order", "order_cancel", {{"key", key}, {"order_id", orderId}}).state, 1);
+    EXPECT_EQ(info(), (Counts{"2", "1", "1", "2", "1"}));
+
+    auto other = post("login", "index", {{"username", "zhouruoxi"}, {"password", "kovi2016"}});
+    EXPECT_EQ(countsIn(other.datas), (Counts{"0", "0", "0", "0", "0"})) << "each member's own";
 }
 
 // A new member's nickname once was the whole mobile number they registered

@@ -35,6 +35,10 @@
 #include "app/model/SnsTracelogModel.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "app/model/StoreModel.hpp"
+#include "app/shell/MineHeadView.hpp"
+#include "app/shell/QivMineViewController.hpp"
+#include "app/foundation/IconButton.hpp"
+#include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
@@ -632,6 +636,32 @@ TEST_F(SandboxTest, FixturesAreWhatTheSandboxAnswers) {
 
 // Live shows: a host's app and a viewer's app meet on the sandbox's RTMP
 // ingest, both driven here through the real request road.
+// The mine page's tiles read plain 我的订单 and 我的购物券 though linmo has
+// an order to pay and three vouchers: the sandbox sent every count as "0".
+TEST_F(SandboxTest, TheMinePageCountsTheMembersOrderToPayAndVouchers) {
+    auto sandbox = startSandbox();
+    ASSERT_FALSE(origin.empty());
+    auto signedIn = login(kSampleLogin, kSamplePassword);
+    ASSERT_TRUE(signedIn.result) << (signedIn.error ? signedIn.error->domain : "");
+    DataStore::setCurMember(*signedIn.result);
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    kovi::registerScreens();
+    auto page = std::dynamic_pointer_cast<QivMineViewController>(ScreenDirectory::shared().minePage());
+    ASSERT_TRUE(page);
+    ui::testing::pushOverFirstScreen(*window, page);
+    auto title = [](const std::shared_ptr<IconButton>& tile) { return tile->nameLable()->text(); };
+    ASSERT_TRUE(runUntil([&] { return page->memberModel && title(page->headView->orderlikeButton) == "我的订单1"; }))
+        << title(page->headView->orderlikeButton);
+    EXPECT_EQ(title(page->headView->quanButton), "我的购物券3");
+    EXPECT_EQ(title(page->headView->shopCardButton), "购物车") << "an empty cart counts nothing";
+    EXPECT_EQ(title(page->headView->likeButton), "我喜欢的");
+    EXPECT_EQ(title(page->headView->videoButton), "已购视频");
+    const auto dir = std::filesystem::path(KOVI_SANDBOX_PROGRAM).parent_path() / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(ui::testing::writeScreenPNG(dir / "mine_counts.png"));
+}
+
 TEST_F(SandboxTest, TheAccountRoadFromRegistrationToARecoveredPassword) {
     auto sandbox = startSandbox();
     ASSERT_FALSE(origin.empty());

@@ -128,6 +128,18 @@ protected:
 
 // The sample seller publishes a painting with a picture from the album; it
 // shows at once in the catalogue and the search, with that picture.
+// The publishing terms ended with a link to the about page, which took the
+// terms' place with no way back to them.
+TEST_F(SandboxWebPagesTest, TheTermsLinkNowhereAwayFromThemselves) {
+    ASSERT_FALSE(origin.empty());
+    const std::string terms = origin + "/mobile/appsetting/fabuxuzhi.html";
+    ASSERT_TRUE(open("/mobile/appsetting/fabuxuzhi.html"));
+    ASSERT_TRUE(pageShows("发布须知"));
+    for (const auto& link : web->document()->links()) {
+        EXPECT_TRUE(link.address.starts_with(terms)) << link.text << " leads to " << link.address;
+    }
+}
+
 TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogue) {
     ASSERT_FALSE(origin.empty());
     const auto key = keyOf("linmo");

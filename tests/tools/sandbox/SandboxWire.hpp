@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -96,6 +97,13 @@ public:
         buffer_.clear();
     }
     bool connected() const { return fd_ >= 0; }
+    // Drops the kept connection, so the next request opens a new one: what a
+    // client does after a pause, which on a loaded machine may outlast the
+    // sandbox's keep-alive wait (2 s), the sandbox closing the idle one.
+    SandboxWire& afresh() {
+        close();
+        return *this;
+    }
     // Ends both directions at once: a send blocked in another thread returns.
     void hangUp() {
         if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
@@ -160,8 +168,20 @@ public:
         return answer;
     }
 
+    // Whether the sandbox has closed the kept connection (an idle one is closed
+    // once its keep-alive wait is out): its end is there to be read.
+    bool closedByPeer() const {
+        if (fd_ < 0) return true;
+        char byte;
+        const auto n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
     // One whole request and its answer on a kept-alive connection.
     std::optional<WireAnswer> exchange(const std::string& request, double seconds = 10) {
+        // A kept connection the sandbox closed while it sat idle is not used
+        // again: a client opens a new one, as a browser does after a pause.
+        if (fd_ >= 0 && buffer_.empty() && closedByPeer()) close();
         if (!send(request)) {
             // The sandbox may have closed an idle connection: once more on a new one.
             if (!connect() || !send(request)) return std::nullopt;

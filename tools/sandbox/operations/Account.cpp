@@ -58,7 +58,16 @@ constexpr long long kAccountResetLinkSeconds = 3600;
 // address within an hour.
 constexpr std::size_t kAccountRegistrationsPerClientHour = 10;
 constexpr const char* kAccountTooManyRegistrations = "注册过于频繁，请稍后再试";
-constexpr std::size_t kAccountMinimumPassword = 6;
+// Passwords as the app's screens take them, each rule said the way those
+// screens say it: a registration's from six characters on, a password set in
+// place of an old or forgotten one from seven.
+struct PasswordRule {
+    std::size_t minimum;
+    // What a refusal and a form say of the length.
+    const char* length;
+};
+constexpr PasswordRule kAccountRegistrationPassword = {6, "不能少于6位"};
+constexpr PasswordRule kAccountNewPassword = {7, "必须大于6位"};
 constexpr const char* kAccountNotLinked = "请输入用户信息与第三方信息绑定";
 constexpr const char* kAccountBadToken = "第三方账号验证失败，请重新授权";
 constexpr const char* kAccountWrongPassword = "用户名或密码错误";
@@ -246,7 +255,7 @@ Reply signInMember(Context& c, base::Value& m) {
     std::string key = c.state().signIn(m);
     rememberClient(c, m);
     c.changed();
-    return Reply::ok(ownMember(m, c.request(), key));
+    return Reply::ok(ownMember(c.state(), m, c.request(), key));
 }
 
 // The refusal while the guesses counted under `slot` wait ("" when they need not).
@@ -481,8 +490,8 @@ Reply sendRegistrationCode(Context& c) {
 }
 
 // A new password, twice: the refusal's text, or empty when it will do.
-std::string passwordProblem(const std::string& password, const std::string& confirm) {
-    if (base::text::length(password) < kAccountMinimumPassword) return "密码长度必须大于6位";
+std::string passwordProblem(const std::string& password, const std::string& confirm, const PasswordRule& rule) {
+    if (base::text::length(password) < rule.minimum) return std::string("密码长度") + rule.length;
     if (password != confirm) return "两次输入的密码不一致";
     return {};
 }
@@ -562,7 +571,7 @@ Reply registerMember(Context& c) {
     if (byEmail ? !isAccountEmail(username) : !isAccountMobile(username)) {
         return Reply::refuse(byEmail ? "请输入正确的邮箱" : "请输入正确的手机号");
     }
-    if (auto problem = passwordProblem(password, r.param("password_confirm")); !problem.empty()) {
+    if (auto problem = passwordProblem(password, r.param("password_confirm"), kAccountRegistrationPassword); !problem.empty()) {
         return Reply::refuse(problem);
     }
     if (memberOf(c, username)) return Reply::refuse("该用户已注册");
@@ -591,7 +600,7 @@ Reply registerMember(Context& c) {
     if (byEmail) return Reply::ok("注册成功，请登录");
     auto& stored = c.state().list("members").back();
     rememberClient(c, stored);
-    return Reply::ok(ownMember(stored, r, c.state().signIn(stored)));
+    return Reply::ok(ownMember(c.state(), stored, r, c.state().signIn(stored)));
 }
 
 // A code for a forgotten password, or for a new pay password: to a mobile
@@ -607,7 +616,7 @@ Reply sendResetCode(Context& c) {
         c.changed();
         // The same answer for an address nobody has: addresses are not given away.
         if (memberOf(c, address)) issueCode(c, "reset", address);
-        return Reply::ok("验证码已发送");
+        return Reply::ok("验证码已发送至您的邮箱，请查收");
     }
     if (!isAccountMobile(typed)) return Reply::refuse("请输入正确的手机号");
     if (!c.state().find("members", "member_mobile", typed)) return Reply::refuse("该手机号未注册");
@@ -628,7 +637,7 @@ Reply resetPassword(Context& c) {
     const auto& r = c.request();
     std::string mobile = r.param("username");
     std::string password = r.param("password");
-    if (auto problem = passwordProblem(password, r.param("confirm_password")); !problem.empty()) {
+    if (auto problem = passwordProblem(password, r.param("confirm_password"), kAccountNewPassword); !problem.empty()) {
         return Reply::refuse(problem);
     }
     auto* member = c.state().find("members", "member_mobile", mobile);
@@ -682,9 +691,25 @@ OrderPage mailPageOf(const std::string& title, const std::string& body, int stat
 // member made, unless someone confirmed it first.
 OrderPage confirmationPage(Context& c) {
     constexpr const char* kTitle = "邮箱验证";
+    const auto token = c.request().param("token");
+    // The links of an address that is now a member's, until they would have
+    // lapsed: opened again they say so rather than to register anew. Made
+    // before the waiting ones are reached: a new key of the state moves the
+    // others.
+    dropLapsed(c.state(), c.state().object("mail_confirmed"));
+    auto takeLink = [&c](const std::string& taken, const base::Value& entry) {
+        c.state().object("mail_confirmed")[taken] = {{"address", entry.value("address", base::Value(""))},
+                                                     {"expires", entry.value("expires", base::Value(0))}};
+    };
+    if (const auto& used = c.state().object("mail_confirmed"); !token.empty() && used.contains(token)) {
+        const auto address = text(used[token].value("address", base::Value("")));
+        if (memberOf(c, address)) {
+            return mailPageOf(kTitle, "<h3>邮箱已验证</h3><p>邮箱 " + htmlEscaped(address) +
+                                          " 已验证，注册已完成，请在Kovi中用这个邮箱登录。</p>");
+        }
+    }
     auto& waiting = c.state().object("mail_registrations");
     dropLapsed(c.state(), waiting);
-    const auto token = c.request().param("token");
     if (token.empty() || !waiting.contains(token)) {
         return mailPageOf(kTitle, "<h3>链接已失效</h3><p>验证链接无效或已过期，请在Kovi中重新注册。</p>", 404);
     }
@@ -693,6 +718,7 @@ OrderPage confirmationPage(Context& c) {
     waiting.erase(token);
     c.changed();
     if (memberOf(c, address)) {
+        takeLink(token, entry);
         return mailPageOf(kTitle, "<h3>该邮箱已注册</h3><p>请在Kovi中用这个邮箱登录。</p>", 409);
     }
     base::Value member = newMember(c, address, true);
@@ -704,8 +730,14 @@ OrderPage confirmationPage(Context& c) {
     dropUnconfirmed(c, address);
     c.state().list("members").push_back(member);
     // Other registrations of the address lapse: it is taken.
+    takeLink(token, entry);
     for (auto it = waiting.begin(); it != waiting.end();) {
-        it = text(it->value("address", base::Value(""))) == address ? waiting.erase(it) : std::next(it);
+        if (text(it->value("address", base::Value(""))) != address) {
+            ++it;
+            continue;
+        }
+        takeLink(it.key(), *it);
+        it = waiting.erase(it);
     }
     return mailPageOf(kTitle, "<h3>邮箱验证成功</h3><p>注册已完成，请回到Kovi用邮箱 " + htmlEscaped(address) +
                                   " 和注册时设置的密码登录。</p>");
@@ -726,7 +758,7 @@ OrderPage mailResetPage(Context& c) {
     std::string problem;
     if (r.method == "POST") {
         const auto password = r.param("password");
-        problem = passwordProblem(password, r.param("confirm_password"));
+        problem = passwordProblem(password, r.param("confirm_password"), kAccountNewPassword);
         if (problem.empty()) {
             c.state().setPassword(*member, password);
             endSessions(c.state(), *member);
@@ -739,7 +771,8 @@ OrderPage mailResetPage(Context& c) {
     std::string body = "<h3>重置密码</h3><p>账号 " + htmlEscaped(text(member->value("member_email", base::Value("")))) + "</p>";
     if (!problem.empty()) body += "<p class=\"error\">" + htmlEscaped(problem) + "</p>";
     body += "<form method=\"post\" action=\"" + htmlEscaped(action) +
-            "\"><input type=\"password\" name=\"password\" placeholder=\"新密码（至少6位）\" autocomplete=\"new-password\">"
+            "\"><input type=\"password\" name=\"password\" placeholder=\"新密码（" + kAccountNewPassword.length +
+            "）\" autocomplete=\"new-password\">"
             "<input type=\"password\" name=\"confirm_password\" placeholder=\"再次输入新密码\" "
             "autocomplete=\"new-password\"><input type=\"submit\" class=\"send\" value=\"确认修改\"></form>";
     return mailPageOf(kTitle, body);
@@ -753,7 +786,7 @@ Reply changePassword(Context& c) {
     countGuess(c, member, "login", right);
     if (!right) return Reply::refuse("当前密码错误");
     std::string password = r.param("password");
-    if (auto problem = passwordProblem(password, r.param("confirm_password")); !problem.empty()) {
+    if (auto problem = passwordProblem(password, r.param("confirm_password"), kAccountNewPassword); !problem.empty()) {
         return Reply::refuse(problem);
     }
     c.state().setPassword(member, password);

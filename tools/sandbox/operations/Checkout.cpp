@@ -257,15 +257,19 @@ Reply buyStep2(Context& c) {
     const auto now = std::to_string(c.state().now());
     const bool paid = dueFen == 0;
     std::string firstOrderSn;
-    // Each order keeps its share of the voucher and of the balance, taken in
-    // the orders' order, so every detail shows the balance it used.
-    long long voucherLeftFen = voucher ? number((*voucher)["voucher_price"]) * 100 : 0;
+    // Each order keeps its share of the voucher, in proportion to its amount,
+    // and of the balance, taken in the orders' order: every detail shows
+    // what the member paid for it and the balance it used, and a refund
+    // gives back what was paid.
+    std::vector<long long> orderFens;
+    for (const auto& store : stores) orderFens.push_back(store.goodsFen + (video ? 0 : store.freightFen));
+    const auto voucherFens =
+        order_book::voucherShares(voucher ? number((*voucher)["voucher_price"]) * 100 : 0, orderFens);
     long long balanceLeftFen = balanceFen;
-    for (const auto& store : stores) {
-        const long long orderFen = store.goodsFen + (video ? 0 : store.freightFen);
-        const long long byVoucherFen = std::min(voucherLeftFen, orderFen);
-        const long long byBalanceFen = std::min(balanceLeftFen, orderFen - byVoucherFen);
-        voucherLeftFen -= byVoucherFen;
+    for (std::size_t i = 0; i < stores.size(); ++i) {
+        const auto& store = stores[i];
+        const long long byVoucherFen = voucherFens[i];
+        const long long byBalanceFen = std::min(balanceLeftFen, orderFens[i] - byVoucherFen);
         balanceLeftFen -= byBalanceFen;
         const auto orderId = checkoutUnusedNumber(c.state(), "order_id", 9000, "orders", "order_id");
         const auto orderSn = checkoutUnusedNumber(c.state(), "order_sn", kCheckoutFirstOrderSn, "orders", "order_sn");
@@ -284,7 +288,9 @@ Reply buyStep2(Context& c) {
                              {"store_name", store.storeName},
                              {"goods_amount", yuanText(store.goodsFen)},
                              {"shipping_fee", yuanText(video ? 0 : store.freightFen)},
-                             {"order_amount", yuanText(store.goodsFen + (video ? 0 : store.freightFen))},
+                             // Goods and freight; replies take the voucher's share off.
+                             {"order_amount", yuanText(orderFens[i])},
+                             {"voucher_amount", yuanText(byVoucherFen)},
                              {"order_state", paid ? "20" : "10"},
                              {"payment_code", paid ? "predeposit" : "online"},
                              {"payment_name", order_book::paymentName(c.state(), paid ? "predeposit" : "online")},

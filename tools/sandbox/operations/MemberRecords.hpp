@@ -15,7 +15,8 @@ std::string avatarUrl(const Request& request, const base::Value& member);
 
 // Nickname, avatar, sex, city, career, profile, VIP flag and chat account.
 base::Value publicMember(const base::Value& member, const Request& request);
-// Everything but the password, with the session key and the chat password.
-base::Value ownMember(const base::Value& member, const Request& request, const std::string& key);
+// Everything but the password, with the session key, the chat password and
+// the counts of what the member holds.
+base::Value ownMember(State& state, const base::Value& member, const Request& request, const std::string& key);
 
 }  // namespace sandbox

@@ -7,7 +7,7 @@ namespace sandbox {
 
 namespace {
 
-Reply memberInfo(Context& c) { return Reply::ok(ownMember(c.member(), c.request(), c.request().param("key"))); }
+Reply memberInfo(Context& c) { return Reply::ok(ownMember(c.state(), c.member(), c.request(), c.request().param("key"))); }
 
 Reply savePushId(Context& c) {
     c.member()["member_cid"] = c.request().param("member_cid");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/Numbers.hpp"
@@ -86,7 +87,7 @@ const char* stateText(long long state) {
 // What paying reads off an order: while unpaid, what its pay number still
 // owes (the app pays exactly that); once paid, the balance it used and how it
 // was paid. Orders kept before both were written read them from how they were
-// paid: a balance payment used the whole amount.
+// paid: a balance payment paid all the money.
 void paymentOut(State& state, const base::Value& order, base::Value& out) {
     const auto code = field(order, "payment_code");
     if (orderState(order) == 10) {
@@ -94,7 +95,7 @@ void paymentOut(State& state, const base::Value& order, base::Value& out) {
         if (payment && field(*payment, "state") == "unpaid") out["api_pay_amount"] = field(*payment, "api_pay_amount");
     }
     if (!order.contains("pd_amount")) {
-        out["pd_amount"] = code == "predeposit" ? yuanText(storedFen(order, "order_amount")) : "0.00";
+        out["pd_amount"] = code == "predeposit" ? yuanText(moneyPaidFen(state, order)) : "0.00";
     }
     if (!order.contains("payment_name")) out["payment_name"] = paymentName(state, code);
 }
@@ -120,6 +121,10 @@ base::Value orderOut(Context& c, const base::Value& order) {
     // Kept as seconds for the clock's sake; every reply reads as a time.
     out["add_time"] = timeText(field(order, "add_time"));
     paymentOut(c.state(), order, out);
+    // What the member paid for this order: its share of a voucher is not
+    // money, and a refund gives back no more than this.
+    out["order_amount"] = yuanText(moneyPaidFen(c.state(), order));
+    out["voucher_amount"] = yuanText(orderShares(c.state(), order).voucherFen);
     if (!out.contains("evaluation_state")) out["evaluation_state"] = "0";
     if (!out.contains("shipping_code")) out["shipping_code"] = "";
     if (auto* address = out.contains("reciver_info") ? &out["reciver_info"] : nullptr; address && address->is_object()) {
@@ -175,7 +180,31 @@ std::vector<base::Value*> ordersOfPaySn(State& state, const std::string& paySn) 
 
 }  // namespace
 
+std::vector<long long> voucherShares(long long voucherFen, const std::vector<long long>& amountsFen) {
+    // Exact products of two amounts, each far below 2^63.
+    __extension__ typedef __int128 Wide;
+    std::vector<long long> shares(amountsFen.size(), 0);
+    long long total = 0;
+    for (const long long amount : amountsFen) total += std::max(0LL, amount);
+    const long long voucher = std::clamp(voucherFen, 0LL, total);
+    if (voucher == 0) return shares;
+    std::vector<std::pair<long long, std::size_t>> remainders;
+    long long given = 0;
+    for (std::size_t i = 0; i < amountsFen.size(); ++i) {
+        const Wide product = Wide{voucher} * std::max(0LL, amountsFen[i]);
+        shares[i] = static_cast<long long>(product / total);
+        given += shares[i];
+        remainders.emplace_back(static_cast<long long>(product % total), i);
+    }
+    std::stable_sort(remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; given < voucher; ++k, ++given) ++shares[remainders[k].second];
+    return shares;
+}
+
 OrderShares orderShares(State& state, const base::Value& order) {
+    if (order.contains("voucher_amount")) {
+        return {std::max(0LL, storedFen(order, "voucher_amount")), std::max(0LL, storedFen(order, "pd_amount"))};
+    }
     const auto paySn = field(order, "pay_sn");
     auto* payment = paySn.empty() ? nullptr : state.find("payments", "pay_sn", paySn);
     if (!payment) return {};

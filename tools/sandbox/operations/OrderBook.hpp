@@ -40,18 +40,25 @@ base::Value refundOut(Context& c, const base::Value& refund);
 base::Value pageOf(Context& c, std::vector<base::Value*> records, long long page,
                    const std::function<base::Value(Context&, const base::Value&)>& out);
 
-// What of an order its pay number's voucher and balance covered, in fen. A
-// pay number's voucher covers its orders first, in the order they were
-// placed, then its balance; the rest of each order is what a payment service
-// collects. Worked out from the pay number's record, so it never changes
-// once the orders are placed.
+// A voucher shared out over the orders of one purchase in proportion to
+// their amounts, to the fen: the shares sum to the voucher (to the orders'
+// total when it is worth more), the fen left over by rounding going to the
+// largest remainders, the earlier order first on a tie.
+std::vector<long long> voucherShares(long long voucherFen, const std::vector<long long>& amountsFen);
+
+// What of an order its pay number's voucher and balance covered, in fen; the
+// rest is what a payment service collects. An order keeps its shares from
+// the moment it is placed ("voucher_amount", "pd_amount"); orders placed
+// before they were kept read them from the pay number's record, its voucher
+// covering them in the order they were placed, then its balance.
 struct OrderShares {
     long long voucherFen = 0;
     long long balanceFen = 0;
 };
 OrderShares orderShares(State& state, const base::Value& order);
 // What the buyer paid for the order in money (balance and payment services),
-// never what a voucher covered: the most a refund gives back.
+// never what a voucher covered: the order's amount as every reply gives it,
+// and the most a refund gives back.
 long long moneyPaidFen(State& state, const base::Value& order);
 // Cancels an unpaid order: the balance it took goes back, the voucher goes
 // back once no order it covered is left, and its pay number owes that much

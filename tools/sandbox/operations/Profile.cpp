@@ -65,7 +65,7 @@ Reply profileSave(Context& c) {
         m[kAvatarVersionField] = next[kAvatarVersionField];
     }
     c.changed();
-    return Reply::ok(ownMember(m, r, r.param("key")));
+    return Reply::ok(ownMember(c.state(), m, r, r.param("key")));
 }
 
 // The request is kept for review with the card's last four digits only.

@@ -1,6 +1,6 @@
 // Refunds and returns. The buyer asks for one on a paid order (the whole
-// amount back, before shipping) or a shipped one (a return, up to the amount
-// paid), cancels it while the seller has not answered, sends the goods back
+// amount paid back, before shipping) or a shipped one (a return, up to the
+// amount paid), cancels it while the seller has not answered, sends the goods back
 // once a return is agreed, and deletes it once closed. The seller agrees or
 // refuses, and receives the goods sent back; the money then goes back to the
 // buyer's balance. Only the order's buyer and its seller act on a request.
@@ -100,12 +100,12 @@ Reply addRefund(Context& c, long long orderState, int type) {
     }
     const auto fen = c.request().fenParam("refund_amount");
     if (!fen || *fen <= 0) return Reply::refuse("请填写正确的退款金额");
-    const long long amount = storedFen(*order, "order_amount");
-    // What a voucher covered is not money: it goes back as the voucher.
-    const long long money = order_book::moneyPaidFen(c.state(), *order);
-    if (type == 1 && *fen != amount && *fen != money) return Reply::refuse("退款金额应为订单金额");
-    if (*fen > amount) return Reply::refuse("退款金额不能超过订单金额");
-    const long long refunded = std::min(*fen, money);
+    // What the member paid, the order's amount as its detail and the refund
+    // form show it; a voucher's share goes back as the voucher. The amount
+    // asked for is the amount recorded, or the request is refused.
+    const long long paid = order_book::moneyPaidFen(c.state(), *order);
+    if (*fen > paid) return Reply::refuse("退款金额不能超过订单金额" + yuanText(paid) + "元");
+    if (type == 1 && *fen != paid) return Reply::refuse("退款金额应为订单金额" + yuanText(paid) + "元");
     const auto reason = c.request().param("reason_info");
     if (!base::text::isValidUtf8(reason)) return Reply::refuse(order_book::kBadParameter);
     if (base::text::length(reason) > kReasonMaxChars) return Reply::refuse("问题描述不能超过200字");
@@ -125,7 +125,7 @@ Reply addRefund(Context& c, long long orderState, int type) {
          {"seller_state", "1"},
          {"refund_state", "1"},
          {"goods_state", type == 2 ? "1" : "0"},
-         {"refund_amount", yuanText(refunded)},
+         {"refund_amount", yuanText(*fen)},
          {"reason_info", reason},
          {"add_time", std::to_string(c.state().now())}});
     c.changed();
