@@ -775,6 +775,63 @@ TEST_F(SandboxHostileTest, SilentConnectionsHoldNoWorkerAndAMembersSignInIsAnswe
     expectASignInAtOnce(sandboxPort(origin));
 }
 
+// 200 connections that each sent a whole head and then a byte of their
+// 900-byte body every 4.5 s held all 64 workers for the request time, and
+// reconnected: a member's sign-in beside them took 14 to 40 s (heads sent a
+// byte every 0.9 s: 6 to 8 s). A request now takes a worker once it is whole;
+// a body too large to be read first is read by a quarter of the workers at most.
+TEST_F(SandboxHostileTest, TricklingClientsHoldNoWorkerAndAMembersSignInIsAnsweredAtOnce) {
+    constexpr std::size_t kEach = 200;
+    if (!roomForFiles(4 * kEach)) GTEST_SKIP() << "this process may not open " << 4 * kEach << " files";
+    const std::string form = "POST /mobile/index.php?act=login&op=index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\n";
+    struct Trickle {
+        std::string opening;  // sent at once
+        std::string rest;     // a byte at a time
+        int everyTicks;       // a tick is 0.9 s
+    };
+    const Trickle kinds[] = {
+        {form + "Content-Length: 900\r\n\r\nu", std::string(899, 'x'), 5},
+        {"P", form.substr(1) + "Content-Length: 9\r\n\r\nusername=", 1},
+        // A body past what is read before the request is served, in a quarter of the workers.
+        {form + "Content-Length: 200000\r\n\r\nu", std::string(199999, 'x'), 5},
+    };
+    struct Client {
+        const Trickle* kind;
+        std::unique_ptr<SandboxWire> wire;
+        std::size_t sent = 0;
+    };
+    std::vector<Client> clients;
+    for (const auto& kind : kinds) {
+        for (std::size_t i = 0; i < kEach; ++i) {
+            clients.push_back({&kind, std::make_unique<SandboxWire>(sandboxPort(origin))});
+            ASSERT_TRUE(clients.back().wire->send(kind.opening));
+        }
+    }
+    std::atomic<bool> trickling = true;
+    std::thread trickle([&] {
+        for (int tick = 1; trickling; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            for (auto& client : clients) {
+                if (!trickling || tick % client.kind->everyTicks != 0) continue;
+                // One the sandbox cut off comes again, as such clients do.
+                if (client.sent >= client.kind->rest.size() || !client.wire->send(client.kind->rest.substr(client.sent++, 1))) {
+                    client.wire->close();
+                    client.sent = 0;
+                    client.wire->send(client.kind->opening);
+                }
+            }
+        }
+    });
+    // Once every trickling request has been taken up, and again after a few of their bytes.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    expectASignInAtOnce(sandboxPort(origin));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    expectASignInAtOnce(sandboxPort(origin));
+    trickling = false;
+    trickle.join();
+}
+
 // With 100 kept-alive clients, 36 once waited about 30 s for a first answer:
 // each connection held a worker for up to 1,000 requests and every idle wait
 // in between. Here four workers and as many idle kept-alive connections
