@@ -46,13 +46,13 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
     ip = text;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
+bool sameHeaderName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-struct Framing {
+struct BodyFraming {
     // The worker reads the body as the parser takes it.
     bool streamed = false;
     // The body's bytes otherwise.
@@ -64,8 +64,8 @@ struct Framing {
 // lines are skipped), the first of several lengths counts, a chunked body or
 // one whose sender waits to be told to go on is read by its worker, and so
 // is a length that is no plain number or more than `readAhead`.
-Framing framingOf(std::string_view head, std::size_t readAhead) {
-    Framing framing;
+BodyFraming bodyFramingOf(std::string_view head, std::size_t readAhead) {
+    BodyFraming framing;
     bool sized = false;
     std::optional<std::size_t> length;
     for (std::size_t at = head.find('\n') + 1, end; at < head.size(); at = end + 1) {
@@ -80,9 +80,9 @@ Framing framingOf(std::string_view head, std::size_t readAhead) {
         auto value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        if (sameName(name, "Transfer-Encoding") || sameName(name, "Expect")) {
+        if (sameHeaderName(name, "Transfer-Encoding") || sameHeaderName(name, "Expect")) {
             framing.streamed = true;
-        } else if (sameName(name, "Content-Length") && !sized) {
+        } else if (sameHeaderName(name, "Content-Length") && !sized) {
             sized = true;
             std::size_t n = 0;
             const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -153,7 +153,7 @@ ConnectionStream::Ahead ConnectionStream::framed() {
         if (headEnd_ == 0) return scanned_ > limits_.headBytes ? Ahead::TooLarge : Ahead::More;
         if (headEnd_ > limits_.headBytes) return Ahead::TooLarge;
         headIn();
-        const auto framing = framingOf(bytes.substr(0, headEnd_), limits_.readAheadBody);
+        const auto framing = bodyFramingOf(bytes.substr(0, headEnd_), limits_.readAheadBody);
         streamed_ = framing.streamed;
         bodyBytes_ = framing.body;
     }
