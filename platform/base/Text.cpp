@@ -230,6 +230,11 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string validUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    return fromUtf16(toUtf16(text));
+}
+
 std::u16string toUtf16(std::string_view text) {
     if (text.empty()) return {};
     return converted<std::u16string>([text](char16_t* dest, int32_t capacity, int32_t* needed, UErrorCode* status) {

@@ -25,6 +25,9 @@ std::size_t length(std::string_view text);
 // Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
 // code points past U+10FFFF. Replies are checked with it before anything reads them.
 bool isValidUtf8(std::string_view text);
+// The text with each maximal invalid sequence replaced by U+FFFD, as the
+// functions here read it; a well-formed text comes back unchanged.
+std::string validUtf8(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 // Lone surrogates become U+FFFD.
 std::string fromUtf16(std::u16string_view units);

@@ -11,16 +11,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace sandbox {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 16 << 10;
+// What one read from a socket may take.
+constexpr std::size_t kReadBytes = 16 << 10;
 // The epoll's mark of the stop event; connections are numbered from 1.
 constexpr std::uint64_t kStopMark = 0;
+// The answer to a head past its size, which is never read further.
+constexpr std::string_view kHeadTooLarge =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 thread_local ConnectionStream* tServing = nullptr;
 
@@ -38,6 +46,54 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
     ip = text;
 }
 
+bool sameHeaderName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct BodyFraming {
+    // The worker reads the body as the parser takes it.
+    bool streamed = false;
+    // The body's bytes otherwise.
+    std::size_t body = 0;
+};
+
+// How a whole head (its line, its headers and the blank line) frames its
+// body, read as httplib's parser reads it: header lines end in CR LF (other
+// lines are skipped), the first of several lengths counts, a chunked body or
+// one whose sender waits to be told to go on is read by its worker, and so
+// is a length that is no plain number or more than `readAhead`.
+BodyFraming bodyFramingOf(std::string_view head, std::size_t readAhead) {
+    BodyFraming framing;
+    bool sized = false;
+    std::optional<std::size_t> length;
+    for (std::size_t at = head.find('\n') + 1, end; at < head.size(); at = end + 1) {
+        end = head.find('\n', at);
+        if (end == std::string_view::npos) break;
+        std::string_view line = head.substr(at, end - at);
+        if (line.empty() || line.back() != '\r') continue;
+        line.remove_suffix(1);
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const auto name = line.substr(0, colon);
+        auto value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        if (sameHeaderName(name, "Transfer-Encoding") || sameHeaderName(name, "Expect")) {
+            framing.streamed = true;
+        } else if (sameHeaderName(name, "Content-Length") && !sized) {
+            sized = true;
+            std::size_t n = 0;
+            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (!value.empty() && error == std::errc() && last == value.data() + value.size()) length = n;
+        }
+    }
+    if (sized && (!length || *length > readAhead)) framing.streamed = true;
+    if (!framing.streamed) framing.body = length.value_or(0);
+    return framing;
+}
+
 }  // namespace
 
 ConnectionStream::ConnectionStream(int fd, const ConnectionLimits& limits) : fd_(fd), limits_(limits) {
@@ -48,18 +104,84 @@ ConnectionStream::ConnectionStream(int fd, const ConnectionLimits& limits) : fd_
 
 ConnectionStream* ConnectionStream::current() { return tServing; }
 
-void ConnectionStream::begin() {
-    const auto now = Clock::now();
-    readLimit_ = now + std::min(limits_.head, limits_.request);
-    requestEnd_ = now + limits_.request;
+ConnectionStream::Ahead ConnectionStream::readAhead() {
+    for (;;) {
+        if (buffered()) {
+            if (!started_) {
+                // A request's first bytes have come: its limits start now.
+                const auto now = Clock::now();
+                readLimit_ = now + std::min(limits_.head, limits_.request);
+                requestEnd_ = now + limits_.request;
+                closeAfterAnswer_ = false;
+                started_ = true;
+            }
+            if (const Ahead found = framed(); found != Ahead::More) return found;
+        }
+        if (!buffered()) {
+            buffer_.clear();
+            begin_ = 0;
+        }
+        const std::size_t had = buffer_.size();
+        buffer_.resize(had + kReadBytes);
+        const ssize_t n = ::recv(fd_, buffer_.data() + had, kReadBytes, 0);
+        buffer_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n > 0) continue;
+        if (n == 0) return Ahead::Ended;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Ahead::More : Ahead::Ended;
+    }
+}
+
+ConnectionStream::Ahead ConnectionStream::framed() {
+    const std::string_view bytes(buffer_.data() + begin_, bufferedBytes());
+    if (headEnd_ == 0) {
+        // Line by line from where the last look stopped: after the request's
+        // line, a line of CR LF alone ends the head.
+        while (scanned_ < bytes.size()) {
+            const auto end = bytes.find('\n', scanned_);
+            if (end == std::string_view::npos) {
+                scanned_ = bytes.size();
+                break;
+            }
+            const bool blank = lineStart_ > 0 && end == lineStart_ + 1 && bytes[lineStart_] == '\r';
+            lineStart_ = scanned_ = end + 1;
+            if (blank) {
+                headEnd_ = end + 1;
+                break;
+            }
+        }
+        if (headEnd_ == 0) return scanned_ > limits_.headBytes ? Ahead::TooLarge : Ahead::More;
+        if (headEnd_ > limits_.headBytes) return Ahead::TooLarge;
+        headIn();
+        const auto framing = bodyFramingOf(bytes.substr(0, headEnd_), limits_.readAheadBody);
+        streamed_ = framing.streamed;
+        bodyBytes_ = framing.body;
+    }
+    if (streamed_) return Ahead::Streamed;
+    if (bytes.size() < headEnd_ + bodyBytes_) return Ahead::More;
+    whole_ = true;
+    wholeEnd_ = delivered_ + headEnd_ + bodyBytes_;
+    return Ahead::Whole;
+}
+
+void ConnectionStream::endRequest() {
+    // What the parser left of a request read ahead is no part of the next one.
+    if (whole_ && delivered_ < wholeEnd_) {
+        const std::size_t left = std::min(bufferedBytes(), wholeEnd_ - delivered_);
+        begin_ += left;
+        delivered_ += left;
+    }
+    started_ = false;
+    scanned_ = lineStart_ = headEnd_ = bodyBytes_ = 0;
+    streamed_ = whole_ = false;
+    wholeEnd_ = 0;
     progressLimit_ = 0;
-    closeAfterAnswer_ = false;
 }
 
 void ConnectionStream::releaseBuffer() {
     if (!buffered()) {
-        buffer_.reset();
-        begin_ = end_ = 0;
+        std::string().swap(buffer_);
+        begin_ = 0;
     }
 }
 
@@ -75,26 +197,33 @@ bool ConnectionStream::waitFor(short events, Clock::time_point until) const {
     }
 }
 
-bool ConnectionStream::is_readable() const { return buffered() || waitFor(POLLIN, readBy()); }
+bool ConnectionStream::is_readable() const {
+    if (whole_) return buffered() && delivered_ < wholeEnd_;
+    return buffered() || waitFor(POLLIN, readBy());
+}
 
 bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, writeBy()); }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
     if (progressLimit_ > 0 && delivered_ - progressAt_ > progressLimit_) return -1;
-    while (!buffered()) {
-        if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
-        const ssize_t n = ::recv(fd_, buffer_.get(), kBufferBytes, 0);
-        if (n > 0) {
-            begin_ = 0;
-            end_ = static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            return 0;
-        } else if ((errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitFor(POLLIN, readBy())) {
-            return -1;
-        }
+    std::size_t available = bufferedBytes();
+    if (whole_) {
+        // Read ahead whole: the request ends here, whatever follows it.
+        available = std::min(available, wholeEnd_ - delivered_);
+        if (available == 0) return 0;
     }
-    const std::size_t n = std::min(size, end_ - begin_);
-    std::memcpy(ptr, buffer_.get() + begin_, n);
+    while (available == 0) {
+        buffer_.resize(kReadBytes);
+        begin_ = 0;
+        const ssize_t n = ::recv(fd_, buffer_.data(), kReadBytes, 0);
+        buffer_.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        available = buffer_.size();
+        if (n > 0) break;
+        if (n == 0) return 0;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitFor(POLLIN, readBy())) return -1;
+    }
+    const std::size_t n = std::min(size, available);
+    std::memcpy(ptr, buffer_.data() + begin_, n);
     begin_ += n;
     delivered_ += n;
     return static_cast<ssize_t>(n);
@@ -167,7 +296,7 @@ void Connections::adopt(int fd) {
 }
 
 void Connections::waitForBytes(Connection& connection, Clock::time_point end, bool added) {
-    connection.waiting = true;
+    connection.waiting = Waiting::Armed;
     connection.end = end;
     const bool soonest = waiting_.empty() || end < waiting_.begin()->first;
     waiting_.emplace(end, connection.id);
@@ -188,51 +317,112 @@ void Connections::closeLocked(std::uint64_t id) {
     auto found = open_.find(id);
     if (found == open_.end()) return;
     auto& connection = *found->second;
-    if (connection.waiting) waiting_.erase({connection.end, id});
+    if (connection.waiting != Waiting::No) waiting_.erase({connection.end, id});
     const int fd = connection.stream.socket();
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
     open_.erase(found);
 }
 
+void Connections::close(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    closeLocked(id);
+}
+
+Connections::Connection* Connections::takeParked() {
+    while (!stopping_ && streamingNow_ < limits_.streaming && !parked_.empty()) {
+        const auto id = parked_.front();
+        parked_.pop_front();
+        auto found = open_.find(id);
+        // Closed meanwhile (its time ran out).
+        if (found == open_.end() || found->second->waiting != Waiting::Parked) continue;
+        auto& connection = *found->second;
+        waiting_.erase({connection.end, id});
+        connection.waiting = Waiting::No;
+        ++streamingNow_;
+        return &connection;
+    }
+    return nullptr;
+}
+
 void Connections::work() {
     for (;;) {
-        epoll_event event{};
-        const int n = ::epoll_wait(epoll_, &event, 1, -1);
-        if (n < 0 && errno == EINTR) continue;
-        // Copied out: the kernel's event is packed, its number unaligned.
-        const std::uint64_t id = event.data.u64;
-        if (n < 0 || id == kStopMark) return;
         Connection* connection = nullptr;
+        bool streaming = false;
         {
+            // A request parked for a place to read its body goes first once one is free.
+            std::lock_guard lock(mutex_);
+            connection = takeParked();
+            streaming = connection != nullptr;
+        }
+        if (!connection) {
+            epoll_event event{};
+            const int n = ::epoll_wait(epoll_, &event, 1, -1);
+            if (n < 0 && errno == EINTR) continue;
+            // Copied out: the kernel's event is packed, its number unaligned.
+            const std::uint64_t id = event.data.u64;
+            if (n < 0 || id == kStopMark) return;
             std::lock_guard lock(mutex_);
             auto found = open_.find(id);
             // Closed meanwhile (its time ran out, or the connections stop).
-            if (found == open_.end() || !found->second->waiting) continue;
+            if (found == open_.end() || found->second->waiting != Waiting::Armed) continue;
             connection = found->second.get();
             waiting_.erase({connection->end, connection->id});
-            connection->waiting = false;
+            connection->waiting = Waiting::No;
         }
-        serve(*connection);
+        handle(*connection, streaming);
     }
 }
 
-void Connections::serve(Connection& connection) {
+void Connections::handle(Connection& connection, bool streaming) {
     auto& stream = connection.stream;
-    tServing = &stream;
-    bool open = true;
     // Requests sent back to back are served in turn; the connection waits
-    // again, without its worker, once it has none left to read.
-    do {
-        stream.begin();
+    // again, without its worker, once it has no whole request left to serve.
+    for (;;) {
+        const auto ahead = stream.readAhead();
+        if (ahead == ConnectionStream::Ahead::Ended) return close(connection.id);
+        if (ahead == ConnectionStream::Ahead::TooLarge) {
+            [[maybe_unused]] const auto sent =
+                ::send(stream.socket(), kHeadTooLarge.data(), kHeadTooLarge.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            return close(connection.id);
+        }
+        if (ahead == ConnectionStream::Ahead::More) {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return closeLocked(connection.id);
+            // A request under way keeps its own limits; an idle connection its wait's end.
+            return waitForBytes(connection, stream.started() ? stream.readLimit() : connection.end, false);
+        }
+        if (ahead == ConnectionStream::Ahead::Streamed && !streaming) {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return closeLocked(connection.id);
+            if (streamingNow_ >= limits_.streaming) {
+                // Every place to read a body is taken: it waits, its time running, for one.
+                connection.waiting = Waiting::Parked;
+                connection.end = stream.readLimit();
+                waiting_.emplace(connection.end, connection.id);
+                parked_.push_back(connection.id);
+                reaperWake_.notify_one();
+                return;
+            }
+            ++streamingNow_;
+            streaming = true;
+        }
+        tServing = &stream;
         const bool last = ++connection.served >= limits_.requestsPerConnection;
-        open = serve_(stream, last) && !last && !stream.closeAfterAnswer_;
-    } while (open && stream.buffered());
-    tServing = nullptr;
-    std::lock_guard lock(mutex_);
-    if (!open || stopping_) return closeLocked(connection.id);
-    stream.releaseBuffer();
-    waitForBytes(connection, Clock::now() + limits_.keepAlive, false);
+        const bool open = serve_(stream, last) && !last && !stream.closeAfterAnswer_;
+        tServing = nullptr;
+        stream.endRequest();
+        std::lock_guard lock(mutex_);
+        if (streaming) {
+            --streamingNow_;
+            streaming = false;
+        }
+        if (!open || stopping_) return closeLocked(connection.id);
+        if (!stream.buffered()) {
+            stream.releaseBuffer();
+            return waitForBytes(connection, Clock::now() + limits_.keepAlive, false);
+        }
+    }
 }
 
 void Connections::reap() {
@@ -245,13 +435,14 @@ void Connections::reap() {
             const auto id = waiting_.begin()->second;
             auto& connection = *open_.at(id);
             pollfd p{connection.stream.socket(), POLLIN, 0};
-            if (::poll(&p, 1, 0) > 0) {
-                // Its request came and waits for a worker: no client's doing, though it still has an end.
+            if (connection.waiting == Waiting::Armed && !connection.stream.started() && ::poll(&p, 1, 0) > 0) {
+                // A request came and waits for a worker: no client's doing, though it still has an end.
                 waiting_.erase(waiting_.begin());
                 connection.end = now + limits_.request;
                 waiting_.emplace(connection.end, id);
                 continue;
             }
+            // Silent or idle past its wait, or a request not in within its limits.
             closeLocked(id);
         }
     }
@@ -264,7 +455,7 @@ void Connections::stop() {
         stopping_ = true;
         std::vector<std::uint64_t> waiting;
         for (const auto& [id, connection] : open_) {
-            if (connection->waiting) {
+            if (connection->waiting != Waiting::No) {
                 waiting.push_back(id);
             } else {
                 // Nothing more is read; the answer being given still goes out.
@@ -272,6 +463,7 @@ void Connections::stop() {
             }
         }
         for (auto id : waiting) closeLocked(id);
+        parked_.clear();
     }
     reaperWake_.notify_all();
     const std::uint64_t one = 1;

@@ -1,21 +1,29 @@
 #pragma once
-// The sandbox's connections from accept to close. A connection takes a
-// worker only while it has a request to read: one that has sent nothing yet,
-// or waits idle between kept-alive requests, is left with the kernel (epoll)
-// and holds no thread, so any number of silent connections leave every
-// worker to the clients that speak. A silent connection is closed when its
-// head time runs out, an idle kept-alive one after the keep-alive time, and
-// when the process runs short of files the one nearest its end goes first.
-// Once bytes arrive a worker serves the connection's request: its head must
-// be in within the head time and the whole request within the request time,
-// however steadily its bytes trickle in, and the answer waits for a slow
-// reader no longer. After each answer the connection gives its worker back.
+// The sandbox's connections from accept to close. A connection holds a
+// worker only while the worker has something to do with it: a connection
+// that has sent nothing yet, waits idle between kept-alive requests, or is
+// still sending its request, is left with the kernel (epoll) and holds no
+// thread. Whatever bytes come are read at once into the connection's buffer,
+// and a worker serves the request only once it is whole there: its head,
+// and a body of up to readAheadBody bytes. However slowly a client sends,
+// it costs the others no worker; a silent connection is closed when its head
+// time runs out, a request whose head or whole is not in within its limits
+// likewise, an idle kept-alive one after the keep-alive time, and when the
+// process runs short of files the one nearest its end goes first.
+//
+// A larger body (an upload, a chunked one, one whose sender waits to be told
+// to go on) is read by the worker serving the request as the parser takes
+// it, so a refusal comes before the body is read; at most `streaming`
+// workers at once read bodies so, and a request past them waits, still
+// without a worker, for one of them. After each answer the connection gives
+// its worker back.
 
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,21 +42,27 @@ struct ConnectionLimits {
     Duration head = std::chrono::seconds(3);
     // From the first bytes of a request to the end of its answer.
     Duration request = std::chrono::seconds(20);
-    // The longest pause while a request's bytes come in or its answer goes out.
+    // The longest pause while a body read by its worker comes in or an answer goes out.
     Duration pause = std::chrono::seconds(5);
     // How long a kept-alive connection may wait idle for its next request.
     Duration keepAlive = std::chrono::seconds(2);
     int workers = 64;
+    // Workers that may read a request's body as it comes, at once.
+    int streaming = 16;
     int requestsPerConnection = 100;
     // Connections open at once; past it the one nearest its end is closed
     // for a new one (a request being served is never closed for another).
     std::size_t maxOpen = 1024;
+    // A request's head, its line and headers, is no longer.
+    std::size_t headBytes = 64 << 10;
+    // A body up to this size is read before a worker takes its request.
+    std::size_t readAheadBody = 64 << 10;
 };
 
-// One connection's bytes as httplib's request parser reads and writes them:
-// reads buffered (the parser takes a request's head a byte at a time) and
-// waiting no longer than the request's limits allow, writes waiting for a
-// slow reader as long.
+// One connection's bytes as httplib's request parser reads and writes them.
+// A request read ahead whole is handed to the parser from the buffer, and
+// never waited for; a body read as the parser takes it waits no longer than
+// the request's limits allow, and writes wait for a slow reader as long.
 class ConnectionStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
@@ -84,23 +98,40 @@ public:
 
 private:
     friend class Connections;
-    // A request's first bytes have come: its limits start now.
-    void begin();
-    bool buffered() const { return begin_ < end_; }
+    // What reading ahead found of the request at the buffer's start.
+    enum class Ahead {
+        More,      // not whole yet, and nothing more to read now
+        Whole,     // head and body are in the buffer
+        Streamed,  // the head is in; its worker reads the body as it comes
+        TooLarge,  // a head past headBytes
+        Ended,     // the client left, or the connection failed
+    };
+    // Reads what the socket has, without waiting, until the request at the
+    // buffer's start is whole or its head tells that its body is to be read
+    // by its worker. The request's limits start with its first bytes.
+    Ahead readAhead();
+    // Where the request at the buffer's start has got to, from what is buffered.
+    Ahead framed();
+    bool started() const { return started_; }
+    // The served request is done with: the next one starts afresh.
+    void endRequest();
+    bool buffered() const { return begin_ < buffer_.size(); }
+    std::size_t bufferedBytes() const { return buffer_.size() - begin_; }
     // Gives back what an idle connection does not need.
     void releaseBuffer();
     // Whether the socket becomes ready for `events` before `until`.
     bool waitFor(short events, Clock::time_point until) const;
     Clock::time_point readBy() const { return std::min(Clock::now() + limits_.pause, readLimit_); }
     Clock::time_point writeBy() const { return std::min(Clock::now() + limits_.pause, requestEnd_); }
+    // The end of the request's head time, then of its request time.
+    Clock::time_point readLimit() const { return readLimit_; }
 
     const int fd_;
     const ConnectionLimits& limits_;
     std::string peerIp_;
     int peerPort_ = -1;
-    std::unique_ptr<char[]> buffer_;
+    std::string buffer_;
     std::size_t begin_ = 0;
-    std::size_t end_ = 0;
     // Bytes handed to the parser in all.
     std::size_t delivered_ = 0;
     std::size_t progressLimit_ = 0;
@@ -108,6 +139,19 @@ private:
     Clock::time_point readLimit_{};
     Clock::time_point requestEnd_{};
     bool closeAfterAnswer_ = false;
+
+    // The request at the buffer's start, as far as it has been looked at
+    // (offsets from its first byte).
+    bool started_ = false;
+    std::size_t scanned_ = 0;
+    std::size_t lineStart_ = 0;
+    std::size_t headEnd_ = 0;  // 0 until the head is whole
+    bool streamed_ = false;
+    std::size_t bodyBytes_ = 0;
+    // Read ahead whole: the parser is handed bytes up to this count of
+    // delivered_, and no more.
+    bool whole_ = false;
+    std::size_t wholeEnd_ = 0;
 };
 
 class Connections {
@@ -126,27 +170,37 @@ public:
     bool start();
     // An accepted socket, from the listening thread: now the connections'.
     void adopt(int fd);
-    // Closes idle connections at once and the others once the answer they
-    // are giving is out; returns when every worker has ended.
+    // Closes waiting connections at once and the others once the answer
+    // they are giving is out; returns when every worker has ended.
     void stop();
 
 private:
+    enum class Waiting {
+        No,      // a worker has it
+        Armed,   // with the kernel until bytes come
+        Parked,  // its head is in; it waits for a worker that may read its body
+    };
     struct Connection {
         Connection(std::uint64_t id, int fd, const ConnectionLimits& limits) : id(id), stream(fd, limits) {}
         const std::uint64_t id;
         ConnectionStream stream;
         int served = 0;
-        bool waiting = true;
-        // While waiting: when it is closed unless a request comes.
+        Waiting waiting = Waiting::Armed;
+        // While waiting: when it is closed unless a request comes or is whole.
         Clock::time_point end{};
     };
 
     void work();
     void reap();
-    void serve(Connection& connection);
+    // Reads and serves what the connection has; `streaming` when the worker
+    // already holds one of the places of workers that read bodies.
+    void handle(Connection& connection, bool streaming);
     // Leaves the connection with the kernel until bytes come or `end` passes.
     void waitForBytes(Connection& connection, Clock::time_point end, bool added);
+    // Under the lock: a parked connection and a place to read its body, if both are free.
+    Connection* takeParked();
     void closeLocked(std::uint64_t id);
+    void close(std::uint64_t id);
 
     const ConnectionLimits limits_;
     const ServeOne serve_;
@@ -158,6 +212,9 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> open_;
     // Waiting connections by the time they are closed.
     std::set<std::pair<Clock::time_point, std::uint64_t>> waiting_;
+    // Parked connections, first come first.
+    std::deque<std::uint64_t> parked_;
+    int streamingNow_ = 0;
     std::uint64_t nextId_ = 1;
     bool started_ = false;
     bool stopping_ = false;

@@ -6,8 +6,13 @@
 
 namespace sandbox {
 
+bool hasLeadingZero(std::string_view number) {
+    if (!number.empty() && number.front() == '-') number.remove_prefix(1);
+    return number.size() > 1 && number[0] == '0' && number[1] >= '0' && number[1] <= '9';
+}
+
 std::optional<long long> integerOf(std::string_view text, long long min, long long max) {
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (text.empty() || text.front() == '+' || hasLeadingZero(text)) return std::nullopt;
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
@@ -15,6 +20,7 @@ std::optional<long long> integerOf(std::string_view text, long long min, long lo
 }
 
 std::optional<long long> fenOf(std::string_view yuan) {
+    if (hasLeadingZero(yuan)) return std::nullopt;
     auto money = Money::fromExactYuan(yuan, Money::fromFen(kMaxAmountFen));
     if (!money.ok()) return std::nullopt;
     return money.value().fen();

@@ -2,8 +2,10 @@
 // Numbers as the sandbox takes them from a request and keeps them in its
 // state: integers only when the whole text is one and within its range, money
 // only through Money's exact reading (at most two decimals, no sign, exponent
-// or trailing text, within a cap), written back as "12.50". One reading for
-// every operation, so "1.5" is never a quantity of 1 and "10abc" never ten yuan.
+// or trailing text, within a cap), written back as "12.50"; neither takes a
+// leading zero ("010", "00.50"). One reading for every operation, so "1.5" is
+// never a quantity of 1, "10abc" never ten yuan and "010" never the ten-yuan
+// package.
 
 #include <optional>
 #include <stdexcept>
@@ -26,8 +28,11 @@ public:
     explicit BadParameter(const std::string& name) : std::runtime_error("bad parameter " + name) {}
 };
 
-// The whole text as a decimal integer (an optional "-", then digits) within
-// [min, max]; nothing otherwise.
+// "010" and "00.5" are no numbers a client writes: a zero before another
+// digit is refused as a sign or an exponent is.
+bool hasLeadingZero(std::string_view number);
+// The whole text as a decimal integer (an optional "-", then digits without
+// a leading zero) within [min, max]; nothing otherwise.
 std::optional<long long> integerOf(std::string_view text, long long min, long long max);
 // Yuan text as fen (Money::fromExactYuan under kMaxAmountFen); nothing otherwise.
 std::optional<long long> fenOf(std::string_view yuan);

@@ -25,7 +25,7 @@ long long Request::page() const {
     if (digits.empty()) return 1;
     const bool negative = digits.front() == '-';
     if (negative) digits.remove_prefix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos || hasLeadingZero(digits)) {
         throw BadParameter("curpage");
     }
     if (negative) return 1;
@@ -38,7 +38,8 @@ std::string Reply::body() const {
     base::Value envelope = base::Value::object();
     envelope["state"] = state;
     envelope["datas"] = datas;
-    return envelope.dump();
+    // Whatever a record holds, what leaves is UTF-8.
+    return envelope.dump(-1, ' ', false, base::Value::error_handler_t::replace);
 }
 
 base::Value& Context::member() {

@@ -75,6 +75,8 @@ ConnectionLimits connectionLimits(const ServerOptions& options) {
     limits.pause = durationOf(std::min(5.0, options.requestSeconds));
     limits.keepAlive = durationOf(options.keepAliveSeconds);
     limits.workers = std::max(4, options.workers);
+    // Bodies read as they come hold a quarter of the workers at most.
+    limits.streaming = std::max(1, limits.workers / 4);
     limits.requestsPerConnection = std::max(1, options.requestsPerConnection);
     limits.maxOpen = connectionRoom();
     return limits;

@@ -3,10 +3,12 @@
 // the web pages records point at, all through the Service's door.
 //
 // Neither silent nor slow clients starve the others (see Connections.hpp): a
-// connection takes one of the workers only while it has a request to read,
-// a silent or idle kept-alive one holds none and is closed when its time
-// runs out, and a request must have its head in within the head limit and
-// be whole within the request limit, however steadily its bytes trickle in.
+// connection takes one of the workers only once it has a whole request to
+// serve (or the head of one whose large body is read as it comes, by a
+// quarter of the workers at most), a silent, idle or slow one holds none and
+// is closed when its time runs out, and a request must have its head in
+// within the head limit and be whole within the request limit, however
+// steadily its bytes trickle in.
 // A body larger than the door takes, or any body where none is taken, is
 // refused with 413 from its head and the connection closed at once: the body
 // is never read; nor is a multipart body past a stretch in which no part

@@ -74,36 +74,85 @@ const char* fieldPastItsBound(const Request& request) {
     return nullptr;
 }
 
-// Names other members see, or that sign a member in: none may hold a control
-// character (a NUL, a line break) or a direction override that shows its
-// letters in another order than they are written.
-constexpr const char* kNameFields[] = {"username",      "member_name",     "member_nick",  "member_truename",
-                                       "true_name",     "goods_name",      "store_name",   "pdc_bank_user",
-                                       "pdc_bank_name", "member_cityname", "HX_userName"};
-
-// Other texts other members (or a parcel's carrier) read, held to the same,
-// each with its own refusal; a text of several lines keeps its line breaks.
-struct ShownText {
+// One rule for every text a request brings, whatever the operation does with
+// it: no control character (a NUL, an escape, a line break), no direction
+// override or isolate that shows letters in another order than they are
+// written, no line or paragraph separator. Only a text of several lines keeps
+// its line breaks and tabs. A field is named here only for its refusal's
+// words or its lines; a field named nowhere is held to the rule all the same.
+struct TextRule {
     const char* name;
     const char* refusal;
-    bool lines;
+    bool lines = false;
 };
 
-constexpr ShownText kShownTexts[] = {
-    {"member_career", "职业不能包含控制字符", false},
-    {"address", "地址不能包含控制字符", false},
+constexpr const char* kPasswordControls = "密码不能包含控制字符";
+
+constexpr TextRule kTextRules[] = {
+    // Names other members see, or that sign a member in.
+    {"username", Service::kNameControls},
+    {"member_name", Service::kNameControls},
+    {"member_nick", Service::kNameControls},
+    {"member_truename", Service::kNameControls},
+    {"true_name", Service::kNameControls},
+    {"goods_name", Service::kNameControls},
+    {"store_name", Service::kNameControls},
+    {"pdc_bank_user", Service::kNameControls},
+    {"pdc_bank_name", Service::kNameControls},
+    {"member_cityname", Service::kNameControls},
+    {"HX_userName", Service::kNameControls},
+    {"member_qqinfo", Service::kNameControls},
+    {"member_sinainfo", Service::kNameControls},
+    // Other texts other members, a seller or a parcel's carrier read.
+    {"member_career", "职业不能包含控制字符"},
+    {"address", "地址不能包含控制字符"},
+    {"post_code", "邮编不能包含控制字符"},
+    {"invoice_no", "运单号不能包含控制字符"},
+    {"shipping_code", "运单号不能包含控制字符"},
+    {"goods_size", "作品尺寸不能包含控制字符"},
+    {"goods_material", "作品材质不能包含控制字符"},
+    {"password", kPasswordControls},
+    {"password_confirm", kPasswordControls},
+    {"confirm_password", kPasswordControls},
+    {"userpwd", kPasswordControls},
+    {"paypwd", kPasswordControls},
+    {"confirm_paypwd", kPasswordControls},
+    {"member_paypwd", kPasswordControls},
+    // Texts of several lines.
     {"member_profile", "个人简介不能包含控制字符", true},
+    {"member_personal_resume", "个人履历不能包含控制字符", true},
+    {"content", "反馈内容不能包含控制字符", true},
+    {"geval_content", "评价内容不能包含控制字符", true},
+    {"comment", "评价内容不能包含控制字符", true},
+    {"comment_content", "评论内容不能包含控制字符", true},
+    {"trace_content", "内容不能包含控制字符", true},
+    {"reason_info", "问题描述不能包含控制字符", true},
+    {"goods_jingle", "作品描述不能包含控制字符", true},
 };
 
-const char* textWithControls(const Request& request) {
-    for (const char* name : kNameFields) {
-        auto it = request.params.find(name);
-        if (it != request.params.end() && base::text::hasControlCharacters(it->second)) return Service::kNameControls;
+constexpr const char* kTextControls = "内容不能包含控制字符";
+
+const TextRule* textRule(const std::string& name) {
+    for (const auto& rule : kTextRules) {
+        if (name == rule.name) return &rule;
     }
-    for (const auto& shown : kShownTexts) {
-        auto it = request.params.find(shown.name);
-        if (it != request.params.end() && base::text::hasControlCharacters(it->second, shown.lines)) {
-            return shown.refusal;
+    return nullptr;
+}
+
+bool breaksTheRule(const std::string& value, bool lines) {
+    if (!lines || value.find('\t') == std::string::npos) return base::text::hasControlCharacters(value, lines);
+    // A tab only indents a line.
+    std::string untabbed = value;
+    std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
+    return base::text::hasControlCharacters(untabbed, true);
+}
+
+// The refusal of the first text, or a parameter's name, that breaks the rule; nothing when none does.
+const char* textWithControls(const Request& request) {
+    for (const auto& [name, value] : request.params) {
+        const TextRule* rule = textRule(name);
+        if (breaksTheRule(name, false) || breaksTheRule(value, rule && rule->lines)) {
+            return rule ? rule->refusal : kTextControls;
         }
     }
     return nullptr;

@@ -59,8 +59,16 @@ std::optional<std::string> readBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+// Bytes that are no UTF-8 (a file edited by hand, a text an older sandbox cut
+// mid-character) read as U+FFFD: such a text never stops the state loading,
+// nor fails an answer that shows it.
+base::Value parseRepaired(std::string_view bytes) {
+    if (base::text::isValidUtf8(bytes)) return base::Value::parse(bytes, nullptr, false);
+    return base::Value::parse(base::text::validUtf8(bytes), nullptr, false);
+}
+
 std::optional<base::Value> parseObject(const std::string& bytes, const std::filesystem::path& path, std::string& error) {
-    auto value = base::Value::parse(bytes, nullptr, false);
+    auto value = parseRepaired(bytes);
     if (value.is_discarded() || !value.is_object()) {
         error = path.string() + " is not a JSON object";
         return std::nullopt;
@@ -285,7 +293,7 @@ std::optional<Stored> readStoredState(const std::filesystem::path& file, std::st
     bool headed = false;
     // Only whole lines count: the last may have been cut short.
     for (std::size_t end; (end = journal->find('\n', at)) != std::string::npos; at = end + 1) {
-        auto line = base::Value::parse(std::string_view(*journal).substr(at, end - at), nullptr, false);
+        auto line = parseRepaired(std::string_view(*journal).substr(at, end - at));
         if (!headed) {
             if (line != journalHeader(stored.fileDigest)) break;
             headed = true;
@@ -304,7 +312,7 @@ std::string text(const base::Value& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
     if (value.is_null()) return {};
-    return value.dump();
+    return value.dump(-1, ' ', false, base::Value::error_handler_t::replace);
 }
 
 long long number(const base::Value& value) {

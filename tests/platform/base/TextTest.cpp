@@ -58,7 +58,16 @@ TEST(TextTest, ValidUtf8RefusesEveryMalformedSequence) {
         {"\xF4\x90\x80\x80", false},        // past U+10FFFF
         {"\xFF", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(text::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+        // Repaired, each is well-formed; a well-formed one stays as it was.
+        EXPECT_TRUE(text::isValidUtf8(text::validUtf8(c.text))) << testing::PrintToString(c.text);
+        if (c.valid) {
+            EXPECT_EQ(text::validUtf8(c.text), c.text);
+        }
+    }
+    EXPECT_EQ(text::validUtf8(std::string("一二三\xE5\x9B\0x", 13)), std::string("一二三\xEF\xBF\xBD\0x", 14))
+        << "a character cut short is one replacement, and a NUL stays";
 }
 
 TEST(TextTest, SubstringsAndReplacementsNeverSplitASurrogatePair) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <sstream>
 
+#include "platform/base/Text.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/ListenBacklog.hpp"
 #include "tests/support/TestEnvironment.hpp"
@@ -70,6 +71,29 @@ struct Hostile {
     const char* answer;
 };
 
+// Room for `files` open files in this process, and in a sandbox it starts
+// afterwards; false when the system's limit does not allow them.
+bool roomForFiles(rlim_t files) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur < files && limit.rlim_max >= files) {
+        limit.rlim_cur = files;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    }
+    return limit.rlim_cur >= files;
+}
+
+// A member signs in on a connection of their own and is answered at once.
+void expectASignInAtOnce(int port) {
+    const auto start = std::chrono::steady_clock::now();
+    SandboxWire member(port);
+    auto login = member.post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(login) << "no answer beside the other connections";
+    EXPECT_EQ(login->state(), 1) << login->body;
+    EXPECT_LT(seconds, 1 * kRealTimeAllowance);
+}
+
 TEST_F(SandboxHostileTest, EachHostileRequestIsRefusedAndChangesNothing) {
     const std::vector<Hostile> cases = {
         // Page arithmetic: past the end is an empty page, never a read before the list.
@@ -117,6 +141,13 @@ TEST_F(SandboxHostileTest, EachHostileRequestIsRefusedAndChangesNothing) {
          {{"key", "{key}"}, {"member_add_dorlo", "10abc"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
         {"recharge of \"1e1\"", "POST", "member_dorlo", "dorlo_add",
          {{"key", "{key}"}, {"member_add_dorlo", "1e1"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
+        {"recharge of \"010\"", "POST", "member_dorlo", "dorlo_add",
+         {{"key", "{key}"}, {"member_add_dorlo", "010"}, {"dlr_payment_code", "alipay"}}, 0, "充值金额不正确"},
+        {"withdrawal of \"01.00\"", "POST", "member_index", "pd_cash_add",
+         {{"key", "{key}"}, {"pdc_amount", "01.00"}, {"pdc_bank_user", "林墨"}, {"pdc_type", "1"}, {"pdc_zhifubao", "a"}},
+         0, "提现金额必须大于0"},
+        {"exchange of \"0100\" dorlo", "POST", "member_dorlo", "dorlo_exchange",
+         {{"key", "{key}"}, {"member_exchange_dorlo", "0100"}}, 0, "参数错误"},
         {"exchange of \"100abc\" dorlo", "POST", "member_dorlo", "dorlo_exchange",
          {{"key", "{key}"}, {"member_exchange_dorlo", "100abc"}}, 0, "参数错误"},
         {"balance payment of half a fen", "POST", "member_buy", "buy_step2",
@@ -128,6 +159,9 @@ TEST_F(SandboxHostileTest, EachHostileRequestIsRefusedAndChangesNothing) {
         // Quantities: whole, positive, within the stock.
         {"a quantity of 1.5", "POST", "member_cart", "cart_add",
          {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "1.5"}}, 0, "参数错误"},
+        {"a quantity of \"01\"", "POST", "member_cart", "cart_add",
+         {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "01"}}, 0, "参数错误"},
+        {"a page of \"02\"", "GET", "paintings", "paintings_list", {{"curpage", "02"}}, 0, "参数错误"},
         {"a quantity of zero", "POST", "member_cart", "cart_add",
          {{"key", "{key}"}, {"goods_id", "20540"}, {"quantity", "0"}}, 0, "购买数量不正确"},
         {"a negative quantity", "POST", "member_cart", "cart_add",
@@ -549,6 +583,145 @@ TEST_F(SandboxHostileTest, AStateThatCannotBeWrittenIsAnErrorUndoneAndTheNextWri
     EXPECT_NE(stateText(), before);
 }
 
+// A post code of Chinese characters was cut to its first ten bytes, in the
+// middle of a character: the address was kept as no UTF-8, and from then on
+// the buyer's address book and, once an order went to that address, the
+// seller's order pages answered 500.
+TEST_F(SandboxHostileTest, ATextCutAtItsLimitKeepsWholeCharactersAndEveryPageShowingItAnswers) {
+    auto signedIn = wire->post("login", "index", {{"username", "qingshan"}, {"password", "kovi2016"}, {"client", "ios"}});
+    ASSERT_TRUE(signedIn);
+    const auto buyer = signedIn->datas().value("key", std::string());
+    const std::string kept = "一二三四五六七八九十";
+    auto added = wire->post("member_address", "address_add",
+                            {{"key", buyer}, {"true_name", "青衫"}, {"mob_phone", "13800000021"}, {"province_id", "9"},
+                             {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}, {"post_code", kept + "壹"}});
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200);
+    ASSERT_EQ(added->state(), 1) << added->body;
+    const auto addressId = added->datas().value("address_id", std::string());
+    auto answersWithTheCode = [&](const std::optional<WireAnswer>& answer) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->state(), 1) << answer->body;
+        EXPECT_TRUE(base::text::isValidUtf8(answer->body));
+        EXPECT_NE(answer->body.find("\"" + kept + "\""), std::string::npos) << "ten characters whole: " << answer->body;
+    };
+    answersWithTheCode(wire->post("member_address", "address_list", {{"key", buyer}}));
+    answersWithTheCode(wire->post("member_address", "member_default_address", {{"key", buyer}}));
+    answersWithTheCode(wire->post("member_address", "address_info", {{"key", buyer}, {"address_id", addressId}}));
+
+    auto placed = wire->post("member_buy", "buy_step2",
+                             {{"key", buyer}, {"cart_id", "20511|1"}, {"ifcart", "0"}, {"address_id", addressId}});
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->state(), 1) << placed->body;
+    auto sold = wire->post("member_sell_order", "order_list", {{"key", key}, {"order_state", "10"}});
+    answersWithTheCode(sold);
+    ASSERT_TRUE(sold && sold->datas().is_array() && !sold->datas().empty());
+    const auto orderId = sold->datas()[0].value("order_id", std::string());
+    answersWithTheCode(wire->post("member_sell_order", "member_order_info", {{"key", key}, {"order_id", orderId}}));
+}
+
+// A state holding a text that is no UTF-8 (kept by a sandbox before texts
+// were cut by characters, or written by hand) once made every page showing
+// it answer 500; such a state file was not even read at a start.
+TEST_F(SandboxHostileTest, AStoredTextThatIsNoUtf8NeverFailsAPage) {
+    sandbox.reset();
+    const std::string marker = "BROKEN-POST-CODE";
+    {
+        auto state = storedSandboxState(dataDir);
+        ASSERT_TRUE(state.is_object());
+        bool placed = false;
+        for (auto& address : state["addresses"]) {
+            if (address.value("member_id", std::string()) == "15" && !placed) {
+                address["post_code"] = marker;
+                placed = true;
+            }
+        }
+        ASSERT_TRUE(placed) << "linmo has an address";
+        for (auto& order : state["orders"]) {
+            if (order.value("order_id", std::string()) == "8011") order["reciver_info"]["post_code"] = marker;
+        }
+        std::string text = state.dump();
+        // Three characters and the first two bytes of a fourth.
+        for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
+            text.replace(at, marker.size(), "一二三\xE5\x9B");
+        }
+        std::ofstream out(dataDir / "state.json", std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    origin = launchSandbox(sandbox, {.data = dataDir});
+    ASSERT_FALSE(origin.empty()) << "a state file with a broken text starts";
+    wire = std::make_unique<SandboxWire>(sandboxPort(origin));
+    auto login = wire->post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
+    ASSERT_TRUE(login);
+    key = login->datas().value("key", std::string());
+    auto answers = [&](const std::optional<WireAnswer>& answer) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->state(), 1) << answer->body;
+        EXPECT_TRUE(base::text::isValidUtf8(answer->body));
+        EXPECT_NE(answer->body.find("一二三\uFFFD"), std::string::npos) << "the broken character reads as U+FFFD";
+    };
+    auto book = wire->post("member_address", "address_list", {{"key", key}});
+    answers(book);
+    answers(wire->post("member_address", "member_default_address", {{"key", key}}));
+    ASSERT_TRUE(book && book->datas().is_array() && !book->datas().empty());
+    for (const auto& address : book->datas()) {
+        if (address.value("post_code", std::string()).find("一二三") != 0) continue;
+        answers(wire->post("member_address", "address_info",
+                           {{"key", key}, {"address_id", address.value("address_id", std::string())}}));
+    }
+    answers(wire->post("member_sell_order", "order_list", {{"key", key}, {"order_state", "20"}}));
+    answers(wire->post("member_sell_order", "member_order_info", {{"key", key}, {"order_id", "8011"}}));
+}
+
+// member_info_add took a résumé holding a NUL, U+202E or U+2067, and anyone
+// read it on the member's page; other stored texts had no rule at all.
+TEST_F(SandboxHostileTest, EveryStoredTextRefusesControlCharactersAndOnlyTextsOfSeveralLinesKeepTheirLines) {
+    const struct {
+        const char* what;
+        const char* act;
+        const char* op;
+        Fields fields;
+        const char* refusal;
+    } refused[] = {
+        {"a résumé with a NUL", "member_index", "member_info_add",
+         {{"key", "{key}"}, {"member_personal_resume", std::string("一九九〇年生\0于杭州", 28)}}, "个人履历不能包含控制字符"},
+        {"a résumé with a right-to-left override", "member_index", "member_info_add",
+         {{"key", "{key}"}, {"member_personal_resume", "一九九〇年生\u202E州杭于"}}, "个人履历不能包含控制字符"},
+        {"a résumé with a right-to-left isolate", "member_index", "member_info_add",
+         {{"key", "{key}"}, {"member_personal_resume", "第一行\n\u2067第二行"}}, "个人履历不能包含控制字符"},
+        {"a post code with a tab", "member_address", "address_add",
+         {{"key", "{key}"}, {"true_name", "林墨"}, {"mob_phone", "13800000015"}, {"province_id", "9"},
+          {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}, {"post_code", "200\t001"}},
+         "邮编不能包含控制字符"},
+        {"feedback with an escape", "member_index", "member_feedback",
+         {{"key", "{key}"}, {"content", "好用\x1b[2J"}}, "反馈内容不能包含控制字符"},
+        {"a post with an override", "member_index", "member_traces_add", {{"key", "{key}"}, {"trace_content", "新作\u202E"}},
+         "内容不能包含控制字符"},
+        {"a field no rule names", "member_index", "member_info_add",
+         {{"key", "{key}"}, {"member_wx_openid", std::string("wx\0", 3)}}, "内容不能包含控制字符"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const auto before = stateText();
+        auto answer = wire->post(c.act, c.op, withKey(c.fields));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->state(), 0) << answer->body;
+        EXPECT_EQ(answer->text(), c.refusal);
+        EXPECT_EQ(stateText(), before);
+    }
+    auto page = [&] { return wire->post("friends_home_page", "friends_home", {{"member_id", "15"}}); };
+    const std::string resume = "一九九〇年生于杭州\r\n\t二〇一六年 墨林画室\n";
+    auto saved = wire->post("member_index", "member_info_add", withKey({{"key", "{key}"}, {"member_personal_resume", resume}}));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->state(), 1) << saved->body;
+    auto shown = page();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->datas().value("member_personal_resume", std::string()), resume)
+        << "a text of several lines keeps its line breaks and tabs";
+}
+
 // Eight connections trickling a byte at a time once held every worker for as
 // long as they liked. Here the sandbox has just eight workers and a one-second
 // request limit.
@@ -590,13 +763,7 @@ TEST_F(SandboxSlowClientTest, EightSlowClientsAreCutOffAndAnOrdinaryRequestIsAns
 TEST_F(SandboxHostileTest, SilentConnectionsHoldNoWorkerAndAMembersSignInIsAnsweredAtOnce) {
     constexpr std::size_t kSilent = 1000;
     // Room for them in this process, and in the sandbox it started.
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_cur < 2 * kSilent && files.rlim_max >= 2 * kSilent) {
-        files.rlim_cur = 2 * kSilent;
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
-    }
-    if (files.rlim_cur < 2 * kSilent) GTEST_SKIP() << "this process may not open " << 2 * kSilent << " files";
+    if (!roomForFiles(2 * kSilent)) GTEST_SKIP() << "this process may not open " << 2 * kSilent << " files";
     std::vector<std::unique_ptr<SandboxWire>> silent;
     auto openAll = [&] {
         for (auto& connection : silent) {
@@ -607,23 +774,71 @@ TEST_F(SandboxHostileTest, SilentConnectionsHoldNoWorkerAndAMembersSignInIsAnswe
     };
     for (std::size_t i = 0; i < kSilent; ++i) silent.push_back(std::make_unique<SandboxWire>(sandboxPort(origin)));
     openAll();
-    auto signIn = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        SandboxWire member(sandboxPort(origin));
-        auto login = member.post("login", "index", {{"username", "linmo"}, {"password", "kovi2016"}, {"client", "ios"}});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ASSERT_TRUE(login) << "no answer behind the silent connections";
-        EXPECT_EQ(login->state(), 1) << login->body;
-        EXPECT_LT(seconds, 1 * kRealTimeAllowance);
-    };
-    signIn();
+    expectASignInAtOnce(sandboxPort(origin));
     // Each is closed once its head time has run out, and opened again.
     for (auto& connection : silent) {
         ASSERT_TRUE(connection->closedWithin(3 + 2 * kRealTimeAllowance));
         connection->close();
     }
     openAll();
-    signIn();
+    expectASignInAtOnce(sandboxPort(origin));
+}
+
+// 200 connections that each sent a whole head and then a byte of their
+// 900-byte body every 4.5 s held all 64 workers for the request time, and
+// reconnected: a member's sign-in beside them took 14 to 40 s (heads sent a
+// byte every 0.9 s: 6 to 8 s). A request now takes a worker once it is whole;
+// a body too large to be read first is read by a quarter of the workers at most.
+TEST_F(SandboxHostileTest, TricklingClientsHoldNoWorkerAndAMembersSignInIsAnsweredAtOnce) {
+    constexpr std::size_t kEach = 200;
+    if (!roomForFiles(4 * kEach)) GTEST_SKIP() << "this process may not open " << 4 * kEach << " files";
+    const std::string form = "POST /mobile/index.php?act=login&op=index HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\n";
+    struct Trickle {
+        std::string opening;  // sent at once
+        std::string rest;     // a byte at a time
+        int everyTicks;       // a tick is 0.9 s
+    };
+    const Trickle kinds[] = {
+        {form + "Content-Length: 900\r\n\r\nu", std::string(899, 'x'), 5},
+        {"P", form.substr(1) + "Content-Length: 9\r\n\r\nusername=", 1},
+        // A body past what is read before the request is served, in a quarter of the workers.
+        {form + "Content-Length: 200000\r\n\r\nu", std::string(199999, 'x'), 5},
+    };
+    struct Client {
+        const Trickle* kind;
+        std::unique_ptr<SandboxWire> wire;
+        std::size_t sent = 0;
+    };
+    std::vector<Client> clients;
+    for (const auto& kind : kinds) {
+        for (std::size_t i = 0; i < kEach; ++i) {
+            clients.push_back({&kind, std::make_unique<SandboxWire>(sandboxPort(origin))});
+            ASSERT_TRUE(clients.back().wire->send(kind.opening));
+        }
+    }
+    std::atomic<bool> trickling = true;
+    std::thread trickle([&] {
+        for (int tick = 1; trickling; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            for (auto& client : clients) {
+                if (!trickling || tick % client.kind->everyTicks != 0) continue;
+                // One the sandbox cut off comes again, as such clients do.
+                if (client.sent >= client.kind->rest.size() || !client.wire->send(client.kind->rest.substr(client.sent++, 1))) {
+                    client.wire->close();
+                    client.sent = 0;
+                    client.wire->send(client.kind->opening);
+                }
+            }
+        }
+    });
+    // Once every trickling request has been taken up, and again after a few of their bytes.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    expectASignInAtOnce(sandboxPort(origin));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    expectASignInAtOnce(sandboxPort(origin));
+    trickling = false;
+    trickle.join();
 }
 
 // With 100 kept-alive clients, 36 once waited about 30 s for a first answer:

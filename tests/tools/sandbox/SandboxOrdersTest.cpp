@@ -31,6 +31,8 @@
 #include "tests/app/model/MemberTestFixture.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tests/tools/sandbox/SandboxWire.hpp"
+#include "tools/sandbox/Numbers.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -391,17 +393,6 @@ TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
 // sale: it leaves the seller's sold list for the on-sale one.
 TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
     start();
-    sandbox.reset();
-    {
-        auto state = storedSandboxState(dataDir);
-        ASSERT_TRUE(state.is_object());
-        for (auto& goods : state["goods"]) {
-            if (goods.value("goods_id", "") == "20552") goods["goods_storage"] = "0";
-        }
-        std::ofstream out(dataDir / "state.json", std::ios::binary | std::ios::trunc);
-        out << state.dump();
-    }
-    start();
     const auto chen = keyOf("chenyizhou");
     auto listed = [&](int type) {
         auto page = play<std::vector<GoodsModelPtr>>([&](auto& o) {
@@ -409,7 +400,8 @@ TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
         });
         std::vector<int> ids;
         for (const auto& g : page.result.value_or(std::vector<GoodsModelPtr>{})) ids.push_back(g->goods_id);
-        return std::find(ids.begin(), ids.end(), 20552) != ids.end();
+        // 渔港夕照, which order 8003 holds.
+        return std::find(ids.begin(), ids.end(), 20545) != ids.end();
     };
     ASSERT_TRUE(listed(3)) << "sold";
     ASSERT_FALSE(listed(2));
@@ -428,6 +420,138 @@ TEST_F(SandboxOrdersTest, AReturnedOneOfAKindPaintingIsOnSaleAgain) {
               "确认收货成功");
     EXPECT_TRUE(listed(2)) << "back on sale";
     EXPECT_FALSE(listed(3));
+}
+
+// A painting's stock and sales together: what there is of it.
+std::map<std::string, long long> piecesOf(const base::Value& state) {
+    std::map<std::string, long long> pieces;
+    for (const auto& goods : state["goods"]) {
+        if (goods.value("is_virtual", std::string()) == "1") continue;
+        pieces[goods.value("goods_id", std::string())] = std::stoll(goods.value("goods_storage", std::string("0"))) +
+                                                         std::stoll(goods.value("goods_salenum", std::string("0")));
+    }
+    return pieces;
+}
+
+// Two members pay for each one-of-a-kind painting on sale: how many of the
+// two payments of each went through.
+std::map<std::string, int> twoBuyersPayForEach(const std::string& origin, const base::Value& state) {
+    const std::map<std::string, std::string> logins = {
+        {"15", "linmo"}, {"16", "zhouruoxi"}, {"17", "chenyizhou"}, {"21", "qingshan"}};
+    SandboxWire wire(sandboxPort(origin));
+    std::map<std::string, std::string> keys;
+    for (const auto& [id, login] : logins) {
+        auto signedIn = wire.post("login", "index", {{"username", login}, {"password", "kovi2016"}, {"client", "ios"}});
+        keys[id] = signedIn ? signedIn->datas().value("key", std::string()) : "";
+        auto address = wire.post("member_address", "member_default_address", {{"key", keys[id]}});
+        if (address && address->datas().is_object() && address->datas().contains("address_id")) continue;
+        wire.post("member_address", "address_add",
+                  {{"key", keys[id]}, {"true_name", "买家"}, {"mob_phone", "13900000000"}, {"province_id", "9"},
+                   {"city_id", "39"}, {"area_id", "40"}, {"address", "南京东路1号"}});
+    }
+    std::map<std::string, int> paid;
+    for (const auto& goods : state["goods"]) {
+        const auto id = goods.value("goods_id", std::string());
+        const bool oneOfAKind = goods.value("gc_id_1", std::string()) == "1" && piecesOf(state).at(id) == 1;
+        const bool onSale = goods.value("goods_storage", std::string()) == "1" &&
+                            goods.value("goods_state", std::string()) == "1" &&
+                            goods.value("goods_verify", std::string()) == "1";
+        if (!oneOfAKind || !onSale) continue;
+        std::vector<std::pair<std::string, WireAnswer>> placed;
+        for (const auto& [memberId, key] : keys) {
+            if (memberId == goods.value("seller_id", std::string()) || placed.size() == 2) continue;
+            auto address = wire.post("member_address", "member_default_address", {{"key", key}});
+            auto order = wire.post("member_buy", "buy_step2",
+                                   {{"key", key}, {"cart_id", id + "|1"}, {"ifcart", "0"},
+                                    {"address_id", address ? address->datas().value("address_id", std::string()) : ""}});
+            EXPECT_TRUE(order && order->state() == 1) << id << ": " << (order ? order->body : "no answer");
+            if (order) placed.emplace_back(key, *order);
+        }
+        paid[id] = 0;
+        for (const auto& [key, order] : placed) {
+            const auto fen = sandbox::fenOf(order.datas().value("api_pay_amount", std::string()));
+            auto payment = wire.post("member_payment", "wxunifiedorder",
+                                     {{"key", key},
+                                      {"pay_sn", order.datas().value("pay_sn", std::string())},
+                                      {"api_pay_amount", std::to_string(fen.value_or(0))}});
+            if (payment && payment->state() == 1) ++paid[id];
+        }
+    }
+    return paid;
+}
+
+// The sample held paid orders of one-of-a-kind paintings whose stock still
+// read 1 with none sold, so another member could buy a piece a paid order
+// held; and agreeing to refund 511 took 秋山图 from 1 in stock to 2, after
+// which two members both paid for the one painting (returning 512 did the
+// same to 江南春雨).
+TEST_F(SandboxOrdersTest, AfterEverySampleRefundAndReturnIsAnsweredEachOneOfAKindPaintingSellsOnce) {
+    start();
+    const auto sample = storedSandboxState(dataDir);
+    ASSERT_TRUE(sample.is_object());
+    // A one-of-a-kind painting is sold, and counted sold, exactly when a paid order holds it.
+    std::map<std::string, long long> held;
+    for (const auto& order : sample["orders"]) {
+        const auto state = order.value("order_state", std::string());
+        if (state != "20" && state != "30" && state != "40") continue;
+        for (const auto& line : order["extend_order_goods"]) {
+            held[line.value("goods_id", std::string())] += std::stoll(line.value("goods_num", std::string("0")));
+        }
+    }
+    const auto before = piecesOf(sample);
+    for (const auto& goods : sample["goods"]) {
+        const auto id = goods.value("goods_id", std::string());
+        if (!before.count(id)) continue;
+        EXPECT_GE(std::stoll(goods.value("goods_salenum", std::string("0"))), held[id]) << id << " sold by its orders";
+        if (before.at(id) == 1) {
+            EXPECT_EQ(goods.value("goods_storage", std::string()), held[id] ? "0" : "1") << id;
+        }
+    }
+
+    SandboxWire wire(sandboxPort(origin));
+    auto answered = [&](const std::string& act, const std::string& op, const std::string& login,
+                        std::vector<std::pair<std::string, std::string>> fields) {
+        fields.emplace_back("key", keyOf(login));
+        auto answer = wire.post(act, op, fields);
+        EXPECT_TRUE(answer && answer->state() == 1) << op << " " << (answer ? answer->body : "no answer");
+    };
+    answered("member_sell_order", "refund_examine", "linmo", {{"refund_id", "511"}, {"seller_state", "2"}});
+    answered("member_sell_order", "refund_receive", "linmo", {{"refund_id", "512"}});
+    answered("member_sell_order", "refund_examine", "zhouruoxi", {{"refund_id", "501"}, {"seller_state", "2"}});
+    answered("member_order", "member_refund_returngoods", "linmo", {{"refund_id", "502"}, {"invoice_no", "顺丰 SF1300000502"}});
+    answered("member_sell_order", "refund_receive", "xiaoman", {{"refund_id", "502"}});
+    const auto after = storedSandboxState(dataDir);
+    EXPECT_EQ(piecesOf(after), before) << "a restock gives back only what was sold";
+
+    const auto paid = twoBuyersPayForEach(origin, after);
+    EXPECT_FALSE(paid.empty());
+    for (const auto& [id, payments] : paid) EXPECT_EQ(payments, 1) << id << " sells once";
+    EXPECT_EQ(paid.count("20490"), 1u) << "溪山清远, back on sale after refund 511";
+}
+
+// A state kept before the sample agreed with its orders: 秋山图 in stock and
+// held by the paid order 8014 without a sale counted. Refunding 8014 gives
+// back no second painting.
+TEST_F(SandboxOrdersTest, ARefundGivesBackNoPieceThatWasNeverCountedSold) {
+    start();
+    sandbox.reset();
+    {
+        auto state = storedSandboxState(dataDir);
+        ASSERT_TRUE(state.is_object());
+        for (auto& order : state["orders"]) {
+            if (order.value("order_id", std::string()) != "8014") continue;
+            order["extend_order_goods"][0]["goods_id"] = "20498";
+            order["extend_order_goods"][0]["goods_name"] = "秋山图";
+        }
+        std::ofstream out(dataDir / "state.json", std::ios::binary | std::ios::trunc);
+        out << state.dump();
+    }
+    start();
+    EXPECT_EQ(text([&](auto& o) { SellerModel::refund_examineWithkey(buyer, 511, 2, o.start(), o.success(), o.failure()); }),
+              "已同意");
+    const auto after = storedSandboxState(dataDir);
+    EXPECT_EQ(piecesOf(after).at("20498"), 1) << "stock and sales of 秋山图 together";
+    EXPECT_EQ(twoBuyersPayForEach(origin, after).at("20498"), 1);
 }
 
 // The marketplace is in China: an order, a refund, a parcel's trace and an

@@ -74,7 +74,7 @@ TEST_F(SandboxSellerTest, EachListHoldsTheSellersGoodsOfItsKindInOneReviewState)
     const Case cases[] = {
         {"member_onsell_paintings", "1", "墨竹图"},
         {"member_onsell_paintings", "2", "秋山图 江南春雨"},
-        {"member_onsell_paintings", "3", "寒江独钓"},
+        {"member_onsell_paintings", "3", "溪山清远 寒江独钓"},
         {"member_onsell_paintings", "4", "松风阁"},
         {"member_onsell_paintings", "5", "refused: 参数错误"},
         {"member_onsell_paintings", "2.0", "refused: 参数错误"},

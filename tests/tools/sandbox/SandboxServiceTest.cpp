@@ -66,12 +66,16 @@ TEST(SandboxNumbersTest, IntegersAndAmountsAreReadWhole) {
     };
     for (const auto& c : std::vector<IntegerCase>{{"12", 12},          {"-3", -3},   {"0", 0},  {"1.5", {}},
                                                   {"10abc", {}},       {"1e1", {}},  {"", {}},  {"+1", {}},
-                                                  {" 1", {}},          {"99999999999999999999", {}}}) {
+                                                  {" 1", {}},          {"99999999999999999999", {}},
+                                                  {"010", {}},         {"-01", {}},  {"00", {}}, {"-0", 0}}) {
         EXPECT_EQ(sandbox::integerOf(c.text, -100, 100), c.value) << c.text;
     }
     EXPECT_EQ(sandbox::integerOf("101", -100, 100), std::nullopt) << "out of range";
     EXPECT_EQ(sandbox::fenOf("12.50"), 1250);
     EXPECT_EQ(sandbox::fenOf("0.005"), std::nullopt);
+    EXPECT_EQ(sandbox::fenOf("0.50"), 50);
+    EXPECT_EQ(sandbox::fenOf("010"), std::nullopt) << "a leading zero";
+    EXPECT_EQ(sandbox::fenOf("00.50"), std::nullopt) << "a leading zero";
     EXPECT_EQ(sandbox::fenOf("100000000.01"), std::nullopt) << "past the cap";
     EXPECT_EQ(sandbox::yuanText(1250), "12.50");
     EXPECT_EQ(sandbox::storedFen(base::Value{{"a", "1024.50"}, {"b", 19.99}, {"c", "junk"}}, "a"), 102450);
@@ -89,6 +93,7 @@ TEST(SandboxNumbersTest, IntegersAndAmountsAreReadWhole) {
                                                {"9223372036854775807", sandbox::kMaxPage},
                                                {"99999999999999999999999", sandbox::kMaxPage},
                                                {"2abc", 0},
+                                               {"02", 0},
                                                {"-", 0}}) {
         sandbox::Request request;
         request.params["curpage"] = c.curpage;

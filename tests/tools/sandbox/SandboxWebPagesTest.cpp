@@ -197,16 +197,17 @@ TEST_F(SandboxWebPagesTest, AnEvaluationWrittenThroughItsPageAppearsOnTheGoodsDe
         if (controls[i].kind == Kind::Radio && controls[i].value == "4") fourStars = i;
     }
     ASSERT_TRUE(tapControl(fourStars));
-    ASSERT_TRUE(typeArea("geval_content", "海港的晨光画得很透，装裱也好。"));
+    ASSERT_TRUE(typeArea("geval_content", "雾中的灯塔画得很透，装裱也好。"));
     ASSERT_TRUE(tapControl(controlNamed("geval_isanonymous", Kind::Checkbox)));
     ASSERT_TRUE(submit());
     EXPECT_EQ(settling->failed, 0);
     EXPECT_NE(web->request()->URL.find("op=add"), std::string::npos) << "the page after the form is asked for by GET";
 
-    auto detail = apiCall("paintings", "paintings_info", {{"goods_id", "20552"}});
+    // 雾中灯塔, which order 8004 holds.
+    auto detail = apiCall("paintings", "paintings_info", {{"goods_id", "20547"}});
     base::Value written;
     for (const auto& evaluation : detail["datas"].value("evaluations", base::Value::array())) {
-        if (evaluation.value("geval_content", std::string()) == "海港的晨光画得很透，装裱也好。") written = evaluation;
+        if (evaluation.value("geval_content", std::string()) == "雾中的灯塔画得很透，装裱也好。") written = evaluation;
     }
     ASSERT_FALSE(written.is_null()) << detail.dump();
     EXPECT_EQ(written.value("geval_scores", std::string()), "4");

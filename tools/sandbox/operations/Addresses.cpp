@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kAddressesPerMember = 20;
 constexpr std::size_t kAddressNameLimit = 20;
 constexpr std::size_t kAddressTextLimit = 120;
+constexpr std::size_t kPostCodeLimit = 10;
 constexpr const char* kAddressMissing = "该地址不存在";
 
 std::vector<base::Value*> addressesOf(Context& c) {
@@ -79,7 +80,8 @@ std::string addressFrom(Context& c, base::Value& address) {
     address["area_name"] = nameOf(area);
     address["area_info"] = nameOf(province) + " " + nameOf(city) + " " + nameOf(area);
     address["address"] = street;
-    address["post_code"] = base::text::trim(r.param("post_code")).substr(0, 10);
+    // Cut by characters: a cut byte would leave a text that is no UTF-8.
+    address["post_code"] = base::text::substringTo(base::text::trim(r.param("post_code")), kPostCodeLimit);
     return {};
 }
 

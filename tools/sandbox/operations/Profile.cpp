@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kProfileNickLimit = 11;
 constexpr std::size_t kProfileTextLimit = 30;
 constexpr std::size_t kProfileCertificatePhotos = 2;
+// Of the identity card's number only its last characters are kept.
+constexpr std::size_t kProfileCardTail = 4;
 // A picture larger than this is no avatar.
 constexpr std::size_t kProfileAvatarBytes = 2 * 1024 * 1024;
 // Longer feedback goes to a file of its own.
@@ -74,7 +76,8 @@ Reply profileVerification(Context& c) {
     std::string mobile = r.param("member_mobile");
     std::string card = r.param("member_identity_card");
     if (!profileDigitsOnly(mobile)) return Reply::refuse("手机号不正确");
-    if (card.size() < 4) return Reply::refuse("身份证号不正确");
+    const std::size_t cardLength = base::text::length(card);
+    if (cardLength < kProfileCardTail) return Reply::refuse("身份证号不正确");
     std::size_t photos = 0;
     for (const auto& file : r.files) {
         if (!profileLooksLikeJpeg(file.bytes)) return Reply::refuse("照片格式不正确");
@@ -85,7 +88,8 @@ Reply profileVerification(Context& c) {
     auto& m = c.member();
     c.state().list("vip_certificates").push_back({{"member_id", m.value("member_id", base::Value(""))},
                                                   {"member_mobile", mobile},
-                                                  {"member_identity_card_tail", card.substr(card.size() - 4)},
+                                                  {"member_identity_card_tail",
+                                                   base::text::substringFrom(card, cardLength - kProfileCardTail)},
                                                   {"photos", std::to_string(photos)},
                                                   {"time", std::to_string(c.state().now())},
                                                   {"state", "pending"}});

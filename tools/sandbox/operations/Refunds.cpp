@@ -156,15 +156,17 @@ base::Value* sellersRefund(Context& c) {
 }
 
 // Goods of a refunded or returned order are for sale again: a one-of-a-kind
-// painting sold by it goes back on sale instead of staying sold for good.
+// painting sold by it goes back on sale instead of staying sold for good. Only
+// units counted sold come back, so stock and sales together never grow: a
+// piece whose sale was never counted is not made twice.
 void restock(State& state, const base::Value& order) {
     for (const auto& line : order.value("extend_order_goods", base::Value::array())) {
         auto* goods = state.find("goods", "goods_id", refundField(line, "goods_id"));
         if (!goods || refundField(*goods, "is_virtual") == "1") continue;
-        const long long quantity = std::max(0LL, number(line.value("goods_num", base::Value(0))));
-        (*goods)["goods_storage"] = std::to_string(number(goods->value("goods_storage", base::Value(0))) + quantity);
-        (*goods)["goods_salenum"] =
-            std::to_string(std::max(0LL, number(goods->value("goods_salenum", base::Value(0))) - quantity));
+        const long long sold = std::max(0LL, number(goods->value("goods_salenum", base::Value(0))));
+        const long long back = std::clamp(number(line.value("goods_num", base::Value(0))), 0LL, sold);
+        (*goods)["goods_storage"] = std::to_string(number(goods->value("goods_storage", base::Value(0))) + back);
+        (*goods)["goods_salenum"] = std::to_string(sold - back);
     }
 }
 
