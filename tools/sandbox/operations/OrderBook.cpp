@@ -24,6 +24,17 @@ bool flag(const base::Value& record, const char* name) { return field(record, na
 
 long long orderState(const base::Value& order) { return strictNumber(field(order, "order_state")).value_or(0); }
 
+bool isVideoOrder(const base::Value& order) { return flag(order, "is_video"); }
+
+void markOrderPaid(base::Value& order, const std::string& now) {
+    if (!isVideoOrder(order)) {
+        order["order_state"] = "20";
+        return;
+    }
+    order["order_state"] = "40";
+    order["finnshed_time"] = now;
+}
+
 bool isBuyer(const base::Value& order, const base::Value& member) {
     const auto id = field(member, "member_id");
     return !id.empty() && field(order, "buyer_id") == id;
