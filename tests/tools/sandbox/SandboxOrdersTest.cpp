@@ -370,6 +370,27 @@ TEST_F(SandboxOrdersTest, APaidVideoIsDeliveredAtOnceNeverShippedAndStaysBought)
     }
 }
 
+// An order keeps its goods' picture across restarts of the sandbox, whose
+// port changes from run to run.
+TEST_F(SandboxOrdersTest, AnOrdersPicturesComeFromWhereTheSandboxListensNow) {
+    start();
+    auto placed = play<OrderModelPtr>([&](auto& o) {
+        CartModel::buy_step2WithKey(buyer, 0, "30102|1", 0, "online", 1, Money::fromFen(2990), "201606", std::nullopt, 1,
+                                    o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(placed.result) << (placed.error ? placed.error->domain : "");
+    sandbox->stop();
+    start();
+    auto finished = play<std::vector<OrderModelPtr>>(
+        [&](auto& o) { OrderModel::order_listWithkey(buyer, 40, 1, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(finished.result && !finished.result->empty());
+    const auto& order = finished.result->front();
+    ASSERT_EQ(order->order_sn, (*placed.result)->order_sn);
+    const auto picture = order->extend_order_goods.at(0)->goods_image_url;
+    EXPECT_EQ(picture.rfind(origin + "/pictures/", 0), 0u) << picture;
+    EXPECT_TRUE(fetchFromSandbox(picture));
+}
+
 TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
     start();
     // A whole refund of a paid order: the seller agrees and the balance grows by it.

@@ -80,7 +80,9 @@ base::Value lineOut(Context& c, const base::Value& line) {
         if (auto* seller = c.state().find("members", "member_id", field(*goods, "seller_id"))) {
             out["member_nick"] = field(*seller, "member_nick");
         }
-        if (!out.contains("goods_image_url")) out["goods_image_url"] = goodsSummary(c.state(), *goods, c.request())["goods_image_url"];
+        // Served where the sandbox listens now: the address an order kept
+        // names the port of the run it was placed in.
+        out["goods_image_url"] = goodsSummary(c.state(), *goods, c.request())["goods_image_url"];
     }
     if (!out.contains("spec_name")) out["spec_name"] = base::Value::array();
     return out;
