@@ -507,7 +507,9 @@ void stageDesktopWorld() {
     }
     std::sort(samples.begin(), samples.end());
     for (const auto& file : samples) {
-        if (!album.addPhotoFile(file)) base::logWarning("the album's sample " + file.filename().string() + " was not added");
+        if (!album.addPhotoFile(file) && !album.addMovieFile(file)) {
+            base::logWarning("the album's sample " + file.filename().string() + " was not added");
+        }
     }
 }
 

@@ -16,9 +16,9 @@ bool launchApplication();
 // What the phone's stand-ins show in a desktop run, where no test scripts
 // them: a position by the West Lake in Hangzhou (the sample members' city),
 // the camera's test pattern in the lens, and, in a home whose album does not
-// exist yet, the sample pictures of the bundle's SampleAlbum folder. Cheap at
-// start: the pattern is drawn when the camera is first looked through, and the
-// samples are copied in as the files they are.
+// exist yet, the sample pictures and movie of the bundle's SampleAlbum
+// folder. Cheap at start: the pattern is drawn when the camera is first looked
+// through, and the samples are copied in as the files they are.
 void stageDesktopWorld();
 
 // Once the run loop has ended: tells the application it terminates, then lets

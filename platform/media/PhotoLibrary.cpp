@@ -49,6 +49,14 @@ fs::path nextFile(const fs::path& folder, const std::string& extension) {
     return folder / (name + extension);
 }
 
+// The file copied into the album under the next number, as it is.
+bool copyIn(const fs::path& folder, const fs::path& file) {
+    std::lock_guard lock(numbering);
+    if (!base::Files::makeDirectories(folder)) return false;
+    std::error_code ec;
+    return fs::copy_file(file, nextFile(folder, extension(file, std::toupper)), ec);
+}
+
 std::optional<Asset> describe(const fs::path& path) {
     Asset asset;
     asset.identifier = path.filename().string();
@@ -178,13 +186,9 @@ std::optional<Asset> PhotoLibrary::addPhoto(const gfx::Image& image) {
     return describe(path);
 }
 
-bool PhotoLibrary::addPhotoFile(const fs::path& picture) {
-    if (!isPhotoFile(picture)) return false;
-    std::lock_guard lock(numbering);
-    if (!base::Files::makeDirectories(folder())) return false;
-    std::error_code ec;
-    return fs::copy_file(picture, nextFile(folder(), extension(picture, std::toupper)), ec);
-}
+bool PhotoLibrary::addPhotoFile(const fs::path& picture) { return isPhotoFile(picture) && copyIn(folder(), picture); }
+
+bool PhotoLibrary::addMovieFile(const fs::path& movie) { return isMovieFile(movie) && copyIn(folder(), movie); }
 
 std::optional<Asset> PhotoLibrary::addMovie(const fs::path& movie) {
     std::lock_guard lock(numbering);

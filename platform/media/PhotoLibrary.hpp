@@ -72,6 +72,9 @@ public:
     bool addPhotoFile(const std::filesystem::path& picture);
     // Copies the movie in; absent when it is not a readable movie.
     std::optional<Asset> addMovie(const std::filesystem::path& movie);
+    // Copies a movie file (.mov, .mp4, .m4v) in as it is, unread, as
+    // addPhotoFile does a picture.
+    bool addMovieFile(const std::filesystem::path& movie);
 
     void reset();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/Canvas.hpp"
+#include "platform/media/testing/TestMovie.hpp"
 #include "tools/artwork/Polygon.hpp"
 
 namespace {
@@ -22,6 +23,11 @@ using gfx::Rect;
 // Photos are plain pixels, landscape, as a phone's camera saves them.
 constexpr double kWidth = 800;
 constexpr double kHeight = 600;
+// The movie: three seconds at ten pictures a second, as the camera takes one.
+// Named to sort after the pictures, so it is the album's newest.
+constexpr const char* kMovie = "album_video.mp4";
+constexpr int kMovieFrames = 30;
+constexpr int kMovieFramesPerSecond = 10;
 
 Color blend(const Color& a, const Color& b, double t) {
     return {a.r() + (b.r() - a.r()) * t, a.g() + (b.g() - a.g()) * t, a.b() + (b.b() - a.b()) * t, 1};
@@ -104,7 +110,7 @@ void stillLife(Canvas& c) {
 
 }  // namespace
 
-void drawAlbumSamples(const fs::path& dir) {
+bool drawAlbumSamples(const fs::path& dir) {
     const std::vector<std::pair<std::string, std::function<void(Canvas&)>>> pictures = {
         {"album_hills.jpg", hills},
         {"album_lotus.jpg", lotus},
@@ -119,4 +125,5 @@ void drawAlbumSamples(const fs::path& dir) {
         auto data = c.image()->jpegData(0.85);
         std::ofstream(folder / file, std::ios::binary) << *data;
     }
+    return media::testing::writeTestMovieWithTone(folder / kMovie, kMovieFrames, kMovieFramesPerSecond);
 }

@@ -321,7 +321,10 @@ int main(int argc, char** argv) {
         {"four@2x.jpg", Color::fromRGB(250, 240, 236), Color::fromRGB(244, 232, 210), "逛展览", "点击进入", frames},
     };
     for (const auto& page : pages) drawPage(page, dir);
-    drawAlbumSamples(dir);
+    if (!drawAlbumSamples(dir)) {
+        std::cerr << "artwork: the sample album's movie could not be made" << std::endl;
+        return 1;
+    }
     // The older guide screen shows the same four pages under its own names.
     for (std::size_t i = 0; i < pages.size(); ++i) {
         fs::copy_file(dir / pages[i].file, dir / ("new" + std::to_string(i + 1) + "@2x.jpg"),

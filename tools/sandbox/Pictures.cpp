@@ -8,6 +8,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/GoodsPages.hpp"
 
 namespace sandbox {
@@ -278,7 +279,9 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
         order.kind = m[2].matched ? Order::Kind::CoverBanner : Order::Kind::Banner;
         order.width = 750;
         order.height = 489;
-        order.record = *activity;
+        // Its dates as the lists give them.
+        order.record = datedExhibition(*activity, "activity", state.sampleDay());
+        order.key += "#" + text(order.record["activity_end_date"]);
         order.seed = "banner" + m[1].str();
         return order;
     }
@@ -295,15 +298,17 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
     }
     if (std::regex_match(path, m, vrBannerPicture)) {
         // A VR exhibition's banner: the exhibition banner's look, in the grid's proportions and for its small tiles.
-        auto* hall = state.find("vrexhibitions", "vrexhibition_id", m[1].str());
-        if (!hall) return std::nullopt;
+        auto* kept = state.find("vrexhibitions", "vrexhibition_id", m[1].str());
+        if (!kept) return std::nullopt;
+        const auto hall = datedExhibition(*kept, "vrexhibition", state.sampleDay());
         order.kind = Order::Kind::TileBanner;
         order.width = 636;
         order.height = 528;
-        order.record = {{"activity_title", hall->value("vrexhibition_title", base::Value(""))},
-                        {"activity_start_date", hall->value("vrexhibition_start_date", base::Value(""))},
-                        {"activity_end_date", hall->value("vrexhibition_end_date", base::Value(""))},
-                        {"banner_colour", hall->value("banner_colour", base::Value(""))}};
+        order.record = {{"activity_title", hall.value("vrexhibition_title", base::Value(""))},
+                        {"activity_start_date", hall.value("vrexhibition_start_date", base::Value(""))},
+                        {"activity_end_date", hall.value("vrexhibition_end_date", base::Value(""))},
+                        {"banner_colour", hall.value("banner_colour", base::Value(""))}};
+        order.key += "#" + text(order.record["activity_end_date"]);
         order.seed = "vr" + m[1].str();
         return order;
     }

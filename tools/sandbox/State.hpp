@@ -40,6 +40,10 @@ public:
         bool deterministic = false;
         // The password every seeded member gets; empty takes the seed's.
         std::string samplePassword;
+        // The moment (seconds since 1970) the sample's own dates count from;
+        // absent, the clock's now. A fixed one keeps what shows those dates
+        // (the exhibitions' banners) the same whatever the day.
+        std::optional<long long> sampleDay = std::nullopt;
     };
 
     // Nothing, with `error` set, when the seed or the file cannot be read.
@@ -111,6 +115,8 @@ public:
     std::string randomDigits(std::size_t count);
     // Seconds since 1970.
     long long now() const;
+    // The moment the sample's dates (its exhibitions') count from.
+    long long sampleDay() const { return options_.sampleDay.value_or(now()); }
 
     const std::string& samplePassword() const { return samplePassword_; }
     const std::optional<std::filesystem::path>& file() const { return options_.file; }

@@ -17,7 +17,8 @@
 // service's app key the app runs with ("kovi-sandbox" by default): platform
 // accounts sign in only with access tokens issued under it. KOVI_LOGISTICS_KEY
 // is the key the app asks the parcel tracking service with ("kovi-sandbox" by
-// default).
+// default). The sample exhibitions are dated from today, or from the day
+// KOVI_SANDBOX_TODAY names ("2016-06-28").
 
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/media/detail/LateLibAv.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/transport/TcpTransport.hpp"
+#include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/DataLock.hpp"
 #include "tools/sandbox/Fixtures.hpp"
 #include "tools/sandbox/Pictures.hpp"
@@ -194,6 +196,13 @@ int main(int argc, char** argv) {
     options.seedDir = seedDir;
     options.file = data / "state.json";
     if (const char* password = std::getenv("KOVI_SANDBOX_PASSWORD")) options.samplePassword = password;
+    if (const char* today = std::getenv("KOVI_SANDBOX_TODAY"); today && *today) {
+        options.sampleDay = sandbox::chinaNoonOf(today);
+        if (!options.sampleDay) {
+            std::cerr << "sandbox: KOVI_SANDBOX_TODAY is not a day written 2016-06-28" << std::endl;
+            return 2;
+        }
+    }
     auto state = sandbox::State::open(options, error);
     if (!state || (reset && !state->reset(error))) {
         std::cerr << "sandbox: " << error << std::endl;

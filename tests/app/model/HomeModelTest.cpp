@@ -39,7 +39,7 @@ TEST_F(HomeModelTest, TheHomeRequestCarriesNoSessionAndItsReplyFillsEverySection
              auto home = o.as<HomeModel>();
              ASSERT_TRUE(home);
              EXPECT_EQ(homeListSizes(*home), "3 3 5 5 5 2 2 4");
-             EXPECT_EQ(home->activityList[0]->activity_title, "山水之间——林青个人作品展");
+             EXPECT_EQ(home->activityList[0]->activity_title, "山水之间——林墨个人作品展");
              EXPECT_EQ(home->activityList[0]->activity_banner, "http://127.0.0.1/pictures/banner/1.jpg");
              EXPECT_EQ(home->notice_list[1]->article_title, "新功能上线：VR 展厅开放体验");
              EXPECT_EQ(home->notice_list[1]->article_url, "http://127.0.0.1/mobile/cache/article_2.html");

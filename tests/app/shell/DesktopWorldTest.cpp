@@ -1,6 +1,6 @@
 // What a desktop run shows of the phone's stand-ins: a position in the sample
-// city, the camera's test pattern, and the sample pictures in a new home's
-// album only.
+// city, the camera's test pattern, and the sample pictures and movie in a new
+// home's album only.
 
 #include <gtest/gtest.h>
 
@@ -41,17 +41,26 @@ TEST_F(DesktopWorldTest, ANewHomeGetsThePlaceTheTestPatternAndTheSampleAlbum) {
     auto& album = media::PhotoLibrary::shared();
     album.setAuthorizationStatus(media::AuthorizationStatus::Authorized);
     const auto samples = album.assets();
-    ASSERT_EQ(samples.size(), 4u);
-    for (const auto& photo : samples) {
+    ASSERT_EQ(samples.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& photo = samples[i];
         EXPECT_EQ(photo.type, media::AssetType::Photo);
         EXPECT_EQ(photo.pixelWidth, 800) << photo.identifier;
         EXPECT_TRUE(photo.thumbnail()) << photo.identifier;
     }
     EXPECT_EQ(samples.front().identifier, "IMG_0001.JPG") << "named as the camera names them";
+    // A movie too, as the camera takes one: a few seconds of its test pattern
+    // and tone, small enough to upload.
+    const auto& movie = samples.back();
+    EXPECT_EQ(movie.type, media::AssetType::Video);
+    EXPECT_EQ(movie.identifier, "IMG_0005.MP4");
+    EXPECT_NEAR(movie.duration, 3.0, 0.2);
+    EXPECT_TRUE(movie.thumbnail());
+    EXPECT_LT(std::filesystem::file_size(movie.path), 1u << 20);
     // What the member takes next goes after the samples, not over one of them.
     const auto taken = album.addPhoto(*lens);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->identifier, "IMG_0005.JPG");
+    EXPECT_EQ(taken->identifier, "IMG_0006.JPG");
     EXPECT_EQ(album.assets().back(), *taken);
     std::filesystem::remove(taken->path);
 

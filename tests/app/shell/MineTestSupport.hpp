@@ -7,7 +7,10 @@
 #include <string>
 
 #include "app/model/DataStore.hpp"
+#include "app/members/MemberPageController.hpp"
+#include "app/members/UserInfoView.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/QivMineViewController.hpp"
 #include "app/widgets/QivPlaceholderViewController.hpp"
 #include "app/widgets/ScreenDirectory.hpp"
@@ -103,6 +106,19 @@ protected:
         return screen;
     }
     static std::shared_ptr<ui::ViewController> top() { return ui::testing::topViewController(); }
+    // Taps the header of the member's own page until the personal settings
+    // show. The page builds its header again when the member's record comes
+    // back, so the tap goes to the header on show at the time.
+    static bool tapOwnHeaderUntilSettings(const std::shared_ptr<MemberPageController>& own) {
+        return base::RunLoop::main().runUntil(
+            [&] {
+                base::RunLoop::main().runUntilIdle();
+                if (std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) return true;
+                if (top() == own && own->userInfoView()) ui::testing::tap(*own->userInfoView()->bgBt);
+                return false;
+            },
+            10.0);
+    }
     // The placeholder's screen name, or the class a real screen stands for.
     static std::string topName() {
         auto placeholder = std::dynamic_pointer_cast<QivPlaceholderViewController>(top());

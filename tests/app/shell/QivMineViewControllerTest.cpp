@@ -217,17 +217,7 @@ TEST_F(MinePageTest, SignedInEveryRowAndTileOpensItsScreen) {
     ASSERT_TRUE(waitForReplies());
     base::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(own->userInfoView());
-    // The page builds its header again when the member's record comes back,
-    // so the tap goes to the header on show at the time.
-    EXPECT_TRUE(base::RunLoop::main().runUntil(
-        [&] {
-            base::RunLoop::main().runUntilIdle();
-            if (std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) return true;
-            if (top() == own && own->userInfoView()) ui::testing::tap(*own->userInfoView()->bgBt);
-            return false;
-        },
-        10.0))
-        << "the own page's header leads to the settings";
+    EXPECT_TRUE(tapOwnHeaderUntilSettings(own)) << "the own page's header leads to the settings";
 }
 
 TEST_F(MinePageTest, SignedOutOnlyAboutTheCartVideosVouchersAndAddressesOpenWithoutALogin) {

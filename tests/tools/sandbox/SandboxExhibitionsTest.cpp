@@ -1,5 +1,6 @@
 // The sandbox's exhibitions as the app meets them: current and past
-// exhibitions in the two lists' own numbering, a member's exhibitions, an
+// exhibitions in the two lists' own numbering (current ones on and past ones
+// over whatever the day), a member's exhibitions (of their own works), an
 // exhibition's works, the VR exhibitions, and the banners and pages they
 // name, all on the sandbox's own host; and the exhibition screens drawn
 // from them.
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -39,8 +42,10 @@ namespace {
 
 class SandboxExhibitionsTest : public QivTest {
 protected:
+    // The banners show the exhibitions' dates, which count from the day the
+    // sandbox runs: one day keeps the pictures the same.
     SandboxExhibitionsTest() {
-        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
+        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox", .settings = {{"KOVI_SANDBOX_TODAY", "2016-07-01"}}});
     }
 
     // Runs one list operation and answers its records (failing the test on a failure).
@@ -120,6 +125,74 @@ TEST_F(SandboxExhibitionsTest, TheTwoExhibitionListsNumberCurrentAndPastTheirOwn
             EXPECT_FALSE(exhibition->activity_title.empty());
         }
     }
+}
+
+// The sample is dated from the day the sandbox runs: whatever the day, each
+// current exhibition (and VR hall) is on, having begun and not yet ended, and
+// each past one is over.
+TEST_F(SandboxExhibitionsTest, CurrentExhibitionsAreOnAndPastOnesOverWhateverTheDay) {
+    // China's date now, as the sandbox words it.
+    const auto now = std::time(nullptr) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y-%m-%d", &tm);
+    for (const std::string& day : {std::string(today), std::string("2016-07-01"), std::string("2031-02-28")}) {
+        SCOPED_TRACE(day);
+        std::unique_ptr<ChildProcess> dated;
+        const bool fixed = day != today;
+        std::map<std::string, std::string> settings;
+        if (fixed) settings["KOVI_SANDBOX_TODAY"] = day;
+        ASSERT_FALSE(launchSandbox(dated, {.data = env.home() / ("dated-" + day), .settings = settings}).empty());
+        const auto current = exhibitions(2);
+        const auto past = exhibitions(1);
+        ASSERT_EQ(current.size(), 3u);
+        ASSERT_EQ(past.size(), 2u);
+        for (const auto& e : current) {
+            SCOPED_TRACE(e->activity_title);
+            EXPECT_LE(e->activity_start_date, day);
+            EXPECT_GE(e->activity_end_date, day);
+        }
+        for (const auto& e : past) {
+            SCOPED_TRACE(e->activity_title);
+            EXPECT_LT(e->activity_end_date, day);
+            EXPECT_LE(e->activity_start_date, e->activity_end_date);
+        }
+        for (const auto& [type, over] : {std::pair{2, false}, std::pair{1, true}}) {
+            for (const auto& hall : vrExhibitions(type)) {
+                SCOPED_TRACE(hall->vrexhibition_title);
+                EXPECT_EQ(hall->vrexhibition_end_date < day, over);
+                EXPECT_LE(hall->vrexhibition_start_date, day);
+            }
+        }
+    }
+    ChildProcess wrong({KOVI_SANDBOX_PROGRAM, "--port", "0", "--data", (env.home() / "wrong").string()},
+                       {{"KOVI_SANDBOX_TODAY", "2016-02-30"}});
+    EXPECT_TRUE(wrong.waitFor(std::regex("KOVI_SANDBOX_TODAY is not a day"), 30));
+    EXPECT_EQ(wrong.wait(30), 2);
+}
+
+// An exhibition of art is its member's: its title names them, and every work
+// it shows is theirs.
+TEST_F(SandboxExhibitionsTest, AnArtistsExhibitionNamesTheArtistAndShowsTheirOwnWorks) {
+    int shown = 0;
+    for (const auto& [memberId, nick] : std::vector<std::pair<int, std::string>>{
+             {15, "林墨"}, {16, "周若溪"}, {17, "陈一舟"}, {21, "青衫"}, {22, "小满"}}) {
+        auto own = memberExhibitions(memberId, 1);
+        for (auto& past : memberExhibitions(memberId, 2)) own.push_back(past);
+        for (const auto& exhibition : own) {
+            SCOPED_TRACE(exhibition->activity_title);
+            if (exhibition->activity_type == 1) {
+                EXPECT_NE(exhibition->activity_title.find(nick), std::string::npos) << "stands as " << nick << "'s";
+            }
+            auto works = listOf<GoodsModel>([&](auto ok, auto fail) {
+                GoodsExhibitionModel::exhibition_goodslistWithactivity_id(exhibition->activity_id, {}, ok, fail);
+            });
+            for (const auto& work : works) EXPECT_EQ(work->member_nick, nick) << work->goods_name;
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 5) << "every exhibition is a member's";
 }
 
 TEST_F(SandboxExhibitionsTest, EveryExhibitionHasItsBannerItsPrefaceAndItsWorks) {

@@ -31,8 +31,10 @@ class SandboxHomeTest : public QivTest {
 protected:
     SandboxHomeTest() { startSandbox(); }
 
+    // The banners show the exhibitions' dates, which count from the day the
+    // sandbox runs: one day keeps the pictures the same.
     void startSandbox() {
-        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox"});
+        origin = launchSandbox(sandbox, {.data = env.home() / "sandbox", .settings = {{"KOVI_SANDBOX_TODAY", "2016-07-01"}}});
     }
 
     HomeModelPtr loadHome() {

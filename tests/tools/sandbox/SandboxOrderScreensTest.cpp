@@ -1,7 +1,8 @@
 // The buyer's order screens against the real sandbox, driven as a member
 // would: a paid order waits for shipping, its seller ships it from the
 // command line, the buyer traces the parcel on the sandbox's tracking page,
-// confirms receipt and evaluates it on the web site's page.
+// confirms receipt and evaluates it on the web site's page; a bought video is
+// finished at once in both members' lists, with nothing to ship.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 
 #include "app/KoviStart.hpp"
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/PaymentModel.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/orders/QivBuyerOrderMangeViewController.hpp"
 #include "app/orders/QivEvaluateViewController.hpp"
+#include "app/orders/QivOrderManagerFooterView.hpp"
 #include "app/orders/QivPublishOrderDetailViewController.hpp"
 #include "app/orders/QivPublishOrderViewController.hpp"
 #include "app/orders/QivOrderRefundViewController.hpp"
@@ -259,6 +262,69 @@ TEST_F(SandboxOrderScreensTest, TheSellerSeesTheReturnsWaybillBeforeReceivingIt)
     EXPECT_EQ(footer->doneStateLabel->text(), "退货运单:顺丰 SF1234567890");
     EXPECT_FALSE(footer->firmReviceBtn->isHidden());
     keep("refund_return_on_its_way");
+}
+
+// A video bought from the balance is finished at once: the buyer finds it
+// under 已完成 (to evaluate), never under 待发货, and its seller has nothing to
+// ship, neither in the list nor in the order's detail.
+TEST_F(SandboxOrderScreensTest, ABoughtVideoIsFinishedInBothListsWithNothingToShip) {
+    std::unique_ptr<ChildProcess> sandbox;
+    ASSERT_FALSE(launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()}).empty());
+    auto buyer = logIn("linmo");
+    ASSERT_TRUE(buyer);
+    DataStore::setCurMember(buyer);
+    MemberOutcome<OrderModelPtr> placed;
+    CartModel::buy_step2WithKey(buyer->key, 0, "30102|1", 0, "online", 1, Money::fromFen(2990), "201606", std::nullopt,
+                                1, placed.start(), placed.success(), placed.failure());
+    wait(placed);
+    ASSERT_TRUE(placed.result) << (placed.error ? placed.error->domain : "");
+    const auto orderSn = (*placed.result)->order_sn;
+    auto sectionOfSn = [&](const std::vector<OrderModelPtr>& orders) {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (orders[i]->order_sn == orderSn) return static_cast<int>(i);
+        }
+        return -1;
+    };
+
+    openBuyersOrders();
+    ASSERT_TRUE(settledWith([&] { return !list->tableView()->refreshHeader()->isRefreshing(); }));
+    tab(1);
+    EXPECT_LT(sectionOfSn(list->orders()), 0) << "a video waits for no shipping";
+    tab(3);
+    const int finished = sectionOfSn(list->orders());
+    ASSERT_GE(finished, 0);
+    list->tableView()->scrollRectToVisible(list->tableView()->rectForFooterInSection(finished), false);
+    ScreenSteps::settle();
+    EXPECT_EQ(list->orderFooter(finished)->shownTitles(), (std::vector<std::string>{"删除", "评价"}));
+    keep("video_1_buyer_finished");
+
+    auto seller = logIn("zhouruoxi");
+    ASSERT_TRUE(seller);
+    DataStore::setCurMember(seller);
+    auto sold = ui::makeController<QivPublishOrderViewController>();
+    nav = ui::testing::pushOverFirstScreen(*window, sold);
+    ASSERT_TRUE(settledWith([&] { return !sold->tableView()->refreshHeader()->isRefreshing(); }));
+    auto showTab = [&](int index) {
+        sold->tabView()->statusButtonClicked(*sold->tabView()->tabAt(index));
+        return settledWith([&] { return sold->state == index * 10 + 10 && !sold->tableView()->refreshHeader()->isRefreshing(); });
+    };
+    ASSERT_TRUE(showTab(1));
+    EXPECT_LT(sectionOfSn(sold->orders()), 0) << "nothing to ship";
+    ASSERT_TRUE(showTab(3));
+    ScreenSteps::letHudsGo();
+    const int sale = sectionOfSn(sold->orders());
+    ASSERT_GE(sale, 0);
+    sold->tableView()->scrollRectToVisible(sold->tableView()->rectForFooterInSection(sale), false);
+    ScreenSteps::settle();
+    ASSERT_TRUE(sold->footer(sale));
+    EXPECT_TRUE(sold->footer(sale)->sendGoodsBtn->isHidden());
+    keep("video_2_seller_finished");
+    ASSERT_TRUE(ui::testing::tapRow(*sold->tableView(), ui::IndexPath::indexPathForRow(0, sale)));
+    ScreenSteps::settle();
+    auto detail = std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(ui::testing::findButton(*detail->view(), "发货")) << "no waybill to give";
+    keep("video_3_seller_detail");
 }
 
 // The seller ships an order whose buyer has asked for a refund: the sandbox

@@ -2,7 +2,8 @@
 // operations: the buyer's lists by state and only their own, an order's life
 // from paid to shipped (by its seller, also from the command line), traced,
 // received and evaluated on the web page, refunds and returns with the
-// seller's answers and the money back, and requests that are refused.
+// seller's answers and the money back, a video delivered the moment it is
+// paid, and requests that are refused.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,11 @@
 #include <vector>
 
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/CartModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/OrderModel.hpp"
+#include "app/model/PaymentModel.hpp"
 #include "app/model/RefundReturnModel.hpp"
 #include "app/model/SellerModel.hpp"
 #include "platform/base/RunLoop.hpp"
@@ -281,6 +284,113 @@ TEST_F(SandboxOrdersTest, TheCommandLineShipsAsTheSeller) {
                       {{"KOVI_SANDBOX_PASSWORD", ""}});
     EXPECT_TRUE(ship.waitFor(std::regex("shipped with waybill (SF\\d+)"), 30));
     EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8003, 8002})) << "kept in the order placed, newest first";
+}
+
+// A video is its buyer's the moment it is paid, from the balance or by a
+// payment service: its order is finished at once in both members' lists,
+// nothing is offered for shipping (nor can a waybill be given, by the app or
+// the command line), and it stays bought once evaluated, deleted from the
+// lists or asked back.
+TEST_F(SandboxOrdersTest, APaidVideoIsDeliveredAtOnceNeverShippedAndStaysBought) {
+    start();
+    const auto seller = keyOf("zhouruoxi");
+    const auto port = origin.substr(origin.rfind(':') + 1);
+    auto boughtIds = [&](const std::string& key) {
+        auto list = play<GoodsModelList>(
+            [&](auto& o) { MemberModel::member_buy_videosWithkey(key, o.start(), o.success(), o.failure()); });
+        std::vector<int> ids;
+        for (const auto& goods : list.result.value_or(GoodsModelList{})) ids.push_back(goods->goods_id);
+        return ids;
+    };
+    const std::vector<int> video{30102};
+    struct Case {
+        const char* buyer;
+        bool byBalance;
+    };
+    for (const auto& c : {Case{"linmo", true}, Case{"chenyizhou", false}}) {
+        SCOPED_TRACE(c.buyer);
+        const auto key = keyOf(c.buyer);
+        const auto sold = soldIds(seller, 40);
+        // 29.90, by the balance and the pay password, or left for WeChat Pay.
+        auto placed = play<OrderModelPtr>([&](auto& o) {
+            CartModel::buy_step2WithKey(key, 0, "30102|1", 0, "online", c.byBalance ? 1 : 0,
+                                        c.byBalance ? Money::fromFen(2990) : Money(), c.byBalance ? "201606" : "",
+                                        std::nullopt, 1, o.start(), o.success(), o.failure());
+        });
+        ASSERT_TRUE(placed.result) << (placed.error ? placed.error->domain : "");
+        const auto order = *placed.result;
+        if (!c.byBalance) {
+            EXPECT_EQ(order->api_pay_amount, Money::fromFen(2990));
+            EXPECT_TRUE(boughtIds(key).empty()) << "not yet paid";
+            auto prepared = play<PaymentModelPtr>([&](auto& o) {
+                PaymentModel::WXPaymentSignatureWithkey(key, "工笔花鸟技法十讲", order->pay_sn, 2990, o.start(),
+                                                        o.success(), o.failure());
+            });
+            ASSERT_TRUE(prepared.result) << (prepared.error ? prepared.error->domain : "");
+        }
+
+        auto finished = play<std::vector<OrderModelPtr>>(
+            [&](auto& o) { OrderModel::order_listWithkey(key, 40, 1, o.start(), o.success(), o.failure()); });
+        ASSERT_TRUE(finished.result);
+        const auto mine = std::find_if(finished.result->begin(), finished.result->end(),
+                                       [&](const auto& o) { return o->order_sn == order->order_sn; });
+        ASSERT_NE(mine, finished.result->end()) << "finished the moment it is paid";
+        const int id = (*mine)->order_id;
+        EXPECT_EQ((*mine)->evaluation_state, 0) << "waiting for the buyer's evaluation";
+        const auto paid = orderIds(key, 20);
+        EXPECT_EQ(std::count(paid.begin(), paid.end(), id), 0) << "nothing waits for shipping";
+        const auto waiting = soldIds(seller, 20);
+        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), id), 0) << "nothing waits for the seller to ship";
+        const auto done = soldIds(seller, 40);
+        EXPECT_EQ(done.size(), sold.size() + 1);
+        EXPECT_EQ(std::count(done.begin(), done.end(), id), 1);
+        EXPECT_EQ(boughtIds(key), video);
+
+        EXPECT_EQ(text([&](auto& o) {
+                      SellerModel::sendWithkey(seller, id, std::string("SF1234"), o.start(), o.success(), o.failure());
+                  }),
+                  "refused: 视频无需发货");
+        ChildProcess ship({KOVI_SANDBOX_PROGRAM, "--port", port, "--data", dataDir.string(), "--ship", order->order_sn},
+                          {{"KOVI_SANDBOX_PASSWORD", ""}});
+        EXPECT_NE(ship.wait(30), 0);
+        EXPECT_EQ(boughtIds(key), video) << "still bought after a waybill was tried";
+
+        EXPECT_EQ(text([&](auto& o) {
+                      RefundReturnModel::add_refund_allWithkey(key, id, Money::fromFen(2990), "不想要了", o.start(),
+                                                               o.success(), o.failure());
+                  }),
+                  "refused: 订单状态已改变，请刷新")
+            << "a delivered video is not sent back";
+        EXPECT_EQ(text([&](auto& o) {
+                      OrderModel::member_evaluation_addWithkey(key, id, "讲得清楚。", o.start(), o.success(), o.failure());
+                  }),
+                  "评价成功");
+        EXPECT_EQ(boughtIds(key), video) << "still bought once evaluated";
+        EXPECT_EQ(text([&](auto& o) { OrderModel::member_deleteWithkey(key, id, o.start(), o.success(), o.failure()); }),
+                  "删除成功");
+        EXPECT_EQ(boughtIds(key), video) << "still bought once the order has left the lists";
+    }
+}
+
+// An order keeps its goods' picture across restarts of the sandbox, whose
+// port changes from run to run.
+TEST_F(SandboxOrdersTest, AnOrdersPicturesComeFromWhereTheSandboxListensNow) {
+    start();
+    auto placed = play<OrderModelPtr>([&](auto& o) {
+        CartModel::buy_step2WithKey(buyer, 0, "30102|1", 0, "online", 1, Money::fromFen(2990), "201606", std::nullopt, 1,
+                                    o.start(), o.success(), o.failure());
+    });
+    ASSERT_TRUE(placed.result) << (placed.error ? placed.error->domain : "");
+    sandbox->stop();
+    start();
+    auto finished = play<std::vector<OrderModelPtr>>(
+        [&](auto& o) { OrderModel::order_listWithkey(buyer, 40, 1, o.start(), o.success(), o.failure()); });
+    ASSERT_TRUE(finished.result && !finished.result->empty());
+    const auto& order = finished.result->front();
+    ASSERT_EQ(order->order_sn, (*placed.result)->order_sn);
+    const auto picture = order->extend_order_goods.at(0)->goods_image_url;
+    EXPECT_EQ(picture.rfind(origin + "/pictures/", 0), 0u) << picture;
+    EXPECT_TRUE(fetchFromSandbox(picture));
 }
 
 TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {

@@ -1,7 +1,8 @@
 // The seller centre against the real sandbox, driven as a seller would: a
 // video is picked and uploaded, published through the web site's page, found
 // in the videos on sale, taken off the shelf and put back, and then bought by
-// another member.
+// another member; and from a fresh home, the album's sample movie is picked
+// and published.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "app/seller/QivOnSellVideoViewController.hpp"
 #include "app/seller/QivPostVieoViewController.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/media/PhotoLibrary.hpp"
+#include "platform/media/detail/AssetGrid.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/media/testing/TestMovie.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -112,6 +115,53 @@ protected:
         ASSERT_TRUE(settledWith([&] { return !list.tableView->refreshHeader()->isRefreshing() && rowOf(list, name) < 0; }));
         ScreenSteps::letHudsGo();
     }
+    // From the seller centre through the terms and the 教学 class to the video
+    // upload, as the seller taps them.
+    std::shared_ptr<QivPostVieoViewController> openVideoUpload() {
+        auto centre = std::dynamic_pointer_cast<QivNewPublishViewController>(
+            ui::Storyboard::named("PublishProductStoryboard").instantiate("NewPublishVc"));
+        EXPECT_TRUE(centre);
+        if (!centre) return nullptr;
+        nav = ui::testing::pushOverFirstScreen(*window, centre);
+        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "0"; }));
+        ScreenSteps::tapOn(*centre->publishVideoButton);
+        auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
+        EXPECT_TRUE(choice);
+        if (!choice) return nullptr;
+        EXPECT_TRUE(settledWith([&] { return !choice->array.empty() && choice->qianyanVc->mainWebView()->document(); }));
+        ScreenSteps::letHudsGo();
+        keep("seller_1_terms");
+        ScreenSteps::tapOn(*choice->qianyanVc->agreeBtn);
+        EXPECT_TRUE(ui::testing::tapRow(*choice->tableView, {0, 0}));
+        ScreenSteps::settle();
+        return std::dynamic_pointer_cast<QivPostVieoViewController>(nav->topViewController());
+    }
+    // Waits for the publishing page the upload opens, names the video, prices
+    // it and publishes it; the page then says it is on sale.
+    void publishUploaded(const std::string& origin, const std::string& name) {
+        ASSERT_TRUE(settledWith([&] {
+            auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+            return page && page->mainWebView()->document() && !page->mainWebView()->isLoading();
+        }));
+        auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+        ASSERT_TRUE(page->videoUrl);
+        EXPECT_EQ(page->videoUrl->rfind(origin + "/videos/uploaded/", 0), 0u) << *page->videoUrl;
+        ScreenSteps::letHudsGo();
+        keep("seller_2_publishing_page");
+
+        auto web = page->mainWebView();
+        ASSERT_TRUE(type(*web, "goods_name", name));
+        ASSERT_TRUE(type(*web, "goods_price", "9.90"));
+        ASSERT_TRUE(submit(*web));
+        ASSERT_TRUE(settledWith([&] {
+            return web->request() && web->request()->URL.find("op=done") != std::string::npos && !web->isLoading() &&
+                   web->document();
+        }));
+        ScreenSteps::letHudsGo();
+        keep("seller_3_published");
+        EXPECT_EQ(web->pageTitle(), "发布成功");
+        EXPECT_NE(fetchFromSandbox(web->request()->URL).value_or("").find("已上架"), std::string::npos);
+    }
     static void keep(const std::string& name) {
         const auto dir = std::filesystem::path(KOVI_SANDBOX_PROGRAM).parent_path() / "screens";
         std::filesystem::create_directories(dir);
@@ -129,47 +179,13 @@ TEST_F(SandboxSellerScreensTest, AVideoIsUploadedPublishedTakenOffAndPutBackAndT
     ASSERT_FALSE(origin.empty());
     ASSERT_TRUE(signIn("linmo"));
 
-    auto centre = std::dynamic_pointer_cast<QivNewPublishViewController>(
-        ui::Storyboard::named("PublishProductStoryboard").instantiate("NewPublishVc"));
-    ASSERT_TRUE(centre);
-    nav = ui::testing::pushOverFirstScreen(*window, centre);
-    ASSERT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "0"; }));
-
-    ScreenSteps::tapOn(*centre->publishVideoButton);
-    auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
-    ASSERT_TRUE(choice);
-    ASSERT_TRUE(settledWith([&] { return !choice->array.empty() && choice->qianyanVc->mainWebView()->document(); }));
-    ScreenSteps::letHudsGo();
-    keep("seller_1_terms");
-    ScreenSteps::tapOn(*choice->qianyanVc->agreeBtn);
-    ASSERT_TRUE(ui::testing::tapRow(*choice->tableView, {0, 0}));
-    ScreenSteps::settle();
-    auto upload = std::dynamic_pointer_cast<QivPostVieoViewController>(nav->topViewController());
+    auto upload = openVideoUpload();
     ASSERT_TRUE(upload);
 
     const auto movie = base::Files::tmp() / "lesson.MOV";
     ASSERT_TRUE(media::testing::writeTestMovie(movie, 20, 10));
     upload->uploadVideoAtPath(movie);
-    ASSERT_TRUE(settledWith([&] {
-        auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
-        return page && page->mainWebView()->document() && !page->mainWebView()->isLoading();
-    }));
-    auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
-    ASSERT_TRUE(page->videoUrl);
-    EXPECT_EQ(page->videoUrl->rfind(origin + "/videos/uploaded/", 0), 0u) << *page->videoUrl;
-    ScreenSteps::letHudsGo();
-    keep("seller_2_publishing_page");
-
-    auto web = page->mainWebView();
-    ASSERT_TRUE(type(*web, "goods_name", "山居四季"));
-    ASSERT_TRUE(type(*web, "goods_price", "9.90"));
-    ASSERT_TRUE(submit(*web));
-    ASSERT_TRUE(settledWith([&] {
-        return web->request() && web->request()->URL.find("op=done") != std::string::npos && !web->isLoading() &&
-               web->document();
-    }));
-    ScreenSteps::letHudsGo();
-    keep("seller_3_published");
+    ASSERT_NO_FATAL_FAILURE(publishUploaded(origin, "山居四季"));
 
     auto list = ui::makeController<QivOnSellVideoViewController>();
     nav->pushViewController(list, false);
@@ -196,6 +212,44 @@ TEST_F(SandboxSellerScreensTest, AVideoIsUploadedPublishedTakenOffAndPutBackAndT
                                 [&](const auto&) { bought = true; }, [&](const base::Error&) { bought = false; });
     ASSERT_TRUE(runUntil([&] { return bought.has_value(); }));
     EXPECT_TRUE(*bought);
+}
+
+// A fresh home's album holds the sample movie beside the pictures: 选择视频
+// shows it (and only it), and picked, it is uploaded whole and published.
+TEST_F(SandboxSellerScreensTest, AFreshHomesSampleMovieIsPickedFromTheAlbumAndPublished) {
+    std::unique_ptr<ChildProcess> sandbox;
+    const auto origin = launchSandbox(sandbox, {.data = env.home() / "sandbox", .hubPort = hubServer.port()});
+    ASSERT_FALSE(origin.empty());
+    ASSERT_TRUE(signIn("linmo"));
+    kovi::stageDesktopWorld();
+
+    auto upload = openVideoUpload();
+    ASSERT_TRUE(upload);
+    ScreenSteps::tapOn(*upload->chooseBtn);
+    // The album asks once; the member allows it.
+    ASSERT_TRUE(ScreenSteps::waitFor([] {
+        auto top = ui::testing::topViewController();
+        return top && top->title() == "相机胶卷" && top->view()->viewWithTag(media::detail::kAssetCellTagBase);
+    }));
+    auto grid = ui::testing::topViewController()->view();
+    keep("seller_album_movie");
+    EXPECT_FALSE(grid->viewWithTag(media::detail::kAssetCellTagBase + 1)) << "the pictures are not offered for a video";
+    const auto movies = media::PhotoLibrary::shared().assets(media::AssetsFilter::AllVideos);
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_GT(movies.front().duration, 2.5) << "a few seconds, as the camera takes";
+    ScreenSteps::tapOn(*grid->viewWithTag(media::detail::kAssetCellTagBase));
+    ASSERT_NO_FATAL_FAILURE(publishUploaded(origin, "西湖晨曲"));
+
+    const auto address = *std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController())->videoUrl;
+    const auto sent = fetchFromSandbox(address);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, base::Files::read(movies.front().path).value_or("")) << "the album's movie, whole";
+    auto list = ui::makeController<QivOnSellVideoViewController>();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(settledWith([&] { return !list->tableView->refreshHeader()->isRefreshing(); }));
+    ScreenSteps::letHudsGo();
+    tab(*list, 1);
+    EXPECT_GE(rowOf(*list, "西湖晨曲"), 0) << "on sale";
 }
 
 }  // namespace

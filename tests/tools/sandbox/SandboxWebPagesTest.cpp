@@ -183,6 +183,18 @@ TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogu
     auto image = gfx::Image::fromData(*shown);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (gfx::Size{300, 200}));
+
+    // The publishing terms the seller agreed to say what just happened: one
+    // picture, no freight, on sale at once with no review to wait for.
+    EXPECT_EQ(detail["datas"].value("goods_freight", std::string()), "0.00");
+    EXPECT_EQ(detail["datas"].value("goods_state", std::string()), "1");
+    const auto terms = fetchFromSandbox(origin + "/mobile/appsetting/fabuxuzhi.html").value_or("");
+    for (const char* promised : {"一张清晰的作品照片", "包邮", "立即上架"}) {
+        EXPECT_NE(terms.find(promised), std::string::npos) << promised;
+    }
+    for (const char* broken : {"审核", "工作日", "不少于三张", "运费由卖家设置", "创作年份"}) {
+        EXPECT_EQ(terms.find(broken), std::string::npos) << broken;
+    }
 }
 
 // A buyer evaluates a received order on its page: the stars, the text and

@@ -298,6 +298,7 @@ Reply buyStep2(Context& c) {
                              {"add_time", now},
                              {"is_video", video ? "1" : "0"},
                              {"extend_order_goods", goods}};
+        if (paid) order_book::markOrderPaid(order, now);
         if (address) order["reciver_info"] = *address;
         c.state().append("orders", std::move(order));
     }

@@ -3,10 +3,12 @@
 // exhibitions are the home page's (seed/home.json); past ones, the works,
 // the members behind each exhibition and the VR exhibitions come from
 // seed/exhibitions.json. The two exhibition lists number current and past
-// the opposite way round, as the marketplace's own server does.
+// the opposite way round, as the marketplace's own server does. The sample
+// exhibitions are dated from the day the sandbox runs (ExhibitionDates.hpp).
 
 #include <vector>
 
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
@@ -52,11 +54,12 @@ base::Value exhibitionsOf(State& state, const Request& request, const char* want
     base::Value list = base::Value::array();
     if (!wanted) return list;
     const auto& owners = state.read().value("exhibition_members", base::Value::object());
-    for (const auto* activity : allExhibitions(state)) {
-        if (text(activity->value("activity_state", base::Value(""))) != wanted) continue;
-        const std::string id = text(activity->value("activity_id", base::Value("")));
+    for (const auto* kept : allExhibitions(state)) {
+        const auto activity = datedExhibition(*kept, "activity", state.sampleDay());
+        if (text(activity.value("activity_state", base::Value(""))) != wanted) continue;
+        const std::string id = text(activity.value("activity_id", base::Value("")));
         if (!memberId.empty() && text(owners.value(id, base::Value(""))) != memberId) continue;
-        list.push_back(exhibitionRecord(*activity, request));
+        list.push_back(exhibitionRecord(activity, request));
     }
     return list;
 }
@@ -90,7 +93,8 @@ Reply vrExhibitionList(Context& c) {
     const auto& r = c.request();
     const char* wanted = stateForType(r.intParam("type"), kListCurrentType, kListPastType);
     base::Value list = base::Value::array();
-    for (const auto& hall : c.state().list("vrexhibitions")) {
+    for (const auto& kept : c.state().list("vrexhibitions")) {
+        const auto hall = datedExhibition(kept, "vrexhibition", c.state().sampleDay());
         if (!wanted || text(hall.value("vrexhibition_state", base::Value(""))) != wanted) continue;
         base::Value out = hall;
         out.erase("page");

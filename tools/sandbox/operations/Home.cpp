@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 #include "tools/sandbox/operations/OnSale.hpp"
@@ -22,8 +23,8 @@ std::string homeCachePage(const Request& request, const base::Value& record) {
     return request.origin + "/mobile/cache/" + text(record.value("page", base::Value("")));
 }
 
-base::Value homeActivity(const base::Value& activity, const Request& request) {
-    base::Value out = activity;
+base::Value homeActivity(const base::Value& activity, const Request& request, long long today) {
+    base::Value out = datedExhibition(activity, "activity", today);
     out.erase("page");
     out.erase("banner_colour");
     out["activity_banner"] = pictureUrl(request, "banner/" + text(activity.value("activity_id", base::Value(""))) + ".jpg");
@@ -72,7 +73,9 @@ Reply homePage(Context& c) {
     base::Value datas = base::Value::object();
 
     base::Value banners = base::Value::array();
-    for (const auto& activity : c.state().list("activities")) banners.push_back(homeActivity(activity, r));
+    for (const auto& activity : c.state().list("activities")) {
+        banners.push_back(homeActivity(activity, r, c.state().sampleDay()));
+    }
     datas["activityList"] = std::move(banners);
 
     base::Value notices = base::Value::array();

@@ -25,6 +25,17 @@ bool flag(const base::Value& record, const char* name) { return field(record, na
 
 long long orderState(const base::Value& order) { return strictNumber(field(order, "order_state")).value_or(0); }
 
+bool isVideoOrder(const base::Value& order) { return flag(order, "is_video"); }
+
+void markOrderPaid(base::Value& order, const std::string& now) {
+    if (!isVideoOrder(order)) {
+        order["order_state"] = "20";
+        return;
+    }
+    order["order_state"] = "40";
+    order["finnshed_time"] = now;
+}
+
 bool isBuyer(const base::Value& order, const base::Value& member) {
     const auto id = field(member, "member_id");
     return !id.empty() && field(order, "buyer_id") == id;
@@ -70,7 +81,9 @@ base::Value lineOut(Context& c, const base::Value& line) {
         if (auto* seller = c.state().find("members", "member_id", field(*goods, "seller_id"))) {
             out["member_nick"] = field(*seller, "member_nick");
         }
-        if (!out.contains("goods_image_url")) out["goods_image_url"] = goodsSummary(c.state(), *goods, c.request())["goods_image_url"];
+        // Served where the sandbox listens now: the address an order kept
+        // names the port of the run it was placed in.
+        out["goods_image_url"] = goodsSummary(c.state(), *goods, c.request())["goods_image_url"];
     }
     if (!out.contains("spec_name")) out["spec_name"] = base::Value::array();
     return out;

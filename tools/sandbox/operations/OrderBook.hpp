@@ -22,6 +22,13 @@ std::optional<long long> strictNumber(const std::string& text);
 
 bool flag(const base::Value& record, const char* field);
 long long orderState(const base::Value& order);
+// An order of a video: bought without address or freight, and nothing to ship.
+bool isVideoOrder(const base::Value& order);
+// The order paid at `now` (seconds as text). A video is its buyer's the moment
+// it is paid, so its order is finished at once (ready to evaluate) instead of
+// waiting under 待发货 for a waybill that never comes; anything else waits for
+// its seller to ship it.
+void markOrderPaid(base::Value& order, const std::string& now);
 bool isBuyer(const base::Value& order, const base::Value& member);
 // The member selling the order's goods.
 std::string sellerOf(State& state, const base::Value& order);

@@ -154,6 +154,9 @@ bool waybillText(const std::string& code) {
 Reply sellerSend(Context& c) {
     auto* order = sellersOrder(c);
     if (!order) return Reply::refuse(kNoOrder);
+    // A video is delivered the moment it is paid: a waybill would only take
+    // it from its buyer's bought videos.
+    if (order_book::isVideoOrder(*order)) return Reply::refuse("视频无需发货");
     const auto code = c.request().param("shipping_code");
     if (!waybillText(code)) return Reply::refuse("请填写正确的运单号");
     if (order_book::orderState(*order) != 20) return Reply::refuse(kOrderChanged);

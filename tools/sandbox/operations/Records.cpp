@@ -225,7 +225,7 @@ bool markPaySnPaid(State& state, const std::string& paySn, const std::string& pa
             text(order.value("order_state", base::Value(""))) != "10") {
             continue;
         }
-        order["order_state"] = "20";
+        order_book::markOrderPaid(order, now);
         order["payment_code"] = paymentCode;
         order["payment_name"] = order_book::paymentName(state, paymentCode);
         order["payment_time"] = now;

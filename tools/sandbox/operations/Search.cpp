@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 #include "tools/sandbox/operations/OnSale.hpp"
@@ -100,7 +101,7 @@ Reply searchExhibitions(Context& c) {
         if (searchHas(activity, "activity_title", r.param("key_words"))) found.push_back(&activity);
     }
     return Reply::ok(searchPage(found, r, [&](const base::Value& activity) {
-        base::Value out = activity;
+        base::Value out = datedExhibition(activity, "activity", c.state().sampleDay());
         out.erase("page");
         out.erase("banner_colour");
         out["activity_banner"] =

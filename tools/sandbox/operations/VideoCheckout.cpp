@@ -1,5 +1,7 @@
 // What buying a video leaves behind: a video is the member's once an order of
-// it is paid, whichever way (balance and voucher, or a payment service).
+// it is paid, whichever way (balance and voucher, or a payment service), and
+// stays theirs whatever becomes of the order (evaluated, deleted from the
+// lists) unless its money goes back.
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -15,6 +17,7 @@
 #include <system_error>
 
 #include "platform/media/testing/TestMovie.hpp"
+#include "tools/sandbox/operations/OrderBook.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
@@ -26,8 +29,9 @@ void forEachBoughtVideo(State& state, const std::string& memberId, Visit&& visit
     if (memberId.empty()) return;
     for (const auto& order : state.list("orders")) {
         if (text(order.value("buyer_id", base::Value(""))) != memberId) continue;
-        if (text(order.value("is_video", base::Value(""))) != "1") continue;
-        if (text(order.value("order_state", base::Value(""))) != "20") continue;
+        if (!order_book::isVideoOrder(order)) continue;
+        // Paid (20 and on); a refund or a cancelled order reads 0.
+        if (order_book::orderState(order) < 20) continue;
         for (const auto& goods : order.value("extend_order_goods", base::Value::array())) {
             if (visit(text(goods.value("goods_id", base::Value(""))))) return;
         }
