@@ -416,6 +416,12 @@ void ChatManager::receiveOffline(const Value& frame) {
             (isCommand ? commands : list).push_back(msg);
         }
     }
+    if (const auto missed = frame.find("missed"); missed != frame.end() && missed->is_object()) {
+        for (const auto& [group, count] : missed->items()) {
+            base::logWarning("im: " + count.dump() + " messages of group " + group +
+                             " did not wait for this account: the group's share of what waits was full");
+        }
+    }
     if (kept && frame.contains("through")) {
         c.callAsync(Value{{"op", "offlineReceived"}, {"through", frame["through"]}},
                     [](const Value&, const ImErrorOpt& error) {

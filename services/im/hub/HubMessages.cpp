@@ -98,17 +98,14 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
             if (g == groups_.end()) return fail(ImErrorCode::GroupNotFound, "no such group");
             if (!hub::contains(g->second->info.occupants, r.user)) return fail(ImErrorCode::NotMember, "not in group");
             attachmentsReferred(m);
-            std::size_t unreached = 0;
             for (const auto& user : g->second->info.occupants) {
                 if (user == r.user) continue;
                 auto acc = accounts_.find(user);
                 if (acc == accounts_.end() || acc->second->blockedGroups.count(m.to)) continue;
-                unreached += !routeMessage(user, out, Cause{r.user, m.to}, m.to);
-            }
-            // The others have it; sent again, it reaches only those who lack it.
-            if (unreached) {
-                return fail(ImErrorCode::QueueFull, std::to_string(unreached) +
-                                                        " members have too many messages waiting; try again later");
+                // The others have it, so the message is sent; a member who is
+                // away and whose queue holds the group's share learns at sign-in
+                // how many of the group's messages did not wait.
+                if (!routeMessage(user, out, Cause{r.user, m.to}, m.to)) ++acc->second->missed[m.to];
             }
             return ok();
         }

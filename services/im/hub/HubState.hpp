@@ -40,6 +40,8 @@ struct ImHub::Account {
     std::deque<Waiting> offline;
     std::size_t offlineBytes = 0;
     std::uint64_t lastWaiting = 0;
+    // Groups' messages that could not wait, by group, told at the next sign-in.
+    std::map<std::string, std::size_t> missed;
     bool autoAcceptInvitations = true;
     bool everLoggedIn = false;
     // Known only from sample relations: no login until the administrator (or

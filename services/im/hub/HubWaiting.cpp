@@ -85,6 +85,10 @@ void ImHub::sendWaiting(const std::string& user, ConnectionId to) {
     // "more" says another frame follows that answer.
     Value frame{{"ev", "offline"}, {"messages", std::move(messages)}, {"more", it != acc.offline.end()}};
     if (through) frame["through"] = through;
+    if (!acc.missed.empty()) {
+        frame["missed"] = acc.missed;
+        acc.missed.clear();
+    }
     pushTo(to, std::move(frame));
 }
 

@@ -61,9 +61,11 @@ public:
     static constexpr std::size_t kClientSessions = 384;
     // What waits for a member who is away: this many events and bytes. One
     // sender (or one group) fills at most a quarter of it and senders who are
-    // not the member's buddies together at most half, so a stranger's flood
-    // leaves room for friends; what one account has waiting for all others
-    // is bounded too. A sender whose message cannot wait is told so.
+    // not the member's buddies, and groups, together at most half, so a
+    // stranger's flood leaves room for friends; what one account has waiting
+    // for all others is bounded too. A sender whose message cannot wait is
+    // told so; a group's message reaches the members it can, and one who is
+    // away learns at sign-in how many of the group's messages did not wait.
     static constexpr std::size_t kWaitingPerMember = 1000;
     static constexpr std::size_t kWaitingBytesPerMember = 4u << 20;
     static constexpr std::size_t kWaitingBytesPerSender = 16u << 20;

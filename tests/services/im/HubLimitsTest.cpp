@@ -195,6 +195,39 @@ TEST_F(HubLimitsTest, AccountsThatClientsRegisteredShareHalfOfTheStoredUploadsAn
     }
 }
 
+TEST_F(HubLimitsTest, AGroupsMessagesGoOutWhateverWaitsAndAMemberWhoWasAwayLearnsHowManyDidNotWait) {
+    im::ImGroup group;
+    group.groupId = "painters";
+    group.owner = "sender";
+    group.members = {"away"};
+    ASSERT_TRUE(hub->addSampleGroup(group));
+    hub->createAccount("away", "pw-away");
+    const auto sender = signIn("sender");
+    const std::string words(30 * 1024, 'g');
+    constexpr std::size_t kSent = 60;
+    for (std::size_t i = 0; i < kSent; ++i) {
+        im::ImMessage m;
+        m.messageId = "g" + std::to_string(i);
+        m.to = "painters";
+        m.messageType = im::ImMessageType::GroupChat;
+        m.messageBodies.push_back(im::ImMessageBody::makeText(words));
+        ASSERT_EQ(code(hub->handle(sender, {{"op", "send"}, {"message", im::wire::toWire(m)}})), 0)
+            << "the group's message is sent, whatever waits for one member";
+    }
+    const auto waiting = hub->offlineCount("away");
+    EXPECT_LT(waiting, kSent);
+    EXPECT_LE(waiting * words.size(), im::ImHub::kWaitingBytesPerMember / 4);
+
+    auto link = std::make_shared<KeptLink>();
+    const auto away = hub->connect(link);
+    ASSERT_EQ(code(hub->handle(away, {{"op", "login"}, {"user", "away"}, {"password", "pw-away"}, {"device", "d"}})),
+              0);
+    ASSERT_FALSE(link->events.empty());
+    const auto& frame = link->events.back();
+    EXPECT_EQ(frame["messages"].size(), waiting);
+    EXPECT_EQ(frame["missed"].value("painters", std::size_t{0}), kSent - waiting) << frame.dump().substr(0, 200);
+}
+
 TEST_F(HubLimitsTest, NoUploadOutlivesAWeekWhateverWaitsForIt) {
     auto& loop = base::RunLoop::main();
     const auto sender = signIn("sender");
