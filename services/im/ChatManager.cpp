@@ -74,6 +74,10 @@ void ChatManager::finishLogin(const std::string& user, const std::string& token,
         c.reconnectDelay = 2.0;
         store = c.store;
     }
+    // A delivery of what waited that a lost link cut short starts again.
+    c.offlineArriving = false;
+    c.offlineMessages.clear();
+    c.offlineCommands.clear();
     // The token resumes the session later; the password is never kept.
     if (!token.empty()) c.saveSessionToken(user, token);
     c.settings["lastUser"] = user;
@@ -255,7 +259,7 @@ void ChatManager::onEvent(const std::string& name, const Value& event) {
     } else if (name == "message") {
         receive(event.value("message", Value::object()), false, true);
     } else if (name == "offline") {
-        receiveOffline(event.value("messages", Value::array()));
+        receiveOffline(event);
     } else if (name == "readAck") {
         auto id = wire::str(event, "id");
         auto store = c.openStore();

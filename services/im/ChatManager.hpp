@@ -89,7 +89,8 @@ private:
     void reconnect();
     void onLinkClosed();
     ImMessagePtr receive(const base::Value& wireMessage, bool offline, bool announce);
-    void receiveOffline(const base::Value& messages);
+    // One frame of what waited for this account (an "offline" event).
+    void receiveOffline(const base::Value& frame);
     void deliverOutcome(const ImMessagePtr& message, const ImErrorOpt& error, bool rejectedByServer);
     // Makes the thumbnails of videos that have none (off the main thread),
     // then uploads and sends.

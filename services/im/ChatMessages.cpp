@@ -397,11 +397,17 @@ ImMessagePtr ChatManager::receive(const Value& wireMessage, bool offline, bool a
     return msg;
 }
 
-void ChatManager::receiveOffline(const Value& messages) {
+// What waited comes in one frame or several: the first one opens the
+// delivery, each frame kept is answered so the hub lets go of it and sends
+// the next, and the one without "more" ends it.
+void ChatManager::receiveOffline(const Value& frame) {
     auto& c = *core_;
-    c.emitChat([](ChatListener& l) { l.onWillReceiveOfflineMessages(); });
+    if (!c.offlineArriving) c.emitChat([](ChatListener& l) { l.onWillReceiveOfflineMessages(); });
+    c.offlineArriving = true;
+    const bool kept = c.openStore() != nullptr;
     std::vector<ImMessagePtr> list;
     std::vector<ImMessagePtr> commands;
+    const Value messages = frame.value("messages", Value::array());
     if (messages.is_array()) {
         for (const auto& wireMessage : messages) {
             auto msg = receive(wireMessage, true, false);
@@ -410,13 +416,31 @@ void ChatManager::receiveOffline(const Value& messages) {
             (isCommand ? commands : list).push_back(msg);
         }
     }
+    if (const auto missed = frame.find("missed"); missed != frame.end() && missed->is_object()) {
+        for (const auto& [group, count] : missed->items()) {
+            base::logWarning("im: " + count.dump() + " messages of group " + group +
+                             " did not wait for this account: the group's share of what waits was full");
+        }
+    }
+    if (kept && frame.contains("through")) {
+        c.callAsync(Value{{"op", "offlineReceived"}, {"through", frame["through"]}},
+                    [](const Value&, const ImErrorOpt& error) {
+                        if (error) base::logInfo("im: waiting messages not acknowledged: " + error->description);
+                    });
+    }
     if (!list.empty()) {
         announceConversations();
         c.emitChat([list](ChatListener& l) { l.onOfflineMessagesReceived(list); });
         c.emitChat([](ChatListener& l) { l.onUnreadMessagesCountChanged(); });
     }
-    c.emitChat([list](ChatListener& l) { l.onOfflineMessagesFinished(list); });
-    c.emitChat([commands](ChatListener& l) { l.onOfflineCmdMessagesFinished(commands); });
+    c.offlineMessages.insert(c.offlineMessages.end(), list.begin(), list.end());
+    c.offlineCommands.insert(c.offlineCommands.end(), commands.begin(), commands.end());
+    if (wire::flag(frame, "more")) return;
+    c.emitChat([all = std::move(c.offlineMessages)](ChatListener& l) { l.onOfflineMessagesFinished(all); });
+    c.emitChat([all = std::move(c.offlineCommands)](ChatListener& l) { l.onOfflineCmdMessagesFinished(all); });
+    c.offlineArriving = false;
+    c.offlineMessages.clear();
+    c.offlineCommands.clear();
 }
 
 // ---- downloads ----

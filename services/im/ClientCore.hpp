@@ -97,6 +97,10 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
     std::map<std::string, ImConversationPtr> conversations;
     std::map<std::string, std::weak_ptr<ImMessage>> liveMessages;
     std::vector<ImGroup> groupsCache;  // mirrors the store, kept for fast reads
+    // What waited for this account, while it arrives frame by frame (main thread only).
+    bool offlineArriving = false;
+    std::vector<ImMessagePtr> offlineMessages;
+    std::vector<ImMessagePtr> offlineCommands;
 
     // Settings kept outside any user's store: they are needed before a login.
     base::Value settings;

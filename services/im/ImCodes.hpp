@@ -74,6 +74,10 @@ inline constexpr int NotFound = 1019;
 inline constexpr int Banned = 1020;
 // One client address asked for more than its share (registrations, sessions).
 inline constexpr int RateLimited = 1021;
+// The receiver has as much waiting as it keeps from this sender: try later.
+inline constexpr int QueueFull = 1022;
+// The account's (or the service's) attachments are over their quota.
+inline constexpr int QuotaExceeded = 1023;
 inline constexpr int CallBusy = 1030;
 inline constexpr int ChatroomNotFound = 1040;
 inline constexpr int AlreadyInChatroom = 1041;

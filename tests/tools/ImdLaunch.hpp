@@ -87,6 +87,15 @@ class HubLink {
         }
     }
 
+    // The next frame the hub sends (an event after a call's reply); nothing
+    // when the link closed or nothing came in time. `bytes` is its size.
+    std::optional<base::Value> next(std::size_t* bytes = nullptr) {
+        base::Value frame;
+        if (!connected_ || im::frames::read(socket_.fd(), frame) != im::frames::ReadResult::Frame) return std::nullopt;
+        if (bytes) *bytes = im::frames::encode(frame).size();
+        return frame;
+    }
+
     // The error code of a reply; 0 for a success, -1 for no reply at all.
     static int errorOf(const std::optional<base::Value>& reply) {
         if (!reply) return -1;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Heap.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/base/StopSignals.hpp"
 #include "services/im/hub/HubSamples.hpp"
@@ -48,6 +49,10 @@ std::optional<im::ImChatroom> roomFrom(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Frames and attachments of megabytes come and go on many threads: each
+    // such block is a mapping of its own, given back to the system once
+    // freed, so that the hub's memory follows what it keeps.
+    base::keepFreedHeap(std::size_t{1} << 20);
     auto& loop = base::RunLoop::main();
     // Posted, so that a signal before the loop runs still ends it.
     const auto stopSignals = base::onStopSignals([&loop] { loop.post([&loop] { loop.quit(); }); });

@@ -2,8 +2,6 @@
 
 #include "services/im/hub/HubState.hpp"
 
-#include "platform/base/Text.hpp"
-
 namespace im {
 
 using base::Value;
@@ -30,12 +28,7 @@ ImHub::Reply ImHub::handlePush(Request& r) {
         return ok({{"options", wire::toJson(me.push)}});
     }
     if (r.op == "setPushNickname") {
-        auto nickname = wire::str(r.body, "nickname");
-        // The name stands in the notices others' devices show.
-        if (base::text::hasControlCharacters(nickname)) {
-            return fail(ImErrorCode::InvalidArgument, "nickname holds control characters");
-        }
-        me.push.nickname = std::move(nickname);
+        me.push.nickname = wire::str(r.body, "nickname");
         return ok({{"options", wire::toJson(me.push)}});
     }
     return nullptr;
@@ -50,7 +43,7 @@ void ImHub::sendCallStatus(const CallState& call, const std::string& user, ImCal
                   {"status", static_cast<int>(status)},
                   {"connect", static_cast<int>(status == ImCallStatus::Accepted ? ImCallConnectType::Direct
                                                                                  : ImCallConnectType::None)}};
-    deliver(user, Value{{"ev", "callStatus"}, {"session", session}, {"reason", static_cast<int>(reason)}}, false);
+    deliverLive(user, Value{{"ev", "callStatus"}, {"session", session}, {"reason", static_cast<int>(reason)}});
 }
 
 void ImHub::endCall(const std::string& id, ImCallEndReason reason) {
@@ -137,7 +130,7 @@ ImHub::Reply ImHub::handleCall(Request& r) {
     }
     if (r.op == "mute") {
         call.muted[r.user] = wire::flag(r.body, "mute");
-        deliver(peer, Value{{"ev", "callMute"}, {"id", id}, {"mute", call.muted[r.user]}}, false);
+        deliverLive(peer, Value{{"ev", "callMute"}, {"id", id}, {"mute", call.muted[r.user]}});
         return ok();
     }
     // A video frame for the peer's display; a muted side still sends pictures.
@@ -146,13 +139,13 @@ ImHub::Reply ImHub::handleCall(Request& r) {
         if (!wire::callAudioSamples(r.body)) return fail(ImErrorCode::InvalidArgument, "not a sound chunk");
         // A muted member's microphone is closed: the partner hears nothing of it.
         if (call.muted[r.user]) return ok();
-        deliver(peer, Value{{"ev", "callAudio"}, {"id", id}, {"data", r.body["data"]}, {"n", r.body["n"]}}, false);
+        deliverLive(peer, Value{{"ev", "callAudio"}, {"id", id}, {"data", r.body["data"]}, {"n", r.body["n"]}});
         return ok();
     }
     Value frame = r.body;
     frame.erase("op");
     frame["ev"] = "callFrame";
-    deliver(peer, std::move(frame), false);
+    deliverLive(peer, std::move(frame));
     return ok();
 }
 

@@ -49,27 +49,31 @@ ImHub::Reply ImHub::handleContact(Request& r) {
     if (r.op == "friendRequest") {
         if (other == accounts_.end()) return fail(ImErrorCode::AccountNotFound, "no such user");
         if (hub::contains(other->second->blocked, r.user)) return fail(ImErrorCode::Blocked, "blocked by user");
+        if (!deliver(name, Value{{"ev", "friendRequest"}, {"from", r.user}, {"message", wire::str(r.body, "message")}},
+                     Cause{r.user, {}})) {
+            return fail(ImErrorCode::QueueFull, "the user has too many requests and messages waiting; try again later");
+        }
         other->second->requestsFrom.insert(r.user);
-        deliver(name, Value{{"ev", "friendRequest"}, {"from", r.user}, {"message", wire::str(r.body, "message")}});
         return ok();
     }
     if (r.op == "acceptFriend" || r.op == "declineFriend") {
         if (other == accounts_.end()) return fail(ImErrorCode::AccountNotFound, "no such user");
         if (!me.requestsFrom.erase(name)) return fail(ImErrorCode::NotFound, "no request from this user");
         if (r.op == "declineFriend") {
-            deliver(name, Value{{"ev", "buddyDeclined"}, {"from", r.user}, {"reason", wire::str(r.body, "reason")}});
+            notify(name, Value{{"ev", "buddyDeclined"}, {"from", r.user}, {"reason", wire::str(r.body, "reason")}},
+                   r.user);
             return ok();
         }
         addBuddy(me, name);
         addBuddy(*other->second, r.user);
-        deliver(name, Value{{"ev", "buddyAccepted"}, {"from", r.user}, {"list", listOf(*other->second)}});
+        notify(name, Value{{"ev", "buddyAccepted"}, {"from", r.user}, {"list", listOf(*other->second)}}, r.user);
         return ok({{"list", listOf(me)}});
     }
     if (r.op == "removeBuddy") {
         dropBuddy(me, name);
         if (other != accounts_.end()) {
             dropBuddy(*other->second, r.user);
-            deliver(name, Value{{"ev", "buddyRemoved"}, {"from", r.user}, {"list", listOf(*other->second)}});
+            notify(name, Value{{"ev", "buddyRemoved"}, {"from", r.user}, {"list", listOf(*other->second)}}, r.user);
         }
         return ok({{"list", listOf(me)}});
     }

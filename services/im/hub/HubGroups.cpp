@@ -12,10 +12,6 @@ namespace {
 // public groups carries both.
 constexpr std::size_t kMaxGroupSubject = 64;
 constexpr std::size_t kMaxGroupDescription = 512;
-// Every member reads both in the lists of groups: no control character or
-// direction override, though a description keeps its line breaks.
-constexpr const char* kSubjectControls = "subject holds control characters";
-constexpr const char* kDescriptionControls = "description holds control characters";
 
 }  // namespace
 
@@ -37,13 +33,15 @@ ImGroup ImHub::groupView(const GroupState& g, bool withMembers, const std::strin
     return out;
 }
 
-void ImHub::removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool notify) {
+void ImHub::removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool tell) {
     hub::erase(g.info.occupants, user);
     hub::erase(g.info.members, user);
-    if (notify) {
-        deliver(user, Value{{"ev", "leftGroup"},
-                            {"group", wire::toJson(groupView(g, false, user))},
-                            {"reason", static_cast<int>(reason)}});
+    if (tell) {
+        notify(user,
+               Value{{"ev", "leftGroup"},
+                     {"group", wire::toJson(groupView(g, false, user))},
+                     {"reason", static_cast<int>(reason)}},
+               g.info.owner);
     }
 }
 
@@ -80,12 +78,6 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (base::text::length(info.groupDescription) > kMaxGroupDescription) {
             return fail(ImErrorCode::InvalidArgument, "description too long");
         }
-        if (base::text::hasControlCharacters(info.groupSubject)) {
-            return fail(ImErrorCode::InvalidArgument, kSubjectControls);
-        }
-        if (base::text::hasControlCharacters(info.groupDescription, true)) {
-            return fail(ImErrorCode::InvalidArgument, kDescriptionControls);
-        }
         info.owner = r.user;
         info.occupants = {r.user};
         auto style = wire::num(r.body, "style");
@@ -110,11 +102,13 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         }
         for (const auto& name : invitees) {
             if (hub::contains(state.info.occupants, name)) {
-                deliver(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(state, true, name))},
-                                    {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}});
+                notify(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(state, true, name))},
+                                   {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}},
+                       r.user);
             } else if (state.invitations.count(name)) {
-                deliver(name, Value{{"ev", "groupInvitation"}, {"groupId", id}, {"inviter", r.user},
-                                    {"message", wire::str(r.body, "welcome")}});
+                notify(name, Value{{"ev", "groupInvitation"}, {"groupId", id}, {"inviter", r.user},
+                                   {"message", wire::str(r.body, "welcome")}},
+                       r.user);
             }
         }
         return groupReply(state);
@@ -177,9 +171,13 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         }
         if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
         if (isMember) return fail(ImErrorCode::AlreadyMember, "already a member");
+        if (!deliver(info.owner, Value{{"ev", "groupApplication"}, {"groupId", id}, {"groupName", info.groupSubject},
+                                       {"applicant", r.user}, {"reason", wire::str(r.body, "message")}},
+                     Cause{r.user, {}})) {
+            return fail(ImErrorCode::QueueFull,
+                        "the owner has too many applications and messages waiting; try again later");
+        }
         g.applicants.insert(r.user);
-        deliver(info.owner, Value{{"ev", "groupApplication"}, {"groupId", id}, {"groupName", info.groupSubject},
-                                  {"applicant", r.user}, {"reason", wire::str(r.body, "message")}});
         return groupReply(g, false);
     }
     if (r.op == "acceptApplication" || r.op == "declineApplication") {
@@ -187,14 +185,16 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         auto applicant = wire::str(r.body, "applicant");
         if (!g.applicants.erase(applicant)) return fail(ImErrorCode::NotFound, "no such application");
         if (r.op == "declineApplication") {
-            deliver(applicant, Value{{"ev", "applicationDeclined"}, {"groupId", id}, {"groupName", info.groupSubject},
-                                     {"from", r.user}, {"reason", wire::str(r.body, "reason")}});
+            notify(applicant, Value{{"ev", "applicationDeclined"}, {"groupId", id}, {"groupName", info.groupSubject},
+                                    {"from", r.user}, {"reason", wire::str(r.body, "reason")}},
+                   r.user);
             return ok();
         }
         if (full()) return fail(ImErrorCode::GroupFull, "group is full");
         info.occupants.push_back(applicant);
         info.members.push_back(applicant);
-        deliver(applicant, Value{{"ev", "applicationAccepted"}, {"group", wire::toJson(groupView(g, true, applicant))}});
+        notify(applicant, Value{{"ev", "applicationAccepted"}, {"group", wire::toJson(groupView(g, true, applicant))}},
+               r.user);
         return ok();
     }
     if (r.op == "acceptInvitation") {
@@ -214,8 +214,9 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (inv == g.invitations.end()) return fail(ImErrorCode::NotFound, "no such invitation");
         auto inviter = inv->second;
         g.invitations.erase(inv);
-        deliver(inviter, Value{{"ev", "invitationDeclined"}, {"groupId", id}, {"invitee", r.user},
-                               {"reason", wire::str(r.body, "reason")}});
+        notify(inviter, Value{{"ev", "invitationDeclined"}, {"groupId", id}, {"invitee", r.user},
+                              {"reason", wire::str(r.body, "reason")}},
+               r.user);
         return ok();
     }
     if (r.op == "leaveGroup") {
@@ -238,8 +239,9 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             hub::erase(info.bans, name);
             info.occupants.push_back(name);
             info.members.push_back(name);
-            deliver(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(g, true, name))},
-                                {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}});
+            notify(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(g, true, name))},
+                               {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}},
+                   r.user);
         }
         return groupReply(g);
     }
@@ -269,10 +271,9 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             return fail(ImErrorCode::InvalidArgument, "empty subject");
         }
         if (base::text::length(subject) > kMaxGroupSubject) return fail(ImErrorCode::InvalidArgument, "subject too long");
-        if (base::text::hasControlCharacters(subject)) return fail(ImErrorCode::InvalidArgument, kSubjectControls);
         info.groupSubject = subject;
         for (const auto& user : info.occupants) {
-            deliver(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}}, false);
+            deliverLive(user, Value{{"ev", "groupUpdated"}, {"group", wire::toJson(groupView(g, true, user))}});
         }
         return groupReply(g);
     }
@@ -326,7 +327,7 @@ ImHub::Reply ImHub::handleRoom(Request& r) {
             return fail(ImErrorCode::ChatroomFull, "chat room is full");
         }
         for (const auto& user : room.occupants) {
-            deliver(user, Value{{"ev", "roomJoined"}, {"room", view()}, {"user", r.user}}, false);
+            deliverLive(user, Value{{"ev", "roomJoined"}, {"room", view()}, {"user", r.user}});
         }
         room.occupants.push_back(r.user);
         return ok({{"room", view()}});
@@ -334,7 +335,7 @@ ImHub::Reply ImHub::handleRoom(Request& r) {
     if (r.op == "leaveRoom") {
         hub::erase(room.occupants, r.user);
         for (const auto& user : room.occupants) {
-            deliver(user, Value{{"ev", "roomLeft"}, {"room", view()}, {"user", r.user}}, false);
+            deliverLive(user, Value{{"ev", "roomLeft"}, {"room", view()}, {"user", r.user}});
         }
         return ok();
     }
@@ -364,8 +365,8 @@ void ImHub::kickFromChatroom(const std::string& roomId, const std::string& user)
     auto it = rooms_.find(roomId);
     if (it == rooms_.end() || !hub::contains(it->second->occupants, user)) return;
     hub::erase(it->second->occupants, user);
-    deliver(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
-                        {"reason", static_cast<int>(ImChatroomLeaveReason::BeRemoved)}}, false);
+    deliverLive(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
+                            {"reason", static_cast<int>(ImChatroomLeaveReason::BeRemoved)}});
 }
 
 void ImHub::destroyChatroom(const std::string& roomId) {
@@ -373,8 +374,8 @@ void ImHub::destroyChatroom(const std::string& roomId) {
     auto it = rooms_.find(roomId);
     if (it == rooms_.end()) return;
     for (const auto& user : it->second->occupants) {
-        deliver(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
-                            {"reason", static_cast<int>(ImChatroomLeaveReason::Destroyed)}}, false);
+        deliverLive(user, Value{{"ev", "roomRemoved"}, {"room", wire::toJson(it->second->info)},
+                                {"reason", static_cast<int>(ImChatroomLeaveReason::Destroyed)}});
     }
     rooms_.erase(it);
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/base/Log.hpp"
 #include "services/im/hub/HubState.hpp"
 
 namespace im {
@@ -84,9 +85,10 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
                 robotAnswer(m.to, r.user,
                             asked && asked->kind == ImBodyKind::Text ? asked->text : std::string(),
                             m.timestamp);
-            } else {
-                routeMessage(m.to, out, r.user);
+            } else if (!routeMessage(m.to, out, Cause{r.user, {}}, r.user)) {
+                return fail(ImErrorCode::QueueFull, "the receiver has too many messages waiting; try again later");
             }
+            attachmentsReferred(m);
             return ok();
         }
         m.groupSenderName = r.user;
@@ -95,11 +97,15 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
             auto g = groups_.find(m.to);
             if (g == groups_.end()) return fail(ImErrorCode::GroupNotFound, "no such group");
             if (!hub::contains(g->second->info.occupants, r.user)) return fail(ImErrorCode::NotMember, "not in group");
+            attachmentsReferred(m);
             for (const auto& user : g->second->info.occupants) {
                 if (user == r.user) continue;
                 auto acc = accounts_.find(user);
                 if (acc == accounts_.end() || acc->second->blockedGroups.count(m.to)) continue;
-                routeMessage(user, out, m.to);
+                // The others have it, so the message is sent; a member who is
+                // away and whose queue holds the group's share learns at sign-in
+                // how many of the group's messages did not wait.
+                if (!routeMessage(user, out, Cause{r.user, m.to}, m.to)) ++acc->second->missed[m.to];
             }
             return ok();
         }
@@ -108,36 +114,42 @@ ImHub::Reply ImHub::handleMessage(Request& r) {
         if (!hub::contains(room->second->occupants, r.user)) return fail(ImErrorCode::NotMember, "not in chat room");
         for (const auto& user : room->second->occupants) {
             // Chat rooms keep nothing for absent members.
-            if (user != r.user) deliver(user, Value{{"ev", "message"}, {"message", out}}, false);
+            if (user != r.user) deliverLive(user, Value{{"ev", "message"}, {"message", out}});
         }
         return ok();
     }
     if (r.op == "readAck") {
         auto to = wire::str(r.body, "to");
         if (!accounts_.count(to)) return fail(ImErrorCode::AccountNotFound, "no such user");
-        deliver(to, Value{{"ev", "readAck"}, {"id", wire::str(r.body, "id")}, {"from", r.user}});
+        Value receipt{{"ev", "readAck"}, {"id", wire::str(r.body, "id")}, {"from", r.user}};
+        if (!deliver(to, std::move(receipt), Cause{r.user, {}})) {
+            return fail(ImErrorCode::QueueFull, "the receiver has too many messages waiting; try again later");
+        }
         return ok();
     }
     return nullptr;
 }
 
-void ImHub::routeMessage(const std::string& to, const Value& wireMessage, const std::string& chatter) {
+bool ImHub::routeMessage(const std::string& to, const Value& wireMessage, const Cause& cause,
+                         const std::string& chatter) {
     if (connectionsOf(to).empty()) {
+        if (!deliver(to, Value{{"ev", "message"}, {"message", wireMessage}}, cause)) return false;
         notePush(to, wire::messageFromWire(wireMessage), chatter);
-        deliver(to, Value{{"ev", "message"}, {"message", wireMessage}});
-        return;
+        return true;
     }
     if (deliveryDelay_ > 0) {
         loop_.postAfter(
             deliveryDelay_,
-            [this, to, event = Value{{"ev", "message"}, {"message", wireMessage}}]() mutable {
+            [this, to, cause, event = Value{{"ev", "message"}, {"message", wireMessage}}]() mutable {
                 std::lock_guard lock(mutex_);
-                deliver(to, std::move(event));
+                if (!deliver(to, std::move(event), cause)) {
+                    base::logWarning("imd: a delayed message found its receiver gone and its queue full");
+                }
             },
             owner());
-        return;
+        return true;
     }
-    deliver(to, Value{{"ev", "message"}, {"message", wireMessage}});
+    return deliver(to, Value{{"ev", "message"}, {"message", wireMessage}}, cause);
 }
 
 void ImHub::notePush(const std::string& user, const ImMessage& m, const std::string& chatter) {
@@ -177,7 +189,9 @@ void ImHub::robotAnswer(const std::string& robot, const std::string& user, const
         answer.ext = Value{{"em_robot_message", true},
                            {"msgtype", {{"choice", {{"title", r.menuTitle}, {"list", r.menu}}}}}};
     }
-    deliver(user, Value{{"ev", "message"}, {"message", wire::toWire(answer)}});
+    if (!deliver(user, Value{{"ev", "message"}, {"message", wire::toWire(answer)}}, Cause{robot, {}})) {
+        base::logInfo("imd: a robot's answer cannot wait for its member");
+    }
 }
 
 }  // namespace im

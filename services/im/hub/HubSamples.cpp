@@ -64,7 +64,7 @@ bool ImHub::addSampleFriendRequest(const std::string& from, const std::string& t
     if (from.empty() || to.empty() || from == to) return false;
     heldAccount(from);
     if (!heldAccount(to).requestsFrom.insert(from).second) return true;
-    deliver(to, Value{{"ev", "friendRequest"}, {"from", from}, {"message", message}});
+    deliver(to, Value{{"ev", "friendRequest"}, {"from", from}, {"message", message}}, Cause{from, {}});
     return true;
 }
 
@@ -80,8 +80,10 @@ bool ImHub::addSampleGroupApplication(const std::string& groupId, const std::str
     }
     heldAccount(applicant);
     if (!g.applicants.insert(applicant).second) return true;
-    deliver(g.info.owner, Value{{"ev", "groupApplication"}, {"groupId", groupId}, {"groupName", g.info.groupSubject},
-                                {"applicant", applicant}, {"reason", reason}});
+    deliver(g.info.owner,
+            Value{{"ev", "groupApplication"}, {"groupId", groupId}, {"groupName", g.info.groupSubject},
+                  {"applicant", applicant}, {"reason", reason}},
+            Cause{applicant, {}});
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The hub's records; private to the hub's sources.
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,17 @@
 #include "services/im/hub/ImHub.hpp"
 
 namespace im {
+
+// An event waiting for its member to sign in.
+struct ImHub::Waiting {
+    std::uint64_t seq = 0;
+    base::Value event;
+    std::size_t bytes = 0;
+    Cause cause;
+    // Ids of the uploads its message refers to.
+    std::vector<std::string> uploads;
+    bool isMessage() const { return wire::str(event, "ev") == "message"; }
+};
 
 struct ImHub::Account {
     std::string password;
@@ -23,7 +36,12 @@ struct ImHub::Account {
     ImPushOptions push{ImPushDisplayStyle::SimpleBanner, {}, ImPushNoDisturbStatus::Off, -1, -1};
     std::set<std::string> ignoredGroups;
     std::set<std::string> blockedGroups;
-    std::deque<base::Value> offline;
+    // What waits for the next sign-in, oldest first, and its bytes.
+    std::deque<Waiting> offline;
+    std::size_t offlineBytes = 0;
+    std::uint64_t lastWaiting = 0;
+    // Groups' messages that could not wait, by group, told at the next sign-in.
+    std::map<std::string, std::size_t> missed;
     bool autoAcceptInvitations = true;
     bool everLoggedIn = false;
     // Known only from sample relations: no login until the administrator (or
@@ -92,6 +110,16 @@ inline bool contains(const std::vector<std::string>& list, const std::string& it
 }
 
 inline void erase(std::vector<std::string>& list, const std::string& item) { std::erase(list, item); }
+
+// The id of an attachment served at `address` (or the id itself).
+inline std::string attachmentId(const std::string& address) {
+    const auto slash = address.rfind('/');
+    return slash == std::string::npos ? address : address.substr(slash + 1);
+}
+
+// What is wrong with a text of the request, or nothing. Every request passes
+// here before an operation reads it, so a field added later keeps the rule.
+std::optional<std::string> unfitText(const base::Value& request);
 
 }  // namespace hub
 }  // namespace im

@@ -59,6 +59,7 @@ Value ImHub::handle(ConnectionId id, const Value& body) {
     static const std::set<std::string> open = {"register", "adminRegister", "login", "resume", "fetchAttachment",
                                                "attachmentBase"};
     if (r.user.empty() && !open.count(r.op)) return fail(ImErrorCode::NotLoggedIn, "not logged in");
+    if (auto wrong = hub::unfitText(body)) return fail(ImErrorCode::InvalidArgument, *wrong);
     using Handler = Reply (ImHub::*)(Request&);
     for (Handler h : {&ImHub::handleSession, &ImHub::handleMessage, &ImHub::handleContact, &ImHub::handleGroup,
                       &ImHub::handleRoom, &ImHub::handlePush, &ImHub::handleCall}) {
@@ -88,11 +89,11 @@ ImHub::Reply ImHub::handleSession(Request& r) {
         if (!bytes) return fail(ImErrorCode::NotFound, "no such attachment");
         return ok({{"data", wire::base64Encode(*bytes)}});
     }
-    if (r.op == "upload") {
-        auto data = wire::base64Decode(wire::str(r.body, "data"));
-        if (!data) return fail(ImErrorCode::InvalidArgument, "attachment is not base64");
-        if (data->size() > kMaxAttachmentBytes) return fail(ImErrorCode::MessageTooLarge, "attachment too large");
-        return ok({{"url", storeAttachment(std::move(*data))}});
+    if (r.op == "upload") return upload(r);
+    if (r.op == "offlineReceived") {
+        waitingTaken(r.user, static_cast<std::uint64_t>(std::max<std::int64_t>(0, wire::num(r.body, "through"))));
+        if (!accounts_.at(r.user)->offline.empty()) sendWaiting(r.user, r.connection);
+        return ok();
     }
     return nullptr;
 }
@@ -156,15 +157,8 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     if (unreachable_.count(user)) return fail(ImErrorCode::ServerUnreachable, "server unreachable");
     Account& acc = *it->second;
     auto& c = *connections_.at(r.connection);
-    if (!c.address.empty() && c.user.empty()) {
-        // Sessions of this account end with this sign-in: they do not count.
-        const auto signedIn = std::count_if(connections_.begin(), connections_.end(), [&](const auto& kv) {
-            const auto& other = *kv.second;
-            return other.address == c.address && !other.user.empty() && other.user != user;
-        });
-        if (static_cast<std::size_t>(signedIn) >= kSignedInPerAddress) {
-            return fail(ImErrorCode::RateLimited, "too many sessions from this address");
-        }
+    if (!acc.managed) {
+        if (auto refused = sessionRefused(c, user)) return *refused;
     }
     std::string token;
     if (resume) {
@@ -185,8 +179,29 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     c.user = user;
     c.device = device;
     acc.everLoggedIn = true;
-    flushOffline(user, r.connection);
+    sendWaiting(user, r.connection);
     return ok({{"user", user}, {"token", token}});
+}
+
+std::optional<ImHub::Reply> ImHub::sessionRefused(const Connection& c, const std::string& user) const {
+    if (c.address.empty() || !c.user.empty()) return std::nullopt;
+    // Sessions of this account end with this sign-in: they do not count.
+    std::size_t fromAddress = 0;
+    std::size_t inAll = 0;
+    for (const auto& [id, other] : connections_) {
+        if (other->address.empty() || other->user.empty() || other->user == user) continue;
+        auto account = accounts_.find(other->user);
+        if (account == accounts_.end() || account->second->managed) continue;
+        ++inAll;
+        if (other->address == c.address) ++fromAddress;
+    }
+    if (fromAddress >= kSignedInPerAddress) {
+        return fail(ImErrorCode::RateLimited, "too many sessions from this address");
+    }
+    if (inAll >= kClientSessions) {
+        return fail(ImErrorCode::RateLimited, "every place for accounts clients registered is taken");
+    }
+    return std::nullopt;
 }
 
 void ImHub::endSessions(const std::string& user, const char* event, ConnectionId except) {
@@ -196,21 +211,6 @@ void ImHub::endSessions(const std::string& user, const char* event, ConnectionId
         c->user.clear();
         c->link->close();
     }
-}
-
-void ImHub::flushOffline(const std::string& user, ConnectionId to) {
-    auto& acc = *accounts_.at(user);
-    Value messages = Value::array();
-    std::deque<Value> queue;
-    queue.swap(acc.offline);
-    for (auto& event : queue) {
-        if (wire::str(event, "ev") == "message") {
-            messages.push_back(std::move(event["message"]));
-        } else {
-            pushTo(to, std::move(event));
-        }
-    }
-    pushTo(to, Value{{"ev", "offline"}, {"messages", std::move(messages)}});
 }
 
 // ---- delivery ----
@@ -228,16 +228,21 @@ void ImHub::pushTo(ConnectionId id, Value event) {
     if (it != connections_.end()) it->second->link->push(std::move(event));
 }
 
-void ImHub::deliver(const std::string& user, Value event, bool queueWhenOffline) {
+bool ImHub::deliver(const std::string& user, Value event, const Cause& cause) {
     auto live = connectionsOf(user);
-    if (live.empty()) {
-        auto acc = accounts_.find(user);
-        if (queueWhenOffline && acc != accounts_.end() && !acc->second->robot) {
-            acc->second->offline.push_back(std::move(event));
-        }
-        return;
-    }
+    if (live.empty()) return wait(user, std::move(event), cause);
     for (auto id : live) pushTo(id, event);
+    return true;
+}
+
+void ImHub::deliverLive(const std::string& user, Value event) {
+    for (auto id : connectionsOf(user)) pushTo(id, event);
+}
+
+void ImHub::notify(const std::string& user, Value event, const std::string& sender) {
+    if (!deliver(user, std::move(event), Cause{sender, {}})) {
+        base::logInfo("imd: a notice for a member whose queue is full is left out; the lists tell it at sign-in");
+    }
 }
 
 // ---- attachments ----
@@ -251,11 +256,16 @@ std::string ImHub::storeAttachment(std::string bytes) {
 
 std::optional<std::string> ImHub::attachment(const std::string& addressOrId) const {
     std::lock_guard lock(mutex_);
-    auto slash = addressOrId.rfind('/');
-    auto id = slash == std::string::npos ? addressOrId : addressOrId.substr(slash + 1);
-    auto it = attachments_.find(id);
-    if (it == attachments_.end()) return std::nullopt;
-    return it->second;
+    const auto id = hub::attachmentId(addressOrId);
+    if (auto it = attachments_.find(id); it != attachments_.end()) return it->second;
+    auto it = uploads_.find(id);
+    // One whose time is up is gone, whether or not the sweep has come by.
+    const double now = loop_.now();
+    if (it == uploads_.end() || (it->second.waiting == 0 && now >= it->second.keepUntil) ||
+        now >= it->second.uploaded + kLongestAttachmentSeconds) {
+        return std::nullopt;
+    }
+    return it->second.bytes;
 }
 
 void ImHub::setAttachmentBaseUrl(std::string base) {
@@ -290,7 +300,10 @@ void ImHub::setAdministratorSecret(std::string secret) {
 void ImHub::removeAccount(const std::string& user) {
     std::lock_guard lock(mutex_);
     endSessions(user, "accountRemoved");
-    accounts_.erase(user);
+    auto it = accounts_.find(user);
+    if (it == accounts_.end()) return;
+    for (const auto& waiting : it->second->offline) forgetWaiting(*it->second, waiting);
+    accounts_.erase(it);
 }
 
 void ImHub::loginElsewhere(const std::string& user) {
@@ -363,6 +376,11 @@ std::size_t ImHub::offlineCount(const std::string& user) const {
     std::lock_guard lock(mutex_);
     auto it = accounts_.find(user);
     return it == accounts_.end() ? 0 : it->second->offline.size();
+}
+
+std::size_t ImHub::uploadedAttachmentCount() const {
+    std::lock_guard lock(mutex_);
+    return uploads_.size();
 }
 
 }  // namespace im

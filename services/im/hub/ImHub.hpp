@@ -51,11 +51,41 @@ public:
     static constexpr std::size_t kMaxAttachmentBytes = 10 * 1024 * 1024;
     // What one client address may do, so that one client cannot take every
     // place: register this many accounts an hour (run-loop clock), and keep
-    // this many connections signed in at once. Links inside the process
-    // (no address) are not counted.
+    // this many connections of accounts clients registered signed in at once;
+    // those accounts hold at most kClientSessions places in all. Accounts the
+    // administrator opened (members) are not counted: they always get in.
+    // Links inside the process (no address) are not counted either.
     static constexpr std::size_t kRegistrationsPerAddress = 10;
     static constexpr double kRegistrationWindowSeconds = 3600;
     static constexpr std::size_t kSignedInPerAddress = 32;
+    static constexpr std::size_t kClientSessions = 384;
+    // What waits for a member who is away: this many events and bytes. One
+    // sender (or one group) fills at most a quarter of it and senders who are
+    // not the member's buddies, and groups, together at most half, so a
+    // stranger's flood leaves room for friends; what one account has waiting
+    // for all others is bounded too. A sender whose message cannot wait is
+    // told so; a group's message reaches the members it can, and one who is
+    // away learns at sign-in how many of the group's messages did not wait.
+    static constexpr std::size_t kWaitingPerMember = 1000;
+    static constexpr std::size_t kWaitingBytesPerMember = 4u << 20;
+    static constexpr std::size_t kWaitingBytesPerSender = 16u << 20;
+    // Waiting events go out in frames of about this many bytes, the next one
+    // once the client has taken the last; an event leaves the queue only then.
+    static constexpr std::size_t kWaitingFrameBytes = 1u << 20;
+    // Uploaded attachments: what one account and what all accounts keep
+    // stored; accounts that clients registered themselves share at most half
+    // of the whole.
+    static constexpr std::size_t kAttachmentBytesPerAccount = 32u << 20;
+    static constexpr std::size_t kAttachmentBytesInAll = 256u << 20;
+    // An upload no message refers to goes after ten minutes; one that a
+    // message refers to stays a day after its upload, and while a message
+    // waiting for its receiver refers to it, until a day after that message
+    // was handed over; a week after its upload at the most (run-loop clock).
+    static constexpr double kUnsentAttachmentSeconds = 600;
+    static constexpr double kAttachmentSeconds = 86400;
+    static constexpr double kLongestAttachmentSeconds = 7 * 86400;
+    // Texts in requests (names, subjects, reasons, passwords...) are at most this long.
+    static constexpr std::size_t kMaxTextBytes = kMaxMessageBytes;
 
     explicit ImHub(base::RunLoop& loop = base::RunLoop::main());
     ~ImHub();
@@ -72,7 +102,9 @@ public:
     // The loop its timed work runs on.
     base::RunLoop& runLoop() const { return loop_; }
 
-    // Attachments: stored bytes and the address they are served at.
+    // Attachments: stored bytes and the address they are served at. What
+    // the hub stores itself this way (a test's) stays; clients' uploads are
+    // held to the quotas and times above.
     std::string storeAttachment(std::string bytes);
     std::optional<std::string> attachment(const std::string& addressOrId) const;
     void setAttachmentBaseUrl(std::string base);
@@ -111,7 +143,9 @@ public:
     std::vector<PushNotice> pushOutbox() const;
     void clearPushOutbox();
     bool isOnline(const std::string& user) const;
+    // Events waiting for the account, and how many attachments clients uploaded are kept.
     std::size_t offlineCount(const std::string& user) const;
+    std::size_t uploadedAttachmentCount() const;
     std::optional<ImGroup> group(const std::string& id) const;
     // The push options the hub keeps for the account; none for an unknown one.
     std::optional<ImPushOptions> pushOptions(const std::string& user) const;
@@ -136,6 +170,23 @@ private:
     struct RoomState;
     struct CallState;
     struct Request;
+    struct Waiting;
+    // A client's upload and how long it stays.
+    struct Upload {
+        std::string bytes;
+        std::string owner;
+        bool byClient = false;  // the owner is an account a client registered
+        double uploaded = 0;
+        double keepUntil = 0;
+        int waiting = 0;  // messages waiting for their receivers that refer to it
+        bool referred = false;
+    };
+    // Who caused an event that waits for a member: the sender, and the group
+    // when it is a group's message (a group has a share of its own).
+    struct Cause {
+        std::string sender;
+        std::string group;
+    };
 
     using Reply = base::Value;
 
@@ -151,20 +202,43 @@ private:
     Reply login(Request& r, bool resume);
     Reply registerAccount(Request& r);
     Reply adminRegister(Request& r);
-    void flushOffline(const std::string& user, ConnectionId to);
+    // Refused when the client's address or all client-registered accounts hold their share of places.
+    std::optional<Reply> sessionRefused(const Connection& c, const std::string& user) const;
     void endSessions(const std::string& user, const char* event, ConnectionId except = 0);
 
-    // Delivers an event to every live connection of the user, or queues it.
-    void deliver(const std::string& user, base::Value event, bool queueWhenOffline = true);
+    // Delivers an event to every live connection of the user, or keeps it
+    // waiting; false when it cannot wait (the member's queue holds the
+    // cause's share). Events of a robot's or an unknown account go nowhere.
+    bool deliver(const std::string& user, base::Value event, const Cause& cause);
+    // Delivers to live connections only: nothing waits (rooms, calls, updates).
+    void deliverLive(const std::string& user, base::Value event);
+    bool wait(const std::string& user, base::Value event, const Cause& cause);
+    // The next frame of what waits for `user`, on connection `to`.
+    void sendWaiting(const std::string& user, ConnectionId to);
+    // The client took what waits up to `through`: it leaves the queue.
+    void waitingTaken(const std::string& user, std::uint64_t through);
+    void forgetWaiting(Account& account, const Waiting& waiting);
     void pushTo(ConnectionId id, base::Value event);
     std::vector<ConnectionId> connectionsOf(const std::string& user) const;
-    void routeMessage(const std::string& to, const base::Value& wireMessage, const std::string& chatter);
+    // False when it cannot wait for an offline receiver.
+    bool routeMessage(const std::string& to, const base::Value& wireMessage, const Cause& cause,
+                      const std::string& chatter);
+    Reply upload(Request& r);
+    // A message that refers to uploads keeps them longer.
+    void attachmentsReferred(const ImMessage& message);
+    void sweepUploads();
+    // Looks for uploads past their time a while later, while any are kept.
+    void sweepLater();
+    void forgetUpload(std::map<std::string, Upload>::iterator it);
     void notePush(const std::string& user, const ImMessage& message, const std::string& chatter);
     void robotAnswer(const std::string& robot, const std::string& user, const std::string& asked,
                      std::int64_t afterMs);
 
     ImGroup groupView(const GroupState& g, bool withMembers, const std::string& viewer) const;
-    void removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool notify);
+    void removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool tell);
+    // A notice of what changed (a buddy, a group); one that cannot wait is
+    // left out: the member reads the lists again at sign-in.
+    void notify(const std::string& user, base::Value event, const std::string& sender);
     void dropGroup(const std::string& id, const std::string& except);
     void endCall(const std::string& sessionId, ImCallEndReason reason);
     void sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status, ImCallEndReason reason);
@@ -183,7 +257,16 @@ private:
     std::map<std::string, std::unique_ptr<GroupState>> groups_;
     std::map<std::string, std::unique_ptr<RoomState>> rooms_;
     std::map<std::string, std::unique_ptr<CallState>> calls_;
+    // What the hub stored itself, and clients' uploads.
     std::map<std::string, std::string> attachments_;
+    std::map<std::string, Upload> uploads_;
+    // Bytes of clients' uploads kept: by account, by client-registered accounts, in all.
+    std::map<std::string, std::size_t> uploadedBy_;
+    std::size_t uploadedByClients_ = 0;
+    std::size_t uploaded_ = 0;
+    base::TaskId sweep_ = 0;
+    // Bytes waiting for others, by sender.
+    std::map<std::string, std::size_t> waitingFrom_;
     std::string attachmentBase_ = "hub://attachments/";
     std::set<std::string> unreachable_;
     std::string adminSecret_;

@@ -32,8 +32,11 @@ public:
     int httpPort() const { return httpPort_; }
     std::size_t connectionCount() const;
 
-    // Connections served at once; more are closed as they come.
+    // Connections served at once; more are closed as they come. Accounts
+    // that clients registered hold ImHub::kClientSessions of them at most:
+    // the rest are members' and those of connections still signing in.
     static constexpr std::size_t kMaxConnections = 512;
+    static_assert(ImHub::kClientSessions + 64 <= kMaxConnections);
     // Connections from one address that have not signed in.
     static constexpr std::size_t kMaxWaitingPerAddress = 64;
     static constexpr double kSignInSeconds = 5;

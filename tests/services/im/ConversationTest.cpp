@@ -315,7 +315,42 @@ TEST_P(ConversationTest, MessagesToAnOfflineUserArriveAtItsNextLoginWithTheOffli
     EXPECT_TRUE(bob.chat->offline[0]->isOfflineMessage);
     EXPECT_EQ(bob.chat->offline[1]->messageBodies[0].text, "two");
     EXPECT_TRUE(bob.chat->received.empty());
-    EXPECT_EQ(hub->offlineCount("bob"), 0u);
+    EXPECT_TRUE(waitFor([&] { return hub->offlineCount("bob") == 0; })) << "kept, they leave the hub";
+}
+
+// What waited for a member once came in one frame, however large: past the
+// frame limit it was dropped whole with the connection.
+TEST_P(ConversationTest, WhatWaitedArrivesInFramesThatFitAndLeavesTheHubOnceKept) {
+    hub->createAccount("bob", "pw-bob");
+    const std::string words(60 * 1024, 'w');
+    std::size_t sent = 0;
+    for (const char* friendName : {"alice", "carol", "dave"}) {
+        hub->addSampleFriends("bob", friendName);
+        auto& writer = online(GetParam(), friendName);
+        for (int i = 0; i < 15; ++i) {
+            writer.chatManager().sendMessage(writer.chatManager().buildMessage(
+                "bob", {ImMessageBody::makeText(friendName + std::to_string(i) + words)}, ImMessageType::Chat, false,
+                nullptr));
+        }
+        ASSERT_TRUE(waitFor([&] { return writer.chat->delivery.size() == 15; }));
+        for (const auto& [message, error] : writer.chat->delivery) EXPECT_FALSE(error) << friendName;
+        sent += 15;
+    }
+    ASSERT_EQ(hub->offlineCount("bob"), sent);
+
+    auto& bob = device(GetParam(), "bob");
+    login(bob);
+    ASSERT_TRUE(waitFor([&] { return bob.chat->has("offlineDone"); }));
+    EXPECT_TRUE(waitFor([&] { return hub->offlineCount("bob") == 0; }));
+    settle();
+    const auto frames = std::count(bob.chat->events.begin(), bob.chat->events.end(), "offline");
+    EXPECT_GE(frames, static_cast<long>(sent * words.size() / im::ImHub::kWaitingFrameBytes));
+    EXPECT_EQ(std::count(bob.chat->events.begin(), bob.chat->events.end(), "willOffline"), 1);
+    EXPECT_EQ(std::count(bob.chat->events.begin(), bob.chat->events.end(), "offlineDone"), 1);
+    EXPECT_EQ(bob.chat->events.front(), "willOffline");
+    ASSERT_EQ(bob.chat->offline.size(), sent);
+    EXPECT_EQ(bob.chat->offline.front()->messageBodies[0].text.substr(0, 6), "alice0");
+    EXPECT_EQ(bob.chat->offline.back()->messageBodies[0].text.substr(0, 6), "dave14");
 }
 
 TEST_P(ConversationTest, RefusedMessagesFailWithTheServiceError) {
