@@ -312,11 +312,16 @@ void ScrollView::endDragging(gfx::Point velocity) {
     auto self = sharedView();
     dragging_ = false;
     tracking_ = false;
-    bool willDecelerate = settleTarget(velocity) != contentOffset();
+    const gfx::Point proposed = settleTarget(velocity);
+    gfx::Point target = proposed;
+    if (auto d = delegate()) d->scrollViewWillEndDragging(*this, velocity, target);
+    const bool chosen = target != proposed;
+    bool willDecelerate = target != contentOffset();
     draggingObservers_.notify(true, false);
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
-    // Those told may have changed the inset (a refresh strip holding itself open).
-    gfx::Point target = settleTarget(velocity);
+    // Those told may have changed the inset (a refresh strip holding itself
+    // open); a resting place the delegate chose stays.
+    if (!chosen) target = settleTarget(velocity);
     if (willDecelerate || target != contentOffset()) startSettle(target, willDecelerate);
 }
 
