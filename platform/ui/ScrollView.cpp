@@ -17,6 +17,8 @@ namespace {
 constexpr double kFlickVelocity = 300;
 // How far momentum carries the content per point-per-second of finger speed.
 constexpr double kMomentumSeconds = 0.35;
+// A finger held still this long before it lifts has stopped: it throws nothing.
+constexpr double kStillBeforeLift = 0.1;
 
 // The offset takes its value at once, as any animated change does, and the
 // content is shown gliding there over a scroll's time.
@@ -408,6 +410,7 @@ void ScrollView::touchesMoved(const Touch& touch) {
 void ScrollView::touchesEnded(const Touch& touch) {
     if (!touchStart_) return;
     auto self = sharedView();
+    if (touch.timestamp - lastTouchTime_ > kStillBeforeLift) touchVelocity_ = {};
     if (dragging_) {
         endDragging(touchVelocity_);
     } else if (swiping_) {
