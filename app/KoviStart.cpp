@@ -82,8 +82,10 @@
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/base/Bundle.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/base/Locale.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/TimeZone.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/media/Camera.hpp"
 #include "platform/media/Location.hpp"
@@ -480,6 +482,11 @@ void registerScreens() {
     chat.canVideo = [] { return CallViewController::canVideo(); };
     chat.pendingRequestCount = [] { return static_cast<int>(ApplyViewController::shareController()->dataSource.size()); };
     chat.clearRequests = [] { ApplyViewController::shareController()->clear(); };
+}
+
+void stageChinesePhone() {
+    base::TimeZone::setCurrent("Asia/Shanghai");
+    base::Locale::setCurrent("zh_CN");
 }
 
 void stageDesktopWorld() {

@@ -13,6 +13,12 @@ void registerScreens();
 // what the launch answered.
 bool launchApplication();
 
+// The phone of a desktop run stands in Hangzhou and speaks Chinese: its
+// clock, and every time it shows, are China time and its words Chinese,
+// whatever the zone and language of the machine it runs on. Before anything
+// is drawn, so the first status bar already shows China time.
+void stageChinesePhone();
+
 // What the phone's stand-ins show in a desktop run, where no test scripts
 // them: a position by the West Lake in Hangzhou (the sample members' city),
 // the camera's test pattern in the lens, and, in a home whose album does not

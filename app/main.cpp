@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     // Before any thread starts, so every thread leaves the stop signals to the one that waits for them.
     const auto stopSignals = desktop::takeStopSignals();
     base::applyStartUpSettings();
+    kovi::stageChinesePhone();
     // The launch and the first frames take their memory from fresh heap.
     const std::jthread heapAhead = base::faultInHeapAhead(kHeapAhead);
     // Two things the launch needs within milliseconds take the main thread

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr double kDateWheelWidth = 98;
-constexpr double kDateWheelRowHeight = 36;
+// The wheels start under the panel's title line.
+constexpr double kDateWheelsTop = 40;
 
 constexpr double kDateRowSmallestFont = 8;
 
@@ -44,19 +45,13 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
     mode_ = mode;
     field_ = std::move(field);
     setBackgroundColor(gfx::Color::white());
-    const double wheelsWidth = kDateWheelWidth * 3;
-    const double left = std::max(0.0, (bounds().width() - wheelsWidth) / 2);
-    for (int i = 0; i < 3; ++i) {
-        auto wheel = ui::makeView<ui::TableView>();
-        wheel->initWithFrame_style({left + kDateWheelWidth * i, 40, kDateWheelWidth, 190},
-                                   ui::TableViewStyle::Plain);
-        wheel->setRowHeight(kDateWheelRowHeight);
-        wheel->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-        wheel->setDataSource(weakSelf<ui::TableViewDataSource>());
-        wheel->setDelegate(weakSelf<ui::TableViewDelegate>());
-        addSubview(wheel);
-        picker_[static_cast<std::size_t>(i)] = wheel;
-    }
+    picker_ = ui::makeView<ui::PickerView>(
+        {0, kDateWheelsTop, bounds().width(), std::max(0.0, bounds().height() - kDateWheelsTop)});
+    picker_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    picker_->setShowsSelectionIndicator(true);
+    picker_->setDataSource(weakSelf<ui::PickerViewDataSource>());
+    picker_->setDelegate(weakSelf<ui::PickerViewDelegate>());
+    addSubview(picker_);
     std::optional<base::Date> start;
     if (field_ && !field_->text().empty()) start = DateFromString(field_->text(), "yyyy/MM/dd");
     setDate(start.value_or(base::Date::now()));
@@ -105,13 +100,10 @@ void DatetimePickerView::pickerView_didSelectRow(int row, int component) {
 }
 
 void DatetimePickerView::showRows() {
-    for (int i = 0; i < 3; ++i) {
-        const auto& wheel = picker_[static_cast<std::size_t>(i)];
-        if (!wheel) continue;
-        wheel->reloadData();
-        const auto path = ui::IndexPath::indexPathForRow(rows_[static_cast<std::size_t>(i)], 0);
-        wheel->selectRowAtIndexPath(path, false, ui::TableViewScrollPosition::Middle);
-    }
+    if (!picker_) return;
+    // The day wheel first gets the length of the month shown.
+    picker_->reloadComponent(kDayWheel);
+    for (int i = 0; i < 3; ++i) picker_->selectRow(rows_[static_cast<std::size_t>(i)], i, false);
 }
 
 void DatetimePickerView::gettime() {
@@ -120,38 +112,30 @@ void DatetimePickerView::gettime() {
     if (auto delegate = delegate_.lock()) delegate->getTimeInfo(text, date());
 }
 
-int DatetimePickerView::componentOf(const ui::TableView& tableView) const {
-    for (int i = 0; i < 3; ++i) {
-        if (picker_[static_cast<std::size_t>(i)].get() == &tableView) return i;
+int DatetimePickerView::pickerView_numberOfRowsInComponent(ui::PickerView&, int component) {
+    return numberOfRowsInComponent(component);
+}
+
+std::optional<double> DatetimePickerView::pickerView_widthForComponent(ui::PickerView&, int) {
+    return kDateWheelWidth;
+}
+
+std::shared_ptr<ui::View> DatetimePickerView::pickerView_viewForRow(ui::PickerView&, int row, int component,
+                                                                    std::shared_ptr<ui::View> reusingView) {
+    auto label = std::dynamic_pointer_cast<ui::Label>(reusingView);
+    if (!label) {
+        label = ui::makeView<ui::Label>();
+        label->setTextAlignment(gfx::TextAlignment::Center);
+        label->setFont(gfx::Font::system(15));
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(kDateRowSmallestFont);
+        label->setBackgroundColor(gfx::Color::clear());
+        label->setTextColor(gfx::Color::fromRGB(101, 95, 142));
     }
-    return -1;
+    label->setText(std::to_string(row + (component == kYearWheel ? localYear : 1)));
+    return label;
 }
 
-int DatetimePickerView::tableView_numberOfRowsInSection(ui::TableView& tableView, int) {
-    const int component = componentOf(tableView);
-    return component < 0 ? 0 : numberOfRowsInComponent(component);
-}
-
-std::shared_ptr<ui::TableViewCell> DatetimePickerView::tableView_cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("DateRow");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, "DateRow");
-    }
-    const int component = componentOf(tableView);
-    const int value = indexPath.row + (component == kYearWheel ? localYear : 1);
-    auto label = cell->textLabel();
-    label->setText(std::to_string(value));
-    label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setFont(gfx::Font::system(15));
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumFontSize(kDateRowSmallestFont);
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setTextColor(gfx::Color::fromRGB(101, 95, 142));
-    return cell;
-}
-
-void DatetimePickerView::tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    pickerView_didSelectRow(indexPath.row, componentOf(tableView));
+void DatetimePickerView::pickerView_didSelectRow(ui::PickerView&, int row, int component) {
+    pickerView_didSelectRow(row, component);
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/base/Date.hpp"
-#include "platform/ui/TableView.hpp"
+#include "platform/ui/PickerView.hpp"
 #include "platform/ui/TextField.hpp"
 
 class datetimeDelegate {
@@ -20,7 +20,7 @@ public:
     virtual void getTimeInfo(const std::string& text, base::Date birthday) = 0;
 };
 
-class DatetimePickerView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class DatetimePickerView : public ui::View, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     static constexpr int kDateMode = 1;
     // The year of the year wheel's first row.
@@ -55,17 +55,16 @@ public:
     static int daysInMonth(int year, int month);
 
     void setDelegate(std::weak_ptr<datetimeDelegate> delegate) { delegate_ = std::move(delegate); }
-    const std::shared_ptr<ui::TableView>& wheel(int component) const {
-        return picker_[static_cast<std::size_t>(component)];
-    }
+    const std::shared_ptr<ui::PickerView>& picker() const { return picker_; }
 
-    int tableView_numberOfRowsInSection(ui::TableView& tableView, int) override;
-    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                       const ui::IndexPath& indexPath) override;
-    void tableView_didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 3; }
+    int pickerView_numberOfRowsInComponent(ui::PickerView&, int component) override;
+    std::optional<double> pickerView_widthForComponent(ui::PickerView&, int) override;
+    std::shared_ptr<ui::View> pickerView_viewForRow(ui::PickerView&, int row, int component,
+                                                    std::shared_ptr<ui::View> reusingView) override;
+    void pickerView_didSelectRow(ui::PickerView&, int row, int component) override;
 
 private:
-    int componentOf(const ui::TableView& tableView) const;
     // The month (1 to 12) the day wheel counts the days of.
     int curMonth() const { return rows_[kMonthWheel] + 1; }
     void showRows();
@@ -75,7 +74,7 @@ private:
     std::array<int, 3> rows_{};
     // The date last turned to from code.
     base::Date date_;
-    std::array<std::shared_ptr<ui::TableView>, 3> picker_;
+    std::shared_ptr<ui::PickerView> picker_;
     std::shared_ptr<ui::TextField> field_;
     std::weak_ptr<datetimeDelegate> delegate_;
 };

@@ -29,6 +29,8 @@ const gfx::Color kSearchPanelGrey = gfx::Color::fromRGB(235, 235, 235);
 constexpr double kSearchNavBottom = 64;
 constexpr double kSearchMenuHeight = 36;
 constexpr double kSearchMenuMinimumFont = 9;
+// Two whole dates ("2015/06/18-2015/07/01") fit the tab's width at this size.
+constexpr double kSearchDatesMinimumFont = 6;
 constexpr double kSearchMenuTitleInset = 2;
 constexpr double kSearchRowHeight = 36;
 // Digits a price box takes.
@@ -142,15 +144,17 @@ void QivSearchViewController::createMenu() {
         button->setTitleColor(kSearchMenuTitle, ui::ControlState::Normal);
         button->setTitleColor(kSearchMenuSelected, ui::ControlState::Selected);
         button->titleLabel()->setFont(gfx::Font::system(14));
-        if (i == static_cast<std::size_t>(kPriceMenuTag - kClassMenuTag)) {
-            // A typed range such as "1000-10000" reads whole in a smaller font
-            // rather than cut in the middle.
+        const int tag = kClassMenuTag + static_cast<int>(i);
+        if (tag == kPriceMenuTag || tag == kTimeMenuTag) {
+            // A chosen range such as "1000-10000" or two dates reads whole in
+            // a smaller font rather than cut in the middle.
             button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-            button->titleLabel()->setMinimumFontSize(kSearchMenuMinimumFont);
+            button->titleLabel()->setMinimumFontSize(tag == kTimeMenuTag ? kSearchDatesMinimumFont
+                                                                          : kSearchMenuMinimumFont);
             button->setContentEdgeInsets({0, kSearchMenuTitleInset, 0, kSearchMenuTitleInset});
         }
         button->setBackgroundColor(kSearchPanelGrey);
-        button->setTag(kClassMenuTag + static_cast<int>(i));
+        button->setTag(tag);
         button->addTarget(sharedSelf<QivSearchViewController>(), &QivSearchViewController::clickMenu,
                           ui::ControlEvents::TouchUpInside);
         view()->addSubview(button);

@@ -17,6 +17,8 @@ namespace {
 constexpr double kFlickVelocity = 300;
 // How far momentum carries the content per point-per-second of finger speed.
 constexpr double kMomentumSeconds = 0.35;
+// A finger held still this long before it lifts has stopped: it throws nothing.
+constexpr double kStillBeforeLift = 0.1;
 
 // The offset takes its value at once, as any animated change does, and the
 // content is shown gliding there over a scroll's time.
@@ -312,11 +314,16 @@ void ScrollView::endDragging(gfx::Point velocity) {
     auto self = sharedView();
     dragging_ = false;
     tracking_ = false;
-    bool willDecelerate = settleTarget(velocity) != contentOffset();
+    const gfx::Point proposed = settleTarget(velocity);
+    gfx::Point target = proposed;
+    if (auto d = delegate()) d->scrollViewWillEndDragging(*this, velocity, target);
+    const bool chosen = target != proposed;
+    bool willDecelerate = target != contentOffset();
     draggingObservers_.notify(true, false);
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
-    // Those told may have changed the inset (a refresh strip holding itself open).
-    gfx::Point target = settleTarget(velocity);
+    // Those told may have changed the inset (a refresh strip holding itself
+    // open); a resting place the delegate chose stays.
+    if (!chosen) target = settleTarget(velocity);
     if (willDecelerate || target != contentOffset()) startSettle(target, willDecelerate);
 }
 
@@ -403,6 +410,7 @@ void ScrollView::touchesMoved(const Touch& touch) {
 void ScrollView::touchesEnded(const Touch& touch) {
     if (!touchStart_) return;
     auto self = sharedView();
+    if (touch.timestamp - lastTouchTime_ > kStillBeforeLift) touchVelocity_ = {};
     if (dragging_) {
         endDragging(touchVelocity_);
     } else if (swiping_) {

@@ -30,6 +30,10 @@ public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView&) {}
     virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    // The finger lifts moving at `velocity` (points per second, as the
+    // finger goes); the content will come to rest at `targetContentOffset`,
+    // which the delegate may move (a wheel stopping on a row).
+    virtual void scrollViewWillEndDragging(ScrollView&, gfx::Point, gfx::Point&) {}
     virtual void scrollViewDidEndDragging(ScrollView&, bool) {}
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}

@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Locale.hpp"
@@ -28,6 +29,9 @@ class TableView::SectionIndexView : public View {
 public:
     void setTitles(std::vector<std::string> titles) {
         titles_ = std::move(titles);
+        double widest = 0;
+        for (const auto& title : titles_) widest = std::max(widest, gfx::TextLayout(title, font()).size().width);
+        fittingWidth_ = std::max(kSectionIndexWidth, std::ceil(widest + 2 * kEntryMargin));
         setNeedsDisplay();
     }
     void setTable(const std::shared_ptr<TableView>& table) { table_ = table; }
@@ -42,9 +46,12 @@ public:
     void touchesEnded(const Touch&) override {}
     void touchesCancelled(const Touch&) override {}
 
+    // Wide enough for the widest entry with a little room on either side.
+    double fittingWidth() const { return fittingWidth_; }
+
     void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
         if (titles_.empty()) return;
-        const gfx::Font font = gfx::Font::boldSystem(11);
+        const gfx::Font font = this->font();
         double step = entryHeight();
         double top = (bounds().height() - step * static_cast<double>(titles_.size())) / 2;
         for (std::size_t i = 0; i < titles_.size(); ++i) {
@@ -56,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr double kEntryMargin = 1;
+    static gfx::Font font() { return gfx::Font::boldSystem(11); }
     double entryHeight() const {
         if (titles_.empty()) return 0;
         return std::min(14.0, bounds().height() / static_cast<double>(titles_.size()));
@@ -71,6 +80,7 @@ private:
     }
 
     std::vector<std::string> titles_;
+    double fittingWidth_ = kSectionIndexWidth;
     std::weak_ptr<TableView> table_;
     gfx::Color textColor_ = kIndexBlue;
 };
@@ -458,7 +468,8 @@ void TableView::tile() {
     tileHeadersAndFooters(visible);
     if (indexView_) {
         const gfx::EdgeInsets& inset = contentInset();
-        indexView_->setFrame({visible.maxX() - kSectionIndexWidth, visible.minY() + inset.top, kSectionIndexWidth,
+        const double width = indexView_->fittingWidth();
+        indexView_->setFrame({visible.maxX() - width, visible.minY() + inset.top, width,
                               std::max(0.0, visible.height() - inset.top - inset.bottom)});
         bringSubviewToFront(indexView_);
     }
@@ -611,6 +622,8 @@ void TableView::updateIndexView() {
     indexView_->setTitles(indexTitles_);
     indexView_->setColors(sectionIndexColor_, sectionIndexBackgroundColor_);
 }
+
+gfx::Rect TableView::sectionIndexFrame() const { return indexView_ ? indexView_->frame() : gfx::Rect{}; }
 
 void TableView::selectSectionIndexEntry(int index) {
     if (index < 0 || index >= static_cast<int>(indexTitles_.size())) return;

@@ -80,6 +80,8 @@ public:
 class TableView : public ScrollView {
 public:
     static constexpr double kDefaultRowHeight = 44;
+    // The index column is at least this wide, and wider where an entry needs
+    // it: every entry shows whole.
     static constexpr double kSectionIndexWidth = 15;
 
     TableView();
@@ -178,6 +180,8 @@ public:
     void setSectionIndexBackgroundColor(const std::optional<gfx::Color>& color);
     // The index titles shown now (empty when the data source gives none).
     const std::vector<std::string>& sectionIndexTitles() const { return indexTitles_; }
+    // Where the index column stands, in the table's coordinates; empty without one.
+    gfx::Rect sectionIndexFrame() const;
     // What touching an index entry does.
     void selectSectionIndexEntry(int index);
 

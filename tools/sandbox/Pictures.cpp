@@ -179,11 +179,7 @@ void drawBanner(gfx::Canvas& canvas, gfx::Size size, const base::Value& activity
     canvas.fillRect({0, 0, size.width, size.height}, {back.r(), back.g(), back.b(), 0.35});
     const std::string title = text(activity.value("activity_title", base::Value("")));
     if (look == BannerLook::Tile) {
-        gfx::ParagraphStyle style;
-        style.lineBreakMode = gfx::LineBreakMode::CharWrap;
-        gfx::TextLayout big(title, gfx::Font::boldSystem(size.height * 0.17), style);
-        big.setMaxSize({size.width * 0.9, size.height});
-        big.setMaximumNumberOfLines(2);
+        const gfx::TextLayout big = tileBannerTitle(title, size);
         double top = size.height - big.size().height - size.height * 0.06;
         canvas.fillRect({0, top - size.height * 0.05, size.width, size.height}, {0, 0, 0, 0.45});
         canvas.drawText(big, {size.width * 0.05, top}, Color::white());
@@ -212,6 +208,15 @@ const base::Value* exhibition(State& state, const std::string& id) {
 }
 
 }  // namespace
+
+gfx::TextLayout tileBannerTitle(const std::string& title, gfx::Size size) {
+    // Broken between words, as between Chinese characters, so that a number
+    // ("360°") or a Latin word stays whole on its line.
+    gfx::TextLayout big(title, gfx::Font::boldSystem(size.height * 0.17));
+    big.setMaxSize({size.width * 0.9, size.height});
+    big.setMaximumNumberOfLines(2);
+    return big;
+}
 
 std::optional<Pictures::Order> Pictures::order(State& state, const std::string& path) {
     static const std::regex goodsPicture(R"(goods/(\d{1,18})(_small|_(\d{1,4}))?\.jpg)");

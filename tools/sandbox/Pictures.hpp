@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gfx/TextLayout.hpp"
 #include "tools/sandbox/State.hpp"
 
 namespace sandbox {
@@ -25,6 +26,10 @@ inline constexpr const char* kAvatarVersionField = "avatar_version";
 std::string avatarBlobName(const base::Value& member);
 // The letter a drawn avatar shows: the nickname's first character, or nothing.
 std::string avatarLetter(const base::Value& member);
+
+// The title a VR hall tile's banner of `size` pixels carries: two lines at
+// most, in large letters.
+gfx::TextLayout tileBannerTitle(const std::string& title, gfx::Size size);
 
 // Pictures are drawn outside the state's lock: `order` reads what a picture
 // needs from the state (under the lock), `draw` draws it (without). Drawn

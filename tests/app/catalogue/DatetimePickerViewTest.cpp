@@ -7,7 +7,11 @@
 
 #include "app/catalogue/DatetimePickerView.hpp"
 #include "platform/base/DateFormatter.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Window.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -52,7 +56,7 @@ TEST_F(DatetimePickerViewTest, EveryMonthHasItsRealNumberOfDays) {
         EXPECT_EQ(DatetimePickerView::daysInMonth(c.year, c.month), c.days);
         turnTo(*view, c.year, c.month, 1);
         EXPECT_EQ(view->numberOfRowsInComponent(DatetimePickerView::kDayWheel), c.days);
-        EXPECT_EQ(view->wheel(DatetimePickerView::kDayWheel)->numberOfRowsInSection(0), c.days);
+        EXPECT_EQ(view->picker()->numberOfRowsInComponent(DatetimePickerView::kDayWheel), c.days);
     }
 }
 
@@ -104,6 +108,39 @@ TEST_F(DatetimePickerViewTest, DatesAreReadAndWrittenWithTheirPatternInTheDevice
         EXPECT_EQ(DatetimePickerView::StringFromDate(*read, c.format), c.text) << "written back the same";
     }
     EXPECT_EQ(DatetimePickerView::StringFromDate(base::Date(1433088000.0 - 1), "yyyy/MM/dd"), "2015/05/31");
+}
+
+// Whatever day they open on, first or last rows included, the wheels show
+// it in the band across their middle.
+TEST_F(DatetimePickerViewTest, TheWheelsOpenWithTheirSelectedRowsInTheBand) {
+    auto window = ui::makeView<ui::Window>({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    const char* days[] = {"2015/12/31", "1900/01/01", "2899/12/31", "2016/02/29"};
+    for (const char* day : days) {
+        SCOPED_TRACE(day);
+        auto field = ui::makeView<ui::TextField>();
+        field->setText(day);
+        auto view = ui::makeView<DatetimePickerView>({0, 338, 320, 230});
+        view->initWithMode_withField(DatetimePickerView::kDateMode, field);
+        window->addSubview(view);
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(view->dateText(), day);
+        const auto& picker = *view->picker();
+        const gfx::Rect band = picker.selectionBand();
+        for (int wheel : {DatetimePickerView::kYearWheel, DatetimePickerView::kMonthWheel, DatetimePickerView::kDayWheel}) {
+            const int row = picker.selectedRowInComponent(wheel);
+            auto shown = std::dynamic_pointer_cast<ui::Label>(picker.viewForRow(row, wheel));
+            ASSERT_TRUE(shown) << "wheel " << wheel;
+            const gfx::Rect at = shown->superview()->convertRect_toView(shown->frame(), &picker);
+            EXPECT_DOUBLE_EQ(at.minY(), band.minY()) << "wheel " << wheel << " shows " << shown->text();
+            EXPECT_DOUBLE_EQ(at.height(), band.height());
+        }
+        if (std::string(day) == "2015/12/31") {
+            EXPECT_TRUE(matchesSnapshot(ui::render(*view), "date_wheels_december"));
+        }
+        view->removeFromSuperview();
+    }
+    EXPECT_TRUE(report->texts.empty()) << "opening reports nothing";
 }
 
 }  // namespace

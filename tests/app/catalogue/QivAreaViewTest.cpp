@@ -7,6 +7,7 @@
 #include "app/QivCore/BaseModel.hpp"
 #include "app/catalogue/QivAreaView.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Window.hpp"
 #include "tests/app/QivCore/QivTestFixture.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -73,6 +74,18 @@ TEST_F(QivAreaViewTest, ATouchedIndexEntryShowsLargeForFourTenthsOfASecondOverIt
     cities->tv()->selectSectionIndexEntry(2);
     EXPECT_EQ(ui::ProgressHUD::allHUDsForView(cities).size(), 1u);
     EXPECT_EQ(cities->hud()->labelText(), "B  ");
+}
+
+// Each group's whole name stands in the index, the hot cities' too, inside
+// the list.
+TEST_F(QivAreaViewTest, TheIndexShowsEachGroupsWholeName) {
+    const auto& table = *cities->tv();
+    const gfx::Rect column = table.sectionIndexFrame();
+    for (const auto& name : table.sectionIndexTitles()) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(gfx::TextLayout(name, gfx::Font::boldSystem(11)).size().width, column.width());
+    }
+    EXPECT_LE(column.maxX(), table.bounds().maxX());
 }
 
 }  // namespace

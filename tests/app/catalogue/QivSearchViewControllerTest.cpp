@@ -12,6 +12,8 @@
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/PickerView.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
@@ -304,7 +306,7 @@ TEST_F(QivSearchViewControllerTest, TheTypedPriceRangeReadsWholeOnItsTab) {
         tapMenu(QivSearchViewController::kPriceMenuTag);
         ui::testing::typeText(*search->firstInputText, low);
         ui::testing::typeText(*search->secondInputText, up);
-        auto tab = search->menuButtons[static_cast<std::size_t>(QivSearchViewController::kPriceMenuTag - QivSearchViewController::kClassMenuTag)];
+        auto tab = menuTab(QivSearchViewController::kPriceMenuTag);
         tab->layoutIfNeeded();
         const auto& title = *tab->titleLabel();
         EXPECT_EQ(title.text(), std::string(low) + "-" + up);
@@ -314,6 +316,75 @@ TEST_F(QivSearchViewControllerTest, TheTypedPriceRangeReadsWholeOnItsTab) {
         EXPECT_LE(title.frame().maxX(), tab->bounds().width());
     }
     EXPECT_TRUE(screenMatchesSnapshot("search_price_range"));
+}
+
+// A wheel let go between rows comes to rest on the row in the band, the
+// panel's header shows the date the wheels now show, and "完成" takes it.
+TEST_F(QivSearchViewControllerTest, ADraggedDateWheelSettlesAndTheHeaderShowsItsDate) {
+    struct Turn {
+        const char* name;
+        int wheel;
+        double rowsUp;  // the finger's way, in rows; upwards turns to later rows
+        const char* shown;
+    };
+    const Turn turns[] = {
+        {"the year wheel two rows on", DatetimePickerView::kYearWheel, 2.4, "2017/06/01"},
+        {"the month wheel back to February", DatetimePickerView::kMonthWheel, -3.6, "2017/02/01"},
+        {"the day wheel past February's end", DatetimePickerView::kDayWheel, 40, "2017/02/28"},
+        {"the month wheel one row on keeps the day", DatetimePickerView::kMonthWheel, 1.3, "2017/03/28"},
+    };
+    openSearch();
+    chooseClass(0, 0);
+    tapMenu(QivSearchViewController::kTimeMenuTag);
+    ui::testing::tap(*search->firstInputText);
+    ASSERT_TRUE(search->birthday);
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        auto wheel = search->birthday->picker()->wheelOfComponent(turn.wheel);
+        const gfx::Point middle = wheel->bounds().center();
+        const double row = ui::PickerView::kRowHeight;
+        ASSERT_TRUE(ui::testing::drag(*wheel, middle, middle - gfx::Point{0, turn.rowsUp * row}));
+        base::RunLoop::main().advance(ui::ScrollView::kScrollAnimationDuration);
+        EXPECT_EQ(search->cancelBtn1->currentTitle(), turn.shown);
+        EXPECT_EQ(search->datetitle, turn.shown);
+        EXPECT_EQ(wheel->bounds().minY() + search->birthday->picker()->selectionBand().minY(),
+                  search->birthday->picker()->selectedRowInComponent(turn.wheel) * row)
+            << "a row, not between two, in the band";
+    }
+    ui::testing::tap(*search->okBtn1);
+    EXPECT_EQ(search->firstInputText->text(), "2017/03/28");
+    EXPECT_EQ(menuTab(QivSearchViewController::kTimeMenuTag)->currentTitle(), "2017/03/28-");
+}
+
+// The time tab shows the chosen dates whole, in a smaller font where the
+// tab's own is too wide for them, never cut in the middle.
+TEST_F(QivSearchViewControllerTest, TheChosenDatesReadWholeOnTheTimeTab) {
+    auto choose = [&](ui::TextField& box, int year, int month, int day) {
+        ui::testing::tap(box);
+        ASSERT_TRUE(search->birthday);
+        search->birthday->pickerView_didSelectRow(year - DatetimePickerView::localYear, DatetimePickerView::kYearWheel);
+        search->birthday->pickerView_didSelectRow(month - 1, DatetimePickerView::kMonthWheel);
+        search->birthday->pickerView_didSelectRow(day - 1, DatetimePickerView::kDayWheel);
+        ui::testing::tap(*search->okBtn1);
+    };
+    openSearch();
+    chooseClass(0, 0);
+    tapMenu(QivSearchViewController::kTimeMenuTag);
+    auto tab = menuTab(QivSearchViewController::kTimeMenuTag);
+    auto wholeOnItsTab = [&](const std::string& text) {
+        tab->layoutIfNeeded();
+        const auto& title = *tab->titleLabel();
+        EXPECT_EQ(title.text(), text);
+        const double width = title.bounds().width();
+        const gfx::Font drawn = title.fontFittingWidth(width);
+        EXPECT_LE(gfx::TextLayout(title.text(), drawn).size().width, width) << "drawn at " << drawn.pointSize();
+        EXPECT_LE(title.frame().maxX(), tab->bounds().width());
+    };
+    choose(*search->firstInputText, 2005, 6, 18);
+    wholeOnItsTab("2005/06/18-");
+    choose(*search->secondInputText, 2016, 12, 31);
+    wholeOnItsTab("2005/06/18-2016/12/31");
+    EXPECT_TRUE(screenMatchesSnapshot("search_date_range"));
 }
 
 TEST_F(QivSearchViewControllerTest, TheFilterPanelsDrawOverTheSearchPage) {

@@ -92,7 +92,10 @@ public:
         pickRow(*search->thirdDrop, third);
     }
 
-    void tapMenu(int tag) { ui::testing::tap(*search->menuButtons[static_cast<std::size_t>(tag - 100)]); }
+    const std::shared_ptr<ui::Button>& menuTab(int tag) const {
+        return search->menuButtons[static_cast<std::size_t>(tag - QivSearchViewController::kClassMenuTag)];
+    }
+    void tapMenu(int tag) { ui::testing::tap(*menuTab(tag)); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> nav;

@@ -190,4 +190,30 @@ TEST_F(ScrollViewTest, ANarrowerInsetBringsARestingOffsetBackWithinTheLimits) {
     EXPECT_EQ(scroll->contentOffset().y, 0);
 }
 
+// A finger lifted while it moves throws the content on; one held still a
+// moment first leaves it where it is.
+TEST_F(ScrollViewTest, OnlyAFingerLiftedWhileMovingThrowsTheContent) {
+    struct Case {
+        const char* name;
+        double heldStill;
+        bool thrown;
+    };
+    const Case cases[] = {{"lifted moving", 0, true}, {"held still first", 0.2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->setContentOffset({0, 0});
+        auto& loop = base::RunLoop::main();
+        window->sendTouch(ui::TouchPhase::Began, {160, 300});
+        for (int step = 1; step <= 5; ++step) {
+            loop.advance(0.016);
+            window->sendTouch(ui::TouchPhase::Moved, {160, 300.0 - 20 * step});
+        }
+        loop.advance(c.heldStill);
+        window->sendTouch(ui::TouchPhase::Ended, {160, 200});
+        loop.runUntilIdle();
+        EXPECT_EQ(scroll->contentOffset().y > 100, c.thrown) << scroll->contentOffset().y;
+        EXPECT_GE(scroll->contentOffset().y, 100);
+    }
+}
+
 }  // namespace

@@ -278,6 +278,8 @@ TEST_F(TableViewTest, ASectionIndexJumpShowsThatSection) {
     }
     show(sections);
     ASSERT_EQ(table->sectionIndexTitles().size(), 26u);
+    EXPECT_EQ(table->sectionIndexFrame().width(), ui::TableView::kSectionIndexWidth) << "letters keep it narrow";
+    EXPECT_EQ(table->sectionIndexFrame().maxX(), table->bounds().maxX());
 
     ASSERT_TRUE(ui::testing::tapSectionIndex(*table, "M"));
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"

@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivBannerListPage.hpp"
@@ -35,6 +36,7 @@
 #include "tests/app/QivCore/ScreenSteps.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tools/sandbox/Pictures.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -289,6 +291,28 @@ TEST_F(SandboxExhibitionsTest, VrExhibitionsHaveTheirBannersAndPagesOnTheSandbox
         pages.insert(fetchFromSandbox(hall->vrexhibition_url).value_or(""));
     }
     EXPECT_EQ(pages.size(), current.size()) << "each hall shows its own page";
+}
+
+// A VR tile's title breaks between Chinese characters and between words,
+// never inside one: "360°" reads whole on its line.
+TEST(SandboxVrTileTitle, BreaksBetweenWordsAndCharactersNeverInsideANumber) {
+    const gfx::Size tile{636, 528};
+    struct Case {
+        const char* title;
+        std::vector<std::size_t> lineStarts;  // in characters (all of one UTF-16 unit here)
+    };
+    const Case cases[] = {
+        {"林墨工作室 360° 实景", {0, 6}},
+        {"云上美术馆·山水厅", {0, 6}},
+        {"2015 冬季线上群展", {0, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto lines = sandbox::tileBannerTitle(c.title, tile).lines();
+        std::vector<std::size_t> starts;
+        for (const auto& line : lines) starts.push_back(line.range.location);
+        EXPECT_EQ(starts, c.lineStarts);
+    }
 }
 
 TEST_F(SandboxExhibitionsTest, TheExhibitionsAndTheVrHallLookLikeAGallery) {
