@@ -23,7 +23,7 @@
 #include "platform/base/Files.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/media/testing/TestMovie.hpp"
-#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -54,8 +54,11 @@ protected:
         kovi::registerScreens();
     }
 
+    // The screen is read once nothing is under way: every answer handled and
+    // none of the requests those answers started still out. Read earlier, it
+    // may still show what it showed before them (a placeholder count).
     bool settledWith(const std::function<bool()>& shown) {
-        return ScreenSteps::waitFor([&] { return net::HttpClient::shared().waitUntilSettled(0.05) && shown(); });
+        return ScreenSteps::waitFor([&] { return ui::nothingUnderWay() && shown(); });
     }
     MemberModelPtr signIn(const std::string& login) {
         MemberOutcome<MemberModelPtr> outcome;
@@ -133,7 +136,10 @@ TEST_F(SandboxSellerScreensTest, AVideoIsUploadedPublishedTakenOffAndPutBackAndT
         ui::Storyboard::named("PublishProductStoryboard").instantiate("NewPublishVc"));
     ASSERT_TRUE(centre);
     nav = ui::testing::pushOverFirstScreen(*window, centre);
-    ASSERT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "0"; }));
+    // The sample seller's counts: two paid orders wait to be shipped, two refunds for an answer.
+    ASSERT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "2"; }))
+        << centre->orderCountLabel.lock()->text();
+    EXPECT_EQ(centre->tuikuanCountLabel.lock()->text(), "2");
 
     ScreenSteps::tapOn(*centre->publishVideoButton);
     auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
