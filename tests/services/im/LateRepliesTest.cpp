@@ -14,7 +14,7 @@ namespace {
 
 using base::Value;
 
-class HoldingTransport : public im::Transport {
+class HoldingTransport : public im::Transport, public std::enable_shared_from_this<HoldingTransport> {
 public:
     explicit HoldingTransport(std::shared_ptr<im::Transport> inner) : inner_(std::move(inner)) {}
 
@@ -50,8 +50,9 @@ public:
     Reply call(const Value& request) override { return inner_->call(request); }
     void callAsync(Value request, Done done) override {
         const auto op = im::wire::str(request, "op");
-        inner_->callAsync(std::move(request), [this, op, done](Reply reply) {
-            if (!keep([done, reply] { done(reply); }, op)) done(std::move(reply));
+        inner_->callAsync(std::move(request), [weak = weak_from_this(), op, done](Reply reply) {
+            auto self = weak.lock();
+            if (!self || !self->keep([done, reply] { done(reply); }, op)) done(std::move(reply));
         });
     }
     void fetch(std::string address, std::function<void(base::Result<std::string>)> done) override {
