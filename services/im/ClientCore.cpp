@@ -10,6 +10,29 @@
 
 namespace im {
 
+bool CacheOrder::admitList(std::uint64_t place, std::set<std::string>* newer) {
+    if (place == 0) return true;
+    if (place < list_) return false;
+    list_ = place;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second > place) {
+            if (newer) newer->insert(it->first);
+            ++it;
+        } else {
+            it = entries_.erase(it);
+        }
+    }
+    return true;
+}
+
+bool CacheOrder::admitEntry(const std::string& id, std::uint64_t place) {
+    if (place == 0) return true;
+    auto it = entries_.find(id);
+    if (place < list_ || (it != entries_.end() && place < it->second)) return false;
+    entries_[id] = place;
+    return true;
+}
+
 ClientCore::ClientCore(ImClient::Options opts)
     : options(std::move(opts)),
       main(options.mainLoop ? *options.mainLoop : base::RunLoop::main()),
@@ -137,6 +160,13 @@ std::string ClientCore::newMessageId() {
 std::shared_ptr<ImStore> ClientCore::openStore() {
     std::lock_guard lock(mutex);
     return store;
+}
+
+bool ClientCore::keepSetting(const std::string& key, const base::Value& value, std::uint64_t place) {
+    std::lock_guard lock(mutex);
+    if (!store || !cacheOrders[key].admitList(place)) return false;
+    store->settings().set(key, value);
+    return true;
 }
 
 std::string ClientCore::currentUser() const {

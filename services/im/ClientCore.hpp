@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,27 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Which frame each cached list learnt what it holds from. Replies and events
+// reach the main loop in the order they arrived, but a reply handed to a
+// waiting caller is used at once, ahead of older frames still queued there
+// (the buddies asked for at login, answered before a friend was accepted
+// and applied after the acceptance). Each change notes the arrival place of
+// its frame (Transport::arrivalOf), and what an older frame says gives way
+// to what is held. Place 0 (a frame no transport marked) is always taken.
+class CacheOrder {
+public:
+    // Whether a whole list from `place` may replace the one held. Entries a
+    // newer frame changed are left in `newer`: their held state stays.
+    bool admitList(std::uint64_t place, std::set<std::string>* newer = nullptr);
+    // Whether a frame from `place` may change the entry `id` (add, update or remove it).
+    bool admitEntry(const std::string& id, std::uint64_t place);
+
+private:
+    std::uint64_t list_ = 0;
+    // Entries changed after the list was taken, by place.
+    std::map<std::string, std::uint64_t> entries_;
+};
+
 struct ClientCore : std::enable_shared_from_this<ClientCore> {
     ClientCore(ImClient::Options options);
 
@@ -101,6 +123,9 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
     bool offlineArriving = false;
     std::vector<ImMessagePtr> offlineMessages;
     std::vector<ImMessagePtr> offlineCommands;
+    // By cached list: "buddies", "blocked", "groups", "push", "ignoredGroups".
+    // Read and changed under `mutex`, together with the list it guards.
+    std::map<std::string, CacheOrder> cacheOrders;
 
     // Settings kept outside any user's store: they are needed before a login.
     base::Value settings;
@@ -137,6 +162,9 @@ struct ClientCore : std::enable_shared_from_this<ClientCore> {
 
     // The open store, or null; with the store's own lock, safe from any thread.
     std::shared_ptr<ImStore> openStore();
+    // Sets the store setting `key` to what a frame from `place` carries,
+    // unless a newer frame set it (see CacheOrder); true when it did.
+    bool keepSetting(const std::string& key, const base::Value& value, std::uint64_t place);
     std::string currentUser() const;
     // The shared object of a stored message: the same object while the app holds one.
     ImMessagePtr track(ImMessage message);

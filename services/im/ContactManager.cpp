@@ -23,16 +23,30 @@ std::vector<ImBuddy> buddiesFrom(const Value& list) {
 }
 }  // namespace
 
-std::vector<ImBuddy> ContactManager::storeBuddies(const Value& list) {
-    auto buddies = buddiesFrom(list);
-    if (auto store = core_->openStore()) store->contacts().replaceBuddies(buddies);
+std::vector<ImBuddy> ContactManager::storeBuddies(const Value& frame) {
+    auto store = core_->openStore();
+    std::lock_guard lock(core_->mutex);
+    if (!core_->cacheOrders["buddies"].admitList(Transport::arrivalOf(frame))) {
+        return store ? store->contacts().buddies() : std::vector<ImBuddy>{};
+    }
+    auto buddies = buddiesFrom(frame.value("list", Value::array()));
+    if (store) store->contacts().replaceBuddies(buddies);
     return buddies;
 }
 
-void ContactManager::storeBlocked(const Value& list) {
-    auto names = wire::stringsFromJson(list);
-    if (auto store = core_->openStore()) store->contacts().replaceBlocked(names);
-    core_->emitChat([names](ChatListener& l) { l.onBlockedListChanged(names); });
+void ContactManager::storeBlocked(const Value& frame, bool announce) {
+    std::vector<std::string> names;
+    {
+        auto store = core_->openStore();
+        std::lock_guard lock(core_->mutex);
+        if (core_->cacheOrders["blocked"].admitList(Transport::arrivalOf(frame))) {
+            names = wire::stringsFromJson(frame.value("list", Value::array()));
+            if (store) store->contacts().replaceBlocked(names);
+        } else if (store) {
+            names = store->contacts().blocked();
+        }
+    }
+    if (announce) core_->emitChat([names](ChatListener& l) { l.onBlockedListChanged(names); });
 }
 
 std::vector<ImBuddy> ContactManager::buddyList() const {
@@ -44,7 +58,7 @@ void ContactManager::fetchBuddyList(BuddiesDone done) {
     core_->callAsync(Value{{"op", "buddies"}}, [this, done](const Value& reply, const ImErrorOpt& error) {
         std::vector<ImBuddy> buddies;
         if (!error) {
-            buddies = storeBuddies(reply.value("list", Value::array()));
+            buddies = storeBuddies(reply);
             core_->emitChat([buddies](ChatListener& l) { l.onBuddyListChanged(buddies, {}, true); });
         }
         if (done) done(buddies, error);
@@ -58,7 +72,7 @@ ImErrorOpt ContactManager::sendFriendRequest(const std::string& username, const 
 ImErrorOpt ContactManager::acceptFriendRequest(const std::string& username) {
     auto reply = core_->call(Value{{"op", "acceptFriend"}, {"name", username}});
     if (auto error = errorOf(reply)) return error;
-    auto buddies = storeBuddies(reply.value().value("list", Value::array()));
+    auto buddies = storeBuddies(reply.value());
     core_->emitChat([username](ChatListener& l) { l.onMyAcceptanceSucceeded(username); });
     core_->emitChat([buddies, username](ChatListener& l) { l.onBuddyListChanged(buddies, {username}, true); });
     return std::nullopt;
@@ -73,8 +87,11 @@ ImErrorOpt ContactManager::removeBuddy(const std::string& username, bool removeF
     if (removeFromRemote) {
         auto reply = core_->call(Value{{"op", "removeBuddy"}, {"name", username}});
         if (auto error = errorOf(reply)) return error;
-        buddies = storeBuddies(reply.value().value("list", Value::array()));
+        buddies = storeBuddies(reply.value());
     } else if (auto store = core_->openStore()) {
+        // A change of the client's own: whatever arrived before it is older.
+        std::lock_guard lock(core_->mutex);
+        core_->cacheOrders["buddies"].admitList(Transport::nextArrival());
         store->contacts().removeBuddy(username);
         buddies = store->contacts().buddies();
     }
@@ -85,7 +102,7 @@ ImErrorOpt ContactManager::removeBuddy(const std::string& username, bool removeF
 void ContactManager::blockBuddy(const std::string& username, std::function<void(const ImErrorOpt&)> done) {
     core_->callAsync(Value{{"op", "block"}, {"name", username}},
                      [this, done](const Value& reply, const ImErrorOpt& error) {
-                         if (!error) storeBlocked(reply.value("list", Value::array()));
+                         if (!error) storeBlocked(reply);
                          if (done) done(error);
                      });
 }
@@ -99,14 +116,14 @@ std::optional<std::vector<std::string>> ContactManager::fetchBlockedList(ImError
     auto reply = core_->call(Value{{"op", "blocked"}});
     error = errorOf(reply);
     if (error) return std::nullopt;
-    storeBlocked(reply.value().value("list", Value::array()));
+    storeBlocked(reply.value());
     return blockedList();
 }
 
 ImErrorOpt ContactManager::unblockBuddy(const std::string& username) {
     auto reply = core_->call(Value{{"op", "unblock"}, {"name", username}});
     if (auto error = errorOf(reply)) return error;
-    storeBlocked(reply.value().value("list", Value::array()));
+    storeBlocked(reply.value());
     return std::nullopt;
 }
 
@@ -130,14 +147,10 @@ void ContactManager::fetchRobots(RobotsDone done) {
 
 void ContactManager::refresh() {
     core_->callAsync(Value{{"op", "buddies"}}, [this](const Value& reply, const ImErrorOpt& error) {
-        if (!error) storeBuddies(reply.value("list", Value::array()));
+        if (!error) storeBuddies(reply);
     });
     core_->callAsync(Value{{"op", "blocked"}}, [this](const Value& reply, const ImErrorOpt& error) {
-        if (!error) {
-            if (auto store = core_->openStore()) {
-                store->contacts().replaceBlocked(wire::stringsFromJson(reply.value("list", Value::array())));
-            }
-        }
+        if (!error) storeBlocked(reply, false);
     });
 }
 
@@ -149,13 +162,13 @@ void ContactManager::onEvent(const std::string& name, const Value& event) {
         if (!text.empty()) message = text;
         core_->emitChat([from, message](ChatListener& l) { l.onFriendRequestReceived(from, message); });
     } else if (name == "buddyAccepted") {
-        auto buddies = storeBuddies(event.value("list", Value::array()));
+        auto buddies = storeBuddies(event);
         core_->emitChat([from](ChatListener& l) { l.onBuddyAccepted(from); });
         core_->emitChat([buddies, from](ChatListener& l) { l.onBuddyListChanged(buddies, {from}, true); });
     } else if (name == "buddyDeclined") {
         core_->emitChat([from](ChatListener& l) { l.onBuddyRefused(from); });
     } else if (name == "buddyRemoved") {
-        auto buddies = storeBuddies(event.value("list", Value::array()));
+        auto buddies = storeBuddies(event);
         core_->emitChat([from](ChatListener& l) { l.onBuddyRemovedMe({from}); });
         core_->emitChat([buddies, from](ChatListener& l) { l.onBuddyListChanged(buddies, {from}, false); });
     }

@@ -46,8 +46,10 @@ public:
     void refresh();
 
 private:
-    std::vector<ImBuddy> storeBuddies(const base::Value& list);
-    void storeBlocked(const base::Value& list);
+    // Keep the list a reply or event carries unless a newer frame set the one
+    // held; answer what is held after.
+    std::vector<ImBuddy> storeBuddies(const base::Value& frame);
+    void storeBlocked(const base::Value& frame, bool announce = true);
 
     std::shared_ptr<ClientCore> core_;
 };

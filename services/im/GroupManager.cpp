@@ -29,9 +29,10 @@ std::vector<std::string> GroupManager::ignoredGroupIds() const {
     return value ? wire::stringsFromJson(*value) : std::vector<std::string>{};
 }
 
-void GroupManager::cache(const ImGroup& group) {
+void GroupManager::cache(const ImGroup& group, std::uint64_t place, bool bansAsGiven) {
     auto store = core_->openStore();
     std::lock_guard lock(core_->mutex);
+    if (!core_->cacheOrders["groups"].admitEntry(group.groupId, place)) return;
     auto& list = core_->groupsCache;
     auto it = std::find_if(list.begin(), list.end(), [&](const ImGroup& g) { return g.groupId == group.groupId; });
     ImGroup merged = group;
@@ -41,7 +42,7 @@ void GroupManager::cache(const ImGroup& group) {
             merged.occupants = it->occupants;
             merged.members = it->members;
         }
-        if (merged.bans.empty()) merged.bans = it->bans;
+        if (merged.bans.empty() && !bansAsGiven) merged.bans = it->bans;
         *it = merged;
     } else {
         list.push_back(merged);
@@ -49,18 +50,30 @@ void GroupManager::cache(const ImGroup& group) {
     if (store) store->groups().save(merged);
 }
 
-void GroupManager::uncache(const std::string& groupId) {
+void GroupManager::uncache(const std::string& groupId, std::uint64_t place) {
     auto store = core_->openStore();
     std::lock_guard lock(core_->mutex);
+    if (!core_->cacheOrders["groups"].admitEntry(groupId, place)) return;
     std::erase_if(core_->groupsCache, [&](const ImGroup& g) { return g.groupId == groupId; });
     if (store) store->groups().remove(groupId);
 }
 
-void GroupManager::replaceCache(const std::vector<ImGroup>& groups) {
+std::vector<ImGroup> GroupManager::replaceCache(const std::vector<ImGroup>& groups, std::uint64_t place) {
     auto store = core_->openStore();
     std::lock_guard lock(core_->mutex);
-    core_->groupsCache = groups;
-    if (store) store->groups().replaceAll(groups);
+    std::set<std::string> newer;
+    if (!core_->cacheOrders["groups"].admitList(place, &newer)) return core_->groupsCache;
+    // Groups a newer frame joined, changed or left stay as that frame left them.
+    std::vector<ImGroup> merged;
+    for (const auto& g : groups) {
+        if (!newer.count(g.groupId)) merged.push_back(g);
+    }
+    for (const auto& g : core_->groupsCache) {
+        if (newer.count(g.groupId)) merged.push_back(g);
+    }
+    core_->groupsCache = merged;
+    if (store) store->groups().replaceAll(merged);
+    return merged;
 }
 
 void GroupManager::announceList() {
@@ -68,10 +81,16 @@ void GroupManager::announceList() {
     core_->emitChat([list](ChatListener& l) { l.onGroupListUpdated(list, std::nullopt); });
 }
 
-void GroupManager::groupCall(Value request, GroupDone done) {
+void GroupManager::groupCall(Value request, PlacedGroupDone done) {
     core_->callAsync(std::move(request), [done](const Value& reply, const ImErrorOpt& error) {
         std::optional<ImGroup> group;
         if (!error && reply.contains("group")) group = wire::groupFromJson(reply["group"]);
+        if (done) done(group, error, Transport::arrivalOf(reply));
+    });
+}
+
+void GroupManager::groupCall(Value request, GroupDone done) {
+    groupCall(std::move(request), [done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t) {
         if (done) done(group, error);
     });
 }
@@ -79,10 +98,7 @@ void GroupManager::groupCall(Value request, GroupDone done) {
 void GroupManager::fetchMyGroupsList(GroupsDone done) {
     core_->callAsync(Value{{"op", "myGroups"}}, [this, done](const Value& reply, const ImErrorOpt& error) {
         std::vector<ImGroup> groups;
-        if (!error) {
-            groups = groupsFrom(reply.value("list", Value::array()));
-            replaceCache(groups);
-        }
+        if (!error) groups = replaceCache(groupsFrom(reply.value("list", Value::array())), Transport::arrivalOf(reply));
         core_->emitChat([groups, error](ChatListener& l) { l.onGroupListUpdated(groups, error); });
         if (done) done(groups, error);
     });
@@ -97,9 +113,10 @@ void GroupManager::createGroup(const std::string& subject, const std::string& de
                   {"description", description}, {"invitees", invitees},
                   {"welcome", welcome},        {"style", static_cast<int>(setting.groupStyle)},
                   {"max", setting.groupMaxUsersCount}};
-    groupCall(std::move(request), [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+    groupCall(std::move(request), [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error,
+                                               std::uint64_t place) {
         if (group) {
-            cache(*group);
+            cache(*group, place);
             announceList();
         }
         if (done) done(group, error);
@@ -108,12 +125,12 @@ void GroupManager::createGroup(const std::string& subject, const std::string& de
 
 void GroupManager::fetchGroupInfo(const std::string& groupId, bool includesOccupants, GroupDone done) {
     groupCall(Value{{"op", "groupInfo"}, {"id", groupId}, {"members", includesOccupants}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
                   if (group && core_->currentUser() != "") {
                       auto list = groupList();
                       bool mine = std::any_of(list.begin(), list.end(),
                                               [&](const ImGroup& g) { return g.groupId == group->groupId; });
-                      if (mine) cache(*group);
+                      if (mine) cache(*group, place);
                   }
                   if (done) done(group, error);
               });
@@ -121,9 +138,9 @@ void GroupManager::fetchGroupInfo(const std::string& groupId, bool includesOccup
 
 void GroupManager::joinPublicGroup(const std::string& groupId, GroupDone done) {
     groupCall(Value{{"op", "joinGroup"}, {"id", groupId}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
                   if (group) {
-                      cache(*group);
+                      cache(*group, place);
                       announceList();
                   }
                   if (done) done(group, error);
@@ -151,7 +168,7 @@ ImErrorOpt GroupManager::acceptInvitation(const std::string& groupId, const std:
     auto reply = core_->call(Value{{"op", "acceptInvitation"}, {"id", groupId}, {"inviter", inviter}});
     if (auto error = errorOf(reply)) return error;
     if (reply.value().contains("group")) {
-        cache(wire::groupFromJson(reply.value()["group"]));
+        cache(wire::groupFromJson(reply.value()["group"]), Transport::arrivalOf(reply.value()));
         announceList();
     }
     return std::nullopt;
@@ -165,9 +182,9 @@ ImErrorOpt GroupManager::rejectInvitation(const std::string& groupId, const std:
 
 void GroupManager::leaveGroup(const std::string& groupId, ErrorDone done) {
     core_->callAsync(Value{{"op", "leaveGroup"}, {"id", groupId}},
-                     [this, groupId, done](const Value&, const ImErrorOpt& error) {
+                     [this, groupId, done](const Value& reply, const ImErrorOpt& error) {
                          if (!error) {
-                             uncache(groupId);
+                             uncache(groupId, Transport::arrivalOf(reply));
                              if (wire::flag(core_->settings, "deleteOnLeave", true)) {
                                  if (auto store = core_->openStore()) {
                                      store->messages().removeAll(groupId);
@@ -184,9 +201,9 @@ void GroupManager::leaveGroup(const std::string& groupId, ErrorDone done) {
 
 void GroupManager::destroyGroup(const std::string& groupId, ErrorDone done) {
     core_->callAsync(Value{{"op", "destroyGroup"}, {"id", groupId}},
-                     [this, groupId, done](const Value&, const ImErrorOpt& error) {
+                     [this, groupId, done](const Value& reply, const ImErrorOpt& error) {
                          if (!error) {
-                             uncache(groupId);
+                             uncache(groupId, Transport::arrivalOf(reply));
                              announceList();
                          }
                          if (done) done(error);
@@ -200,7 +217,7 @@ ImGroupResult GroupManager::addOccupants(const std::vector<std::string>& names, 
     result.error = errorOf(reply);
     if (!result.error && reply.value().contains("group")) {
         result.group = wire::groupFromJson(reply.value()["group"]);
-        cache(*result.group);
+        cache(*result.group, Transport::arrivalOf(reply.value()));
     }
     return result;
 }
@@ -208,8 +225,8 @@ ImGroupResult GroupManager::addOccupants(const std::vector<std::string>& names, 
 void GroupManager::removeOccupants(const std::vector<std::string>& names, const std::string& groupId,
                                    GroupDone done) {
     groupCall(Value{{"op", "removeOccupants"}, {"id", groupId}, {"names", names}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  if (group) cache(*group, place);
                   if (done) done(group, error);
               });
 }
@@ -217,8 +234,8 @@ void GroupManager::removeOccupants(const std::vector<std::string>& names, const 
 void GroupManager::blockOccupants(const std::vector<std::string>& names, const std::string& groupId,
                                   GroupDone done) {
     groupCall(Value{{"op", "ban"}, {"id", groupId}, {"names", names}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  if (group) cache(*group, place);
                   if (done) done(group, error);
               });
 }
@@ -226,16 +243,9 @@ void GroupManager::blockOccupants(const std::vector<std::string>& names, const s
 void GroupManager::unblockOccupants(const std::vector<std::string>& names, const std::string& groupId,
                                     GroupDone done) {
     groupCall(Value{{"op", "unban"}, {"id", groupId}, {"names", names}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) {
-                      // The ban list may now be empty; store it as it is.
-                      auto g = *group;
-                      std::lock_guard lock(core_->mutex);
-                      for (auto& cached : core_->groupsCache) {
-                          if (cached.groupId == g.groupId) cached.bans = g.bans;
-                      }
-                  }
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  // The ban list may now be empty; store it as it is.
+                  if (group) cache(*group, place, true);
                   if (done) done(group, error);
               });
 }
@@ -248,8 +258,11 @@ void GroupManager::fetchGroupBans(const std::string& groupId, NamesDone done) {
                              bans = wire::stringsFromJson(reply.value("list", Value::array()));
                              auto store = core_->openStore();
                              std::lock_guard lock(core_->mutex);
+                             auto& order = core_->cacheOrders["groups"];
                              for (auto& g : core_->groupsCache) {
-                                 if (g.groupId != groupId) continue;
+                                 if (g.groupId != groupId || !order.admitEntry(groupId, Transport::arrivalOf(reply))) {
+                                     continue;
+                                 }
                                  g.bans = bans;
                                  if (store) store->groups().save(g);
                              }
@@ -264,24 +277,24 @@ void GroupManager::changeGroupSubject(const std::string& subject, const std::str
 
 void GroupManager::changeGroupSubject(const std::string& subject, const std::string& groupId, GroupDone done) {
     groupCall(Value{{"op", "changeSubject"}, {"id", groupId}, {"subject", subject}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  if (group) cache(*group, place);
                   if (done) done(group, error);
               });
 }
 
 void GroupManager::blockGroup(const std::string& groupId, GroupDone done) {
     groupCall(Value{{"op", "blockGroup"}, {"id", groupId}, {"block", true}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  if (group) cache(*group, place);
                   if (done) done(group, error);
               });
 }
 
 void GroupManager::unblockGroup(const std::string& groupId, GroupDone done) {
     groupCall(Value{{"op", "blockGroup"}, {"id", groupId}, {"block", false}},
-              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error) {
-                  if (group) cache(*group);
+              [this, done](const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place) {
+                  if (group) cache(*group, place);
                   if (done) done(group, error);
               });
 }
@@ -292,7 +305,9 @@ void GroupManager::ignoreGroupPushNotification(const std::string& groupId, bool 
                          std::vector<std::string> ignored;
                          if (!error) {
                              ignored = wire::stringsFromJson(reply.value("ignored", Value::array()));
-                             if (auto store = core_->openStore()) store->settings().set("ignoredGroups", ignored);
+                             if (!core_->keepSetting("ignoredGroups", ignored, Transport::arrivalOf(reply))) {
+                                 ignored = ignoredGroupIds();
+                             }
                          }
                          core_->emitChat([ignored, error](ChatListener& l) { l.onIgnoreGroupPushFinished(ignored, error); });
                          if (done) done(ignored, error);
@@ -322,7 +337,7 @@ void GroupManager::onEvent(const std::string& name, const Value& event) {
         auto reasonCode = wire::num(event, "reason");
         auto reason = reasonCode >= 0 && reasonCode <= 2 ? static_cast<ImGroupLeaveReason>(reasonCode)
                                                          : ImGroupLeaveReason::UserLeft;
-        uncache(group.groupId);
+        uncache(group.groupId, Transport::arrivalOf(event));
         if (wire::flag(c.settings, "deleteOnLeave", true)) {
             if (auto store = c.openStore()) {
                 store->messages().removeAll(group.groupId);
@@ -334,7 +349,7 @@ void GroupManager::onEvent(const std::string& name, const Value& event) {
         c.emitChat([group, reason](ChatListener& l) { l.onLeftGroup(group, reason, std::nullopt); });
         announceList();
     } else if (name == "joinedByInvitation" || name == "applicationAccepted") {
-        cache(group);
+        cache(group, Transport::arrivalOf(event));
         if (name == "joinedByInvitation") {
             c.emitChat([group](ChatListener& l) { l.onJoinedGroupByInvitation(group, std::nullopt); });
         } else {
@@ -342,7 +357,7 @@ void GroupManager::onEvent(const std::string& name, const Value& event) {
         }
         announceList();
     } else if (name == "groupUpdated") {
-        cache(group);
+        cache(group, Transport::arrivalOf(event));
         c.emitChat([group](ChatListener& l) { l.onGroupInfoUpdated(group, std::nullopt); });
     } else if (name == "groupInvitation") {
         auto id = wire::str(event, "groupId"), inviter = wire::str(event, "inviter"), msg = wire::str(event, "message");

@@ -2,6 +2,7 @@
 // Groups: the member's list, creation, joining, applications, invitations,
 // members, bans, subject, blocking and push ignoring, and public listings.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,10 +74,16 @@ public:
     void refresh();
 
 private:
+    // The group a reply carries, with the reply's arrival place.
+    using PlacedGroupDone =
+        std::function<void(const std::optional<ImGroup>& group, const ImErrorOpt& error, std::uint64_t place)>;
+    void groupCall(base::Value request, PlacedGroupDone done);
     void groupCall(base::Value request, GroupDone done);
-    void cache(const ImGroup& group);
-    void uncache(const std::string& groupId);
-    void replaceCache(const std::vector<ImGroup>& groups);
+    // Each keeps what a frame from `place` says unless a newer frame changed
+    // the group (see CacheOrder); replaceCache answers the list held after.
+    void cache(const ImGroup& group, std::uint64_t place, bool bansAsGiven = false);
+    void uncache(const std::string& groupId, std::uint64_t place);
+    std::vector<ImGroup> replaceCache(const std::vector<ImGroup>& groups, std::uint64_t place);
     void announceList();
 
     std::shared_ptr<ClientCore> core_;

@@ -26,18 +26,22 @@ ImPushOptions PushManager::pushOptions() const {
     return value ? wire::pushOptionsFromJson(*value) : unknownOptions();
 }
 
-void PushManager::keep(const Value& options) {
-    if (auto store = core_->openStore()) store->settings().set("push", options);
-}
+void PushManager::keep(const Value& options, std::uint64_t place) { core_->keepSetting("push", options, place); }
 
 void PushManager::updatePushOptions(const ImPushOptions& options,
                                     std::function<void(const ImPushOptions&, const ImErrorOpt&)> done) {
-    // Shown at once; options the service refuses give way to the ones before.
+    // Shown at once; options the service refuses give way to the ones before,
+    // unless newer ones came meanwhile.
     const Value before = wire::toJson(pushOptions());
-    keep(wire::toJson(options));
+    const auto shown = Transport::nextArrival();
+    keep(wire::toJson(options), shown);
     core_->callAsync(Value{{"op", "setPushOptions"}, {"options", wire::toJson(options)}},
-                     [this, done, before](const Value& reply, const ImErrorOpt& error) {
-                         keep(error ? before : reply.value("options", Value::object()));
+                     [this, done, before, shown](const Value& reply, const ImErrorOpt& error) {
+                         if (error) {
+                             keep(before, shown);
+                         } else {
+                             keep(reply.value("options", Value::object()), Transport::arrivalOf(reply));
+                         }
                          if (done) done(pushOptions(), error);
                      });
 }
@@ -45,15 +49,15 @@ void PushManager::updatePushOptions(const ImPushOptions& options,
 bool PushManager::setApnsNickname(const std::string& nickname) {
     auto reply = core_->call(Value{{"op", "setPushNickname"}, {"nickname", nickname}});
     if (errorOf(reply)) return false;
-    keep(reply.value().value("options", Value::object()));
+    keep(reply.value().value("options", Value::object()), Transport::arrivalOf(reply.value()));
     return true;
 }
 
 void PushManager::refresh() {
     core_->callAsync(Value{{"op", "pushOptions"}}, [this](const Value& reply, const ImErrorOpt& error) {
         if (error) return;
-        keep(reply.value("options", Value::object()));
-        if (auto store = core_->openStore()) store->settings().set("ignoredGroups", reply.value("ignored", Value::array()));
+        keep(reply.value("options", Value::object()), Transport::arrivalOf(reply));
+        core_->keepSetting("ignoredGroups", reply.value("ignored", Value::array()), Transport::arrivalOf(reply));
     });
 }
 

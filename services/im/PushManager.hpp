@@ -1,6 +1,7 @@
 #pragma once
 // Push options: how notifications to this account's offline devices look.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ public:
     void refresh();
 
 private:
-    void keep(const base::Value& options);
+    // Keeps options a frame from `place` carries, unless newer ones are held.
+    void keep(const base::Value& options, std::uint64_t place);
     std::shared_ptr<ClientCore> core_;
 };
 

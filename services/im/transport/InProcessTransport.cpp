@@ -19,7 +19,9 @@ struct InProcessTransport::Link : HubConnection {
             if (closed) return;
             onEvent = handler.onEvent;
         }
-        if (onEvent) onEvent(std::move(event));
+        if (!onEvent) return;
+        Transport::markArrival(event);
+        onEvent(std::move(event));
     }
 
     void close() override {
@@ -80,6 +82,7 @@ ConnectionId InProcessTransport::ensureLink() {
 Transport::Reply InProcessTransport::call(const base::Value& request) {
     auto id = ensureLink();
     base::Value reply = hub_->handle(id, request);
+    markArrival(reply);
     return reply;
 }
 

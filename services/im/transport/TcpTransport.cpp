@@ -155,6 +155,7 @@ void TcpTransport::readLoop(int fd, std::uint64_t generation) {
         Value frame;
         auto result = frames::read(fd, frame);
         if (result != frames::ReadResult::Frame) break;
+        Transport::markArrival(frame);
         if (frame.contains("re")) {
             std::function<void(Reply)> onReply;
             {

@@ -34,7 +34,7 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
-#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/TextView.hpp"
@@ -62,8 +62,11 @@ protected:
         kovi::registerScreens();
     }
 
+    // The screen is read once nothing is under way: every answer handled and
+    // none of the requests those answers started still out. Read earlier, it
+    // may still show what it showed before them (a placeholder count).
     bool settledWith(const std::function<bool()>& shown) {
-        return ScreenSteps::waitFor([&] { return net::HttpClient::shared().waitUntilSettled(0.05) && shown(); });
+        return ScreenSteps::waitFor([&] { return ui::nothingUnderWay() && shown(); });
     }
     void tab(int index) {
         ASSERT_TRUE(ui::testing::tap(*list->tabView()->tabAt(index)));

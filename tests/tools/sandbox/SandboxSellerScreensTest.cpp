@@ -26,7 +26,7 @@
 #include "platform/media/detail/AssetGrid.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
 #include "platform/media/testing/TestMovie.hpp"
-#include "platform/net/HttpClient.hpp"
+#include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -57,8 +57,11 @@ protected:
         kovi::registerScreens();
     }
 
+    // The screen is read once nothing is under way: every answer handled and
+    // none of the requests those answers started still out. Read earlier, it
+    // may still show what it showed before them (a placeholder count).
     bool settledWith(const std::function<bool()>& shown) {
-        return ScreenSteps::waitFor([&] { return net::HttpClient::shared().waitUntilSettled(0.05) && shown(); });
+        return ScreenSteps::waitFor([&] { return ui::nothingUnderWay() && shown(); });
     }
     MemberModelPtr signIn(const std::string& login) {
         MemberOutcome<MemberModelPtr> outcome;
@@ -123,7 +126,10 @@ protected:
         EXPECT_TRUE(centre);
         if (!centre) return nullptr;
         nav = ui::testing::pushOverFirstScreen(*window, centre);
-        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "0"; }));
+        // The sample seller's counts: two paid orders wait to be shipped, two refunds for an answer.
+        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "2"; }))
+            << centre->orderCountLabel.lock()->text();
+        EXPECT_EQ(centre->tuikuanCountLabel.lock()->text(), "2");
         ScreenSteps::tapOn(*centre->publishVideoButton);
         auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
         EXPECT_TRUE(choice);
