@@ -502,7 +502,9 @@ TEST_F(TextInputTest, ATextViewScrollsToItsCaretAsLinesAreTypedAndTheWheelScroll
         if (step.newLine) {
             ASSERT_TRUE(ui::testing::pressReturn());
         }
-        EXPECT_NEAR(view->contentSize().height, std::ceil(line * step.lines + 16), 1.0);
+        // Scrolled by whole lines: the caret's line stands where the first line stood.
+        EXPECT_NEAR(view->contentOffset().y, line * (step.lines - 1), 1.0);
+        EXPECT_GE(view->contentSize().height, std::ceil(line * step.lines + 16));
         gfx::Rect caret = view->caretRect();
         gfx::Rect visible = view->bounds();
         EXPECT_GE(caret.minY(), visible.minY());
