@@ -180,7 +180,14 @@ void Keyboard::showArea() {
 void Keyboard::putInKeyWindow(const std::shared_ptr<View>& view) {
     auto window = Window::keyWindow();
     if (!window) return;
-    // Over the screens, under any alert: an alert's buttons always show.
+    // Typing into an alert's own field, the keyboard stands over that alert's
+    // dimming, as the field does.
+    if (auto holder = detail::AlertQueue::overlayHolding(std::dynamic_pointer_cast<View>(input_.lock()).get());
+        holder && holder->superview() == window) {
+        window->insertSubviewAbove(view, holder);
+        return;
+    }
+    // Over the screens, under any other alert: an alert's buttons always show.
     auto alert = detail::AlertQueue::lowestOverlay();
     if (alert && alert->superview() == window) {
         window->insertSubviewBelow(view, alert);
