@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,24 +112,40 @@ public:
         base::RunLoop::main().reset();
     }
 
-    // Serves a picture of `width` x `height` at the path of `url`.
+    // Serves a picture of `width` x `height` at the address `url` names,
+    // whatever its query (the server answers by path). A page names one
+    // address in several places: it is served once, and fetched once.
     void servePicture(const std::string& url, int width, int height) {
         if (!url.starts_with(server.baseUrl())) return;
         auto path = url.substr(server.baseUrl().size());
-        server.onPath(path, Reply::of(pictureBytes(width, height, static_cast<int>(pictures))).as("image/jpeg"));
-        ++pictures;
+        path = path.substr(0, path.find('?'));
+        if (!served.insert(path).second) return;
+        server.onPath(path, Reply::of(pictureBytes(width, height, static_cast<int>(served.size()))).as("image/jpeg"));
     }
-    std::size_t pictureRequests() const {
-        std::size_t count = 0;
-        for (const auto& request : server.requests()) count += request.path.starts_with("/pictures/") ? 1 : 0;
-        return count;
+    std::set<std::string> picturesAsked() const {
+        std::set<std::string> asked;
+        for (const auto& request : server.requests()) {
+            if (request.path.starts_with("/pictures/")) asked.insert(request.path);
+        }
+        return asked;
     }
     // Until every picture served has been asked for and the last ones decoded.
-    void waitForPictures() {
+    // What keeps the frames from being the ones claimed (a picture never asked
+    // for, or one asked for that is not served) is said in the answer; empty
+    // when every picture came.
+    std::string waitForPictures() {
         auto& loop = base::RunLoop::main();
-        loop.runUntil([&] { return pictureRequests() >= pictures; }, 30);
+        loop.runUntil([&] { return std::ranges::includes(picturesAsked(), served); }, 30);
         net::HttpClient::shared().waitUntilSettled(30);
         loop.runUntil([] { return false; }, 1.0);
+        const auto asked = picturesAsked();
+        for (const auto& path : served) {
+            if (!asked.contains(path)) return "the page never asked for " + path;
+        }
+        for (const auto& path : asked) {
+            if (!served.contains(path)) return "the page asked for " + path + ", which is not served";
+        }
+        return {};
     }
 
     void show(const std::shared_ptr<ui::ViewController>& screen) {
@@ -164,7 +181,7 @@ public:
     FakeMarketServer server;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<gfx::Image> frame;
-    std::size_t pictures = 0;
+    std::set<std::string> served;
 };
 
 void report(benchmark::State& state, std::vector<double> frames) {
@@ -223,7 +240,10 @@ void BM_HomePageScroll(benchmark::State& state) {
             state.SkipWithError("the home page did not load");
             return;
         }
-        scene.waitForPictures();
+        if (auto problem = scene.waitForPictures(); !problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
         auto run = scene.scrollThrough(*home->mainScrollView);
         frames.insert(frames.end(), run.begin(), run.end());
     }
@@ -267,7 +287,10 @@ void BM_ResultsGridScroll(benchmark::State& state) {
             collection.setContentOffset({0, y});
             base::RunLoop::main().runUntilIdle();
         }
-        scene.waitForPictures();
+        if (auto problem = scene.waitForPictures(); !problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
         auto run = scene.scrollThrough(collection);
         frames.insert(frames.end(), run.begin(), run.end());
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Heap.hpp"
+#include "platform/desktop/FramePacing.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/gfx/TextLayout.hpp"
@@ -30,14 +30,8 @@ namespace desktop {
 
 namespace {
 
-// At most this many pictures a second, however busy the loop is.
-constexpr double kFrameSeconds = 1.0 / 60;
 // Points one notch of the wheel scrolls.
 constexpr double kWheelStep = 40;
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The event the run loop's wake() pushes. Kept outside any window so that a
 // thread waking the loop while a window goes away touches nothing freed.
@@ -92,7 +86,7 @@ struct DesktopWindow::Impl {
     // in on another thread while the first frame is drawn, and that thread is
     // done before anything is written there or SDL lets them go.
     std::jthread surfaceFaultedIn;
-    double lastRender = -1;
+    FramePacing pacing;
     // The drawing generation the shown picture was drawn at, and whether
     // input the picture shows (the text being composed) changed since.
     std::uint64_t drawn = 0;
@@ -122,16 +116,15 @@ struct DesktopWindow::Impl {
         // Nothing that shows changed since the last picture and nothing moves:
         // nothing to draw, and the loop sleeps until its next task or event.
         if (!upToDate() || moving) {
-            double now = steadySeconds();
-            double untilNextFrame = kFrameSeconds - (now - lastRender);
-            if (untilNextFrame <= 0) {
-                lastRender = now;
+            auto& loop = base::RunLoop::main();
+            if (pacing.untilNextFrame(loop.now()) <= 0) {
+                pacing.frameBegins(loop.now());
                 draw();
-                untilNextFrame = kFrameSeconds;
             }
             // Something ran too soon after the last picture, or an animation
-            // goes on: the next picture once this frame is over.
-            if (!upToDate() || moving) seconds = std::min(seconds, untilNextFrame);
+            // goes on: the next picture once this frame is over, the drawing
+            // of this one taken off the wait.
+            if (!upToDate() || moving) seconds = std::clamp(pacing.untilNextFrame(loop.now()), 0.0, seconds);
         }
         SDL_Event event;
         int ms = std::isinf(seconds) ? -1 : static_cast<int>(std::ceil(seconds * 1000));

@@ -4,12 +4,13 @@
 // mouse press, drag and release are one finger's touches through the key
 // window's door, the wheel scrolls the scroll view under the pointer, and
 // typed or input-method text goes to the first responder, with return and
-// backspace; while text is typed, the keyboard's area shows where the phone's
-// keyboard would stand, under the screen moved up for it. It is the main run loop's event source: the loop waits on its own
-// timers and the desktop's events together, and the picture is drawn again only
-// after something that shows changed (ui::drawingGeneration) or, frame after
-// frame, while an animation moves what it shows (the views' presentation), and
-// only its changed rows go to the screen.
+// backspace; while text is typed, the phone's keyboard shows where it would
+// stand, under the screen moved up for it, and its keys type when clicked. It
+// is the main run loop's event source: the loop waits on its own timers and
+// the desktop's events together, and the picture is drawn again only after
+// something that shows changed (ui::drawingGeneration) or, frame after frame
+// on a 16.7 ms grid, while an animation moves what it shows (the views'
+// presentation), and only its changed rows go to the screen.
 
 #include <functional>
 #include <memory>

@@ -28,4 +28,22 @@ std::uint64_t blursWorkedOut();
 // alone that counts one is off there.
 std::uint64_t blursCutByTheClip();
 
+// While one lives on this thread, a blur the clip cuts takes the strip as it
+// was blurred last at its place on the same bitmap, with nothing clipped out,
+// when the pixels it reads that the clip lets through are the ones it read
+// then: outside the clip that bitmap still holds the picture that blur was
+// part of, so nothing under the strip changed. It then counts as no cut. A
+// window drawing an area alone (a caret's blink in a bar) draws with one; a
+// change under the strip (a caret beneath a bar) still counts as a cut.
+class ReuseKeptBlurs {
+public:
+    ReuseKeptBlurs();
+    ~ReuseKeptBlurs();
+    ReuseKeptBlurs(const ReuseKeptBlurs&) = delete;
+    ReuseKeptBlurs& operator=(const ReuseKeptBlurs&) = delete;
+
+private:
+    bool outer_;
+};
+
 }  // namespace gfx

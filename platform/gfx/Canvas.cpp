@@ -1,6 +1,7 @@
 #include "platform/gfx/Canvas.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -137,13 +138,29 @@ struct KeptBlur {
     Place place{};
     std::vector<std::uint8_t> input;   // the pixels read, before blurring
     std::vector<std::uint8_t> output;  // the strip as blurred
+    // The bitmap read when nothing of it was clipped out (it then held the
+    // input all around the strip), by its serial; 0 after a clipped read.
+    std::uintptr_t readWhole = 0;
 };
+
+// A number of its own for each bitmap blurred on, for as long as it lives: an
+// address could be a later bitmap's.
+std::uintptr_t bitmapSerial(cairo_surface_t* surface) {
+    static const cairo_user_data_key_t key{};
+    static std::atomic<std::uintptr_t> next{1};
+    if (void* known = cairo_surface_get_user_data(surface, &key)) return reinterpret_cast<std::uintptr_t>(known);
+    const std::uintptr_t serial = next++;
+    cairo_surface_set_user_data(surface, &key, reinterpret_cast<void*>(serial), nullptr);
+    return serial;
+}
 
 // A few places: the two bars of a screen, and a screen drawn at another scale.
 constexpr std::size_t kKeptBlurs = 4;
 thread_local std::vector<KeptBlur> keptBlurs;
 thread_local std::uint64_t blursWorkedOutCount = 0;
 thread_local std::uint64_t blursCutCount = 0;
+// Whether a ReuseKeptBlurs lives on this thread.
+thread_local bool reusingKeptBlurs = false;
 // The pixels read and the passes' other half, kept between blurs: made afresh
 // (and zeroed) for each, they cost more than the blur itself on a frame whose
 // bars are blurred anew.
@@ -554,14 +571,42 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
     const int clipLeft = std::clamp(shownLeft, left, right), clipRight = std::clamp(shownRight, left, right);
     const int clipTop = std::clamp(shownTop, top, bottom), clipBottom = std::clamp(shownBottom, top, bottom);
     if (clipLeft >= clipRight || clipTop >= clipBottom) return;
-    // Pixels it reads that the clip kept from being drawn again are an
-    // earlier picture's, not what lies under it now.
-    if (shownLeft > readLeft || shownRight < readRight || shownTop > readTop || shownBottom < readBottom) {
-        ++blursCutCount;
-    }
     const int w = readRight - readLeft, h = readBottom - readTop;
     const int stride = cairo_image_surface_get_stride(target);
     std::uint8_t* data = cairo_image_surface_get_data(target);
+    const KeptBlur::Place place{left, right, top, bottom, readLeft, readTop, w, h, pixels};
+    const std::size_t rowBytes = std::size_t(right - left) * 4;
+    const std::size_t clippedBytes = std::size_t(clipRight - clipLeft) * 4;
+    auto paint = [&](const KeptBlur& blurred) {
+        for (int y = clipTop; y < clipBottom; ++y) {
+            std::memcpy(data + std::size_t(y) * stride + std::size_t(clipLeft) * 4,
+                        &blurred.output[std::size_t(y - top) * rowBytes + std::size_t(clipLeft - left) * 4],
+                        clippedBytes);
+        }
+        cairo_surface_mark_dirty(target);
+    };
+    // Pixels it reads that the clip kept from being drawn again are an
+    // earlier picture's, not what lies under it now.
+    const bool cut = shownLeft > readLeft || shownRight < readRight || shownTop > readTop || shownBottom < readBottom;
+    if (cut && reusingKeptBlurs) {
+        // Outside the clip the bitmap holds the picture the last whole blur
+        // here was part of: when what the clip lets through of its input is
+        // as it was then, nothing under the strip changed.
+        auto last = std::find_if(keptBlurs.begin(), keptBlurs.end(),
+                                 [&, serial = bitmapSerial(target)](const KeptBlur& k) {
+                                     return k.place == place && k.readWhole == serial;
+                                 });
+        const int fromX = std::max(shownLeft, readLeft), toX = std::min(shownRight, readRight);
+        const int fromY = std::max(shownTop, readTop), toY = std::min(shownBottom, readBottom);
+        bool same = last != keptBlurs.end();
+        for (int y = fromY; same && y < toY && fromX < toX; ++y) {
+            same = std::memcmp(data + std::size_t(y) * stride + std::size_t(fromX) * 4,
+                               &last->input[(std::size_t(y - readTop) * w + std::size_t(fromX - readLeft)) * 4],
+                               std::size_t(toX - fromX) * 4) == 0;
+        }
+        if (same) return paint(*last);
+    }
+    if (cut) ++blursCutCount;
     // Blurred in a copy, so the pixels around the strip are read but never
     // changed. Every byte of it is written before it is read.
     std::vector<std::uint8_t>& copy = blurPixels;
@@ -570,8 +615,8 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
         std::memcpy(&copy[std::size_t(y) * w * 4], data + std::size_t(readTop + y) * stride + std::size_t(readLeft) * 4,
                     std::size_t(w) * 4);
     }
-    const KeptBlur::Place place{left, right, top, bottom, readLeft, readTop, w, h, pixels};
     KeptBlur& kept = keptBlurAt(place);
+    kept.readWhole = cut ? 0 : bitmapSerial(target);
     if (kept.input != copy) {
         kept.input = copy;
         BlurScratch scratch(pixels);
@@ -583,7 +628,6 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
             copy.swap(other);
         }
         // Only the strip itself is kept of the result.
-        const std::size_t rowBytes = std::size_t(right - left) * 4;
         kept.output.resize(rowBytes * std::size_t(bottom - top));
         for (int y = top; y < bottom; ++y) {
             std::memcpy(&kept.output[std::size_t(y - top) * rowBytes],
@@ -591,19 +635,16 @@ void blurBehind(Canvas& canvas, const Rect& rect, double radius) {
         }
         ++blursWorkedOutCount;
     }
-    const std::size_t rowBytes = std::size_t(right - left) * 4;
-    const std::size_t clippedBytes = std::size_t(clipRight - clipLeft) * 4;
-    for (int y = clipTop; y < clipBottom; ++y) {
-        std::memcpy(data + std::size_t(y) * stride + std::size_t(clipLeft) * 4,
-                    &kept.output[std::size_t(y - top) * rowBytes + std::size_t(clipLeft - left) * 4],
-                    clippedBytes);
-    }
-    cairo_surface_mark_dirty(target);
+    paint(kept);
 }
 
 std::uint64_t blursWorkedOut() { return blursWorkedOutCount; }
 
 std::uint64_t blursCutByTheClip() { return blursCutCount; }
+
+ReuseKeptBlurs::ReuseKeptBlurs() : outer_(reusingKeptBlurs) { reusingKeptBlurs = true; }
+
+ReuseKeptBlurs::~ReuseKeptBlurs() { reusingKeptBlurs = outer_; }
 
 void Canvas::drawText(const TextLayout& layout, Point origin, const Color& color) {
     if (alpha_ <= 0) return;

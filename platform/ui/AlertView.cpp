@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/NotificationCenter.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Responder.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/View.hpp"
@@ -84,6 +88,10 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     if (!isShown()) return;
     auto keep = shared_from_this();
     if (auto d = delegate()) d->alertView_willDismissWithButtonIndex(*this, index);
+    // Its fields go with it, and so does the keyboard typing into them.
+    for (const auto& field : fields_) {
+        if (field->isFirstResponder()) field->resignFirstResponder();
+    }
     withdraw();
     if (auto d = delegate()) d->alertView_didDismissWithButtonIndex(*this, index);
 }
@@ -144,7 +152,39 @@ std::shared_ptr<View> AlertView::makeOverlay(const gfx::Rect& bounds) {
         buttonViews_[static_cast<std::size_t>(index)] = button;
     }
     overlay->addSubview(box);
+    if (!fields_.empty()) keepAboveTheKeyboard(overlay, box);
     return overlay;
+}
+
+// While the keyboard types into one of its fields, the alert stands in the
+// middle of the room between the status bar and the keyboard, as the phone's
+// does, so its buttons stay in sight over the keyboard; it comes back to the
+// middle of the screen when the keyboard falls.
+void AlertView::keepAboveTheKeyboard(const std::shared_ptr<View>& overlay, const std::shared_ptr<View>& box) {
+    std::weak_ptr<View> weakOverlay = overlay, weakBox = box;
+    auto place = [weakOverlay, weakBox](std::optional<double> keyboardTop) {
+        auto shown = weakOverlay.lock();
+        auto group = weakBox.lock();
+        if (!shown || !group) return;
+        const gfx::Rect bounds = shown->bounds();
+        gfx::Rect frame = group->frame();
+        frame.origin.y = (bounds.height() - frame.height()) / 2;
+        if (keyboardTop) {
+            const double top = Screen::kStatusBarHeight;
+            frame.origin.y = std::max(top, top + (*keyboardTop - top - frame.height()) / 2);
+        }
+        group->setFrame(frame);
+    };
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.addObserver(overlay, KeyboardWillShowNotification, [weakOverlay, place](const base::Notification& n) {
+        auto shown = weakOverlay.lock();
+        auto input = std::dynamic_pointer_cast<View>(Responder::firstResponder());
+        auto info = KeyboardInfo::fromNotification(n);
+        const bool ownField = shown && input && input->isDescendantOfView(shown.get());
+        place(ownField && info ? std::optional<double>(info->frameEnd.minY()) : std::nullopt);
+    });
+    center.addObserver(overlay, KeyboardWillHideNotification,
+                       [place](const base::Notification&) { place(std::nullopt); });
 }
 
 }  // namespace ui

@@ -67,6 +67,8 @@ protected:
     std::shared_ptr<View> makeOverlay(const gfx::Rect& bounds) override;
 
 private:
+    void keepAboveTheKeyboard(const std::shared_ptr<View>& overlay, const std::shared_ptr<View>& box);
+
     std::string title_;
     std::string message_;
     std::weak_ptr<AlertViewDelegate> delegate_;

@@ -7,7 +7,7 @@
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
-#include "platform/gfx/Canvas.hpp"
+#include "platform/ui/detail/KeyboardArea.hpp"
 
 namespace ui {
 
@@ -16,45 +16,6 @@ namespace {
 bool isTextInput(const Responder* responder) {
     return dynamic_cast<const TextField*>(responder) || dynamic_cast<const TextView*>(responder);
 }
-
-constexpr gfx::Color kAreaFill = gfx::Color::fromRGB(209, 213, 219);
-constexpr gfx::Color kKeyFill = gfx::Color::white();
-constexpr gfx::Color kKeyShadow = gfx::Color::fromRGB(137, 139, 143);
-constexpr gfx::Color kWideKeyFill = gfx::Color::fromRGB(172, 179, 188);
-
-// The keyboard's area: rows of keys as the phone draws them. Typing comes
-// from the desktop's keyboard, so the keys only show where the keyboard is
-// and take the taps there, which never reach the screen beneath.
-class KeyboardArea final : public View {
-public:
-    void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
-        const gfx::Rect b = bounds();
-        canvas.fillRect(b, kAreaFill);
-        constexpr int kRows = 4;
-        const double gap = 6, rowGap = 12;
-        const double keyHeight = (b.height() - rowGap * (kRows + 1)) / kRows;
-        const double keyWidth = (b.width() - gap * 11) / 10;
-        auto key = [&](double x, double y, double width, gfx::Color fill) {
-            gfx::Rect cap{x, y, width, keyHeight};
-            canvas.fillRoundedRect(cap.shifted(0, 1), 5, kKeyShadow);
-            canvas.fillRoundedRect(cap, 5, fill);
-        };
-        for (int row = 0; row < kRows && keyHeight > 0; ++row) {
-            double y = b.minY() + rowGap + row * (keyHeight + rowGap);
-            if (row == kRows - 1) {
-                // Mode, space and return.
-                double side = keyWidth * 2.5;
-                key(b.minX() + gap, y, side, kWideKeyFill);
-                key(b.minX() + gap * 2 + side, y, b.width() - side * 2 - gap * 4, kKeyFill);
-                key(b.maxX() - gap - side, y, side, kWideKeyFill);
-                continue;
-            }
-            int count = row == 0 ? 10 : 9;
-            double x = b.minX() + (b.width() - count * keyWidth - (count - 1) * gap) / 2;
-            for (int i = 0; i < count; ++i) key(x + i * (keyWidth + gap), y, keyWidth, kKeyFill);
-        }
-    }
-};
 
 }  // namespace
 
@@ -135,6 +96,7 @@ void Keyboard::reset() {
     showsArea_ = false;
     showAccessory(nullptr);
     visible_ = false;
+    input_.reset();
     height_ = kHeight;
     frame_ = hiddenFrame(height_);
     showArea();
@@ -169,6 +131,7 @@ void Keyboard::rise(const std::shared_ptr<Responder>& input) {
     info.animationCurve = kAnimationCurve;
     visible_ = true;
     frame_ = info.frameEnd;
+    input_ = input;
     showAccessory(accessory);
     showArea();
     post(KeyboardWillShowNotification, KeyboardDidShowNotification, info);
@@ -183,6 +146,7 @@ void Keyboard::fall() {
     info.animationCurve = kAnimationCurve;
     visible_ = false;
     frame_ = info.frameEnd;
+    input_.reset();
     showAccessory(nullptr);
     showArea();
     post(KeyboardWillHideNotification, KeyboardDidHideNotification, info);
@@ -204,17 +168,26 @@ void Keyboard::showArea() {
         area_.reset();
         return;
     }
-    if (!area_) area_ = makeView<KeyboardArea>();
+    if (!area_) area_ = makeView<detail::KeyboardArea>();
     double accessory = 0;
     if (auto shown = accessory_.lock()) accessory = shown->frame().height();
     area_->setFrame({frame_.minX(), frame_.minY() + accessory, frame_.width(), frame_.height() - accessory});
+    auto input = input_.lock();
+    area_->setInput(detail::keyboardTypeOf(input.get()), detail::returnKeyTypeOf(input.get()));
     putInKeyWindow(area_);
 }
 
 void Keyboard::putInKeyWindow(const std::shared_ptr<View>& view) {
     auto window = Window::keyWindow();
     if (!window) return;
-    // Over the screens, under any alert: an alert's buttons always show.
+    // Typing into an alert's own field, the keyboard stands over that alert's
+    // dimming, as the field does.
+    if (auto holder = detail::AlertQueue::overlayHolding(std::dynamic_pointer_cast<View>(input_.lock()).get());
+        holder && holder->superview() == window) {
+        window->insertSubviewAbove(view, holder);
+        return;
+    }
+    // Over the screens, under any other alert: an alert's buttons always show.
     auto alert = detail::AlertQueue::lowestOverlay();
     if (alert && alert->superview() == window) {
         window->insertSubviewBelow(view, alert);

@@ -18,6 +18,10 @@
 
 namespace ui {
 
+namespace detail {
+class KeyboardArea;
+}
+
 inline constexpr const char* KeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr const char* KeyboardWillHideNotification = "UIKeyboardWillHideNotification";
@@ -73,6 +77,8 @@ public:
     // would be (tests and headless runs); the desktop window turns it on.
     bool showsArea() const { return showsArea_; }
     void setShowsArea(bool shows);
+    // The view drawing the keys while the area shows, else null.
+    const std::shared_ptr<detail::KeyboardArea>& area() const { return area_; }
     // Whether `view` is one of the keyboard's: its area or the input accessory.
     bool isKeyboardView(const View& view) const;
     // Asked for an accessory view when the input that takes focus has none of
@@ -99,7 +105,9 @@ private:
 
     bool visible_ = false;
     bool showsArea_ = false;
-    std::shared_ptr<View> area_;
+    std::shared_ptr<detail::KeyboardArea> area_;
+    // What the keyboard types into while it is up.
+    std::weak_ptr<Responder> input_;
     gfx::Rect frame_;
     double height_ = kHeight;
     std::weak_ptr<View> accessory_;

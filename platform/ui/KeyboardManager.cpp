@@ -267,9 +267,7 @@ void KeyboardManager::insetCoveredText(const std::shared_ptr<TextView>& text, do
     gfx::EdgeInsets inset = insetTextOriginal_;
     inset.bottom += std::max(0.0, covered);
     if (text->contentInset() != inset) text->setContentInset(inset);
-    gfx::Rect caret = text->caretRect();
-    caret.size.height += text->textContainerInset().bottom;
-    text->scrollRectToVisible(caret, false);
+    text->scrollCaretToVisible();
 }
 
 // The text keeps its place as far as the box lets it, no further.

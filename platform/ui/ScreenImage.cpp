@@ -106,6 +106,9 @@ std::optional<gfx::Rect> drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& ar
     if (drawn.isNull()) return drawn;
     const auto cutBlurs = gfx::blursCutByTheClip();
     {
+        // A bar's blur over the area reads around it, where the canvas holds
+        // the picture shown: it is that picture's blur while nothing under it changed.
+        const gfx::ReuseKeptBlurs fromThePictureShown;
         auto guard = canvas.save();
         canvas.clipToRect(drawn);
         drawScreen(canvas, time);

@@ -35,9 +35,11 @@ bool drawScreen(gfx::Canvas& canvas, const std::string& time = statusBarTime(),
 // Only what lies inside `area` (screen points, widened to whole pixels of the
 // canvas) drawn again over the picture the canvas holds, which keeps its
 // pixels outside it: a change noted with its area (a caret's blink) costs that
-// area, not the screen. Answers the area drawn, within the screen (null when
-// none of it is); absent when the area cannot be drawn on its own (a bar's
-// blur under it reads beyond it), and the whole screen must be drawn instead.
+// area, not the screen, a bar's blur over it included while nothing under the
+// bar changed. Answers the area drawn, within the screen (null when none of
+// it is); absent when the area cannot be drawn on its own (what changed lies
+// under a bar, whose blur spreads it beyond the area), and the whole screen
+// must be drawn instead.
 std::optional<gfx::Rect> drawScreenArea(gfx::Canvas& canvas, const gfx::Rect& area,
                                         const std::string& time = statusBarTime());
 

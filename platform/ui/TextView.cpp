@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Canvas.hpp"
@@ -46,21 +47,29 @@ void TextView::setFrame(const gfx::Rect& frame) {
     textChanged();
 }
 
+namespace {
+
+// How far a line may stand past an edge and still count as whole: what the
+// layout's fractions of a point leave.
+constexpr double kWholeLineSlack = 0.5;
+
+}  // namespace
+
 void TextView::textChanged() {
-    const gfx::Rect& b = bounds();
-    setContentSize({b.width(), sizeThatFits(b.size).height});
+    textHeight_ = sizeThatFits(bounds().size).height;
+    updateContentSize(lines());
     gfx::Point offset = contentOffset();
     gfx::Point highest = maximumContentOffset();
     if (offset.y > highest.y) setContentOffset({offset.x, highest.y});
     setNeedsDisplay();
     if (editing_) {
-        scrollToCaret();
+        scrollCaretToVisible();
         blink_.start(*this, [this] { return caretRect(); });
     }
 }
 
 gfx::Rect TextView::textBox() const {
-    gfx::Rect box{0, 0, bounds().width(), contentSize().height};
+    gfx::Rect box{0, 0, bounds().width(), textHeight_};
     box = box.shrunken(textContainerInset_);
     if (box.isNull()) return gfx::Rect::zero();
     box.shrink(kLinePadding, 0);
@@ -81,7 +90,7 @@ gfx::Rect TextView::caretRect() const {
     gfx::Rect at{0, 0, 0, font_.lineHeight()};
     if (!text_.empty() && text_.back() == '\n') {
         // After a closing line break the caret starts the empty last line.
-        double textHeight = contentSize().height - textContainerInset_.top - textContainerInset_.bottom;
+        double textHeight = textHeight_ - textContainerInset_.top - textContainerInset_.bottom;
         at.origin.y = std::max(0.0, textHeight - font_.lineHeight());
     } else if (!text_.empty()) {
         at = layout().characterRect(base::text::length(text_));
@@ -90,13 +99,75 @@ gfx::Rect TextView::caretRect() const {
     return {box.minX() + at.minX(), box.minY() + at.minY(), detail::CaretBlink::kWidth, at.height()};
 }
 
+TextView::Lines TextView::lines() const {
+    Lines found;
+    const double top = textBox().minY();
+    if (!text_.empty()) {
+        for (const auto& line : layout().lines()) found.spans.emplace_back(top + line.rect.minY(), top + line.rect.maxY());
+    }
+    found.caret = caretRect();
+    if (found.spans.empty() || found.caret.minY() >= found.spans.back().second - kWholeLineSlack) {
+        found.spans.emplace_back(found.caret.minY(), found.caret.maxY());
+    }
+    return found;
+}
+
+double TextView::wholeLineOffsetForCaret(const Lines& lines, double from) const {
+    const auto& in = contentInset();
+    const double rest = -in.top;
+    const double shown = bounds().height() - in.top - in.bottom;
+    const gfx::Rect& caret = lines.caret;
+    const double below = caret.maxY() + textContainerInset_.bottom;
+    auto showsWhole = [&](double offset) {
+        return caret.minY() >= offset + in.top - kWholeLineSlack && below <= offset + in.top + shown + kWholeLineSlack;
+    };
+    if (showsWhole(from)) return from;
+    // Each line in turn where the first stands at rest, until the caret's shows.
+    const double first = lines.spans.front().first;
+    for (const auto& [top, bottom] : lines.spans) {
+        if (top > caret.minY() + kWholeLineSlack) break;
+        const double offset = rest + top - first;
+        if (showsWhole(offset)) return offset;
+    }
+    // A box too low for a line and the insets around it: the caret's line in its middle.
+    return std::max(rest, caret.midY() - in.top - shown / 2);
+}
+
+void TextView::updateContentSize(const Lines& lines) {
+    const double rest = minimumContentOffset().y;
+    const double end = wholeLineOffsetForCaret(lines, rest);
+    double height = textHeight_;
+    // The offset showing the end must be within reach.
+    if (end > rest) height = std::max(height, end + bounds().height() - contentInset().bottom);
+    setContentSize({bounds().width(), height});
+}
+
 // Scrolling off only keeps the member's finger and wheel from moving the
 // text: a text typed past the bottom still moves up, or the line being typed
 // would be hidden under the view's edge.
-void TextView::scrollToCaret() {
-    gfx::Rect caret = caretRect();
-    caret.size.height += textContainerInset_.bottom;
-    scrollRectToVisible(caret, false);
+void TextView::scrollCaretToVisible() {
+    const Lines found = lines();
+    updateContentSize(found);
+    const gfx::Point offset = contentOffset();
+    const double y = wholeLineOffsetForCaret(found, offset.y);
+    if (y != offset.y) setContentOffset({offset.x, y});
+}
+
+gfx::Rect TextView::wholeLinesArea() const {
+    const gfx::Rect b = bounds();
+    const auto spans = lines().spans;
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].first < b.minY() - kWholeLineSlack || spans[i].second > b.maxY() + kWholeLineSlack) continue;
+        if (!first) first = i;
+        last = i;
+    }
+    if (!first) return b;
+    // Above the first whole line and below the last, only the lines the edges cut would show.
+    const double top = *first > 0 ? spans[*first].first : b.minY();
+    const double bottom = last + 1 < spans.size() ? spans[last].second : b.maxY();
+    return {b.minX(), top, b.width(), bottom - top};
 }
 
 gfx::Size TextView::sizeThatFits(gfx::Size size) const {
@@ -121,7 +192,7 @@ bool TextView::willBecomeFirstResponder() {
 void TextView::didBecomeFirstResponder() {
     editing_ = true;
     setNeedsDisplay();
-    scrollToCaret();
+    scrollCaretToVisible();
     blink_.start(*this, [this] { return caretRect(); });
     if (auto delegate = delegate_.lock()) delegate->textViewDidBeginEditing(*this);
     post(TextViewTextDidBeginEditingNotification);
@@ -178,7 +249,7 @@ void TextView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect box = textBox();
     if (box.isEmpty()) return;
     auto guard = canvas.save();
-    canvas.clipToRect(bounds());
+    canvas.clipToRect(wholeLinesArea());
     if (!text_.empty()) canvas.drawText(layout(), box.origin, textColor_);
     if (isCaretShown()) canvas.fillRect(caretRect(), tintColor_);
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Text.hpp"
 #include "platform/gfx/AttributedText.hpp"
@@ -88,6 +90,10 @@ public:
     // and whether it shows now (only while editing, in the lit half of its blink).
     gfx::Rect caretRect() const;
     bool isCaretShown() const { return editing_ && blink_.isOn(); }
+    // Scrolls by whole lines until the caret's line shows whole within the
+    // content insets (the keyboard manager's covered part among them), with
+    // the container's bottom inset under it where the box has room for it.
+    void scrollCaretToVisible();
 
 protected:
     void tapEnded(const Touch& touch) override;
@@ -107,11 +113,28 @@ private:
     // The content size follows the text; the caret is scrolled into view
     // while editing.
     void textChanged();
-    void scrollToCaret();
     gfx::Rect textBox() const;
     gfx::TextLayout layout() const;
+    // The lines' tops and bottoms in content coordinates, top to bottom (the
+    // caret's empty last line after a closing line break included), and the caret.
+    struct Lines {
+        std::vector<std::pair<double, double>> spans;
+        gfx::Rect caret;
+    };
+    Lines lines() const;
+    // The offset at which the caret's line shows whole, stepping from the
+    // resting offset by whole lines; `from` when it shows whole there already.
+    double wholeLineOffsetForCaret(const Lines& lines, double from) const;
+    // The content's height: the text's, or more, so that the offset showing
+    // the text's end (where the caret stands) stands on a whole line.
+    void updateContentSize(const Lines& lines);
+    // The band of the view its whole lines take; the whole view when it
+    // cannot hold a single line whole.
+    gfx::Rect wholeLinesArea() const;
 
     std::string text_;
+    // The text's height at the view's width, insets included (sizeThatFits).
+    double textHeight_ = 0;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();
     static constexpr gfx::Color kSystemTint = gfx::Color::fromRGB(0, 122, 255);

@@ -27,6 +27,14 @@ std::shared_ptr<View> AlertQueue::lowestOverlay() {
     return nullptr;
 }
 
+std::shared_ptr<View> AlertQueue::overlayHolding(const View* view) {
+    if (!view) return nullptr;
+    for (const auto& alert : shown()) {
+        if (alert->overlay_ && view->isDescendantOfView(alert->overlay_.get())) return alert->overlay_;
+    }
+    return nullptr;
+}
+
 void AlertQueue::reset() {
     auto alerts = std::move(shown());
     shown().clear();

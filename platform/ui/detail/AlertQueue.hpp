@@ -63,6 +63,8 @@ struct AlertQueue {
     // The overlay of the oldest alert shown, which all the others lie above;
     // null while none is.
     static std::shared_ptr<View> lowestOverlay();
+    // The overlay of the alert shown that holds `view` (its own field), or null.
+    static std::shared_ptr<View> overlayHolding(const View* view);
     // Forgets every alert and removes the overlays (tests start clean).
     static void reset();
 };

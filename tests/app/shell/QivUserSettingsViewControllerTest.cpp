@@ -18,6 +18,7 @@
 #include "platform/media/ImagePickerController.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -307,6 +308,66 @@ TEST_F(UserSettingsTest, TheProfileStopsAtThirtyCharactersWithOneAlertAndReturnC
     ASSERT_TRUE(ui::testing::pressReturn());
     EXPECT_FALSE(profile.isFirstResponder());
     EXPECT_EQ(profile.text(), std::string(30, 'c'));
+}
+
+// The rows of `view`'s picture, in points, that hold text's ink (dark pixels:
+// the blue caret is not ink); absent when none do.
+std::optional<std::pair<double, double>> inkRows(ui::View& view) {
+    const auto picture = ui::render(view);
+    std::optional<std::pair<double, double>> rows;
+    for (int y = 0; y < picture->pixelHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < picture->pixelWidth() && !ink; ++x) {
+            const gfx::Color c = picture->pixelAt(x, y);
+            ink = c.alpha() >= 0.5 && c.r() <= 0.5 && c.g() <= 0.5 && c.b() <= 0.5;
+        }
+        if (!ink) continue;
+        const double rowTop = y / picture->scale();
+        const double rowBottom = (y + 1) / picture->scale();
+        if (!rows) rows = std::pair{rowTop, rowBottom};
+        rows->second = rowBottom;
+    }
+    return rows;
+}
+
+// The profile's box is one line high. A two-line profile shows one whole line
+// there at a time, where the first line stands, never half of one: the first
+// line when the page opens, the second while it is typed.
+TEST_F(UserSettingsTest, ATwoLineProfileShowsWholeLinesWhenThePageOpensAndWhileItIsTyped) {
+    const std::string twoLines = "以墨写山，以水写心，半生行走在江南的烟雨里。";
+    auto member = base::Value::parse(memberInfoReply(0, 0, 0));
+    member["datas"]["member_profile"] = twoLines;
+    auto page = openSettings(member.dump());
+    ASSERT_TRUE(loaded(page));
+    auto& profile = *page->userInfoSettingView->textView;
+    ASSERT_EQ(profile.text(), twoLines);
+    const double line = profile.font().lineHeight();
+    ASSERT_GT(profile.sizeThatFits(profile.bounds().size).height, profile.bounds().height())
+        << "the profile takes more than the box";
+    // Where the first line stands: below the box's top inset, one line high.
+    auto standsWhole = [&](ui::View& box) {
+        const auto ink = inkRows(box);
+        if (!ink) return ::testing::AssertionFailure() << "no text shows";
+        if (ink->first < 8 - 0.5 || ink->second > 8 + line + 0.5) {
+            return ::testing::AssertionFailure() << "ink from " << ink->first << " to " << ink->second;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(standsWhole(profile)) << "opened";
+    EXPECT_EQ(profile.contentOffset().y, 0);
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*page->userInfoSettingView), "user_settings_profile_opened"));
+
+    profile.setText("");
+    ASSERT_TRUE(ui::testing::tap(profile));
+    for (std::size_t at = 0; at < base::text::length(twoLines); ++at) {
+        const std::string character = base::text::substring(twoLines, {at, 1});
+        SCOPED_TRACE(character);
+        ASSERT_TRUE(ui::testing::typeText(profile, character));
+        EXPECT_TRUE(standsWhole(profile));
+    }
+    EXPECT_EQ(profile.text(), twoLines);
+    EXPECT_NEAR(profile.contentOffset().y, line, 1.0) << "the second line stands where the first stood";
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*page->userInfoSettingView), "user_settings_profile_typing"));
 }
 
 TEST_F(UserSettingsTest, AfterTheKeyboardMovedThePageItStandsWholeOnTheScreenWhenTheKeyboardFalls) {

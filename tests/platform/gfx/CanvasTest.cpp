@@ -392,6 +392,54 @@ TEST(CanvasTest, ABlurChangesOnlyWhatTheClipLetsThroughAndTellsWhenItReadPastIt)
     }
 }
 
+// A window drawing a caret's area in a bar again: the blur the clip cuts is
+// the bitmap's last whole blur there while what it reads inside the clip is
+// unchanged, and a cut one (the window then draws the whole screen) when
+// something under the strip changed or the bitmap was never blurred whole.
+TEST(CanvasTest, AClippedBlurTakesItsBitmapsLastWholeBlurWhileNothingUnderItChanged) {
+    const Rect strip{0, 0, 60, 20};
+    const Rect clip{20, 5, 10, 10};
+    constexpr double kRadius = 4;
+    Canvas shown({60, 50});
+    paintSpots(shown, std::nullopt);
+    blurBehind(shown, strip, kRadius);
+    const auto blurred = shown.image();
+    struct Case {
+        const char* name;
+        bool sameBitmap;
+        std::optional<Point> dot;  // a change under the strip, inside the clip
+        bool cut;
+    };
+    const Case cases[] = {
+        {"nothing changed", true, std::nullopt, false},
+        {"a change under the strip", true, Point{24, 8}, true},
+        {"another bitmap", false, std::nullopt, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas other({60, 50});
+        Canvas& c = k.sameBitmap ? shown : other;
+        // What lies around the clip is the blurred picture shown, as in a window.
+        if (!k.sameBitmap) c.drawImage(*blurred, Point{0, 0});
+        const auto cut = blursCutByTheClip();
+        {
+            const ReuseKeptBlurs reuse;
+            auto guard = c.save();
+            c.clipToRect(clip);
+            paintSpots(c, k.dot);
+            blurBehind(c, strip, kRadius);
+        }
+        EXPECT_EQ(blursCutByTheClip() - cut, k.cut ? 1u : 0u);
+        if (k.cut) continue;
+        const auto after = c.image();
+        int wrong = 0;
+        for (int y = 0; y < 50; ++y) {
+            for (int x = 0; x < 60; ++x) wrong += after->pixelAt(x, y) != blurred->pixelAt(x, y);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(CanvasTest, StretchableImagesKeepTheirCorners) {
     // 11 x 11: four 5 x 5 corners and a grey cross through the middle row and column.
     Canvas source({11, 11});

@@ -1,10 +1,15 @@
 #include "platform/ui/AlertView.hpp"
 
+#include <algorithm>
+
 #include "platform/base/Log.hpp"
 #include "platform/ui/ActionSheet.hpp"
+#include "platform/ui/Keyboard.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/detail/KeyboardArea.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 using kovi::testing::ControllerTest;
 
@@ -108,13 +113,14 @@ TEST_F(AlertViewTest, ActionSheetsPutDestructiveFirstOthersThenCancelLast) {
 
 namespace {
 
+struct ReadsField : ui::AlertViewDelegate {
+    void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override {
+        if (index == 1) typed = alert.textFieldAtIndex(0)->text();
+    }
+    std::string typed;
+};
+
 TEST_F(AlertViewTest, ATextInputAlertKeepsWhatWasTypedForItsDelegate) {
-    struct ReadsField : ui::AlertViewDelegate {
-        void alertView_clickedButtonAtIndex(ui::AlertView& alert, int index) override {
-            if (index == 1) typed = alert.textFieldAtIndex(0)->text();
-        }
-        std::string typed;
-    };
     auto reader = std::make_shared<ReadsField>();
     auto alert = std::make_shared<ui::AlertView>();
     alert->initWithTitle("备注", "", reader, "取消", {"确定"});
@@ -125,6 +131,71 @@ TEST_F(AlertViewTest, ATextInputAlertKeepsWhatWasTypedForItsDelegate) {
     ASSERT_TRUE(ui::testing::typeText(*alert->textFieldAtIndex(0), "小王"));
     ASSERT_TRUE(ui::testing::tapAlertButton(1));
     EXPECT_EQ(reader->typed, "小王");
+}
+
+// The keyboard typing into an alert's own field stands over the alert's
+// dimming, as the field does, and the alert rises into the room above it, its
+// buttons in sight and taking taps; the keyboard of a field of the screen
+// stays under an alert shown over it.
+TEST_F(AlertViewTest, TheKeyboardOfAnAlertsOwnFieldStandsOverItsDimmingWithTheAlertAboveIt) {
+    ui::Keyboard::shared().setShowsArea(true);
+    auto page = ui::makeView<ui::View>(window->bounds());
+    page->setBackgroundColor(gfx::Color::white());
+    auto pageField = ui::makeView<ui::TextField>({20, 100, 280, 30});
+    pageField->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    page->addSubview(pageField);
+    window->addSubview(page);
+    auto indexIn = [&](const std::shared_ptr<ui::View>& view) {
+        const auto& all = window->subviews();
+        return std::find(all.begin(), all.end(), view) - all.begin();
+    };
+
+    auto reader = std::make_shared<ReadsField>();
+    auto alert = std::make_shared<ui::AlertView>();
+    alert->initWithTitle("寄回商品", "请您填写快递名称及运单号 ", reader, "取消", {"确定"});
+    alert->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+    alert->show();
+    auto field = alert->textFieldAtIndex(0);
+    auto box = field->superview();
+    auto overlay = box->superview();
+    ASSERT_EQ(overlay->superview(), window);
+    const gfx::Rect centred = box->frame();
+    ASSERT_TRUE(ui::testing::tap(*field));
+    runLoop();
+    ASSERT_TRUE(field->isFirstResponder());
+    auto keys = ui::Keyboard::shared().area();
+    ASSERT_TRUE(keys);
+    EXPECT_GT(indexIn(keys), indexIn(overlay)) << "the keyboard stands over the dimming";
+    EXPECT_LE(box->frame().maxY(), ui::Keyboard::shared().frame().minY()) << "the alert stands above the keyboard";
+    EXPECT_GE(box->frame().minY(), 20) << "under the status bar";
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::testing::renderScreen(), "alert_text_input_keyboard"));
+
+    // Typed with the keys, and 确定 takes the tap.
+    for (const char* label : {"s", "f"}) {
+        for (const auto& key : keys->keys()) {
+            if (key.label == label) {
+                ASSERT_TRUE(ui::testing::tap(*window, keys->convertPoint_toView(key.frame.center(), window.get())));
+            }
+        }
+    }
+    EXPECT_EQ(field->text(), "sf");
+    ASSERT_TRUE(ui::testing::tap(*alert->buttonView(1)));
+    runLoop();
+    EXPECT_EQ(reader->typed, "sf");
+    EXPECT_FALSE(alert->isShown());
+    EXPECT_EQ(box->frame(), centred) << "the keyboard fell with the alert: back in the middle";
+
+    // A keyboard of the screen: an alert shown over it stays over it, its buttons in sight.
+    ASSERT_TRUE(ui::testing::tap(*pageField));
+    runLoop();
+    auto notice = std::make_shared<ui::AlertView>();
+    notice->initWithTitle("提示", "您已输入30个字", {}, "返回", {});
+    notice->show();
+    runLoop();
+    auto noticeOverlay = window->subviews().back();
+    ASSERT_TRUE(ui::Keyboard::shared().area());
+    EXPECT_LT(indexIn(ui::Keyboard::shared().area()), indexIn(noticeOverlay));
+    notice->dismissWithClickedButtonIndex(0, false);
 }
 
 }  // namespace

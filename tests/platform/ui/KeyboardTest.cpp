@@ -4,9 +4,14 @@
 
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/ui/detail/KeyboardArea.hpp"
+#include "platform/ui/testing/Driver.hpp"
 #include "tests/support/TestEnvironment.hpp"
+#include "tests/support/snapshots/Snapshots.hpp"
 
 namespace {
 
@@ -37,6 +42,102 @@ protected:
     std::vector<std::string> names;
     std::vector<std::optional<ui::KeyboardInfo>> infos;
 };
+
+// The keyboard's own area as the desktop window shows it, with a finger on its keys.
+class KeyboardKeysTest : public KeyboardTest {
+protected:
+    KeyboardKeysTest() { ui::Keyboard::shared().setShowsArea(true); }
+
+    static std::shared_ptr<ui::detail::KeyboardArea> area() { return ui::Keyboard::shared().area(); }
+    static std::vector<std::string> labels() {
+        std::vector<std::string> found;
+        if (auto shown = area()) {
+            for (const auto& key : shown->keys()) found.push_back(key.label);
+        }
+        return found;
+    }
+    // A finger on the key whose cap reads `label`, in the middle of it.
+    bool tapKey(const std::string& label) {
+        auto shown = area();
+        if (!shown) return false;
+        for (const auto& key : shown->keys()) {
+            if (key.label != label) continue;
+            const bool tapped = ui::testing::tap(
+                *window, shown->convertPoint_toView({key.frame.midX(), key.frame.midY()}, window.get()));
+            base::RunLoop::main().runUntilIdle();
+            return tapped;
+        }
+        ADD_FAILURE() << "no key reads " << label;
+        return false;
+    }
+};
+
+TEST_F(KeyboardKeysTest, TheCapsShowWhatTheyTypeAndATapTypesItIntoTheFieldBeingEdited) {
+    ASSERT_TRUE(first->becomeFirstResponder());
+    ASSERT_TRUE(area());
+    EXPECT_EQ(area()->frame(), (gfx::Rect{0, 352, 320, 216}));
+    const std::vector<std::string> letters{"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d", "f",
+                                           "g", "h", "j", "k", "l", "shift", "z", "x", "c", "v", "b", "n", "m",
+                                           "delete", "123", "空格", "换行"};
+    EXPECT_EQ(labels(), letters);
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*area()), "keyboard_letters"));
+
+    struct Step {
+        const char* key;
+        const char* typed;  // the field's text after it
+    };
+    const Step steps[] = {{"k", "k"},   {"o", "ko"},    {"shift", "ko"}, {"V", "koV"},   {"i", "koVi"},
+                          {"空格", "koVi "}, {"delete", "koVi"}, {"123", "koVi"}, {"2", "koVi2"}, {"。", "koVi2。"},
+                          {"#+=", "koVi2。"}, {"【", "koVi2。【"}, {"ABC", "koVi2。【"}, {"m", "koVi2。【m"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        ASSERT_TRUE(tapKey(step.key));
+        EXPECT_EQ(first->text(), step.typed);
+        EXPECT_TRUE(first->isFirstResponder()) << "a key never takes the field's focus";
+    }
+    ASSERT_TRUE(tapKey("123"));
+    EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*area()), "keyboard_digits"));
+
+    // Return types a line break into a text view, under the title its input gives the key.
+    auto note = ui::makeView<ui::TextView>({10, 260, 300, 60});
+    note->setReturnKeyType(ui::ReturnKeyType::Send);
+    window->addSubview(note);
+    ASSERT_TRUE(note->becomeFirstResponder());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(labels().back(), "发送") << "the letters again, for the new input";
+    ASSERT_TRUE(tapKey("a"));
+    ASSERT_TRUE(tapKey("发送"));
+    EXPECT_EQ(note->text(), "a\n");
+}
+
+TEST_F(KeyboardKeysTest, ANumberPadShowsItsDigitsAndTypesThem) {
+    struct Case {
+        ui::KeyboardType type;
+        const char* snapshot;  // "" for none
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {ui::KeyboardType::NumberPad, "keyboard_number_pad", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "delete"}},
+        {ui::KeyboardType::DecimalPad, "", {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "delete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        second->setKeyboardType(c.type);
+        second->setText("");
+        ASSERT_TRUE(second->becomeFirstResponder());
+        EXPECT_EQ(labels(), c.keys);
+        if (*c.snapshot) {
+            EXPECT_TRUE(kovi::testing::matchesSnapshot(*ui::render(*area()), c.snapshot));
+        }
+        for (const char* key : {"7", "0", "3", "delete", "8"}) {
+            ASSERT_TRUE(tapKey(key));
+        }
+        EXPECT_EQ(second->text(), "708");
+        ASSERT_TRUE(second->resignFirstResponder());
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(area()) << "the keys go with the keyboard";
+    }
+}
 
 TEST_F(KeyboardTest, RisingAndFallingPostFramesInScreenCoordinatesWithDurationAndCurve) {
     ASSERT_TRUE(first->becomeFirstResponder());

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/MouseWheel.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/ScreenImage.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -393,36 +394,58 @@ TEST_F(TextFieldCaretTest, TheCaretBlinksOnTheClockAndEachTurnDrawsOnlyItsOwnAre
     EXPECT_GE(settled, ended);
 }
 
-// A bar blurs what lies under it: a caret blinking under a translucent bar
-// cannot be drawn on its own, and the window draws the whole screen for it.
-TEST_F(TextFieldCaretTest, ACaretUnderATranslucentBarHasTheWholeScreenDrawn) {
+// A bar blurs what lies under it. A caret blinking in a search field in a
+// translucent bar is still drawn on its own, the bar's blur under it
+// included: each blink one picture of its area, which is the whole screen's
+// picture. A caret under the bar is blurred with what lies there, so its
+// blink changes the bar beyond its area, and the whole screen is drawn.
+TEST_F(TextFieldCaretTest, ACaretInATranslucentBarIsDrawnOnItsOwnWithTheBlurUnderIt) {
     auto page = std::make_shared<ui::ViewController>();
     page->init();
-    page->setTitle("搜索");
+    // Colours under the bar, so that its blur shows them.
+    for (int i = 0; i < 8; ++i) {
+        auto stripe = ui::makeView<ui::View>({i * 40.0, 0, 40, 120});
+        stripe->setBackgroundColor(gfx::Color::fromRGB(40 + i * 25, 200 - i * 20, 90 + i * 15));
+        page->view()->addSubview(stripe);
+    }
     auto nav = std::make_shared<ui::NavigationController>();
     nav->initWithRootViewController(page);
     window->setRootViewController(nav);
+    auto box = ui::makeView<ui::View>({0, 0, 180, 28});
+    box->setBackgroundColor(gfx::Color::white());
+    auto searchField = ui::makeView<ui::TextField>({8, 0, 172, 28});
+    box->addSubview(searchField);
+    page->navigationItem()->setTitleView(box);
     runLoop();
     struct Case {
         const char* where;
-        double y;
+        std::shared_ptr<ui::TextField> field;
         bool onItsOwn;
     };
-    const Case cases[] = {{"under the bar", 30, false}, {"in the page", 200, true}};
+    const Case cases[] = {{"the search field in the bar", searchField, true},
+                          {"a field in the page", ui::makeView<ui::TextField>({20, 200, 280, 30}), true},
+                          {"a field under the bar", ui::makeView<ui::TextField>({20, 30, 280, 30}), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        auto field = ui::makeView<ui::TextField>({20, c.y, 280, 30});
-        page->view()->addSubview(field);
-        ASSERT_TRUE(ui::testing::typeText(*field, "abc"));
+        if (!c.field->superview()) page->view()->addSubview(c.field);
+        ASSERT_TRUE(ui::testing::typeText(*c.field, "abc"));
         runLoop();
-        auto picture = ui::renderScreen(2, "9:41");
-        const auto before = ui::drawingGeneration();
-        base::RunLoop::main().advance(0.5);
-        const auto area = ui::drawingChangesSince(before);
-        ASSERT_TRUE(area.has_value());
-        gfx::Canvas canvas(*picture);
-        EXPECT_EQ(ui::drawScreenArea(canvas, *area, "9:41").has_value(), c.onItsOwn);
-        field->removeFromSuperview();
+        for (int blink = 0; blink < 2; ++blink) {
+            auto picture = ui::renderScreen(2, "9:41");
+            const auto before = ui::drawingGeneration();
+            base::RunLoop::main().advance(0.5);
+            const auto area = ui::drawingChangesSince(before);
+            ASSERT_TRUE(area.has_value()) << "a blink asks for no picture of the whole screen";
+            gfx::Canvas canvas(*picture);
+            ASSERT_EQ(ui::drawScreenArea(canvas, *area, "9:41").has_value(), c.onItsOwn);
+            if (!c.onItsOwn) continue;
+            const auto whole = ui::renderScreen(2, "9:41");
+            const gfx::Rect differing = differingPixels(*picture, *whole);
+            EXPECT_TRUE(differing.isNull()) << differing.minX() << "," << differing.minY() << " "
+                                            << differing.width() << "x" << differing.height();
+        }
+        c.field->resignFirstResponder();
+        runLoop();
     }
 }
 
@@ -502,7 +525,9 @@ TEST_F(TextInputTest, ATextViewScrollsToItsCaretAsLinesAreTypedAndTheWheelScroll
         if (step.newLine) {
             ASSERT_TRUE(ui::testing::pressReturn());
         }
-        EXPECT_NEAR(view->contentSize().height, std::ceil(line * step.lines + 16), 1.0);
+        // Scrolled by whole lines: the caret's line stands where the first line stood.
+        EXPECT_NEAR(view->contentOffset().y, line * (step.lines - 1), 1.0);
+        EXPECT_GE(view->contentSize().height, std::ceil(line * step.lines + 16));
         gfx::Rect caret = view->caretRect();
         gfx::Rect visible = view->bounds();
         EXPECT_GE(caret.minY(), visible.minY());
