@@ -29,8 +29,6 @@ const gfx::Color kSearchPanelGrey = gfx::Color::fromRGB(235, 235, 235);
 constexpr double kSearchNavBottom = 64;
 constexpr double kSearchMenuHeight = 36;
 constexpr double kSearchMenuMinimumFont = 9;
-// Two whole dates ("2015/06/18-2015/07/01") fit the tab's width at this size.
-constexpr double kSearchDatesMinimumFont = 6;
 constexpr double kSearchMenuTitleInset = 2;
 constexpr double kSearchRowHeight = 36;
 // Digits a price box takes.
@@ -146,12 +144,18 @@ void QivSearchViewController::createMenu() {
         button->titleLabel()->setFont(gfx::Font::system(14));
         const int tag = kClassMenuTag + static_cast<int>(i);
         if (tag == kPriceMenuTag || tag == kTimeMenuTag) {
-            // A chosen range such as "1000-10000" or two dates reads whole in
-            // a smaller font rather than cut in the middle.
+            // A chosen range such as "1000-10000" reads whole in a smaller
+            // font rather than cut in the middle.
             button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-            button->titleLabel()->setMinimumFontSize(tag == kTimeMenuTag ? kSearchDatesMinimumFont
-                                                                          : kSearchMenuMinimumFont);
+            button->titleLabel()->setMinimumFontSize(kSearchMenuMinimumFont);
             button->setContentEdgeInsets({0, kSearchMenuTitleInset, 0, kSearchMenuTitleInset});
+        }
+        if (tag == kTimeMenuTag) {
+            // Two dates on one line would be too small to read: the first
+            // date and its hyphen stand over the second.
+            button->titleLabel()->setNumberOfLines(2);
+            button->titleLabel()->setBreaksLinesAfterHyphens(true);
+            button->titleLabel()->setTextAlignment(gfx::TextAlignment::Center);
         }
         button->setBackgroundColor(kSearchPanelGrey);
         button->setTag(tag);

@@ -245,6 +245,51 @@ struct TextLayout::Impl {
         applyAttributes(layout.get(), 0, measurable);
     }
 
+    // A place the text's own rules keep together is offered to the engine
+    // as the start of a word lasting to the text's next break: the engine lets
+    // a line end before a word, and takes away the breaks inside one, so the
+    // word stops where the text's own breaks go on.
+    void setBreakOpportunities(const std::vector<std::size_t>& units) {
+        std::erase_if(attributes, [](const AttributeSpan& span) {
+            if (span.attribute->klass->type != PANGO_ATTR_WORD) return false;
+            pango_attribute_destroy(span.attribute);
+            return true;
+        });
+        std::vector<std::size_t> starts;
+        for (std::size_t unit : units) {
+            if (unit >= map.length()) continue;
+            const std::size_t at = map.byteAt(unit);
+            if (at > 0 && at < measurable && map.unitAt(at) == unit) starts.push_back(at);
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        if (!starts.empty()) {
+            std::vector<std::size_t> byteOf;  // of each character, and the end
+            for (const char* p = text.data(); p < text.data() + measurable; p = g_utf8_next_char(p)) {
+                byteOf.push_back(static_cast<std::size_t>(p - text.data()));
+            }
+            byteOf.push_back(measurable);
+            std::vector<PangoLogAttr> own(byteOf.size());
+            pango_get_log_attrs(text.data(), static_cast<int>(measurable), -1,
+                                pango_context_get_language(detail::engineContext()), own.data(),
+                                static_cast<int>(own.size()));
+            auto breaksBefore = [&](std::size_t c) { return own[c].is_line_break || own[c].is_mandatory_break; };
+            std::size_t c = 0;
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                while (byteOf[c] < starts[i]) ++c;
+                if (breaksBefore(c)) continue;
+                const std::size_t limit = i + 1 < starts.size() ? starts[i + 1] : measurable;
+                std::size_t end = c + 1;
+                while (byteOf[end] < limit && !breaksBefore(end)) ++end;
+                attributes.push_back({starts[i], byteOf[end], pango_attr_word_new()});
+            }
+        }
+        std::stable_sort(attributes.begin(), attributes.end(),
+                         [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; });
+        applyAttributes(layout.get(), 0, measurable);
+        dirty = true;
+    }
+
     // The attributes over [begin, end), for a layout of those bytes.
     void applyAttributes(PangoLayout* l, std::size_t begin, std::size_t end) const {
         detail::AttrListPtr list(pango_attr_list_new());
@@ -714,6 +759,11 @@ void TextLayout::setLineSpacing(double points) {
     impl_->dirty = true;
 }
 
+void TextLayout::setLineBreakOpportunities(const std::vector<std::size_t>& indexes) {
+    auto lock = detail::engineLock();
+    impl_->setBreakOpportunities(indexes);
+}
+
 Size TextLayout::size() const {
     auto lock = detail::engineLock();
     impl_->ensure();
@@ -730,6 +780,22 @@ int TextLayout::lineCount() const {
     auto lock = detail::engineLock();
     impl_->ensure();
     return impl_->keptLines;
+}
+
+bool TextLayout::wrapsInsideWords() const {
+    auto lock = detail::engineLock();
+    impl_->ensure();
+    bool inside = false;
+    impl_->forEachLine([&](const Impl::LineAt& at) {
+        const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(at.iter);
+        if (inside || line->start_index == 0) return;
+        int count = 0;
+        const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(at.layout, &count);
+        const char* laid = pango_layout_get_text(at.layout);
+        const glong c = g_utf8_pointer_to_offset(laid, laid + line->start_index);
+        if (c < count && !breaks[c].is_line_break && !breaks[c].is_mandatory_break) inside = true;
+    });
+    return inside;
 }
 
 std::vector<TextLine> TextLayout::lines() const {

@@ -62,6 +62,12 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     void setAlignment(TextAlignment alignment);
     void setLineSpacing(double points);
+    // Further places (indexes before which a line may start) where a line may
+    // end, though the text's own breaking rules keep the characters on either
+    // side together (a hyphen stays with a number after it). The text is
+    // unchanged; nothing is drawn at them. Indexes at the start, past the end
+    // or inside a character are ignored.
+    void setLineBreakOpportunities(const std::vector<std::size_t>& indexes);
 
     // The kept lines' box: widest line by their heights plus the spacing
     // between them, in fractions (boundingRectWithSize). Empty text is 0 x 0.
@@ -71,6 +77,9 @@ public:
     Size roundedSize() const;
 
     int lineCount() const;
+    // Whether a kept line ends where the text offers no break: a word wider
+    // than the box, wrapped between two of its characters.
+    bool wrapsInsideWords() const;
     std::vector<TextLine> lines() const;
     // The character drawn at `point`, if any: the point must fall inside a kept
     // line's box, between its start and end.

@@ -164,9 +164,12 @@ void Button::layoutSubviews() {
     bool hasImage = imageView_ && !imageView_->isHidden();
     bool hasTitle = titleLabel_ && !titleLabel_->isHidden();
     gfx::Size image = hasImage && imageView_->image() ? imageView_->image()->size() : gfx::Size{};
-    gfx::Size title = hasTitle ? titleLabel_->sizeThatFits(gfx::Size::unlimited()) : gfx::Size{};
     image.width = std::min(image.width, content.width());
     image.height = std::min(image.height, content.height());
+    // A title of more lines wraps in the room beside the image; one line is measured whole.
+    gfx::Size title = hasTitle ? titleLabel_->sizeThatFits({std::max(0.0, content.width() - image.width),
+                                                            content.height()})
+                               : gfx::Size{};
     title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
     title.height = std::min(title.height, content.height());
 

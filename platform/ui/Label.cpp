@@ -2,10 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/base/Text.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/TextLayout.hpp"
 
 namespace ui {
+
+namespace {
+
+// Where a line may start after a hyphen-minus that stands between two
+// characters other than spaces.
+std::vector<std::size_t> hyphenBreaks(const std::string& text) {
+    const std::u16string units = base::text::toUtf16(text);
+    auto joins = [](char16_t c) { return c != u' ' && c != u'\t' && c != u'\n' && c != u'\r'; };
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 1; i + 1 < units.size(); ++i) {
+        if (units[i] == u'-' && joins(units[i - 1]) && joins(units[i + 1])) breaks.push_back(i + 1);
+    }
+    return breaks;
+}
+
+}  // namespace
 
 struct Label::LayoutCache {
     gfx::Size maxSize;
@@ -66,12 +83,32 @@ void Label::setMinimumFontSize(double size) {
     contentChanged();
 }
 
-gfx::Font Label::fontFittingWidth(double width) const {
-    if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || attributedText_ || text_.empty()) return font_;
+void Label::setBreaksLinesAfterHyphens(bool breaks) {
+    breaksLinesAfterHyphens_ = breaks;
+    contentChanged();
+}
+
+gfx::TextLayout Label::plainLayout(const gfx::Font& font) const {
+    gfx::TextLayout layout(text_, font);
+    if (breaksLinesAfterHyphens_) layout.setLineBreakOpportunities(hyphenBreaks(text_));
+    return layout;
+}
+
+bool Label::showsWhole(const gfx::Font& font, gfx::Size box) const {
+    if (numberOfLines_ == 1) return gfx::TextLayout(text_, font).size().width <= box.width;
+    auto layout = plainLayout(font);
+    layout.setMaxSize({box.width, gfx::Size::unlimited().height});
+    const gfx::Size size = layout.size();
+    return (numberOfLines_ == 0 || layout.lineCount() <= numberOfLines_) && size.width <= box.width &&
+           size.height <= box.height && !layout.wrapsInsideWords();
+}
+
+gfx::Font Label::fontFitting(gfx::Size box) const {
+    if (!adjustsFontSizeToFitWidth_ || attributedText_ || text_.empty()) return font_;
     // Half-point steps from the label's size down to the minimum.
     for (double size = font_.pointSize(); size > minimumFontSize_; size -= 0.5) {
         const auto candidate = font_.withSize(size);
-        if (gfx::TextLayout(text_, candidate).size().width <= width) return candidate;
+        if (showsWhole(candidate, box)) return candidate;
     }
     return font_.withSize(std::min(font_.pointSize(), std::max(minimumFontSize_, 1.0)));
 }
@@ -104,14 +141,17 @@ void Label::setAttributedText(const std::optional<gfx::AttributedText>& text) {
     textObservers_.notify(old, text_);
 }
 
-gfx::TextLayout Label::makeLayout(gfx::Size maxSize, const std::optional<gfx::Color>& onlyColor) const {
+gfx::TextLayout Label::makeLayout(gfx::Size maxSize, gfx::Size fitting,
+                                  const std::optional<gfx::Color>& onlyColor) const {
     auto layout = [&] {
-        if (!attributedText_) return gfx::TextLayout(text_, fontFittingWidth(maxSize.width));
+        if (!attributedText_) return plainLayout(fontFitting(fitting));
         gfx::AttributedText attributed = *attributedText_;
         attributed.setDefaults(font_, textColor_);
         // The shadow takes the runs' shapes but not their colours.
         if (onlyColor) attributed.setColor(*onlyColor, {0, attributed.length()});
-        return gfx::TextLayout(attributed, font_);
+        gfx::TextLayout made(attributed, font_);
+        if (breaksLinesAfterHyphens_) made.setLineBreakOpportunities(hyphenBreaks(text_));
+        return made;
     }();
     layout.setMaxSize(maxSize);
     layout.setMaximumNumberOfLines(numberOfLines_);
@@ -126,8 +166,17 @@ gfx::TextLayout Label::makeLayout(gfx::Size maxSize, const std::optional<gfx::Co
 
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) return {0, 0};
-    double width = numberOfLines_ != 1 && size.width > 0 ? size.width : gfx::Size::unlimited().width;
-    return makeLayout({width, gfx::Size::unlimited().height}).roundedSize();
+    const double unlimited = gfx::Size::unlimited().height;
+    const bool wraps = numberOfLines_ != 1 && size.width > 0;
+    const double width = wraps ? size.width : gfx::Size::unlimited().width;
+    // Lines shrink to fit the box they are offered; one line keeps its size, as the width is not bounded.
+    const gfx::Size fitting{width, wraps && size.height > 0 ? size.height : unlimited};
+    return makeLayout({width, unlimited}, fitting).roundedSize();
+}
+
+std::vector<gfx::TextLine> Label::drawnLines() const {
+    if (text_.empty()) return {};
+    return makeLayout(bounds().size, bounds().size).lines();
 }
 
 void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
@@ -135,9 +184,9 @@ void Label::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
     gfx::Rect box = bounds();
     if (!cache_ || cache_->maxSize != box.size) {
         cache_ = std::make_unique<LayoutCache>(
-            LayoutCache{box.size, makeLayout(box.size), std::nullopt, std::nullopt});
-        if (shadowColor_ && attributedText_) cache_->shadow = makeLayout(box.size, shadowColor_);
-        if (outlineColor_ && attributedText_) cache_->outline = makeLayout(box.size, outlineColor_);
+            LayoutCache{box.size, makeLayout(box.size, box.size), std::nullopt, std::nullopt});
+        if (shadowColor_ && attributedText_) cache_->shadow = makeLayout(box.size, box.size, shadowColor_);
+        if (outlineColor_ && attributedText_) cache_->outline = makeLayout(box.size, box.size, outlineColor_);
     }
     const gfx::TextLayout& layout = cache_->layout;
     // Labels centre their text vertically.

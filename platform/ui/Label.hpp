@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/AttributedText.hpp"
 #include "platform/gfx/Font.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/View.hpp"
 
 namespace ui {
@@ -31,14 +33,21 @@ public:
     void setNumberOfLines(int lines);
     gfx::LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(gfx::LineBreakMode mode);
-    // A one-line text too wide for the label is drawn smaller, down to the
-    // minimum size, before it is cut.
+    // A text too big for the label is drawn smaller, down to the minimum
+    // size, before it is cut: one line until it fits the width; more lines
+    // until it fits the box in no more lines than the label shows, without a
+    // word wrapped between its characters.
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumFontSize() const { return minimumFontSize_; }
     void setMinimumFontSize(double size);
-    // The font the text is drawn in at that width.
-    gfx::Font fontFittingWidth(double width) const;
+    // The font the text is drawn in, in a box of that size.
+    gfx::Font fontFitting(gfx::Size box) const;
+    // A line may also end after a hyphen-minus between two characters, where
+    // the text's own rules keep it with a number after it as they keep a
+    // minus sign: a range such as "2005/06/18-2016/12/31" reads on two lines.
+    bool breaksLinesAfterHyphens() const { return breaksLinesAfterHyphens_; }
+    void setBreaksLinesAfterHyphens(bool breaks);
     // Setting one of text and attributed text replaces the other.
     const std::optional<gfx::AttributedText>& attributedText() const { return attributedText_; }
     void setAttributedText(const std::optional<gfx::AttributedText>& text);
@@ -55,13 +64,22 @@ public:
     double outlineWidth() const { return outlineWidth_; }
     void setOutlineWidth(double width);
 
+    // The lines drawn in the label's bounds, each with its characters: what
+    // a reader sees on each line.
+    std::vector<gfx::TextLine> drawnLines() const;
+
     PropertyObservers<std::string>& textObservers() { return textObservers_; }
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Canvas& canvas, const gfx::Rect& rect) const override;
 
 private:
-    gfx::TextLayout makeLayout(gfx::Size maxSize, const std::optional<gfx::Color>& onlyColor = std::nullopt) const;
+    // Laid out in `maxSize` in the font fitting `fitting`.
+    gfx::TextLayout makeLayout(gfx::Size maxSize, gfx::Size fitting,
+                               const std::optional<gfx::Color>& onlyColor = std::nullopt) const;
+    // The plain text in that font, with the label's breaks.
+    gfx::TextLayout plainLayout(const gfx::Font& font) const;
+    bool showsWhole(const gfx::Font& font, gfx::Size box) const;
     void contentChanged();
 
     std::string text_;
@@ -73,6 +91,7 @@ private:
     gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::TruncateTail;
     bool adjustsFontSizeToFitWidth_ = false;
     double minimumFontSize_ = 0;
+    bool breaksLinesAfterHyphens_ = false;
     std::optional<gfx::Color> shadowColor_;
     gfx::Size shadowOffset_{0, -1};
     std::optional<gfx::Color> outlineColor_;

@@ -7,6 +7,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivPaintCollectionViewController.hpp"
@@ -311,7 +313,7 @@ TEST_F(QivSearchViewControllerTest, TheTypedPriceRangeReadsWholeOnItsTab) {
         const auto& title = *tab->titleLabel();
         EXPECT_EQ(title.text(), std::string(low) + "-" + up);
         const double width = title.bounds().width();
-        const gfx::Font drawn = title.fontFittingWidth(width);
+        const gfx::Font drawn = title.fontFitting(title.bounds().size);
         EXPECT_LE(gfx::TextLayout(title.text(), drawn).size().width, width) << "drawn at " << drawn.pointSize();
         EXPECT_LE(title.frame().maxX(), tab->bounds().width());
     }
@@ -356,8 +358,8 @@ TEST_F(QivSearchViewControllerTest, ADraggedDateWheelSettlesAndTheHeaderShowsIts
     EXPECT_EQ(menuTab(QivSearchViewController::kTimeMenuTag)->currentTitle(), "2017/03/28-");
 }
 
-// The time tab shows the chosen dates whole, in a smaller font where the
-// tab's own is too wide for them, never cut in the middle.
+// The time tab shows the chosen dates whole and readable: the first date and
+// its hyphen stand over the second, centred, never cut in the middle.
 TEST_F(QivSearchViewControllerTest, TheChosenDatesReadWholeOnTheTimeTab) {
     auto choose = [&](ui::TextField& box, int year, int month, int day) {
         ui::testing::tap(box);
@@ -371,19 +373,31 @@ TEST_F(QivSearchViewControllerTest, TheChosenDatesReadWholeOnTheTimeTab) {
     chooseClass(0, 0);
     tapMenu(QivSearchViewController::kTimeMenuTag);
     auto tab = menuTab(QivSearchViewController::kTimeMenuTag);
-    auto wholeOnItsTab = [&](const std::string& text) {
+    // Each line the title draws, at a size that reads, inside the tab.
+    auto readsOnItsTab = [&](const std::string& text, const std::vector<std::string>& lines) {
         tab->layoutIfNeeded();
         const auto& title = *tab->titleLabel();
         EXPECT_EQ(title.text(), text);
-        const double width = title.bounds().width();
-        const gfx::Font drawn = title.fontFittingWidth(width);
-        EXPECT_LE(gfx::TextLayout(title.text(), drawn).size().width, width) << "drawn at " << drawn.pointSize();
+        const gfx::Font drawn = title.fontFitting(title.bounds().size);
+        EXPECT_GE(drawn.pointSize(), 11) << "readable";
+        std::vector<std::string> shown;
+        for (const auto& line : title.drawnLines()) {
+            shown.push_back(text.substr(line.range.location, line.range.length));
+            EXPECT_LE(line.rect.width(), title.bounds().width());
+            EXPECT_LE(line.rect.maxY(), title.bounds().height());
+        }
+        EXPECT_EQ(shown, lines) << "drawn at " << drawn.pointSize();
+        EXPECT_GE(title.frame().minX(), 0);
         EXPECT_LE(title.frame().maxX(), tab->bounds().width());
+        EXPECT_GE(title.frame().minY(), 0);
+        EXPECT_LE(title.frame().maxY(), tab->bounds().height());
+        // Centred across the tab.
+        EXPECT_NEAR(title.frame().midX(), tab->bounds().midX(), 1);
     };
     choose(*search->firstInputText, 2005, 6, 18);
-    wholeOnItsTab("2005/06/18-");
+    readsOnItsTab("2005/06/18-", {"2005/06/18-"});
     choose(*search->secondInputText, 2016, 12, 31);
-    wholeOnItsTab("2005/06/18-2016/12/31");
+    readsOnItsTab("2005/06/18-2016/12/31", {"2005/06/18-", "2016/12/31"});
     EXPECT_TRUE(screenMatchesSnapshot("search_date_range"));
 }
 

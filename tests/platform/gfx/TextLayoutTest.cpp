@@ -188,6 +188,52 @@ TEST_F(TextLayoutTest, AWordBrokenAcrossLinesGetsNoHyphen) {
     }
 }
 
+// A place the text's own rules keep together (a hyphen before a number) may
+// be offered as a line's end: the line ends there when the width asks, the
+// text stays as it was, the text's own breaks after it stay, and a word cut
+// between its characters is told apart from lines that end at breaks.
+TEST_F(TextLayoutTest, OfferedBreaksEndLinesWhereTheTextKeepsItsCharactersTogether) {
+    const Font font = Font::system(12);
+    const double dateWidth = TextLayout("2016/12/31", font).size().width + 1;
+    const double firstWidth = TextLayout("2005/06/18-", font).size().width + 1;
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::size_t> offered;
+        double width;
+        std::vector<std::string> lines;  // empty: a word is cut
+    };
+    const Case cases[] = {
+        {"nothing offered", "2005/06/18-2016/12/31", {}, firstWidth, {}},
+        {"after the hyphen", "2005/06/18-2016/12/31", {11}, firstWidth, {"2005/06/18-", "2016/12/31"}},
+        {"room for one line", "2005/06/18-2016/12/31", {11}, 400, {"2005/06/18-2016/12/31"}},
+        {"the text's own breaks stay", "a-2016/12/31 foo bar", {2}, dateWidth, {"a-", "2016/12/31 ", "foo bar"}},
+        {"two offered in a row", "1-2-2016/12/31", {2, 4}, dateWidth, {"1-2-", "2016/12/31"}},
+        {"the start and past the end", "2005/06/18-2016/12/31", {0, 21, 99}, firstWidth, {}},
+        {"inside an emoji", "😀-2016/12/31", {1}, dateWidth, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLayout layout(c.text, font);
+        layout.setLineBreakOpportunities(c.offered);
+        layout.setMaxSize({c.width, 1000});
+        EXPECT_EQ(layout.text(), c.text);
+        EXPECT_EQ(layout.wrapsInsideWords(), c.lines.empty());
+        if (c.lines.empty()) continue;
+        std::vector<std::string> shown;
+        for (const TextLine& line : layout.lines()) {
+            shown.push_back(std::string(c.text).substr(line.range.location, line.range.length));
+            EXPECT_LE(line.rect.width(), c.width);
+        }
+        EXPECT_EQ(shown, c.lines);
+    }
+    // Lines ending at spaces and at line breaks cut no word.
+    TextLayout words("alpha beta gamma\ndelta", font);
+    words.setMaxSize({TextLayout("alpha beta", font).size().width + 1, 1000});
+    EXPECT_EQ(words.lineCount(), 3);
+    EXPECT_FALSE(words.wrapsInsideWords());
+}
+
 TEST_F(TextLayoutTest, LineLimitsHeightsAndTruncationKeepTheRightLines) {
     Font font = Font::system(14);
     double lineHeight = TextLayout("中", font).size().height;

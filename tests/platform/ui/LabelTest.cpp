@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/base/Text.hpp"
 #include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/Render.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -57,25 +60,22 @@ TEST_F(LabelTest, AOneLineTextTooWideShrinksToFitButNoFurtherThanTheMinimum) {
         const char* what;
         bool adjusts;
         double width;
-        int lines;
     };
     const Case cases[] = {
-        {"room enough", true, wide + 1, 1},
-        {"two thirds of the room", true, wide * 2 / 3, 1},
-        {"less than the minimum needs", true, atEight / 2, 1},
-        {"without the setting", false, wide / 2, 1},
-        {"on more than one line", true, wide / 2, 0},
+        {"room enough", true, wide + 1},
+        {"two thirds of the room", true, wide * 2 / 3},
+        {"less than the minimum needs", true, atEight / 2},
+        {"without the setting", false, wide / 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto label = ui::makeView<ui::Label>({0, 0, c.width, 30});
         label->setText(text);
         label->setFont(gfx::Font::system(15));
-        label->setNumberOfLines(c.lines);
         label->setAdjustsFontSizeToFitWidth(c.adjusts);
         label->setMinimumFontSize(8);
-        const auto font = label->fontFittingWidth(c.width);
-        if (!c.adjusts || c.lines != 1 || c.width > wide) {
+        const auto font = label->fontFitting({c.width, 30});
+        if (!c.adjusts || c.width > wide) {
             EXPECT_EQ(font, gfx::Font::system(15));
         } else if (c.width < atEight) {
             EXPECT_EQ(font.pointSize(), 8);
@@ -91,6 +91,70 @@ TEST_F(LabelTest, AOneLineTextTooWideShrinksToFitButNoFurtherThanTheMinimum) {
             plain->setFont(font);
             EXPECT_EQ(ui::render(*label)->pngData(), ui::render(*plain)->pngData());
         }
+    }
+}
+
+// A label of more lines shrinks until its text shows whole in its box: no
+// more lines than it shows, none cut between two characters of a word.
+TEST_F(LabelTest, ALabelOfMoreLinesShrinksUntilItsLinesFitTheBox) {
+    const gfx::Size tab{69.75, 36};
+    struct Case {
+        const char* what;
+        std::string text;
+        int lines;
+        bool hyphens;
+        gfx::Size box;
+        std::vector<std::string> shown;  // empty: not whole even at the minimum
+    };
+    const Case cases[] = {
+        {"two dates over each other", "2005/06/18-2016/12/31", 2, true, tab, {"2005/06/18-", "2016/12/31"}},
+        {"one date", "2005/06/18-", 2, true, tab, {"2005/06/18-"}},
+        {"room for one line", "2005/06/18-2016/12/31", 2, true, {400, 36}, {"2005/06/18-2016/12/31"}},
+        {"dates kept together", "2005/06/18-2016/12/31", 2, false, tab, {}},
+        {"three lines asked of two", "2005/06/18-2016/12/31-2017/01/01", 2, true, tab, {}},
+        {"Chinese in as many lines as it needs", "二〇一五年六月二〇一五年六月", 0, false, {60, 50}, {"all"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = ui::makeView<ui::Label>({0, 0, c.box.width, c.box.height});
+        label->setText(c.text);
+        label->setFont(gfx::Font::system(14));
+        label->setNumberOfLines(c.lines);
+        label->setBreaksLinesAfterHyphens(c.hyphens);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(9);
+        const gfx::Font font = label->fontFitting(c.box);
+        if (c.shown.empty()) {
+            EXPECT_EQ(font.pointSize(), 9);
+            continue;
+        }
+        std::vector<std::string> shown;
+        std::string whole;
+        double bottom = 0;
+        for (const auto& line : label->drawnLines()) {
+            shown.push_back(base::text::substring(c.text, {line.range.location, line.range.length}));
+            whole += shown.back();
+            EXPECT_LE(line.rect.width(), c.box.width);
+            bottom = line.rect.maxY();
+        }
+        EXPECT_EQ(whole, c.text);
+        if (c.lines > 0) {
+            EXPECT_EQ(shown, c.shown);
+        }
+        EXPECT_LE(bottom, c.box.height);
+        EXPECT_GE(font.pointSize(), 10) << "readable";
+        // No larger size shows it whole.
+        if (font.pointSize() < 14) {
+            gfx::TextLayout larger(c.text, font.withSize(font.pointSize() + 0.5));
+            if (c.hyphens) larger.setLineBreakOpportunities({11});
+            larger.setMaxSize({c.box.width, 1000});
+            EXPECT_TRUE(larger.size().height > c.box.height || larger.wrapsInsideWords() ||
+                        (c.lines > 0 && larger.lineCount() > c.lines));
+        }
+        // And a box of its own measures the same lines.
+        label->setFrame({gfx::Point{}, label->sizeThatFits(c.box)});
+        EXPECT_LE(label->frame().width(), std::ceil(c.box.width));
+        EXPECT_EQ(label->fontFitting(label->bounds().size), font);
     }
 }
 
