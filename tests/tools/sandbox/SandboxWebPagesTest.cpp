@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/base/Bundle.hpp"
+#include "platform/base/Files.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/gfx/Image.hpp"
@@ -25,6 +30,7 @@
 #include "tests/support/snapshots/Snapshots.hpp"
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
 #include "tests/tools/sandbox/SandboxLaunch.hpp"
+#include "tools/sandbox/operations/OnSale.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -516,6 +522,69 @@ TEST_F(SandboxGoodsPagesTest, AnUnverifiedMemberCannotPublishEditOrPutGoodsOnSal
     EXPECT_EQ(call("POST", "member_onsell", "upload_videos", {{"key", unverified}}, {{"video", "a.mov", "movie"}}).text(),
               refusal);
     EXPECT_EQ(state->root().dump(), offShelf) << "nothing changed";
+}
+
+// A published video's lists and order rows say how long it runs, read from
+// the uploaded movie's own header: the album's movie runs three seconds.
+TEST_F(SandboxGoodsPagesTest, APublishedVideoRunsAsLongAsItsUploadedMovie) {
+    const auto seller = signIn("linmo");
+    const auto movie = base::Files::read(base::Bundle::main().resourcesDirectory() / "SampleAlbum" / "album_video.mp4");
+    ASSERT_TRUE(movie);
+    auto uploaded = call("POST", "member_onsell", "upload_videos", {{"key", seller}}, {{"video", "a.MOV", *movie}});
+    ASSERT_EQ(uploaded.state, 1) << uploaded.text();
+    auto published = page("POST", publish(seller, {{"ptype", "1"}, {"gc_id", "2001"}, {"goods_name", "春日写生"},
+                                                   {"goods_price", "9.90"}, {"videourl", uploaded.text()}}));
+    ASSERT_EQ(published.status, 303) << published.body;
+    std::string time = "(not published)";
+    for (const auto& goods : state->list("goods")) {
+        if (goods.value("goods_name", std::string()) == "春日写生") time = goods.value("goods_video_time", std::string());
+    }
+    EXPECT_EQ(time, "00:03");
+}
+
+// The header's length is read from boxes a client sent: whatever their sizes
+// say, it is read within the bytes, or not at all.
+TEST(MovieHeaderTest, ALengthIsReadFromAWholeMovieHeaderOnly) {
+    auto big = [](std::uint64_t value, int width) {
+        std::string bytes;
+        for (int i = width - 1; i >= 0; --i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    auto box = [&](const std::string& type, const std::string& content) {
+        return big(content.size() + 8, 4) + type + content;
+    };
+    // Version 0: times of four bytes; version 1: of eight.
+    auto header0 = [&](std::uint32_t scale, std::uint32_t duration) {
+        return box("mvhd", big(0, 4) + big(0, 4) + big(0, 4) + big(scale, 4) + big(duration, 4) + std::string(80, '\0'));
+    };
+    auto header1 = [&](std::uint32_t scale, std::uint64_t duration) {
+        return box("mvhd", big(1u << 24, 4) + big(0, 8) + big(0, 8) + big(scale, 4) + big(duration, 8));
+    };
+    const std::string ftyp = box("ftyp", "isom" + big(0, 4));
+    const std::string moov0 = box("moov", header0(600, 600 * 125));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"version 0 after other boxes", ftyp + box("free", "xx") + moov0, 125},
+        {"version 1", ftyp + box("moov", box("trak", "") + header1(1000, 3500)), 3.5},
+        {"a box of 64-bit size before it", big(1, 4) + "mdat" + big(16 + 4, 8) + "data" + moov0, 125},
+        {"the last box running to the end", ftyp + big(0, 4) + "moov" + header0(10, 30), 3},
+        {"no movie box", ftyp + box("mdat", "frames"), std::nullopt},
+        {"a header cut short", ftyp + box("moov", box("mvhd", big(0, 4) + big(0, 8))), std::nullopt},
+        {"a box running past the end", ftyp + big(4000, 4) + "moov" + header0(600, 600), std::nullopt},
+        {"a box smaller than its own head", big(4, 4) + "ftyp" + moov0, std::nullopt},
+        {"a 64-bit size past the end", big(1, 4) + "mdat" + big(~std::uint64_t{0}, 8) + moov0, std::nullopt},
+        {"no time scale", box("moov", header0(0, 600)), std::nullopt},
+        {"a length left unknown", box("moov", header0(600, 0xFFFFFFFFu)), std::nullopt},
+        {"longer than a day", box("moov", header1(1, 1ull << 40)), std::nullopt},
+        {"nothing", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sandbox::movieSeconds(c.bytes), c.seconds) << c.what;
+    }
 }
 
 }  // namespace

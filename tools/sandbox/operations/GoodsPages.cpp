@@ -284,6 +284,8 @@ OrderPage publishing(State& state, const Request& r, const base::Value& member, 
     if (video) {
         goods["is_virtual"] = "1";
         goods["goods_video_url"] = form.videoUrl;
+        // The lists and order rows show how long it runs, as for the sample videos.
+        goods["goods_video_time"] = uploadedVideoTime(state, form.videoUrl);
     }
     applyForm(state, goods, form);
     const auto id = pageText(goods, "goods_id");

@@ -5,6 +5,8 @@
 // the whole batch refused, so nothing changes half-way.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "tools/sandbox/operations/OnSale.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
+#include "tools/sandbox/State.hpp"
 #include "tools/sandbox/operations/Records.hpp"
 
 namespace sandbox {
@@ -143,7 +146,73 @@ Reply uploadVideo(Context& c) {
     return Reply::ok(c.request().origin + "/videos/uploaded/" + name + ".mov");
 }
 
+// A big-endian number of `width` bytes at `at`, if the bytes reach that far.
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+    if (at > bytes.size() || bytes.size() - at < width) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The content of the first box of that type among the boxes `bytes` holds;
+// none where a box's size runs past its parent's end before one is found.
+std::optional<std::string_view> boxContent(std::string_view bytes, std::string_view type) {
+    std::size_t at = 0;
+    while (bytes.size() - at >= 8) {
+        std::uint64_t size = *bigEndian(bytes, at, 4);
+        std::size_t head = 8;
+        if (size == 1) {
+            const auto large = bigEndian(bytes, at + 8, 8);
+            if (!large) return std::nullopt;
+            size = *large;
+            head = 16;
+        } else if (size == 0) {
+            size = bytes.size() - at;  // to the end of its parent
+        }
+        if (size < head || size > bytes.size() - at) return std::nullopt;
+        if (bytes.substr(at + 4, 4) == type) return bytes.substr(at + head, size - head);
+        at += size;
+    }
+    return std::nullopt;
+}
+
+// Longer than any video a member sells: a header saying so is not believed.
+constexpr double kLongestVideoSeconds = 24 * 3600;
+
 }  // namespace
+
+std::optional<double> movieSeconds(std::string_view bytes) {
+    const auto movie = boxContent(bytes, "moov");
+    if (!movie) return std::nullopt;
+    const auto header = boxContent(*movie, "mvhd");
+    if (!header || header->empty()) return std::nullopt;
+    // Version and flags, the creation and change times, then the time scale
+    // and the duration; version 1 has times and duration of eight bytes.
+    const std::size_t width = (*header)[0] == 1 ? 8 : 4;
+    const auto scale = bigEndian(*header, 4 + 2 * width, 4);
+    const auto duration = bigEndian(*header, 8 + 2 * width, width);
+    const std::uint64_t unknown = width == 8 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
+    if (!scale || !duration || *scale == 0 || *duration == unknown) return std::nullopt;
+    const double seconds = static_cast<double>(*duration) / static_cast<double>(*scale);
+    if (seconds > kLongestVideoSeconds) return std::nullopt;
+    return seconds;
+}
+
+std::string uploadedVideoTime(const State& state, const std::string& address) {
+    constexpr std::string_view kPath = "/videos/uploaded/", kSuffix = ".mov";
+    const auto at = address.rfind(kPath);
+    if (at == std::string::npos || !address.ends_with(kSuffix)) return "";
+    const auto begin = at + kPath.size();
+    if (address.size() < begin + kSuffix.size()) return "";
+    const std::string name = address.substr(begin, address.size() - kSuffix.size() - begin);
+    if (!isUploadedVideoName(name)) return "";
+    const auto bytes = state.readBlob(uploadedVideoBlob(name));
+    const auto seconds = bytes ? movieSeconds(*bytes) : std::nullopt;
+    if (!seconds) return "";
+    const long long whole = std::llround(*seconds);
+    auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
+}
 
 ReviewTab reviewTab(const base::Value& goods) {
     if (goodsField(goods, "seller_deleted") == "1") return ReviewTab::None;

@@ -2,7 +2,9 @@
 // Where a goods stands for its seller, which decides the seller's list it is
 // on and whether buyers see it at all.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Value.hpp"
 
@@ -25,5 +27,14 @@ inline constexpr const char* kNotVerified = "您现在不是v认证会员，请�
 // address carries; and whether a name from an address is one the sandbox gives.
 std::string uploadedVideoBlob(const std::string& name);
 bool isUploadedVideoName(const std::string& name);
+
+class State;
+// How long a movie runs, in seconds, from its header (an MP4 or QuickTime
+// file's movie header); none when the bytes hold no such header whole.
+std::optional<double> movieSeconds(std::string_view bytes);
+// The running time a video list shows ("03:25", minutes and seconds) of the
+// movie uploaded at `address`; empty when the address is not one of the
+// sandbox's uploads or its length cannot be read.
+std::string uploadedVideoTime(const State& state, const std::string& address);
 
 }  // namespace sandbox
