@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -30,6 +31,8 @@ struct ImdLaunch {
     // The administrator secret (KOVI_IMD_ADMIN_SECRET); none when empty.
     std::string adminSecret{};
     std::vector<std::string> arguments{};
+    // Added to the hub's environment.
+    std::map<std::string, std::string> environment{};
 };
 
 // A secret of 32 random hex digits.
@@ -45,8 +48,8 @@ inline std::string randomSecret() {
 inline int launchImd(std::unique_ptr<ChildProcess>& process, ImdLaunch launch) {
     std::vector<std::string> argv = {KOVI_IMD_PROGRAM, "--port", "0", "--http-port", "0"};
     argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
-    process = std::make_unique<ChildProcess>(
-        argv, std::map<std::string, std::string>{{"KOVI_IMD_ADMIN_SECRET", launch.adminSecret}});
+    launch.environment["KOVI_IMD_ADMIN_SECRET"] = launch.adminSecret;
+    process = std::make_unique<ChildProcess>(argv, std::move(launch.environment));
     auto listening = process->waitFor(std::regex(R"(imd listening on 127\.0\.0\.1:(\d+))"), 30);
     EXPECT_TRUE(listening) << "imd did not start";
     return listening ? std::stoi((*listening)[1].str()) : 0;

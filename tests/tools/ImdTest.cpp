@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "services/im/ImCodes.hpp"
 #include "services/im/Wire.hpp"
@@ -20,8 +22,9 @@ constexpr std::size_t kMegabyte = 1u << 20;
 
 class ImdTest : public AppTest {
   protected:
-    void start(std::vector<std::string> arguments) {
-        port = launchImd(imd, {.adminSecret = secret, .arguments = std::move(arguments)});
+    void start(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {}) {
+        port = launchImd(imd, {.adminSecret = secret, .arguments = std::move(arguments),
+                               .environment = std::move(environment)});
         ASSERT_GT(port, 0);
     }
 
@@ -122,9 +125,9 @@ TEST_F(ImdTest, AMemberSignsInBesideAHubFullOfThrowawaySessions) {
         ASSERT_EQ(HubLink::errorOf(opener.call(memberOpening(name))), 0);
     }
     constexpr int kAddresses = 53;
-    const int perAddress = static_cast<int>(im::ImHub::kRegistrationsPerAddress);
+    constexpr int perAddress = static_cast<int>(im::ImHub::kRegistrationsPerAddress);
     auto from = [](int address) { return "127.0.5." + std::to_string(address + 1); };
-    auto name = [perAddress](int address, int i) {
+    auto name = [](int address, int i) {
         return "throwaway-" + std::to_string(address * perAddress + i);
     };
     std::vector<std::unique_ptr<HubLink>> links;
@@ -275,7 +278,12 @@ TEST_F(ImdTest, AStrangersFloodLeavesAFriendsWaitingMessageAndWhatWaitsComesInFr
 // One signed-in stranger's 20 uploads of 10 MB in 10 s grew the hub from 40
 // to 318 MB, never freed.
 TEST_F(ImdTest, UploadsPastTheQuotaAreRefusedAndTheHubStaysSmall) {
-    start({"--account", "member:pw-member"});
+    // Under AddressSanitizer freed memory waits in a quarantine of 256 MB
+    // before it is used again: without it the hub's resident size is what it
+    // keeps, as in an ordinary build (which ignores the setting).
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    start({"--account", "member:pw-member"},
+          {{"ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + ":quarantine_size_mb=0"}});
     HubLink stranger(port, "127.0.0.2");
     ASSERT_EQ(HubLink::errorOf(stranger.call(registration("stranger"))), 0);
     ASSERT_EQ(HubLink::errorOf(stranger.call(login("stranger"))), 0);
