@@ -79,9 +79,10 @@ int main(int argc, char** argv) {
     const auto arguments = takeAppArguments(argc, argv);
     auto options = desktop::readShellOptions(static_cast<int>(arguments.size()), arguments.data(), "kovi");
     if (!options) return 2;
-    // Meanwhile the main thread connects to the display and has the window's
-    // first pictures made: the launch would spend as long waiting for the text
-    // engine. The network library loads beside the connection, once the
+    // Meanwhile the display's connection is set up on a thread of its own and
+    // the window's first pictures are made, while the main thread launches
+    // (the launch then waits for the text engine instead of for the display).
+    // The network library loads beside the connection, once the
     // display's own libraries are in: while a library loads, the dynamic
     // loader holds a lock that opening a library and starting a thread both
     // take, and the display's set-up opens its libraries first and neither

@@ -2,6 +2,7 @@
 
 #include "app/QivCore/RecordFields.hpp"
 #include "platform/base/Log.hpp"
+#include "platform/base/RunLoop.hpp"
 
 namespace {
 
@@ -10,6 +11,16 @@ const net::RequestOptions kReplyLimit{.maxReplyBytes = 16 * 1024 * 1024};
 
 net::HttpClient::Success deliver(QivNetWorker::SuccessBlock success) {
     return [success = std::move(success)](std::string body) { success(body); };
+}
+
+// The reply is read ahead where it arrives; the success block (bound to a
+// screen that lives on the main thread) is only called and let go on the main loop.
+net::HttpClient::Success readingAhead(QivNetWorker::ReadAhead readAhead, QivNetWorker::SuccessBlock success) {
+    return [readAhead = std::move(readAhead), success = std::move(success)](std::string body) mutable {
+        readAhead(body);
+        base::RunLoop::main().post(
+            [success = std::move(success), body = std::move(body)] { success(body); });
+    };
 }
 
 // Sessions, passwords, identity-card numbers and bank details stay out of the log.
@@ -89,11 +100,18 @@ net::FormFields QivNetWorker::formFields(const base::Value& parames) {
 }
 
 void QivNetWorker::GET(std::string_view url, StartBlock startBlock, SuccessBlock successBlock,
-                       FaileBlock faileBlock) {
+                       FaileBlock faileBlock, ReadAhead readAhead) {
     startBlock();
     base::logDebug("GET " + addressForLog(url));
-    net::HttpClient::shared().get(url, deliver(std::move(successBlock)),
-                                  report(std::string(url), std::move(faileBlock)), kReplyLimit);
+    auto failure = report(std::string(url), std::move(faileBlock));
+    if (!readAhead) {
+        net::HttpClient::shared().get(url, deliver(std::move(successBlock)), std::move(failure), kReplyLimit);
+        return;
+    }
+    auto options = kReplyLimit;
+    options.succeedsOnNetworkThread = true;
+    net::HttpClient::shared().get(url, readingAhead(std::move(readAhead), std::move(successBlock)),
+                                  std::move(failure), options);
 }
 
 void QivNetWorker::POST(std::string_view url, const base::Value& parames, StartBlock startBlock,

@@ -7,6 +7,7 @@
 // one of success or failure, on the main loop; for uploads any number of
 // progress calls before that, on the network thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,14 @@ public:
     using FaileBlock = base::Callback<void(const net::HttpError& error)>;
     using ProgressBlock = base::Callback<void(float fraction)>;
 
+    // Called on the network thread with a successful reply as soon as it is
+    // read, before the reply goes to the main loop: for a look at it that
+    // must not wait for a busy main thread (the pictures a page will show).
+    using ReadAhead = std::function<void(const std::string& data)>;
+
     // `url` is sent as given: its query was encoded pair by pair when it was built.
     static void GET(std::string_view url, StartBlock startBlock, SuccessBlock successBlock,
-                    FaileBlock faileBlock);
+                    FaileBlock faileBlock, ReadAhead readAhead = {});
     // `parames` is an object of texts (numbers go as their decimal text); it may be
     // empty or null.
     static void POST(std::string_view url, const base::Value& parames, StartBlock startBlock,

@@ -43,9 +43,18 @@ void QivOperation::finish(const std::string& data, const OnSuccess& onSuccess, c
 
 void QivOperation::GET(std::string_view act, std::string_view op, const base::Value& paras,
                        QivStartBlock startBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,
-                       QivFailureCode code) {
+                       QivFailureCode code, ReadAhead readAhead) {
+    QivNetWorker::ReadAhead readReply;
+    if (readAhead) {
+        readReply = [readAhead = std::move(readAhead)](const std::string& data) {
+            ResultsModel results;
+            results.initWithData(data);
+            if (results.GetState() == 1) readAhead(results);
+        };
+    }
     QivNetWorker::GET(BaseModel::GenerateUrl(act, op, paras), std::move(startBlock),
-                      decoding(std::move(onSuccess), faileBlock, code), transportFailure(faileBlock));
+                      decoding(std::move(onSuccess), faileBlock, code), transportFailure(faileBlock),
+                      std::move(readReply));
 }
 
 void QivOperation::POST(std::string_view act, std::string_view op, const base::Value& paras,

@@ -16,6 +16,7 @@
 // gone before the reply arrives. What the operation itself does with a reply
 // (storing the session member, say) happens either way.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,15 @@ public:
     // Called with the decoded reply when its state is exactly 1.
     using OnSuccess = base::Callback<void(const ResultsModel& results)>;
 
+    // Called on the network thread with a reply whose state is 1, before the
+    // main loop has it (QivNetWorker::ReadAhead); the reply is decoded there
+    // for it, and again on the main loop for the success.
+    using ReadAhead = std::function<void(const ResultsModel& results)>;
+
     // Parameters travel in the address.
     static void GET(std::string_view act, std::string_view op, const base::Value& paras,
                     QivStartBlock startBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,
-                    QivFailureCode code = QivFailureCode::MinusOne);
+                    QivFailureCode code = QivFailureCode::MinusOne, ReadAhead readAhead = {});
     // Parameters travel form-encoded in the body; an empty text stays as an empty field.
     static void POST(std::string_view act, std::string_view op, const base::Value& paras,
                      QivStartBlock startBlock, OnSuccess onSuccess, QivFaileBlock faileBlock,

@@ -20,6 +20,7 @@
 #include "app/widgets/ScreenDirectory.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/RefreshHeader.hpp"
 #include "platform/ui/Screen.hpp"
@@ -282,9 +283,19 @@ void QivNewHomePageController::viewDidAppear(bool) {
 
 void QivNewHomePageController::doMainAffair() {
     auto self = weakSelf<QivNewHomePageController>();
+    // The first time, the pictures are fetched from the reply where it
+    // arrives: at start the main thread is still launching or opening the
+    // window, and they then reach the first frame. A reload finds them cached.
+    std::function<void(const HomeModel&)> fetchPictures;
+    if (!homeModel) {
+        fetchPictures = [prefetch = ui::ImageDownloader::shared().prefetcher()](const HomeModel& home) {
+            prefetch(home.pictureAddresses());
+        };
+    }
     HomeModel::gethome_page(RequestHUD::indicator(self, kLoadingText),
                             RequestHUD::hidingIndicator(self, &QivNewHomePageController::didLoadHome),
-                            RequestHUD::failureText(self, &QivNewHomePageController::didFailHome, kHomeErrorSeconds));
+                            RequestHUD::failureText(self, &QivNewHomePageController::didFailHome, kHomeErrorSeconds),
+                            std::move(fetchPictures));
 }
 
 void QivNewHomePageController::didLoadHome(const HomeModelPtr& home) {

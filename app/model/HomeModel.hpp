@@ -3,6 +3,10 @@
 // five goods lists the page's sections show. The same for every member and for
 // visitors, so its request carries no session.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/QivCore/BaseModel.hpp"
 #include "app/QivCore/QivOperation.hpp"
 #include "app/model/ActivityModel.hpp"
@@ -25,6 +29,12 @@ class HomeModel : public BaseModel {
 
     KOVI_RECORD_CLASS(HomeModel)
 
+    // `readAhead`, when given, has the record on the network thread as soon as
+    // the reply is read, before the main loop does (QivOperation::ReadAhead).
     static void gethome_page(QivStartBlock startBlock, QivRecordBlock<HomeModel> successBlock,
-                             QivFaileBlock faileBlock);
+                             QivFaileBlock faileBlock, std::function<void(const HomeModel& home)> readAhead = {});
+
+    // The pictures the page's sections show, top to bottom: the banners, the
+    // popular strip, the artists' portraits, then the four goods strips.
+    std::vector<std::string> pictureAddresses() const;
 };

@@ -410,9 +410,11 @@ std::optional<double> DesktopWindow::scaleSetting(std::string& problem) {
     return std::nullopt;
 }
 
-DesktopWindow::Connection::Connection(std::unique_ptr<Impl> impl, Settings settings)
-    : impl_(std::move(impl)), settings_(std::move(settings)) {}
+DesktopWindow::Connection::Connection(std::unique_ptr<Impl> impl, Settings settings,
+                                      std::future<std::optional<std::string>> video)
+    : impl_(std::move(impl)), settings_(std::move(settings)), video_(std::move(video)) {}
 
+// A connection never opened still waits for its video's set-up (the future's own end does).
 DesktopWindow::Connection::~Connection() = default;
 
 std::unique_ptr<DesktopWindow::Connection> DesktopWindow::connect(const Settings& settings, std::string& error) {
@@ -436,18 +438,26 @@ std::unique_ptr<DesktopWindow::Connection> DesktopWindow::connect(const Settings
         error = SDL_GetError();
         return nullptr;
     }
-    if (settings.librariesLoaded) settings.librariesLoaded();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+    // The video's set-up runs beside the caller, who launches its screens
+    // meanwhile; open() waits for it before anything else of SDL is called,
+    // and from then on the window lives on the caller's thread alone. Its
+    // thread starts before `librariesLoaded`: starting a thread waits for a
+    // library being loaded.
+    auto video = std::async(std::launch::async, []() -> std::optional<std::string> {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::string refused = SDL_GetError();  // kept per thread
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+            return refused;
+        }
+        // SDL counts set-ups: the early one is given back, so that the window's end quits both.
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    // SDL counts set-ups: the early one is given back, so that the window's end quits both.
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        return std::nullopt;
+    });
+    if (settings.librariesLoaded) settings.librariesLoaded();
     auto impl = std::make_unique<Impl>();
     impl->scale = settings.scale;
     impl->madeAhead = std::move(pictures);
-    return std::unique_ptr<Connection>(new Connection(std::move(impl), settings));
+    return std::unique_ptr<Connection>(new Connection(std::move(impl), settings, std::move(video)));
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std::string& error) {
@@ -464,6 +474,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(std::unique_ptr<Connection> c
     if (pump.window) {
         error = "a desktop window is already open";
         return nullptr;
+    }
+    if (connection->video_.valid()) {
+        if (auto refused = connection->video_.get()) {
+            error = *refused;
+            return nullptr;
+        }
     }
     // Opening takes a good part of a second; what the application started
     // meanwhile (its first request's reply, the pictures that reply names) is

@@ -13,6 +13,7 @@
 // presentation), and only its changed rows go to the screen.
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,9 @@ public:
         double scale = 2;
         std::string title = "Kovi";
         // Called on connecting, once the libraries the window system opens
-        // itself are loaded and before the connection proper (tens of
-        // milliseconds, mostly the input method's tables): from then on
-        // another thread can load a library without holding the connection up.
+        // itself are loaded, as the connection proper (tens of milliseconds,
+        // mostly the input method's tables) begins on its own thread: from
+        // then on another thread can load a library without holding it up.
         std::function<void()> librariesLoaded;
     };
 
@@ -43,9 +44,12 @@ public:
 
     // What opening a window does before the window itself: the connection to
     // the display (the window system's libraries, its input method) and the
-    // window's first pictures, made on another thread. Tens of milliseconds
+    // window's first pictures, made on other threads. Tens of milliseconds
     // each, so a program with other work to do before its window can show
-    // anything begins them first. Null with `error` set when the display refuses.
+    // anything begins them first, and does that work while they run: until
+    // open() the caller calls nothing else of the window system. Null with
+    // `error` set when the window system's events cannot be set up; a display
+    // that refuses the connection says so when the window opens.
     class Connection {
     public:
         ~Connection();
@@ -54,9 +58,11 @@ public:
 
     private:
         friend class DesktopWindow;
-        Connection(std::unique_ptr<Impl> impl, Settings settings);
+        Connection(std::unique_ptr<Impl> impl, Settings settings, std::future<std::optional<std::string>> video);
         std::unique_ptr<Impl> impl_;
         Settings settings_;
+        // The video's set-up under way: what the display said when it refused.
+        std::future<std::optional<std::string>> video_;
     };
     static std::unique_ptr<Connection> connect(const Settings& settings, std::string& error);
 

@@ -46,8 +46,8 @@ void stayOffAPrivateSessionBus();
 
 // The desktop side of a program, begun before the program launches its
 // screens: connecting to the display and making the window's first pictures
-// take tens of milliseconds each, and the launch spends as long waiting for
-// the text engine's set-up on its own thread. What stands in the way of the
+// take tens of milliseconds each, and run on threads of their own while the
+// program launches; run() waits for them. What stands in the way of the
 // window (KOVI_SCALE, no display, a display that refuses) is said when the
 // shell runs. `librariesLoaded` is called while the shell connects, as
 // DesktopWindow::Settings says; not at all when it does not connect.

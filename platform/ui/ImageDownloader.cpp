@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <set>
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
@@ -56,6 +57,10 @@ base::Error failure(long code, const std::string& what) { return base::Error{"å›
 struct ImageDownloader::Shared {
     std::mutex mutex;
     bool open = true;
+    // Addresses being fetched, from the disk lookup until decoded() has their
+    // outcome on the main loop: whoever asks for one meanwhile, a load or a
+    // prefetch, waits for that fetch.
+    std::set<std::string> fetching;
 };
 
 namespace {
@@ -68,7 +73,7 @@ void whileOpen(const std::weak_ptr<Shared>& alive, Step&& step) {
     auto shared = alive.lock();
     if (!shared) return;
     std::lock_guard lock(shared->mutex);
-    if (shared->open) step();
+    if (shared->open) step(*shared);
 }
 
 }  // namespace
@@ -111,8 +116,23 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
     auto& waiters = waiting_[address];
     waiters.push_back({token, std::move(completion)});
     // Later waiters of the same address ride along with the first one's load.
-    if (waiters.size() == 1) startDiskLookup(address, std::move(check));
+    if (waiters.size() == 1) fetch(address, std::move(check), shared_);
     return token;
+}
+
+ImageDownloader::Prefetcher ImageDownloader::prefetcher() {
+    std::weak_ptr<Shared> alive = shared_;
+    return [this, alive](const std::vector<std::string>& urls) {
+        for (const auto& url : urls) {
+            if (!url.empty()) fetch(url, {}, alive);
+        }
+    };
+}
+
+void ImageDownloader::fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive) {
+    whileOpen(alive, [&](Shared& shared) {
+        if (shared.fetching.insert(url).second) startDiskLookup(url, std::move(check), alive);
+    });
 }
 
 void ImageDownloader::answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
@@ -141,9 +161,9 @@ void ImageDownloader::cancel(Token token) {
     }
 }
 
-void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check) {
+void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check,
+                                      const std::weak_ptr<Shared>& alive) {
     std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
-    std::weak_ptr<Shared> alive = shared_;
     base::WorkQueue::global().async([this, alive, url, file, check = std::move(check)] {
         std::shared_ptr<gfx::Image> image;
         if (auto bytes = base::Files::read(file)) {
@@ -154,11 +174,11 @@ void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check
         if (!image) {
             // Fetched from here: a busy main loop (a launch, a frame) does not
             // hold the download up.
-            whileOpen(alive, [&] { startDownload(url, file, check, alive); });
+            whileOpen(alive, [&](Shared&) { startDownload(url, file, check, alive); });
             return;
         }
         // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
-        whileOpen(alive, [&] {
+        whileOpen(alive, [&](Shared&) {
             base::RunLoop::main().post(
                 [this, url, image] { decoded(url, image, ImageCacheType::Disk, std::nullopt); }, alive);
         });
@@ -183,7 +203,7 @@ void ImageDownloader::startDownload(const std::string& url, const std::filesyste
                         base::logWarning("image cache: cannot write " + file.string());
                     }
                 }
-                whileOpen(alive, [&] {
+                whileOpen(alive, [&](Shared&) {
                     base::RunLoop::main().post(
                         [this, url, image] {
                             std::optional<base::Error> error;
@@ -204,6 +224,10 @@ void ImageDownloader::startDownload(const std::string& url, const std::filesyste
 
 void ImageDownloader::decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
                               std::optional<base::Error> error) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->fetching.erase(url);
+    }
     if (image) remember(url, image);
     if (error) base::logWarning("image downloader: " + url + ": " + error->domain);
     auto found = waiting_.find(url);

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Callback.hpp"
 #include "platform/base/Error.hpp"
@@ -68,6 +69,15 @@ public:
 
     // Completes on a later pass of the main loop, even from memory.
     Token loadImage(std::string_view url, ImageCompletion completion, AddressCheck check = {});
+    // Fetches pictures into the memory cache before anything asks for them,
+    // as loads without a check would, from the thread that learns their
+    // addresses (a reply read off the main thread): a load of one of them
+    // made meanwhile waits for that fetch instead of starting its own. Made on
+    // the main thread, called on any; it does nothing once its downloader has
+    // gone. An address the memory cache already holds is fetched again, so it
+    // is for pictures not yet shown (a first screen's).
+    using Prefetcher = std::function<void(const std::vector<std::string>& urls)>;
+    Prefetcher prefetcher();
     // The completion of that load will not run.
     void cancel(Token token);
 
@@ -102,7 +112,11 @@ private:
     // A known answer (a memory hit, no address), given on the next pass.
     void answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
                      std::optional<base::Error> error, ImageCacheType from, const std::string& url);
-    void startDiskLookup(const std::string& url, AddressCheck check);
+    // On any thread: starts reading the address from the disk cache, then
+    // downloading it, unless a fetch of it is under way; its outcome reaches
+    // decoded() on the main loop.
+    void fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive);
+    void startDiskLookup(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive);
     // On any thread: it reaches the downloader only through tasks `alive` owns on the main loop.
     void startDownload(const std::string& url, const std::filesystem::path& file, const AddressCheck& check,
                        const std::weak_ptr<Shared>& alive);

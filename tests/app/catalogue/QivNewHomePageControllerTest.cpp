@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "app/catalogue/AddViewController.hpp"
 #include "app/catalogue/QivBulletinDetailViewController.hpp"
@@ -375,6 +376,35 @@ TEST_F(QivNewHomePageControllerTest, TheWholePageDrawsWithItsPictures) {
     auto whole = ui::render(*home->linerLyoutView);
     ASSERT_TRUE(whole);
     EXPECT_TRUE(matchesSnapshot(*whole, "home_page_whole"));
+}
+
+// At start the main thread is still launching or opening the window when the
+// home page's reply comes: the pictures it names are asked for where it
+// arrives, before the main thread has read it, each once, and the sections
+// take them as they would have.
+TEST_F(QivNewHomePageControllerTest, ThePicturesAreAskedForFromTheReplyBeforeTheMainThreadReadsIt) {
+    server.on("home_page", "home_page", Reply::of(homeReply).heldUntilReleased());
+    openHome();
+    ASSERT_TRUE(server.waitForRequests(1, 10 * kRealTimeAllowance));
+    const auto asked = server.requestCount();
+    server.releaseHeld();
+    // The main loop is not turned until the pictures are asked for.
+    EXPECT_TRUE(server.waitForRequests(asked + picturePaths.size(), 10 * kRealTimeAllowance))
+        << "the pictures waited for the main thread";
+    EXPECT_FALSE(home->homeModel);
+    ASSERT_TRUE(homeLoaded());
+    ASSERT_TRUE(picturesArrived());
+    base::RunLoop::main().runUntilIdle();
+    std::map<std::string, int> asks;
+    for (const auto& r : server.requests()) {
+        if (r.path.starts_with("/pictures/")) ++asks[r.path + "?" + r.rawQuery];
+    }
+    EXPECT_GE(asks.size(), picturePaths.size());
+    for (const auto& [address, times] : asks) EXPECT_EQ(times, 1) << address;
+    auto strip = home->goodsListPopView->scrollView();
+    ASSERT_GE(strip->subviews().size(), 2u);
+    EXPECT_DOUBLE_EQ(strip->subviews()[0]->frame().width(), 225) << "the strip did not take its first picture";
+    EXPECT_TRUE(screenMatchesSnapshot("home_page_top"));
 }
 
 // A home page at rest must let the process sleep: on a minute of the clock

@@ -18,6 +18,7 @@
 
 #include "platform/gfx/Image.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/FakeMarketServer.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
 namespace kovi::testing {
@@ -31,6 +32,9 @@ public:
         if (number) display_ = ":" + (*number)[1].str();
     }
     const std::string& display() const { return display_; }
+    // Stops answering (SIGSTOP) until resume(): a display slow to set a client up.
+    bool pause() { return process_.signal(SIGSTOP); }
+    bool resume() { return process_.signal(SIGCONT); }
 
 private:
     ChildProcess process_;
@@ -317,6 +321,34 @@ TEST_F(KoviWindowTest, AScreenshotAfterDrawnWaitsForTheHomePagesPictures) {
         if (p.r() + p.g() + p.b() < 2.7) ++painted;
     }
     EXPECT_GT(painted, 10) << "the banner's picture is not there";
+}
+
+// The launch runs beside the display's set-up: a display that has not yet
+// answered the connection holds up the window, not the screens and their
+// first requests.
+TEST_F(DesktopWindowTest, KoviLaunchesItsScreensWhileTheDisplayHasNotAnswered) {
+    FakeMarketServer server;
+    server.on("home_page", "home_page", R"({"state":1,"datas":{}})");
+    markGuideShown(env.home() / "kovi");
+    XServer x;
+    ASSERT_FALSE(x.display().empty());
+    ASSERT_TRUE(x.pause());
+    ChildProcess kovi({KOVI_PROGRAM, "--screenshot", shot.string(), "--after", "0.5"},
+                      {{"DISPLAY", x.display()},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"KOVI_SCALE", "1"},
+                       {"KOVI_HOME", (env.home() / "kovi").string()},
+                       {"KOVI_API_BASE", server.baseUrl()},
+                       {"KOVI_WEB_HOST", server.baseUrl()},
+                       {"ASAN_OPTIONS", kNoLeakCheckWithAWindow}});
+    const bool asked = server.waitForRequests(1, 30 * kRealTimeAllowance);
+    ASSERT_TRUE(x.resume());
+    EXPECT_TRUE(asked) << "the launch waited for the display";
+    EXPECT_EQ(kovi.wait(60), 0);
+    for (const auto& line : kovi.lines()) EXPECT_EQ(line.find("headless"), std::string::npos) << line;
+    auto picture = gfx::Image::fromFile(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 320);
 }
 
 // The screens go before the services their ends speak to: a chat screen left

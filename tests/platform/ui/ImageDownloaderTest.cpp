@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/base/RunLoop.hpp"
+#include "platform/base/WorkQueue.hpp"
 #include "platform/gfx/Canvas.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
@@ -251,6 +252,55 @@ TEST_F(ImageDownloaderTest, APictureIsFetchedAndDecodedWhileTheMainThreadIsBusy)
     ASSERT_TRUE(wait(answer));
     ASSERT_TRUE(view->image());
     EXPECT_EQ(view->image()->size(), (gfx::Size{8, 6}));
+}
+
+// Pictures a reply names are fetched from the thread that read the reply,
+// before any view asks: a view asking then takes the picture, its failure or
+// the fetch still under way, and nothing is downloaded twice.
+TEST_F(ImageDownloaderTest, PicturesFetchedAheadFromAnotherThreadAreTakenByTheViewsThatAskAfter) {
+    server.onPath("/missing.png", Reply::of("no such file", 404));
+    server.onPath("/held.png", Reply::of(pictureBytes(5, 5)).as("image/png").heldUntilReleased());
+    auto prefetch = ui::ImageDownloader::shared().prefetcher();
+    std::thread([&] { prefetch({url("/a.png"), url("/b.jpg"), url("/missing.png"), url("/held.png"), url("/a.png")}); })
+        .join();
+    // Fetched while the main loop is not turned, each address once.
+    ASSERT_TRUE(server.waitForRequests(4, 10 * kovi::testing::kRealTimeAllowance));
+
+    struct Case {
+        const char* path;
+        std::optional<gfx::Size> size;
+    };
+    const Case cases[] = {{"/a.png", gfx::Size{4, 3}}, {"/b.jpg", gfx::Size{8, 6}}, {"/missing.png", {}},
+                          {"/held.png", gfx::Size{5, 5}}};
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    std::vector<Answer> answers(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        views.push_back(ui::makeView<ui::ImageView>({0, 0, 40, 30}));
+        ui::setImageWithURL(views[i], url(cases[i].path), placeholder, into(answers[i]));
+    }
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(answers[3].done) << "the picture still on its way was answered";
+    server.releaseHeld();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        ASSERT_TRUE(wait(answers[i]));
+        if (cases[i].size) {
+            ASSERT_TRUE(views[i]->image());
+            EXPECT_EQ(views[i]->image()->size(), *cases[i].size);
+        } else {
+            EXPECT_TRUE(answers[i].error);
+            EXPECT_EQ(views[i]->image(), placeholder);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 4u);
+
+    // A downloader that has gone fetches nothing more.
+    ui::ImageDownloader::resetShared();
+    prefetch({url("/b.jpg"), url("/other.png")});
+    EXPECT_TRUE(base::RunLoop::main().runUntil(
+        [] { return base::WorkQueue::allIdle() && net::HttpClient::shared().settled(); },
+        kovi::testing::kRealTimeAllowance));
+    EXPECT_EQ(server.requestCount(), 4u);
 }
 
 TEST_F(ImageDownloaderTest, AnswersThatAreNoPictureLeaveThePlaceholderAndReportTheError) {
