@@ -17,19 +17,31 @@ namespace kovi::testing {
 // its whole suite runs several such programs at once: there, a live show's
 // player waited five times its ordinary time-out for its first packets in vain.
 #if defined(__SANITIZE_THREAD__)
-inline constexpr double kRealTimeAllowance = 10;
+#define KOVI_TEST_UNDER_TSAN 1
 #elif defined(__SANITIZE_ADDRESS__)
-inline constexpr double kRealTimeAllowance = 5;
+#define KOVI_TEST_UNDER_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-inline constexpr double kRealTimeAllowance = 10;
+#define KOVI_TEST_UNDER_TSAN 1
 #elif __has_feature(address_sanitizer)
+#define KOVI_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(KOVI_TEST_UNDER_TSAN)
+inline constexpr double kRealTimeAllowance = 10;
+#elif defined(KOVI_TEST_UNDER_ASAN)
 inline constexpr double kRealTimeAllowance = 5;
 #else
 inline constexpr double kRealTimeAllowance = 1;
 #endif
+
+// ThreadSanitizer keeps shadow memory several times the size of every byte a
+// program touches: a program's resident size there says nothing of what it
+// keeps, and a test of it checks the rest only.
+#if defined(KOVI_TEST_UNDER_TSAN)
+inline constexpr bool kResidentSizeIsTheProgramsOwn = false;
 #else
-inline constexpr double kRealTimeAllowance = 1;
+inline constexpr bool kResidentSizeIsTheProgramsOwn = true;
 #endif
 
 class TestEnvironment {

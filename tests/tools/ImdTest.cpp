@@ -301,8 +301,10 @@ TEST_F(ImdTest, UploadsPastTheQuotaAreRefusedAndTheHubStaysSmall) {
     }
     EXPECT_EQ(stored, static_cast<int>(im::ImHub::kAttachmentBytesPerAccount / im::ImHub::kMaxAttachmentBytes));
     const auto grown = residentBytes() - std::min(before, residentBytes());
-    EXPECT_LT(grown, im::ImHub::kAttachmentBytesPerAccount + 24 * kMegabyte)
-        << "the hub grew by " << grown / kMegabyte << " MB";
+    if (kResidentSizeIsTheProgramsOwn) {
+        EXPECT_LT(grown, im::ImHub::kAttachmentBytesPerAccount + 24 * kMegabyte)
+            << "the hub grew by " << grown / kMegabyte << " MB";
+    }
 
     HubLink member(port);
     ASSERT_EQ(HubLink::errorOf(member.call(login("member"))), 0);
