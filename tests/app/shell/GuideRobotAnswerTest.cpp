@@ -80,6 +80,9 @@ TEST_F(GuideRobotAnswerTest, TheWayToOpenAShopIsOneAMemberCanWalk) {
     EXPECT_EQ(top()->title(), names[1]);
     auto settings = std::dynamic_pointer_cast<QivUserSettingsViewController>(top());
     ASSERT_EQ(settings->vItemView->itemLable->text(), names[2]);
+    // A request's loading HUD takes the taps until its reply is in, as it
+    // does for a member.
+    ASSERT_TRUE(waitForReplies());
     ASSERT_TRUE(ui::testing::tap(*settings->vItemView));
     EXPECT_TRUE(base::RunLoop::main().runUntil(
         [] { return std::dynamic_pointer_cast<QivVAuthenticationViewController>(top()) != nullptr; }, 5.0))
