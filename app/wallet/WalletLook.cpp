@@ -145,9 +145,13 @@ const char* withdrawalProblem(const Withdrawal& withdrawal, const char* noNameTe
     const Money balance = member ? member->available_predeposit : Money();
     const Money amount = typedAmount(withdrawal.amount);
     const bool noAccount = withdrawal.account.empty();
+    // "010" is no amount anybody writes: it is refused, never sent as 10.00.
+    const auto& typed = withdrawal.amount;
+    const bool leadingZero = typed.size() > 1 && typed[0] == '0' && typed[1] >= '0' && typed[1] <= '9';
     return QivAccountForm::firstProblem({
         {withdrawal.amount.empty(), "请输入提现金额"},
         {amount <= Money(), "提现金额必须大于0"},
+        {leadingZero, "请输入正确的提现金额"},
         {withdrawal.name.empty(), noNameText},
         {withdrawal.type == 1 && noAccount, "请输支付宝账号"},
         {withdrawal.type == 3 && noAccount, "请输入微信账号"},

@@ -240,6 +240,9 @@ TEST_F(WalletWithdrawTest, EachCheckShowsItsMessageInOrderAndSendsNothing) {
         {1, "", "", "", "", "请输入提现金额"},
         {1, "0.00", "林", "lin@alipay", "", "提现金额必须大于0"},
         {1, ".", "林", "lin@alipay", "", "提现金额必须大于0"},
+        // Once taken as 10.00.
+        {1, "010", "林", "lin@alipay", "", "请输入正确的提现金额"},
+        {1, "00.50", "林", "lin@alipay", "", "请输入正确的提现金额"},
         {1, "10", "", "lin@alipay", "", "请输入姓名或昵称"},
         {1, "10", "林", "", "", "请输支付宝账号"},
         {3, "10", "林", "", "", "请输入微信账号"},

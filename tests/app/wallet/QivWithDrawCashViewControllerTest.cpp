@@ -36,6 +36,7 @@ TEST_F(QivWithDrawCashViewControllerTest, EachCheckShowsItsMessageInOrderAndSend
     const Case cases[] = {
         {false, "", "林", "acct", "", "请输入提现金额"},
         {false, "0", "林", "acct", "", "提现金额必须大于0"},
+        {false, "010", "林", "acct", "", "请输入正确的提现金额"},
         {false, "10", "", "acct", "", "请输入姓名"},
         {false, "10", "林", "", "", "请输支付宝账号"},
         {true, "10", "林", "", "", "请输开户行"},

@@ -101,8 +101,10 @@ struct GoodsForm {
 };
 
 GoodsForm readForm(State& state, const Request& r, const std::string& top, bool pictureNeeded) {
-    GoodsForm form{base::text::trim(r.param("goods_name")), r.param("gc_id"), base::text::trim(r.param("goods_price")),
-                   base::text::trim(r.param("goods_storage")), r.param("goods_jingle"), r.param("videourl")};
+    // Names are trimmed; numbers are read whole, as the API reads them: " 10"
+    // is no price, so a number never differs from what was typed.
+    GoodsForm form{base::text::trim(r.param("goods_name")), r.param("gc_id"), r.param("goods_price"),
+                   r.param("goods_storage"), r.param("goods_jingle"), r.param("videourl")};
     const bool painting = top == "1";
     if (painting) {
         form.size = base::text::trim(r.param("goods_size"));

@@ -61,7 +61,9 @@ Reply walletWithdraw(Context& c) {
     const auto amount = fenOf(r.param("pdc_amount"));
     const std::string name = r.param("pdc_bank_user");
     const long long type = r.intParam("pdc_type");
-    if (!amount || *amount <= 0) return Reply::refuse("提现金额必须大于0");
+    // Read whole, as the app reads it: "010", "1e1" or "0.005" is no amount.
+    if (!amount) return Reply::refuse("请输入正确的提现金额");
+    if (*amount <= 0) return Reply::refuse("提现金额必须大于0");
     if (name.empty()) return Reply::refuse("请输入姓名");
     std::string account;
     if (type == 1) {
