@@ -55,6 +55,9 @@ bool sameHeaderName(std::string_view a, std::string_view b) {
 struct BodyFraming {
     // The worker reads the body as the parser takes it.
     bool streamed = false;
+    // Of those, a body whose sender waits to be told to go on, and a chunked one.
+    bool toldToGoOn = false;
+    bool chunked = false;
     // The body's bytes otherwise.
     std::size_t body = 0;
 };
@@ -82,6 +85,7 @@ BodyFraming bodyFramingOf(std::string_view head, std::size_t readAhead) {
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
         if (sameHeaderName(name, "Transfer-Encoding") || sameHeaderName(name, "Expect")) {
             framing.streamed = true;
+            (sameHeaderName(name, "Expect") ? framing.toldToGoOn : framing.chunked) = true;
         } else if (sameHeaderName(name, "Content-Length") && !sized) {
             sized = true;
             std::size_t n = 0;
@@ -90,8 +94,37 @@ BodyFraming bodyFramingOf(std::string_view head, std::size_t readAhead) {
         }
     }
     if (sized && (!length || *length > readAhead)) framing.streamed = true;
+    // A length that is no number is refused from the head: nothing of the body waits.
+    if (sized && !length) framing.toldToGoOn = true;
     if (!framing.streamed) framing.body = length.value_or(0);
     return framing;
+}
+
+// Whether a chunked body's end is among `body`, its first bytes; a body
+// whose framing is broken counts as ended (the parser refuses it).
+bool chunkedBodyEnded(std::string_view body) {
+    std::size_t at = 0;
+    for (;;) {
+        const auto end = body.find("\r\n", at);
+        if (end == std::string_view::npos) return false;
+        auto size = body.substr(at, std::min(body.find(';', at), end) - at);
+        while (!size.empty() && (size.back() == ' ' || size.back() == '\t')) size.remove_suffix(1);
+        std::size_t bytes = 0;
+        const auto [last, error] = std::from_chars(size.data(), size.data() + size.size(), bytes, 16);
+        if (size.empty() || error != std::errc() || last != size.data() + size.size()) return true;
+        at = end + 2;
+        if (bytes == 0) {
+            // Trailers, up to an empty line.
+            for (std::size_t line; (line = body.find("\r\n", at)) != std::string_view::npos; at = line + 2) {
+                if (line == at) return true;
+            }
+            return false;
+        }
+        if (bytes > body.size() - at || body.size() - at - bytes < 2) return false;
+        at += bytes;
+        if (body.substr(at, 2) != "\r\n") return true;
+        at += 2;
+    }
 }
 
 }  // namespace
@@ -155,9 +188,17 @@ ConnectionStream::Ahead ConnectionStream::framed() {
         headIn();
         const auto framing = bodyFramingOf(bytes.substr(0, headEnd_), limits_.readAheadBody);
         streamed_ = framing.streamed;
+        toldToGoOn_ = framing.toldToGoOn;
+        chunked_ = framing.chunked;
         bodyBytes_ = framing.body;
     }
-    if (streamed_) return Ahead::Streamed;
+    if (streamed_) {
+        // A place to read the body is taken only once its first stretch is
+        // in (or all of a short chunked one): a body trickled in holds none.
+        const auto body = bytes.substr(headEnd_);
+        const bool stretchIn = body.size() >= limits_.readAheadBody || (chunked_ && chunkedBodyEnded(body));
+        return toldToGoOn_ || stretchIn ? Ahead::Streamed : Ahead::More;
+    }
     if (bytes.size() < headEnd_ + bodyBytes_) return Ahead::More;
     whole_ = true;
     wholeEnd_ = delivered_ + headEnd_ + bodyBytes_;
@@ -173,7 +214,7 @@ void ConnectionStream::endRequest() {
     }
     started_ = false;
     scanned_ = lineStart_ = headEnd_ = bodyBytes_ = 0;
-    streamed_ = whole_ = false;
+    streamed_ = whole_ = toldToGoOn_ = chunked_ = headChecked_ = placed_ = bodyTimedOut_ = false;
     wholeEnd_ = 0;
     progressLimit_ = 0;
 }
@@ -183,6 +224,24 @@ void ConnectionStream::releaseBuffer() {
         std::string().swap(buffer_);
         begin_ = 0;
     }
+}
+
+void ConnectionStream::bodyPlaceTaken() {
+    placed_ = true;
+    placedAt_ = Clock::now();
+    placedBytes_ = delivered_ + bufferedBytes();
+}
+
+ConnectionStream::Clock::time_point ConnectionStream::readBy() const {
+    auto by = std::min(Clock::now() + limits_.pause, readLimit_);
+    if (placed_ && limits_.bodyRate > 0) {
+        // By when what has come since the place was taken keeps the body's rate.
+        const auto since = delivered_ + bufferedBytes() - placedBytes_;
+        const auto earned = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(since) / static_cast<double>(limits_.bodyRate)));
+        by = std::min(by, placedAt_ + limits_.bodyGrace + earned);
+    }
+    return by;
 }
 
 bool ConnectionStream::waitFor(short events, Clock::time_point until) const {
@@ -199,7 +258,9 @@ bool ConnectionStream::waitFor(short events, Clock::time_point until) const {
 
 bool ConnectionStream::is_readable() const {
     if (whole_) return buffered() && delivered_ < wholeEnd_;
-    return buffered() || waitFor(POLLIN, readBy());
+    if (buffered() || waitFor(POLLIN, readBy())) return true;
+    bodyTimedOut_ = true;
+    return false;
 }
 
 bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, writeBy()); }
@@ -220,7 +281,11 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
         available = buffer_.size();
         if (n > 0) break;
         if (n == 0) return 0;
-        if ((errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitFor(POLLIN, readBy())) return -1;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+        if (!waitFor(POLLIN, readBy())) {
+            bodyTimedOut_ = true;
+            return -1;
+        }
     }
     const std::size_t n = std::min(size, available);
     std::memcpy(ptr, buffer_.data() + begin_, n);
@@ -248,7 +313,8 @@ void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
     if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
 }
 
-Connections::Connections(ConnectionLimits limits, ServeOne serve) : limits_(limits), serve_(std::move(serve)) {}
+Connections::Connections(ConnectionLimits limits, ServeOne serve, HeadCheck headCheck)
+    : limits_(limits), serve_(std::move(serve)), headCheck_(std::move(headCheck)) {}
 
 Connections::~Connections() {
     stop();
@@ -386,6 +452,15 @@ void Connections::handle(Connection& connection, bool streaming) {
                 ::send(stream.socket(), kHeadTooLarge.data(), kHeadTooLarge.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             return close(connection.id);
         }
+        if (const auto head = stream.uncheckedHead(); ahead == ConnectionStream::Ahead::More && !head.empty()) {
+            stream.headChecked();
+            if (const auto refusal = headCheck_ ? headCheck_(head) : std::nullopt) {
+                // Refused from its head: the body it would wait for is never read.
+                [[maybe_unused]] const auto sent =
+                    ::send(stream.socket(), refusal->data(), refusal->size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                return close(connection.id);
+            }
+        }
         if (ahead == ConnectionStream::Ahead::More) {
             std::lock_guard lock(mutex_);
             if (stopping_) return closeLocked(connection.id);
@@ -407,6 +482,7 @@ void Connections::handle(Connection& connection, bool streaming) {
             ++streamingNow_;
             streaming = true;
         }
+        if (ahead == ConnectionStream::Ahead::Streamed) stream.bodyPlaceTaken();
         tServing = &stream;
         const bool last = ++connection.served >= limits_.requestsPerConnection;
         const bool open = serve_(stream, last) && !last && !stream.closeAfterAnswer_;

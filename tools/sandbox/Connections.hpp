@@ -13,10 +13,16 @@
 //
 // A larger body (an upload, a chunked one, one whose sender waits to be told
 // to go on) is read by the worker serving the request as the parser takes
-// it, so a refusal comes before the body is read; at most `streaming`
-// workers at once read bodies so, and a request past them waits, still
-// without a worker, for one of them. After each answer the connection gives
-// its worker back.
+// it; at most `streaming` workers at once read bodies so, and a request past
+// them waits, still without a worker, for one of them. Such a request takes
+// one of those places only once its body's first readAheadBody bytes are in
+// (read ahead like a small body's), or at once when its sender waits to be
+// told to go on; its head is checked first (headCheck), so a refusal still
+// comes before the body is read. Holding a place, the body must keep coming
+// at bodyRate bytes a second or more, counted from when it took the place
+// after a grace of bodyGrace: a body trickled in never holds a place, and one
+// that starts fast and then stalls gives its place up within the grace.
+// After each answer the connection gives its worker back.
 
 #include <httplib.h>
 
@@ -27,8 +33,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -55,8 +63,13 @@ struct ConnectionLimits {
     std::size_t maxOpen = 1024;
     // A request's head, its line and headers, is no longer.
     std::size_t headBytes = 64 << 10;
-    // A body up to this size is read before a worker takes its request.
+    // A body up to this size is read before a worker takes its request; of
+    // a larger one, this much is in before it takes a place to read the rest.
     std::size_t readAheadBody = 64 << 10;
+    // The least a body read by its worker brings a second, on average, once
+    // its grace has passed.
+    std::size_t bodyRate = 64 << 10;
+    Duration bodyGrace = std::chrono::seconds(1);
 };
 
 // One connection's bytes as httplib's request parser reads and writes them.
@@ -87,6 +100,9 @@ public:
     }
     // The parser found a part's header or bytes.
     void progressed() { progressAt_ = delivered_; }
+    // The request's body stopped coming (a pause, its rate or the request's
+    // time ran out) while the parser waited for it.
+    bool bodyTimedOut() const { return bodyTimedOut_; }
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -102,7 +118,7 @@ private:
     enum class Ahead {
         More,      // not whole yet, and nothing more to read now
         Whole,     // head and body are in the buffer
-        Streamed,  // the head is in; its worker reads the body as it comes
+        Streamed,  // the head and the body's first stretch are in; its worker reads the rest as it comes
         TooLarge,  // a head past headBytes
         Ended,     // the client left, or the connection failed
     };
@@ -113,6 +129,14 @@ private:
     // Where the request at the buffer's start has got to, from what is buffered.
     Ahead framed();
     bool started() const { return started_; }
+    // The head of a request whose body is read by its worker, not yet
+    // checked, while the body's first stretch comes: empty otherwise.
+    std::string_view uncheckedHead() const {
+        return streamed_ && !headChecked_ ? std::string_view(buffer_).substr(begin_, headEnd_) : std::string_view();
+    }
+    void headChecked() { headChecked_ = true; }
+    // A place to read the body is taken: its rate counts from now.
+    void bodyPlaceTaken();
     // The served request is done with: the next one starts afresh.
     void endRequest();
     bool buffered() const { return begin_ < buffer_.size(); }
@@ -121,7 +145,7 @@ private:
     void releaseBuffer();
     // Whether the socket becomes ready for `events` before `until`.
     bool waitFor(short events, Clock::time_point until) const;
-    Clock::time_point readBy() const { return std::min(Clock::now() + limits_.pause, readLimit_); }
+    Clock::time_point readBy() const;
     Clock::time_point writeBy() const { return std::min(Clock::now() + limits_.pause, requestEnd_); }
     // The end of the request's head time, then of its request time.
     Clock::time_point readLimit() const { return readLimit_; }
@@ -147,7 +171,18 @@ private:
     std::size_t lineStart_ = 0;
     std::size_t headEnd_ = 0;  // 0 until the head is whole
     bool streamed_ = false;
+    // A streamed body whose sender waits to be told to go on: it takes a place at once.
+    bool toldToGoOn_ = false;
+    bool chunked_ = false;
+    bool headChecked_ = false;
     std::size_t bodyBytes_ = 0;
+    // Holding a place to read its body: when it took it, and the bytes
+    // handed to the parser by then with what was buffered.
+    bool placed_ = false;
+    Clock::time_point placedAt_{};
+    std::size_t placedBytes_ = 0;
+    // Set by the waits for body bytes (is_readable's too).
+    mutable bool bodyTimedOut_ = false;
     // Read ahead whole: the parser is handed bytes up to this count of
     // delivered_, and no more.
     bool whole_ = false;
@@ -160,8 +195,12 @@ public:
     // Serves one request on the stream (its last one on the connection when
     // `last`): false when the connection is to close.
     using ServeOne = std::function<bool(ConnectionStream& stream, bool last)>;
+    // The head of a request whose body is read by its worker, looked at
+    // before any place to read the body is taken: the whole answer (sent,
+    // then the connection closed) when it is refused from its head alone.
+    using HeadCheck = std::function<std::optional<std::string>(std::string_view head)>;
 
-    Connections(ConnectionLimits limits, ServeOne serve);
+    Connections(ConnectionLimits limits, ServeOne serve, HeadCheck headCheck = {});
     ~Connections();
     Connections(const Connections&) = delete;
     Connections& operator=(const Connections&) = delete;
@@ -204,6 +243,7 @@ private:
 
     const ConnectionLimits limits_;
     const ServeOne serve_;
+    const HeadCheck headCheck_;
     int epoll_ = -1;
     // Wakes every worker waiting on the epoll when the connections stop.
     int stopEvent_ = -1;

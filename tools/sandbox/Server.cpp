@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,41 @@ std::string originOf(const httplib::Request& req, int port) {
     return "http://" + (plain ? host : "127.0.0.1:" + std::to_string(port));
 }
 
+// The request a head names, read as httplib's parser reads its line, query
+// and headers, for the checks that need no body; nothing when its line is no
+// request's (the parser answers that itself).
+std::optional<httplib::Request> requestOfHead(std::string_view head) {
+    const auto lineEnd = head.find("\r\n");
+    const auto line = head.substr(0, lineEnd);
+    const auto method = line.find(' ');
+    const auto target = method == std::string_view::npos ? method : line.find(' ', method + 1);
+    if (target == std::string_view::npos) return std::nullopt;
+    httplib::Request req;
+    req.method = line.substr(0, method);
+    req.target = line.substr(method + 1, target - method - 1);
+    const auto query = req.target.find('?');
+    req.path = httplib::detail::decode_url(req.target.substr(0, query), false);
+    if (query != std::string::npos) httplib::detail::parse_query_text(req.target.substr(query + 1), req.params);
+    for (std::size_t at = lineEnd + 2, end; (end = head.find("\r\n", at)) != std::string_view::npos; at = end + 2) {
+        const auto header = head.substr(at, end - at);
+        const auto colon = header.find(':');
+        if (colon == std::string_view::npos) continue;
+        auto value = header.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        req.headers.emplace(std::string(header.substr(0, colon)), std::string(value));
+    }
+    return req;
+}
+
+// An answer as it goes out on its own, its connection closed after it.
+std::string closingAnswer(const Answer& answer) {
+    const char* reason = answer.status == 413 ? "Payload Too Large" : answer.status == 200 ? "OK" : "Bad Request";
+    return "HTTP/1.1 " + std::to_string(answer.status) + " " + reason + "\r\nContent-Type: " + answer.contentType +
+           "\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
+           answer.body;
+}
+
 // An answer whose connection is closed once it is out (see the logger).
 void closeAfter(httplib::Response& res) {
     if (res.get_header_value("Connection") != "close") res.set_header("Connection", "close");
@@ -122,7 +158,15 @@ void sendAnswer(httplib::Response& res, const Answer& answer) {
 struct Server::Impl {
     Impl(Service& s, ServerOptions o)
         : service(s), options(std::move(o)),
-          connections(connectionLimits(options), [this](ConnectionStream& stream, bool last) { return http.serveOne(stream, last); }),
+          connections(
+              connectionLimits(options),
+              [this](ConnectionStream& stream, bool last) { return http.serveOne(stream, last); },
+              [this](std::string_view head) -> std::optional<std::string> {
+                  auto req = requestOfHead(head);
+                  auto refused = req ? refusedBody(*req) : std::nullopt;
+                  if (!refused) return std::nullopt;
+                  return closingAnswer(*refused);
+              }),
           http(connections) {}
     // Before httplib's server goes: no worker may still be in it.
     ~Impl() { connections.stop(); }
@@ -193,6 +237,13 @@ struct Server::Impl {
         answer(std::move(request), res);
     }
 
+    // A body that could not be read: one that stopped coming is told so, one
+    // the parser could not make out is a bad parameter.
+    static Answer unreadable(const ConnectionStream* stream) {
+        if (stream && stream->bodyTimedOut()) return Answer{408, Service::refusalBody(Service::kTooSlow)};
+        return Answer{400, Service::refusalBody(Registry::kBadParameter)};
+    }
+
     // A form or multipart POST read part by part within the door's limits;
     // refused with 413 as soon as it goes past them, the rest never read.
     // A member operation's files are not read from a request whose key may not
@@ -244,7 +295,7 @@ struct Server::Impl {
                 });
             if (refused) return tooLarge;
             if (sender) return Answer{200, Service::refusalBody(*sender)};
-            if (!read) return Answer{400, Service::refusalBody(Registry::kBadParameter)};
+            if (!read) return unreadable(stream);
             for (auto& part : parts) {
                 if (part.fileName.empty()) {
                     request.params.emplace(part.name, std::move(part.bytes));
@@ -260,7 +311,7 @@ struct Server::Impl {
                 return true;
             });
             if (refused) return tooLarge;
-            if (!read) return Answer{400, Service::refusalBody(Registry::kBadParameter)};
+            if (!read) return unreadable(ConnectionStream::current());
             httplib::Params form;
             httplib::detail::parse_query_text(body, form);
             for (auto& [name, value] : form) request.params.emplace(name, value);
@@ -382,7 +433,9 @@ Server::Server(Service& service, ServerOptions options) : impl_(std::make_unique
                   auto request = impl->requestOf(req);
                   if (auto refused = impl->readBody(req, reader, request)) {
                       refused->contentType = "text/plain; charset=utf-8";
-                      refused->body = refused->status == 413 ? Service::kTooLarge : Registry::kBadParameter;
+                      refused->body = refused->status == 413   ? Service::kTooLarge
+                                      : refused->status == 408 ? Service::kTooSlow
+                                                               : Registry::kBadParameter;
                       sendAnswer(res, *refused);
                       return closeAfter(res);
                   }

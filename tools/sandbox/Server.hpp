@@ -4,8 +4,9 @@
 //
 // Neither silent nor slow clients starve the others (see Connections.hpp): a
 // connection takes one of the workers only once it has a whole request to
-// serve (or the head of one whose large body is read as it comes, by a
-// quarter of the workers at most), a silent, idle or slow one holds none and
+// serve (or the head and first 64 KiB of one whose large body is read as it
+// comes, by a quarter of the workers at most, and only while that body keeps
+// coming at a rate), a silent, idle or slow one holds none and
 // is closed when its time runs out, and a request must have its head in
 // within the head limit and be whole within the request limit, however
 // steadily its bytes trickle in.

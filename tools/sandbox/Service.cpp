@@ -175,6 +175,8 @@ Service::Service(State& state, const Registry& registry, const Services& service
     : state_(state), registry_(registry), services_(services), limits_(limits),
       log_([](const std::string& line) { std::cerr << "sandbox: " << line << std::endl; }) {
     if (moveAvatarsOutOfState(state_) && !state_.save()) log_("cannot save the state after moving avatars to files");
+    // After the avatars: an old state kept them as long texts of its own.
+    if (const auto cut = state_.cutOverlongTexts(); !cut.empty()) log_(cut);
 }
 
 std::string Service::refusalBody(const std::string& text) { return Reply::refuse(text).body(); }
@@ -221,6 +223,43 @@ std::optional<std::string> Service::refusedSender(const std::string& act, const 
     return std::nullopt;
 }
 
+namespace {
+
+long long dayOf(const State& state) { return state.now() / (24 * 3600); }
+
+std::size_t bytesOf(const Request& request) {
+    std::size_t bytes = 0;
+    for (const auto& [name, value] : request.params) bytes += name.size() + value.size();
+    for (const auto& file : request.files) bytes += file.bytes.size();
+    return bytes;
+}
+
+}  // namespace
+
+bool Service::daySpent(const Request& request) {
+    const auto* member = state_.memberWithKey(request.param("key"));
+    if (!member) return false;
+    const auto& days = state_.read().value("member_days", base::Value::object());
+    const auto id = text(member->value("member_id", base::Value("")));
+    if (!days.is_object() || !days.contains(id) || number(days[id].value("day", base::Value(0))) != dayOf(state_)) {
+        return false;
+    }
+    return number(days[id].value("changes", base::Value(0))) >= kChangesPerMemberDay ||
+           number(days[id].value("bytes", base::Value(0))) >= kBytesPerMemberDay;
+}
+
+void Service::countChange(const Request& request) {
+    const auto* member = state_.memberWithKey(request.param("key"));
+    if (!member) return;
+    auto& day = state_.object("member_days")[text(member->value("member_id", base::Value("")))];
+    // Yesterday's count is forgotten: one record a member, whatever the days.
+    if (!day.is_object() || number(day.value("day", base::Value(0))) != dayOf(state_)) {
+        day = {{"day", dayOf(state_)}, {"changes", 0}, {"bytes", 0}};
+    }
+    day["changes"] = number(day["changes"]) + 1;
+    day["bytes"] = number(day["bytes"]) + static_cast<long long>(bytesOf(request));
+}
+
 std::string Service::cacheKey(const Request& request) const {
     // The operation itself, whether or not the parameters also name it.
     std::string key = request.origin + '\n' + request.method + '\n' + request.act + '\n' + request.op;
@@ -251,6 +290,11 @@ Answer Service::api(const Request& request) {
         if (keepable && keptGeneration_ == generation_) {
             if (auto it = keptByKey_.find(key); it != keptByKey_.end()) return Answer{200, it->second->body};
         }
+        // Files are never kept for a member whose day is spent.
+        if (!request.files.empty() && daySpent(request)) {
+            state_.forgetReached();
+            return Answer{200, refusalBody(kDaySpent)};
+        }
         Context context(state_, request, services_, &holds_);
         try {
             reply = registry_.handle(context);
@@ -263,6 +307,13 @@ Answer Service::api(const Request& request) {
             return Answer{500, refusalBody(kFailed)};
         }
         changed = context.hasChanged();
+        if (changed && daySpent(request)) {
+            // Reads go on; a change past the member's day is undone.
+            state_.revertToSaved();
+            state_.forgetReached();
+            return Answer{200, refusalBody(kDaySpent)};
+        }
+        if (changed) countChange(request);
         if (!changed) state_.forgetReached();
         if (changed) {
             ++generation_;
@@ -328,6 +379,10 @@ Answer Service::orderPage(const Request& request, const std::function<OrderPage(
     OrderPage page;
     {
         std::lock_guard lock(stateMutex_);
+        if (!request.files.empty() && daySpent(request)) {
+            state_.forgetReached();
+            return Answer{429, kDaySpent, "text/plain; charset=utf-8"};
+        }
         try {
             page = make();
         } catch (const std::exception& e) {
@@ -335,6 +390,12 @@ Answer Service::orderPage(const Request& request, const std::function<OrderPage(
             const bool reverted = state_.revertToSaved();
             log_(std::string("an order page failed: ") + e.what() + (reverted ? "" : " (its changes stay)"));
             return Answer{500, kFailed, "text/plain; charset=utf-8"};
+        }
+        if (page.changed && daySpent(request)) {
+            state_.revertToSaved();
+            page = {429, kDaySpent, "text/plain; charset=utf-8"};
+        } else if (page.changed) {
+            countChange(request);
         }
         if (!page.changed) state_.forgetReached();
         if (page.changed) {

@@ -101,6 +101,13 @@ public:
 
     static constexpr const char* kNotUtf8 = "请求内容不是有效的UTF-8文本";
     static constexpr const char* kTooLarge = "请求内容过大";
+    static constexpr const char* kTooSlow = "请求内容发送过慢，请重试";
+    static constexpr const char* kDaySpent = "今日提交次数过多，请明天再试";
+    // What one member's changes may add in a day (records, and the bytes
+    // their requests bring, files above all); past either, a change is
+    // refused and undone, and a request bringing files is refused unread.
+    static constexpr long long kChangesPerMemberDay = 2000;
+    static constexpr long long kBytesPerMemberDay = 512LL << 20;
     static constexpr const char* kNameControls = "名称不能包含控制字符";
     static constexpr const char* kNotSaved = "服务器暂时无法保存，请稍后再试";
     static constexpr const char* kFailed = "服务器出错了，请稍后再试";
@@ -117,6 +124,10 @@ private:
     // An API request's (`api`) limits are its operation's; a page's are the door's.
     std::optional<Refusal> refusedAtDoor(const Request& request, bool api) const;
     std::string cacheKey(const Request& request) const;
+    // Under the state's lock: whether the member of the request's key has
+    // spent the day's changes, and a change of theirs counted against them.
+    bool daySpent(const Request& request);
+    void countChange(const Request& request);
     // A page built holding the state's lock; a page that changed the state is
     // saved before it leaves, as an API change is.
     Answer orderPage(const Request& request, const std::function<OrderPage()>& make);

@@ -618,6 +618,55 @@ bool State::revertToSaved() {
     return true;
 }
 
+namespace {
+
+// The texts under `value` longer than `limit` bytes.
+void overlongTexts(base::Value& value, std::size_t limit, std::vector<std::string*>& found) {
+    if (value.is_string()) {
+        if (auto& text = value.get_ref<std::string&>(); text.size() > limit) found.push_back(&text);
+    } else if (value.is_array() || value.is_object()) {
+        for (auto& element : value) overlongTexts(element, limit, found);
+    }
+}
+
+}  // namespace
+
+std::string State::cutOverlongTexts() {
+    std::vector<std::string*> found;
+    overlongTexts(root_, kLongestStoredText, found);
+    if (found.empty()) return {};
+    std::string kept;
+    if (options_.file) {
+        // The file as it was, never written over: a later cut keeps its own.
+        auto aside = *options_.file;
+        aside += ".uncut";
+        for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n) {
+            aside = *options_.file;
+            aside += ".uncut." + std::to_string(n);
+        }
+        std::error_code ec;
+        std::filesystem::copy_file(*options_.file, aside, ec);
+        if (!ec && std::filesystem::exists(journalOf(*options_.file))) {
+            std::filesystem::copy_file(journalOf(*options_.file), journalOf(aside), ec);
+        }
+        if (ec) {
+            return "stored texts longer than " + std::to_string(kLongestStoredText) +
+                   " bytes are kept as they are: cannot copy " + options_.file->string() + " to " + aside.string();
+        }
+        kept = "; the file as it was is " + aside.string();
+    }
+    for (auto* text : found) {
+        // At a character's first byte: the text stays UTF-8.
+        std::size_t end = kLongestStoredText;
+        while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xC0) == 0x80) --end;
+        text->resize(end);
+    }
+    reachedAll_ = true;
+    const bool written = compact();
+    return std::to_string(found.size()) + " stored text(s) longer than " + std::to_string(kLongestStoredText) +
+           " bytes cut to it" + kept + (written ? "" : " (the cut state could not be written yet)");
+}
+
 bool State::writeBlob(const std::string& name, const std::string& bytes) {
     if (!options_.file) {
         memoryBlobs_[name] = bytes;
@@ -713,7 +762,21 @@ base::Value* State::memberByLogin(const std::string& login) {
 
 std::string State::signIn(const base::Value& member) {
     std::string key = randomHex(16);
-    object("sessions")[key] = text(member.value("member_id", base::Value("")));
+    const auto id = text(member.value("member_id", base::Value("")));
+    auto& sessions = object("sessions");
+    // Past a member's few sessions the oldest ends: signing in again and
+    // again never adds up to more.
+    std::size_t held = 0;
+    for (const auto& session : sessions) held += text(session) == id;
+    for (auto it = sessions.begin(); held >= kSessionsPerMember && it != sessions.end();) {
+        if (text(*it) == id) {
+            it = sessions.erase(it);
+            --held;
+        } else {
+            ++it;
+        }
+    }
+    sessions[key] = id;
     return key;
 }
 

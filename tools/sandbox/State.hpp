@@ -60,6 +60,15 @@ public:
     // and removes the journal, unless the file alone is the state already: a
     // stopped sandbox leaves one whole file.
     bool compact();
+    // No request brings a text past this (the door takes 64 KiB a text): one
+    // in a state was left by an older sandbox or a hand, and made every change
+    // of its record write it again.
+    static constexpr std::size_t kLongestStoredText = 1u << 20;
+    // Cuts every stored text past kLongestStoredText to it, by characters,
+    // once the file and its journal as they were are kept beside them
+    // (<file>.uncut and its journal), and writes the state anew: what it did,
+    // for the log, or "" when no text was that long.
+    std::string cutOverlongTexts();
     // Back to what was last saved, after a change that could not be saved;
     // false (and nothing changed) for a state without a file.
     bool revertToSaved();
@@ -100,8 +109,10 @@ public:
     base::Value* memberWithKey(const std::string& key);
     // By member name, mobile number or e-mail address (a mail address in any case or width).
     base::Value* memberByLogin(const std::string& login);
-    // A new session key for the member.
+    // A new session key for the member, whose oldest session ends once they
+    // hold kSessionsPerMember.
     std::string signIn(const base::Value& member);
+    static constexpr std::size_t kSessionsPerMember = 20;
     void setPassword(base::Value& member, const std::string& password);
     // False for a member without a password too, after as much work as a check.
     bool checkPassword(const base::Value& member, const std::string& password) const;

@@ -27,6 +27,11 @@ constexpr long long kAccountCodeTries = 3;
 // One code a minute for an account; a few a minute in all.
 constexpr long long kAccountCodeInterval = 60;
 constexpr std::size_t kAccountCodesPerClientMinute = 10;
+// Answers that tell whether a number or address has an account (a code asked
+// for, a registration tried) given to one client address within a minute:
+// enough for its members to register and reset, whoever else shares the
+// address, too few to find out which numbers are members'.
+constexpr std::size_t kAccountLookUpsPerClientMinute = 20;
 // Codes for one account and purpose within an hour from addresses its member
 // has not signed in from: a client changing its address gets no more, and
 // the member's own addresses never wait for them.
@@ -202,6 +207,20 @@ bool registrationAllowed(Context& c) {
     keepTimesSince(byClient, c.state().now() - kAccountCodeHour);
     const auto& client = c.request().client;
     return !byClient.contains(client) || byClient[client].size() < kAccountRegistrationsPerClientHour;
+}
+
+// Counts a look-up of whether an account exists against the client
+// address's budget, as a sign-in's guess counts; false, and nothing told,
+// once this minute's is spent.
+bool lookUpAllowed(Context& c) {
+    auto& byClient = c.state().object("account_lookups");
+    keepTimesSince(byClient, c.state().now() - 60);
+    c.changed();
+    const auto& client = c.request().client;
+    if (byClient.contains(client) && byClient[client].size() >= kAccountLookUpsPerClientMinute) return false;
+    if (!byClient.contains(client)) byClient[client] = base::Value::array();
+    byClient[client].push_back(c.state().now());
+    return true;
 }
 
 void noteRegistration(Context& c) {
@@ -484,6 +503,7 @@ Reply sendRegistrationCode(Context& c) {
     const bool mail = isAccountEmail(mailKey(typed));
     const std::string account = mail ? mailKey(typed) : typed;
     if (!mail && !isAccountMobile(account)) return Reply::refuse("请输入正确的手机号");
+    if (!lookUpAllowed(c)) return Reply::refuse(kAccountTooManyCodes);
     if (memberOf(c, account)) return Reply::refuse(mail ? "该邮箱已注册" : "该手机号已注册");
     if (!sendCode(c, "register", account)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
@@ -574,6 +594,7 @@ Reply registerMember(Context& c) {
     if (auto problem = passwordProblem(password, r.param("password_confirm"), kAccountRegistrationPassword); !problem.empty()) {
         return Reply::refuse(problem);
     }
+    if (!lookUpAllowed(c)) return Reply::refuse(kAccountTooManyRegistrations);
     if (memberOf(c, username)) return Reply::refuse("该用户已注册");
     auto platforms = verifiedPlatforms(c);
     if (hasPlatformIds(r) && platforms.empty()) return Reply::refuse(kAccountBadToken);
@@ -619,6 +640,7 @@ Reply sendResetCode(Context& c) {
         return Reply::ok("验证码已发送至您的邮箱，请查收");
     }
     if (!isAccountMobile(typed)) return Reply::refuse("请输入正确的手机号");
+    if (!lookUpAllowed(c)) return Reply::refuse(kAccountTooManyCodes);
     if (!c.state().find("members", "member_mobile", typed)) return Reply::refuse("该手机号未注册");
     if (!sendCode(c, "reset", typed)) return Reply::refuse(kAccountTooManyCodes);
     return Reply::ok("验证码已发送");
