@@ -275,7 +275,7 @@ TEST_F(SandboxLimitsTest, AHeadPastItsSizeIsAnsweredAndItsConnectionClosed) {
 // the state is read, the file as it was kept beside it.
 TEST_F(SandboxLimitsTest, AHugeTextInAnOldStateFileIsCutWhereItIsReadAndKeptAside) {
     sandbox.reset();
-    const std::string huge = std::string(40 << 20, 'a') + "尾";
+    const std::string huge = std::string(16 << 20, 'a') + "尾";
     {
         auto state = storedSandboxState(dataDir);
         ASSERT_TRUE(state.is_object());
