@@ -8,6 +8,13 @@
 // Counters: `home_us`, `member_us` and `bare_us` are wall microseconds per
 // request; `home_ratio` is home over bare.
 //
+// BM_SandboxMemberRecordAsOrdersGrow asks for the member's record the same
+// way from two sandboxes, one where the member has placed 10 orders and one
+// where they have placed 1,000 (each checked, and the record's count of
+// orders to pay with them), in rounds that take turns. Counters:
+// `member10_us` and `member1000_us`, and `growth_ratio`, the second over the
+// first.
+//
 // BM_SandboxOrdersAsTheStateGrows places 6,000 unpaid orders one after
 // another through the sandbox's door (no HTTP), each saved before its answer
 // as a person's order is. Counters: `first_ms` and `last_ms` are wall
@@ -96,6 +103,13 @@ double perRequest(int port, const std::string& request, int rounds) {
     return median(figures);
 }
 
+std::string memberInfoRequest(const std::string& key) {
+    const std::string body = "key=" + key;
+    return "POST /mobile/index.php?act=member_index&op=member_info HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 // The sandbox's state, operations and door in this process, on a fresh data
 // folder of its own that goes with it.
 struct BenchSandbox {
@@ -144,10 +158,7 @@ void BM_SandboxKeptAliveRequest(benchmark::State& state) {
     std::thread serving([&] { server.listen(); });
 
     const std::string home = "GET /mobile/index.php?act=home_page&op=home_page HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    const std::string body = "key=" + key;
-    const std::string member = "POST /mobile/index.php?act=member_index&op=member_info HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string member = memberInfoRequest(key);
     // The bare server answers the home page's own bytes.
     sandbox::Request homeRequest;
     homeRequest.act = "home_page";
@@ -179,6 +190,110 @@ void BM_SandboxKeptAliveRequest(benchmark::State& state) {
     bareServing.join();
 }
 BENCHMARK(BM_SandboxKeptAliveRequest)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An unpaid order of linmo's, through the door: whether it was placed.
+bool placeOrder(BenchSandbox& bench, const std::string& key) {
+    sandbox::Request order;
+    order.method = "POST";
+    order.act = "member_buy";
+    order.op = "buy_step2";
+    order.params = {{"key", key}, {"ifcart", "0"}, {"cart_id", "20540|1"}, {"address_id", "31"}};
+    return bench.service->api(order).body.find("\"pay_sn\"") != std::string::npos;
+}
+
+// A sandbox where linmo has placed `orders` orders (the sample's among
+// them), serving on a port of its own; `error` says why it is not.
+struct MemberWithOrders {
+    explicit MemberWithOrders(int orders) : bench("kovi-bench-member-" + std::to_string(orders) + "-") {
+        if (!bench.state) {
+            error = bench.error;
+            return;
+        }
+        const auto& linmo = *bench.state->memberByLogin("linmo");
+        const std::string id = sandbox::text(linmo["member_id"]);
+        key = bench.state->signIn(linmo);
+        auto ordersOfLinmo = [&] {
+            const auto& all = bench.state->read()["orders"];
+            return std::count_if(all.begin(), all.end(), [&](const auto& order) { return sandbox::text(order["buyer_id"]) == id; });
+        };
+        const auto unpaidBefore = unpaidOrders();
+        const auto sample = ordersOfLinmo();
+        for (auto placed = sample; placed < orders; ++placed) {
+            if (!placeOrder(bench, key)) {
+                error = "an order was refused";
+                return;
+            }
+        }
+        if (ordersOfLinmo() != orders) {
+            error = "linmo has " + std::to_string(ordersOfLinmo()) + " orders, not " + std::to_string(orders);
+            return;
+        }
+        // The record counts the orders placed here as waiting to be paid.
+        if (const auto unpaid = unpaidOrders(); unpaid != unpaidBefore + orders - sample) {
+            error = "the record counts " + std::to_string(unpaid) + " orders to pay";
+            return;
+        }
+        sandbox::ServerOptions serverOptions;
+        serverOptions.port = 0;
+        serverOptions.requestsPerConnection = 5 * kPerRound;
+        server = std::make_unique<sandbox::Server>(*bench.service, serverOptions);
+        port = server->bind();
+        serving = std::thread([this] { server->listen(); });
+    }
+    ~MemberWithOrders() {
+        if (!server) return;
+        server->stop();
+        serving.join();
+    }
+    long long unpaidOrders() {
+        sandbox::Request info;
+        info.method = "POST";
+        info.act = "member_index";
+        info.op = "member_info";
+        info.params = {{"key", key}};
+        const auto reply = base::Value::parse(bench.service->api(info).body, nullptr, false);
+        return reply.is_object() ? sandbox::number(reply["datas"].value("member_order", base::Value("-1"))) : -1;
+    }
+
+    BenchSandbox bench;
+    std::string key;
+    std::string error;
+    std::unique_ptr<sandbox::Server> server;
+    int port = 0;
+    std::thread serving;
+};
+
+void BM_SandboxMemberRecordAsOrdersGrow(benchmark::State& state) {
+    MemberWithOrders few(10);
+    MemberWithOrders many(1000);
+    for (const auto* sandbox : {&few, &many}) {
+        if (!sandbox->error.empty()) {
+            state.SkipWithError(sandbox->error.c_str());
+            return;
+        }
+    }
+    // Rounds of the two in turn, so a busy moment of the machine falls on both.
+    std::vector<double> fewRounds, manyRounds;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            fewRounds.push_back(perRequest(few.port, memberInfoRequest(few.key), 1));
+            manyRounds.push_back(perRequest(many.port, memberInfoRequest(many.key), 1));
+        }
+    }
+    const auto failed = [](const std::vector<double>& rounds) {
+        return std::any_of(rounds.begin(), rounds.end(), [](double us) { return us < 0; });
+    };
+    if (failed(fewRounds) || failed(manyRounds)) {
+        state.SkipWithError("a member record went unanswered");
+        return;
+    }
+    const double fewUs = median(fewRounds);
+    const double manyUs = median(manyRounds);
+    state.counters["member10_us"] = fewUs;
+    state.counters["member1000_us"] = manyUs;
+    state.counters["growth_ratio"] = fewUs > 0 ? manyUs / fewUs : 0;
+}
+BENCHMARK(BM_SandboxMemberRecordAsOrdersGrow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Bytes the process has handed to write() so far.
 double bytesWritten() {

@@ -437,6 +437,7 @@ bool State::seed(std::string& error) {
     root_.erase("sample_password");
     keepTopLevelInPlace();
     reachedAll_ = true;
+    tellPart("");
     for (auto& member : list("members")) {
         setPassword(member, samplePassword_);
         member["HX_userPwd"] = chatPassword(text(member.value("HX_userName", base::Value(""))));
@@ -555,6 +556,7 @@ bool State::save() {
 }
 
 void State::forgetReached() {
+    if (follower_) follower_->settle();
     reached_.clear();
     reachedAll_ = false;
     reachedRecords_.clear();
@@ -602,11 +604,13 @@ bool State::revertToSaved() {
     if (reachedAll_) {
         root_ = saved_;
         keepTopLevelInPlace();
+        tellPart("");
     } else {
         std::set<std::string> names = reached_;
         for (const auto& [name, places] : reachedRecords_) names.insert(name);
         names.insert(appended_.begin(), appended_.end());
         for (const auto& name : names) {
+            tellPart(name);
             if (auto was = saved_.find(name); was != saved_.end()) {
                 root_[name] = *was;
             } else {
@@ -692,6 +696,7 @@ void State::replaceRoot(base::Value root) {
     root_ = std::move(root);
     memoryBlobs_.clear();
     keepTopLevelInPlace();
+    tellPart("");
 }
 
 base::Value& State::list(const std::string& name) {
@@ -710,6 +715,7 @@ base::Value& State::append(const std::string& name, base::Value record) {
         appended_.insert(name);
     }
     value.push_back(std::move(record));
+    if (follower_) follower_->recordReached(name, value.size() - 1);
     return value.back();
 }
 
@@ -734,6 +740,7 @@ base::Value* State::find(const std::string& listName, const std::string& field, 
         if (it == element.end()) continue;
         if (it->is_string() ? it->get_ref<const std::string&>() == value : text(*it) == value) {
             if (options_.file) reachedRecords_[listName].insert(place);
+            if (follower_) follower_->recordReached(listName, place);
             return &element;
         }
     }

@@ -32,6 +32,21 @@ namespace sandbox {
 
 class State {
 public:
+    // What is kept from the state beside it (counts by member) and follows its
+    // changes: handlers change in place what they reached, so the follower is
+    // told what was reached for changing, and reads that again before it
+    // answers. A request is over once the state forgets what it reached.
+    class Follower {
+    public:
+        virtual ~Follower() = default;
+        // The record at `place` of the list `name`: found for changing, or added.
+        virtual void recordReached(const std::string& name, std::size_t place) = 0;
+        // The part `name` whole; every part when `name` is empty.
+        virtual void partReached(const std::string& name) = 0;
+        // The request is over: what it reached is read, and nothing it reached is held any longer.
+        virtual void settle() = 0;
+    };
+
     struct Options {
         std::filesystem::path seedDir;
         // Absent: in memory only.
@@ -87,6 +102,7 @@ public:
     // The whole state, for changing anything: the next save compares all of it.
     base::Value& root() {
         reachedAll_ = true;
+        tellPart("");
         return root_;
     }
     // The whole state, for reading.
@@ -132,6 +148,10 @@ public:
     const std::string& samplePassword() const { return samplePassword_; }
     const std::optional<std::filesystem::path>& file() const { return options_.file; }
 
+    // The one follower, told of every change from now on; nothing before one is set.
+    Follower* follower() const { return follower_.get(); }
+    void setFollower(std::unique_ptr<Follower> follower) { follower_ = std::move(follower); }
+
 private:
     explicit State(Options options);
     bool seed(std::string& error);
@@ -144,6 +164,10 @@ private:
     // A top-level part handed out for changing, compared at the next save.
     void reach(const std::string& name) {
         if (options_.file) reached_.insert(name);
+        tellPart(name);
+    }
+    void tellPart(const std::string& name) {
+        if (follower_) follower_->partReached(name);
     }
     // The journal's changes (see State.cpp) that make what was saved into the
     // state as it is; empty when nothing changed.
@@ -170,6 +194,7 @@ private:
     std::map<std::string, std::string> memoryBlobs_;
     std::string samplePassword_;
     std::mt19937_64 fixedRandom_{2016};
+    std::unique_ptr<Follower> follower_;
 };
 
 // A value as the server's text ("15" for 15).

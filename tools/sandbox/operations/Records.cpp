@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "platform/net/UrlEncoding.hpp"
 #include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/operations/MemberCounts.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace sandbox {
@@ -54,49 +54,6 @@ base::Value publicMember(const base::Value& member, const Request& request) {
     return out;
 }
 
-namespace {
-
-// Entries of a list kept per member and goods (cart lines, favorites) that are
-// the member's and name goods still in the catalogue, as the lists show them.
-std::size_t goodsEntriesOf(const State& state, const char* list, const std::string& memberId,
-                           const std::set<std::string>& catalogue) {
-    std::size_t count = 0;
-    for (const auto& entry : state.read().value(list, base::Value::array())) {
-        count += text(entry.value("member_id", base::Value(""))) == memberId &&
-                 catalogue.count(text(entry.value("goods_id", base::Value(""))));
-    }
-    return count;
-}
-
-// What the mine page counts of the member: cart lines, favorites, bought
-// videos, vouchers still to use and orders waiting to be paid.
-void countsOf(State& state, const std::string& memberId, base::Value& out) {
-    const auto& root = state.read();
-    std::set<std::string> catalogue;
-    for (const auto& goods : root.value("goods", base::Value::array())) {
-        catalogue.insert(text(goods.value("goods_id", base::Value(""))));
-    }
-    std::size_t vouchers = 0;
-    for (const auto& voucher : root.value("vouchers", base::Value::array())) {
-        vouchers += text(voucher.value("voucher_owner_id", base::Value(""))) == memberId &&
-                    text(voucher.value("voucher_state", base::Value(""))) == "1";
-    }
-    std::size_t unpaid = 0;
-    for (const auto& order : root.value("orders", base::Value::array())) {
-        unpaid += text(order.value("buyer_id", base::Value(""))) == memberId && !order_book::flag(order, "delete_state") &&
-                  order_book::orderState(order) == 10;
-    }
-    const auto bought = boughtVideoIds(state, memberId);
-    const auto videos = std::count_if(bought.begin(), bought.end(), [&](const auto& id) { return catalogue.count(id) > 0; });
-    out["member_carts"] = std::to_string(goodsEntriesOf(state, "cart", memberId, catalogue));
-    out["member_favorites"] = std::to_string(goodsEntriesOf(state, "favorites", memberId, catalogue));
-    out["member_videos"] = std::to_string(videos);
-    out["member_vouchers"] = std::to_string(vouchers);
-    out["member_order"] = std::to_string(unpaid);
-}
-
-}  // namespace
-
 base::Value ownMember(State& state, const base::Value& member, const Request& request, const std::string& key) {
     base::Value out = base::Value::object();
     out["member_id"] = memberId(member);
@@ -108,7 +65,13 @@ base::Value ownMember(State& state, const base::Value& member, const Request& re
     out["share_url"] = request.origin + "/wap/member.html?member_id=" + memberId(member);
     // Codes for the pay password go to a confirmed address of a member without a mobile number.
     if (!text(member.value("member_email", base::Value(""))).empty()) out["member_email_bind"] = mailBound(member) ? "1" : "0";
-    countsOf(state, memberId(member), out);
+    // What the mine page counts, kept as the state changes.
+    const auto counts = MemberCounts::of(state).countsOf(memberId(member));
+    out["member_carts"] = std::to_string(counts.carts);
+    out["member_favorites"] = std::to_string(counts.favorites);
+    out["member_videos"] = std::to_string(counts.videos);
+    out["member_vouchers"] = std::to_string(counts.vouchers);
+    out["member_order"] = std::to_string(counts.unpaidOrders);
     return out;
 }
 
