@@ -24,6 +24,7 @@
 #include "app/foundation/QivUiPresenter.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
+#include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
 #include "app/model/OrderModel.hpp"
 #include "app/model/PaymentModel.hpp"
