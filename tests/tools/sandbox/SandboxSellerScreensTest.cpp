@@ -126,8 +126,9 @@ protected:
         EXPECT_TRUE(centre);
         if (!centre) return nullptr;
         nav = ui::testing::pushOverFirstScreen(*window, centre);
-        // The sample seller's counts: two paid orders wait to be shipped, two refunds for an answer.
-        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "2"; }))
+        // The sample seller's counts: one paid order waits to be shipped (the other's refund waits
+        // for an answer first), two refunds for an answer.
+        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "1"; }))
             << centre->orderCountLabel.lock()->text();
         EXPECT_EQ(centre->tuikuanCountLabel.lock()->text(), "2");
         ScreenSteps::tapOn(*centre->publishVideoButton);
