@@ -83,7 +83,7 @@ TEST_F(SandboxSearchTest, TheExhibitionsClassSearchesExhibitionTitles) {
         },
         [&](const base::Error&) { titles.emplace(); });
     ASSERT_TRUE(runUntil([&] { return titles.has_value(); }));
-    EXPECT_EQ(*titles, (std::vector<std::string>{"手绘T恤 · 夏日原创季"}));
+    EXPECT_EQ(*titles, (std::vector<std::string>{"手绘T恤 · 原创季"}));
 }
 
 }  // namespace

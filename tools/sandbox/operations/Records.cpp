@@ -6,6 +6,7 @@
 
 #include "platform/net/UrlEncoding.hpp"
 #include "tools/sandbox/Pictures.hpp"
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace sandbox {
@@ -79,7 +80,8 @@ void countsOf(State& state, const std::string& memberId, base::Value& out) {
     std::size_t vouchers = 0;
     for (const auto& voucher : root.value("vouchers", base::Value::array())) {
         vouchers += text(voucher.value("voucher_owner_id", base::Value(""))) == memberId &&
-                    text(voucher.value("voucher_state", base::Value(""))) == "1";
+                    text(voucher.value("voucher_state", base::Value(""))) == "1" &&
+                    voucherCurrent(datedVoucher(voucher, state.sampleDay()), state.sampleDay());
     }
     std::size_t unpaid = 0;
     for (const auto& order : root.value("orders", base::Value::array())) {
