@@ -1,5 +1,6 @@
 #include "tools/sandbox/operations/Reviews.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/sandbox/operations/Records.hpp"
