@@ -231,13 +231,16 @@ std::optional<Pictures::Order> Pictures::order(State& state, const std::string& 
     if (std::regex_match(path, m, goodsPicture)) {
         auto* goods = state.find("goods", "goods_id", m[1].str());
         if (!goods) return std::nullopt;
-        // A picture its seller uploaded is every picture of the goods.
-        if (text(goods->value("picture_uploaded", base::Value(""))) == "1" && (!m[3].matched || m[3].str() == "1")) {
-            if (auto uploaded = state.readBlob(goodsPictureBlob(m[1].str()))) {
+        // The pictures its seller uploaded are the goods' gallery (the list's is the first).
+        if (text(goods->value("picture_uploaded", base::Value(""))) == "1") {
+            const int n = !m[3].matched || m[3].str() == "1" ? 1 : m[3].str() == "2" ? 2 : 0;
+            auto uploaded = n ? state.readBlob(goodsPictureBlob(m[1].str(), n)) : std::nullopt;
+            if (uploaded) {
                 order.key.clear();
                 order.bytes = std::move(uploaded);
                 return order;
             }
+            if (n == 2) return std::nullopt;
         }
         // Only the gallery's own pictures: every other number would be one more picture drawn and kept.
         const long long count = std::max(1LL, number(goods->value("picture_count", base::Value(1))));

@@ -105,6 +105,11 @@ struct Services {
     // Seconds a live show's stream may go unpublished (a show starting, a
     // host's push reconnecting) before the show is ended.
     double liveGraceSeconds = 30;
+    // What a real marketplace leaves to a person (a V认证 request, a
+    // withdrawal) is decided this many seconds after it was asked
+    // (operations/Reviews.hpp): approved, or refused with reviewsRefuse.
+    double reviewSeconds = 10;
+    bool reviewsRefuse = false;
     // How a held answer waits: a sleep on its worker unless set (tests watch
     // the waits instead of sleeping them).
     std::function<void(double seconds)> waitHeld;

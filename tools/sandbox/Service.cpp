@@ -10,6 +10,7 @@
 #include "tools/sandbox/operations/GoodsPages.hpp"
 #include "tools/sandbox/operations/OnSale.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/Reviews.hpp"
 
 namespace sandbox {
 
@@ -215,6 +216,7 @@ std::optional<std::string> Service::refusedSender(const std::string& act, const 
                                                   const std::string& key) {
     if (!registry_.has(act, op) || registry_.isOpen(act, op)) return std::nullopt;
     std::lock_guard lock(stateMutex_);
+    decideDueReviews();
     const auto* member = state_.memberWithKey(key);
     const bool seller = member && isVerifiedSeller(*member);
     state_.forgetReached();
@@ -287,6 +289,7 @@ Answer Service::api(const Request& request) {
     std::unique_ptr<HeldAnswer> held;
     {
         std::lock_guard lock(stateMutex_);
+        decideDueReviews();
         if (keepable && keptGeneration_ == generation_) {
             if (auto it = keptByKey_.find(key); it != keptByKey_.end()) return Answer{200, it->second->body};
         }
@@ -361,6 +364,17 @@ Answer Service::api(const Request& request) {
     return Answer{200, std::move(body)};
 }
 
+void Service::decideDueReviews() {
+    if (!sandbox::decideDueReviews(state_, services_)) return;
+    ++generation_;
+    // Not saved, the decisions are undone and taken again at the next request.
+    if (!state_.save()) {
+        const bool reverted = state_.revertToSaved();
+        log_(std::string("cannot save the reviews' decisions") +
+             (reverted ? "; they are taken again later" : "; they stay in memory only"));
+    }
+}
+
 void Service::restore(base::Value root) {
     std::lock_guard lock(stateMutex_);
     state_.replaceRoot(std::move(root));
@@ -379,6 +393,7 @@ Answer Service::orderPage(const Request& request, const std::function<OrderPage(
     OrderPage page;
     {
         std::lock_guard lock(stateMutex_);
+        decideDueReviews();
         if (!request.files.empty() && daySpent(request)) {
             state_.forgetReached();
             return Answer{429, kDaySpent, "text/plain; charset=utf-8"};

@@ -131,6 +131,9 @@ private:
     // A page built holding the state's lock; a page that changed the state is
     // saved before it leaves, as an API change is.
     Answer orderPage(const Request& request, const std::function<OrderPage()>& make);
+    // Decides the reviews whose time has come (operations/Reviews.hpp) and
+    // saves them, before a request reads the state; the state's lock is held.
+    void decideDueReviews();
 
     State& state_;
     const Registry& registry_;

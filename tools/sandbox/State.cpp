@@ -848,4 +848,11 @@ long long State::now() const {
         .count();
 }
 
+long long State::nowMillis() const {
+    if (options_.deterministic) return kFixedNow * 1000;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace sandbox

@@ -142,6 +142,8 @@ public:
     std::string randomDigits(std::size_t count);
     // Seconds since 1970.
     long long now() const;
+    // Milliseconds since 1970, on the same clock.
+    long long nowMillis() const;
     // The moment the sample's dates (its exhibitions') count from.
     long long sampleDay() const { return options_.sampleDay.value_or(now()); }
 

@@ -4,7 +4,7 @@
 //
 //   sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]
 //           [--workers N] [--request-seconds S] [--keep-alive-seconds S]
-//           [--live-grace-seconds S]
+//           [--live-grace-seconds S] [--review-seconds S] [--reviews-refuse]
 //   sandbox --write-fixtures DIR
 //   sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]
 //
@@ -12,7 +12,10 @@
 // account at that messaging hub, opened with the hub's administrator secret
 // KOVI_IMD_ADMIN_SECRET (scripts/run-kovi makes one a run and hands it to
 // both); nobody else can open or take one. A live show whose stream has gone unpublished
-// for --live-grace-seconds (30 by default) ends. KOVI_SANDBOX_PASSWORD replaces
+// for --live-grace-seconds (30 by default) ends. A V认证 request or a withdrawal
+// is decided --review-seconds (10 by default, at most 30, fractions allowed)
+// after it was asked: approved, or refused with --reviews-refuse.
+// KOVI_SANDBOX_PASSWORD replaces
 // the sample members' password when the state is seeded. KOVI_SHARE_APP_KEY is the share
 // service's app key the app runs with ("kovi-sandbox" by default): platform
 // accounts sign in only with access tokens issued under it. KOVI_LOGISTICS_KEY
@@ -51,7 +54,7 @@ constexpr int kDefaultPort = 8600;
 void usage() {
     std::cerr << "usage: sandbox [--port N] [--data DIR] [--imd 127.0.0.1:PORT] [--reset]\n"
                  "               [--workers N] [--request-seconds S] [--keep-alive-seconds S]\n"
-                 "               [--live-grace-seconds S]\n"
+                 "               [--live-grace-seconds S] [--review-seconds S] [--reviews-refuse]\n"
                  "       sandbox --write-fixtures DIR\n"
                  "       sandbox [--port N] [--data DIR] --ship ORDER_SN [--waybill CODE]\n";
 }
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
     std::string imd = std::getenv("KOVI_IMD") ? std::getenv("KOVI_IMD") : "";
     bool reset = false;
     std::optional<double> liveGraceSeconds;
+    std::optional<double> reviewSeconds;
+    bool reviewsRefuse = false;
     std::optional<std::filesystem::path> fixtures;
     std::string shipOrder;
     std::string waybill;
@@ -147,6 +152,10 @@ int main(int argc, char** argv) {
             serverOptions.keepAliveSeconds = number(1, 3600);
         } else if (arg == "--live-grace-seconds") {
             liveGraceSeconds = number(1, 3600);
+        } else if (arg == "--review-seconds") {
+            reviewSeconds = number(0, 30);
+        } else if (arg == "--reviews-refuse") {
+            reviewsRefuse = true;
         } else if (arg == "--data") {
             data = next();
         } else if (arg == "--imd") {
@@ -217,6 +226,8 @@ int main(int argc, char** argv) {
     sandbox::Services services;
     services.dataDir = data;
     if (liveGraceSeconds) services.liveGraceSeconds = *liveGraceSeconds;
+    if (reviewSeconds) services.reviewSeconds = *reviewSeconds;
+    services.reviewsRefuse = reviewsRefuse;
     {
         std::error_code ec;
         std::filesystem::remove_all(data / sandbox::kIngestFolder, ec);

@@ -219,6 +219,79 @@ TEST_F(SandboxExhibitionsTest, EveryExhibitionHasItsBannerItsPrefaceAndItsWorks)
     EXPECT_TRUE(none.empty());
 }
 
+// What a preface says of its show is true of it: a count of works (三件,
+// 二十幅) is the number of works the show holds.
+TEST_F(SandboxExhibitionsTest, APrefaceCountsTheWorksItsShowHolds) {
+    // A count written in Chinese numerals up to 99, before 件 or 幅.
+    const std::map<std::string, int> digits = {{"一", 1}, {"二", 2}, {"两", 2}, {"三", 3}, {"四", 4},
+                                               {"五", 5}, {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9}};
+    const auto counts = [&](const std::string& text) {
+        std::vector<int> found;
+        // Alternatives, not a bracket: each numeral is three bytes of UTF-8.
+        // "每一件" (each one) counts nothing.
+        const std::regex count("(每)?((?:一|二|两|三|四|五|六|七|八|九|十)+)(?:件|幅)");
+        for (std::sregex_iterator it(text.begin(), text.end(), count), end; it != end; ++it) {
+            if ((*it)[1].matched) continue;
+            const std::string numeral = (*it)[2].str();
+            const auto ten = numeral.find("十");
+            const auto digit = [&](const std::string& d) { return d.empty() ? 0 : digits.at(d); };
+            found.push_back(ten == std::string::npos
+                                ? digit(numeral)
+                                : (ten == 0 ? 1 : digit(numeral.substr(0, ten))) * 10 + digit(numeral.substr(ten + 3)));
+        }
+        return found;
+    };
+    auto all = exhibitions(2);
+    for (auto& past : exhibitions(1)) all.push_back(past);
+    int counted = 0;
+    for (const auto& exhibition : all) {
+        SCOPED_TRACE(exhibition->activity_title);
+        const auto works = listOf<GoodsModel>([&](auto ok, auto fail) {
+            GoodsExhibitionModel::exhibition_goodslistWithactivity_id(exhibition->activity_id, {}, ok, fail);
+        });
+        for (const auto& text : {exhibition->activity_desc, fetchFromSandbox(exhibition->activity_deurl).value_or("")}) {
+            for (int count : counts(text)) {
+                EXPECT_EQ(count, static_cast<int>(works.size()));
+                ++counted;
+            }
+        }
+    }
+    EXPECT_GT(counted, 0) << "林墨's preface counts its works";
+}
+
+// A show's title and words name no season its dates contradict (a winter
+// show in summer), whatever the day the sandbox runs.
+TEST_F(SandboxExhibitionsTest, NoShowNamesASeasonItsDatesContradict) {
+    // The months each word belongs to.
+    const std::vector<std::pair<std::string, std::set<int>>> seasons = {
+        {"冬", {11, 12, 1, 2}}, {"雪", {11, 12, 1, 2, 3}}, {"春", {1, 2, 3, 4, 5}}, {"夏", {5, 6, 7, 8, 9}},
+        {"秋", {8, 9, 10, 11}}};
+    const auto month = [](const std::string& day) { return std::stoi(day.substr(5, 2)); };
+    for (const std::string day : {"2027-01-15", "2027-04-15", "2027-07-15", "2027-10-15"}) {
+        SCOPED_TRACE(day);
+        std::unique_ptr<ChildProcess> dated;
+        ASSERT_FALSE(launchSandbox(dated, {.data = env.home() / ("seasons-" + day), .settings = {{"KOVI_SANDBOX_TODAY", day}}})
+                         .empty());
+        std::vector<std::tuple<std::string, std::string, std::string>> shows;
+        for (int type : {1, 2}) {
+            for (const auto& e : exhibitions(type)) {
+                shows.emplace_back(e->activity_title + " " + e->activity_desc, e->activity_start_date, e->activity_end_date);
+            }
+            for (const auto& hall : vrExhibitions(type)) {
+                shows.emplace_back(hall->vrexhibition_title, hall->vrexhibition_start_date, hall->vrexhibition_end_date);
+            }
+        }
+        ASSERT_GE(shows.size(), 10u);
+        for (const auto& [words, start, end] : shows) {
+            for (const auto& [season, months] : seasons) {
+                if (words.find(season) == std::string::npos) continue;
+                EXPECT_TRUE(months.count(month(start)) && months.count(month(end)))
+                    << words << " runs " << start << " to " << end;
+            }
+        }
+    }
+}
+
 // Every preface once showed the same mountain sunset, whatever work its
 // caption named. Each shows its own: one of the exhibition's works as the
 // catalogue sells it, or a picture of its own where the catalogue has none.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,17 @@ protected:
         auto answer = service->api(request);
         auto envelope = base::Value::parse(answer.body, nullptr, false);
         return {answer.status, envelope.value("state", -1), envelope.value("datas", base::Value())};
+    }
+
+    // A fresh door on a state opened with `options` (the repeatable sample by default).
+    void restart(std::optional<sandbox::State::Options> options = std::nullopt) {
+        service.reset();
+        std::string error;
+        state = options ? sandbox::State::open(*options, error)
+                        : sandbox::State::openRepeatable(KOVI_SANDBOX_SEED_DIR, error);
+        ASSERT_TRUE(state) << error;
+        service = std::make_unique<sandbox::Service>(*state, registry, services);
+        service->setLog([](const std::string&) {});
     }
 
     // The session key of a sample member, who signs in with the sample password.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/MemberCounts.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 
@@ -37,7 +38,8 @@ const base::Value& listIn(const base::Value& root, const char* name) {
 }
 
 // The member's counts read from the whole state, record by record.
-Counts countedOver(const base::Value& root, const std::string& memberId) {
+// Vouchers count while unused and within their days on `today`.
+Counts countedOver(const base::Value& root, const std::string& memberId, long long today) {
     std::set<std::string> catalogue;
     for (const auto& goods : listIn(root, "goods")) catalogue.insert(fieldText(goods, "goods_id"));
     Counts counts{};
@@ -59,7 +61,8 @@ Counts countedOver(const base::Value& root, const std::string& memberId) {
     }
     counts[2] = videos.size();
     for (const auto& voucher : listIn(root, "vouchers")) {
-        counts[3] += fieldText(voucher, "voucher_owner_id") == memberId && fieldText(voucher, "voucher_state") == "1";
+        counts[3] += fieldText(voucher, "voucher_owner_id") == memberId && fieldText(voucher, "voucher_state") == "1" &&
+                     sandbox::voucherCurrent(sandbox::datedVoucher(voucher, today), today);
     }
     return counts;
 }
@@ -127,7 +130,7 @@ protected:
             const auto id = sandbox::text(member["member_id"]);
             const auto kept = sandbox::MemberCounts::of(*state).countsOf(id);
             const Counts keptCounts{kept.carts, kept.favorites, kept.videos, kept.vouchers, kept.unpaidOrders};
-            EXPECT_EQ(shown(keptCounts), shown(countedOver(state->read(), id))) << "member " << id << " after " << after;
+            EXPECT_EQ(shown(keptCounts), shown(countedOver(state->read(), id, state->sampleDay()))) << "member " << id << " after " << after;
         }
     }
 

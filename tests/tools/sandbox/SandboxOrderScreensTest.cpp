@@ -330,8 +330,10 @@ TEST_F(SandboxOrderScreensTest, ABoughtVideoIsFinishedInBothListsWithNothingToSh
     keep("video_3_seller_detail");
 }
 
-// The seller ships an order whose buyer has asked for a refund: the sandbox
-// refuses it, and the seller reads why on the detail, still able to ship.
+// An order whose buyer asked for a refund is not offered for shipping: it
+// waits under 退款管理 for the seller's answer. One whose buyer asks while the
+// seller has its detail open is refused at 发货, and the seller reads why on
+// the detail, the waybill kept.
 TEST_F(SandboxOrderScreensTest, ARefusedShipmentTellsTheSellerWhy) {
     std::unique_ptr<ChildProcess> sandbox;
     const auto dataDir = env.home() / "sandbox";
@@ -351,21 +353,35 @@ TEST_F(SandboxOrderScreensTest, ARefusedShipmentTellsTheSellerWhy) {
     ScreenSteps::letHudsGo();
     int section = -1;
     for (std::size_t i = 0; i < sold->orders().size(); ++i) {
-        if (sold->orders()[i]->order_id == 8014) section = static_cast<int>(i);
+        EXPECT_NE(sold->orders()[i]->order_id, 8014) << "its buyer's refund waits for an answer first";
+        if (sold->orders()[i]->order_id == 8011) section = static_cast<int>(i);
     }
-    ASSERT_GE(section, 0) << "the order with the buyer's refund waits for shipping";
+    ASSERT_GE(section, 0) << "the paid order waits for shipping";
     ASSERT_TRUE(ui::testing::tapRow(*sold->tableView(), ui::IndexPath::indexPathForRow(0, section)));
     ScreenSteps::settle();
     auto detail =
         std::dynamic_pointer_cast<QivPublishOrderDetailViewController>(ui::testing::topViewController());
     ASSERT_TRUE(detail && detail->numText);
 
+    // Meanwhile its buyer asks for the money back.
+    MemberOutcome<MemberModelPtr> buyer;
+    MemberModel::loginWithusername("zhouruoxi", "kovi2016", "ios", buyer.start(), buyer.success(), buyer.failure());
+    wait(buyer);
+    ASSERT_TRUE(buyer.result);
+    MemberOutcome<std::string> asked;
+    RefundReturnModel::add_refund_allWithkey((*buyer.result)->key, 8011, Money::fromFen(380000), "不想要了",
+                                             asked.start(), asked.success(), asked.failure());
+    wait(asked);
+    ASSERT_TRUE(asked.result) << (asked.error ? asked.error->domain : "");
+    // The seller's device holds the seller's session.
+    DataStore::setCurMember(*login.result);
+
     ScreenSteps::typeInto(*detail->numText, "SF5550002");
     detail->scrollView->scrollRectToVisible(detail->unSendGoodsView->frame(), false);
     ScreenSteps::settle();
     ScreenSteps::tapOn(*ui::testing::findButton(*detail->view(), "发货"));
     ASSERT_TRUE(ui::testing::tapAlertButton(1));
-    const std::vector<std::string> refusal{"订单正在退款中"};
+    const std::vector<std::string> refusal{"买家已申请退款，请先处理退款申请"};
     ASSERT_TRUE(settledWith([&] { return ScreenSteps::huds() == refusal; }))
         << (ScreenSteps::huds().empty() ? std::string("no HUD") : ScreenSteps::huds().front());
     keep("shipment_refused");

@@ -286,6 +286,35 @@ TEST_F(SandboxOrdersTest, TheCommandLineShipsAsTheSeller) {
     EXPECT_EQ(orderIds(buyer, 30), (std::vector<int>{8008, 8003, 8002})) << "kept in the order placed, newest first";
 }
 
+// A paid order whose buyer asked for a refund is the seller's to answer
+// first: it is not offered for shipping, nor shipped by the app or the command
+// line, until the seller refuses the refund; then it waits under 待发货 again.
+TEST_F(SandboxOrdersTest, AnOrderWhoseRefundWaitsIsAnsweredBeforeItShips) {
+    start();
+    const auto ruoxi = keyOf("zhouruoxi");
+    // 8006, linmo's purchase from zhouruoxi, waits for zhouruoxi's answer to its refund.
+    EXPECT_EQ(sellerRefundIds(ruoxi, 1), (std::vector<int>{501}));
+    EXPECT_TRUE(soldIds(ruoxi, 20).empty()) << "not under 待发货 while its refund waits";
+    const auto send = [&](int order, const std::string& waybill) {
+        return text([&](auto& o) { SellerModel::sendWithkey(ruoxi, order, waybill, o.start(), o.success(), o.failure()); });
+    };
+    for (const char* waybill : {"SF5550006", ""}) {
+        SCOPED_TRACE(waybill);
+        EXPECT_EQ(send(8006, waybill), "refused: 买家已申请退款，请先处理退款申请");
+    }
+    const auto port = origin.substr(origin.rfind(':') + 1);
+    ChildProcess ship({KOVI_SANDBOX_PROGRAM, "--port", port, "--data", dataDir.string(), "--ship", "8000000000008006"},
+                      {{"KOVI_SANDBOX_PASSWORD", ""}});
+    EXPECT_TRUE(ship.waitFor(std::regex("not shipped: 买家已申请退款，请先处理退款申请"), 30));
+
+    EXPECT_EQ(text([&](auto& o) {
+                  SellerModel::refund_examineWithkey(ruoxi, 501, SellerModel::kRefuse, o.start(), o.success(), o.failure());
+              }),
+              "已拒绝");
+    EXPECT_EQ(soldIds(ruoxi, 20), (std::vector<int>{8006}));
+    EXPECT_EQ(send(8006, "SF5550006"), "发货成功");
+}
+
 // A video is its buyer's the moment it is paid, from the balance or by a
 // payment service: its order is finished at once in both members' lists,
 // nothing is offered for shipping (nor can a waybill be given, by the app or
@@ -466,7 +495,7 @@ TEST_F(SandboxOrdersTest, RefundsAndReturnsRunToTheMoneyBack) {
 TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
     start();
     const auto& linmo = buyer;
-    EXPECT_EQ(soldIds(linmo, 20), (std::vector<int>{8014, 8011}));
+    EXPECT_EQ(soldIds(linmo, 20), (std::vector<int>{8011})) << "8014's refund waits for an answer first";
     EXPECT_EQ(soldIds(linmo, 30), (std::vector<int>{8015, 8012}));
     EXPECT_EQ(soldIds(linmo, 40), (std::vector<int>{8013}));
     const auto toShip = play<std::vector<OrderModelPtr>>([&](auto& o) {
@@ -486,7 +515,7 @@ TEST_F(SandboxOrdersTest, TheSampleSellerHasOrdersAndRefundsToAnswer) {
     EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8011, std::string("SF5550001"), o.start(), o.success(), o.failure()); }),
               "发货成功");
     EXPECT_EQ(text([&](auto& o) { SellerModel::sendWithkey(linmo, 8014, std::string("SF5550002"), o.start(), o.success(), o.failure()); }),
-              "refused: 订单正在退款中");
+              "refused: 买家已申请退款，请先处理退款申请");
     const auto before = balance(ruoxi);
     EXPECT_EQ(text([&](auto& o) {
                   SellerModel::refund_examineWithkey(linmo, 511, SellerModel::kAgree, o.start(), o.success(), o.failure());

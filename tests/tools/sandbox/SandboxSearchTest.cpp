@@ -1,5 +1,5 @@
-// The sandbox's goods search as the app's search operations meet it: words,
-// classes, prices, city, listing days, orders and pages over the seeded
+// The sandbox's goods search as the app's search operations meet it: words
+// (the artist's and the store's names too), classes, prices, city, listing days, orders and pages over the seeded
 // catalogue, and the exhibitions class searching exhibition titles.
 
 #include <gtest/gtest.h>
@@ -45,6 +45,9 @@ TEST_F(SandboxSearchTest, TheSearchFiltersSortsAndPagesTheCatalogue) {
         {"a whole top class, newest first", "", 1, 0, 1000000, 0, "", "", 1, 1,
          "江南春雨 荷塘清趣 雪夜归舟 海港晨光 秋山图"},
         {"key words", "秋山", 1, 0, 1000000, 0, "", "", 1, 1, "秋山图"},
+        {"the artist's name", "林墨", 1, 0, 1000000, 0, "", "", 1, 1, "江南春雨 秋山图"},
+        {"the store's name", "若溪工笔", 1, 0, 1000000, 0, "", "", 1, 1, "荷塘清趣"},
+        {"a name nobody has", "王五", 1, 0, 1000000, 0, "", "", 1, 1, ""},
         {"a second-level class", "", 1052, 0, 1000000, 0, "", "", 1, 1, "江南春雨 荷塘清趣 秋山图"},
         {"a price range", "", 1, 1000, 4000, 0, "", "", 1, 1, "江南春雨 荷塘清趣 海港晨光"},
         {"the seller's city", "", 1, 0, 1000000, 36, "", "", 1, 1, "雪夜归舟 海港晨光"},
@@ -80,7 +83,7 @@ TEST_F(SandboxSearchTest, TheExhibitionsClassSearchesExhibitionTitles) {
         },
         [&](const base::Error&) { titles.emplace(); });
     ASSERT_TRUE(runUntil([&] { return titles.has_value(); }));
-    EXPECT_EQ(*titles, (std::vector<std::string>{"手绘T恤 · 夏日原创季"}));
+    EXPECT_EQ(*titles, (std::vector<std::string>{"手绘T恤 · 原创季"}));
 }
 
 }  // namespace

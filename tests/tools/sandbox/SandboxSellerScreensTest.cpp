@@ -6,22 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/KoviStart.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/model/SnsFriendModel.hpp"
+#include "app/seller/SellerSteps.hpp"
 #include "app/seller/QivFillInfoViewController.hpp"
 #include "app/seller/QivNewPublishSelectClassViewController.hpp"
 #include "app/seller/QivNewPublishViewController.hpp"
 #include "app/seller/QivOnSellVideoViewController.hpp"
 #include "app/seller/QivPostVieoViewController.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/gfx/Canvas.hpp"
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/media/detail/AssetGrid.hpp"
 #include "platform/gfx/html/HtmlDocument.hpp"
@@ -126,8 +132,9 @@ protected:
         EXPECT_TRUE(centre);
         if (!centre) return nullptr;
         nav = ui::testing::pushOverFirstScreen(*window, centre);
-        // The sample seller's counts: two paid orders wait to be shipped, two refunds for an answer.
-        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "2"; }))
+        // The sample seller's counts: one paid order waits to be shipped (the other's refund waits
+        // for an answer first), two refunds for an answer.
+        EXPECT_TRUE(settledWith([&] { return centre->orderCountLabel.lock()->text() == "1"; }))
             << centre->orderCountLabel.lock()->text();
         EXPECT_EQ(centre->tuikuanCountLabel.lock()->text(), "2");
         ScreenSteps::tapOn(*centre->publishVideoButton);
@@ -178,6 +185,70 @@ protected:
     std::shared_ptr<ui::NavigationController> nav;
     im::HubServer hubServer{hub};
 };
+
+// A member who is not verified sends V认证 and is told, asking again, that it
+// is under review; once the sandbox's review wait has passed it is approved,
+// and 上传绘画 opens the painting's publishing page.
+TEST_F(SandboxSellerScreensTest, AVerificationIsApprovedAfterTheReviewWaitAndUploadingAPaintingThenPublishes) {
+    std::unique_ptr<ChildProcess> sandbox;
+    const double reviewSeconds = 0.5;
+    const auto origin = launchSandbox(sandbox, {.data = env.home() / "sandbox",
+                                                .hubPort = hubServer.port(),
+                                                .arguments = {"--review-seconds", std::to_string(reviewSeconds)}});
+    ASSERT_FALSE(origin.empty());
+    auto member = signIn("chenyizhou");
+    ASSERT_TRUE(member);
+    ASSERT_NE(member->member_is_vip, 1);
+
+    auto centre = std::dynamic_pointer_cast<QivNewPublishViewController>(
+        ui::Storyboard::named("PublishProductStoryboard").instantiate("NewPublishVc"));
+    ASSERT_TRUE(centre);
+    nav = ui::testing::pushOverFirstScreen(*window, centre);
+    ASSERT_TRUE(settledWith([] { return true; }));
+    ScreenSteps::tapOn(*centre->publishDrawButton);
+    ASSERT_TRUE(settledWith([] { return ui::testing::presentedAlert().has_value(); }));
+    EXPECT_EQ(ui::testing::presentedAlert()->message, SellerSteps::kNotVerifiedText);
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+
+    gfx::Canvas canvas({90, 60});
+    canvas.fillRect({0, 0, 90, 60}, gfx::Color::fromRGB(0.3, 0.5, 0.8));
+    const std::vector<std::shared_ptr<gfx::Image>> photos = {canvas.image(), canvas.image()};
+    const auto send = [&] {
+        MemberOutcome<std::string> outcome;
+        SnsFriendModel::member_vip_certificateWithkey(DataStore::curMemberKey(), "13811112222", "33010619900101123X",
+                                                      photos, outcome.start(), {}, outcome.success(), outcome.failure());
+        wait(outcome);
+        return outcome.result ? *outcome.result : "refused: " + (outcome.error ? outcome.error->domain : "");
+    };
+    const auto sent = std::chrono::steady_clock::now();
+    EXPECT_EQ(send(), "申请已提交，请等待审核");
+    EXPECT_EQ(send(), "refused: 您的认证申请正在审核中，请耐心等待");
+    // The sandbox's own clock decides: its wait has to pass.
+    std::this_thread::sleep_until(sent + std::chrono::duration<double>(reviewSeconds + 0.1));
+
+    // The stored record is older than the approval: the first tap reads it again, the next opens the choice.
+    ScreenSteps::tapOn(*centre->publishDrawButton);
+    ASSERT_TRUE(settledWith([] { return SellerSteps::isVip(); }));
+    EXPECT_FALSE(ui::testing::presentedAlert()) << ui::testing::presentedAlert()->message;
+    ScreenSteps::tapOn(*centre->publishDrawButton);
+    auto choice = std::dynamic_pointer_cast<QivNewPublishSelectClassViewController>(nav->topViewController());
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(settledWith([&] { return !choice->array.empty() && choice->qianyanVc->mainWebView()->document(); }));
+    ScreenSteps::letHudsGo();
+    ScreenSteps::tapOn(*choice->qianyanVc->agreeBtn);
+    ASSERT_TRUE(ui::testing::tapRow(*choice->tableView, {0, 0}));
+    ASSERT_TRUE(settledWith([&] {
+        auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+        return page && page->mainWebView()->document() && !page->mainWebView()->isLoading();
+    }));
+    auto page = std::dynamic_pointer_cast<QivFillInfoViewController>(nav->topViewController());
+    ScreenSteps::letHudsGo();
+    keep("verified_1_publishing_page");
+    EXPECT_EQ(page->mainWebView()->pageTitle(), "发布作品");
+    bool named = false;
+    for (const auto& control : page->mainWebView()->document()->controls()) named = named || control.name == "goods_name";
+    EXPECT_TRUE(named) << "the publishing form, not a refusal";
+}
 
 TEST_F(SandboxSellerScreensTest, AVideoIsUploadedPublishedTakenOffAndPutBackAndThenBought) {
     std::unique_ptr<ChildProcess> sandbox;

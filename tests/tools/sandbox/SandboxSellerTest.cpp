@@ -45,10 +45,10 @@ TEST_F(SandboxSellerTest, TheCountersAreTheSellersOwn) {
         const char* refund;
     };
     const Case cases[] = {
-        // 8011 and 8014 wait to be shipped; refund 511 waits for an answer and 512's goods are on the way back.
-        {"linmo", "2", "1", "0", "2", "2"},
-        // Order 8006 waits to be shipped and its refund is open; 8001 is not paid yet.
-        {"zhouruoxi", "1", "1", "0", "1", "1"},
+        // 8011 waits to be shipped (8014's refund 511 waits for an answer first); 512's goods are on the way back.
+        {"linmo", "2", "1", "0", "1", "2"},
+        // Order 8006's refund is open, so it waits for the refund's answer, not for shipping; 8001 is not paid yet.
+        {"zhouruoxi", "1", "1", "0", "0", "1"},
         {"xiaoman", "0", "0", "2", "1", "1"},
     };
     for (const auto& c : cases) {

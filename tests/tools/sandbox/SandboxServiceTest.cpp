@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Base64.hpp"
+#include "tools/sandbox/ChinaTime.hpp"
 #include "tools/sandbox/Numbers.hpp"
 #include "tools/sandbox/Pictures.hpp"
 #include "tests/tools/sandbox/SandboxInProcess.hpp"
@@ -454,6 +455,43 @@ TEST_F(SandboxServiceTest, APayPasswordCodeForAMailMemberSaysItWentToTheMailAddr
     EXPECT_EQ(post("login", "forgetidentifycode", {{"username", "nobody@kovi.cn"}}).text(), "验证码已发送至您的邮箱，请查收")
         << "an address nobody has is answered alike";
     EXPECT_EQ(post("login", "forgetidentifycode", {{"username", "13800000000"}}).text(), "验证码已发送");
+}
+
+// The sample vouchers are dated from the sandbox's day, as its exhibitions
+// are, whatever that day; one past its last day is listed as it is but no
+// longer counted, offered or taken.
+TEST_F(SandboxServiceTest, VouchersAreDatedFromTodayAndOnePastItsLastDayIsNotTaken) {
+    sandbox::State::Options options;
+    options.seedDir = KOVI_SANDBOX_SEED_DIR;
+    options.deterministic = true;
+    options.sampleDay = sandbox::chinaNoonOf("2030-03-01");
+    ASSERT_NO_FATAL_FAILURE(restart(options));
+    const auto key = signIn("linmo");
+    const auto vouchers = post("member_index", "member_voucher_list", {{"key", key}});
+    ASSERT_EQ(vouchers.datas.size(), 3u);
+    for (const auto& voucher : vouchers.datas) {
+        SCOPED_TRACE(voucher.dump());
+        EXPECT_LE(voucher.value("voucher_start_date", std::string()), "2030-03-01");
+        EXPECT_GE(voucher.value("voucher_end_date", std::string()), "2030-03-01");
+        EXPECT_FALSE(voucher.contains("end_in_days"));
+    }
+
+    // The ¥100 voucher ended yesterday.
+    auto* ended = state->find("vouchers", "voucher_id", "702");
+    ASSERT_TRUE(ended);
+    ended->erase("start_in_days");
+    ended->erase("end_in_days");
+    (*ended)["voucher_start_date"] = "2029-12-01";
+    (*ended)["voucher_end_date"] = "2030-02-28";
+    EXPECT_EQ(post("member_index", "member_info", {{"key", key}}).datas.value("member_vouchers", std::string()), "2");
+    const auto offered = post("member_buy", "member_availablevoucher_list", {{"key", key}, {"order_amount", "5200.00"}});
+    ASSERT_EQ(offered.state, 1);
+    for (const auto& voucher : offered.datas) EXPECT_NE(voucher.value("voucher_id", std::string()), "702");
+    EXPECT_EQ(post("member_index", "member_voucher_list", {{"key", key}}).datas.size(), 3u) << "still listed";
+    const auto bought = post("member_buy", "buy_step2",
+                             {{"key", key}, {"cart_id", "20498|1"}, {"ifcart", "0"}, {"address_id", "31"},
+                              {"voucher", "702|100"}});
+    EXPECT_EQ(bought.text(), "该礼券不可用");
 }
 
 // Signing in and the member's record sent every count as "0": the mine page's

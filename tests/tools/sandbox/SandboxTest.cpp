@@ -537,12 +537,20 @@ TEST_F(SandboxTest, AProfileSavedWithANewAvatarSurvivesARestartAndTheVerificatio
         });
         EXPECT_EQ(tooLong.error, (base::Error{"昵称不能大于11位", 0}));
 
+        // linmo is verified already; chenyizhou is not.
         std::vector<std::shared_ptr<gfx::Image>> photos = {avatar, avatar};
-        auto verification = play<std::string>([&](auto& o) {
-            SnsFriendModel::member_vip_certificateWithkey(key, "13800000000", "33010619900101123X", photos, o.start(),
-                                                          {}, o.success(), o.failure());
-        });
-        EXPECT_EQ(verification.result, std::optional<std::string>("申请已提交，请等待审核"));
+        auto verify = [&](const std::string& who) {
+            return play<std::string>([&](auto& o) {
+                SnsFriendModel::member_vip_certificateWithkey(who, "13800000000", "33010619900101123X", photos,
+                                                              o.start(), {}, o.success(), o.failure());
+            });
+        };
+        const auto verified = verify(key);
+        ASSERT_TRUE(verified.error);
+        EXPECT_EQ(verified.error->domain, "您已是v认证会员");
+        auto other = login("chenyizhou", kSamplePassword);
+        ASSERT_TRUE(other.result);
+        EXPECT_EQ(verify((*other.result)->key).result, std::optional<std::string>("申请已提交，请等待审核"));
         auto feedback = play<std::string>([&](auto& o) {
             MbFeedbackModel::member_feedbackWithKey(key, "希望增加版画分类", o.start(), o.success(), o.failure());
         });

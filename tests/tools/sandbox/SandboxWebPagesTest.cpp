@@ -195,7 +195,7 @@ TEST_F(SandboxWebPagesTest, APaintingPublishedThroughItsPageAppearsInTheCatalogu
     EXPECT_EQ(detail["datas"].value("goods_freight", std::string()), "0.00");
     EXPECT_EQ(detail["datas"].value("goods_state", std::string()), "1");
     const auto terms = fetchFromSandbox(origin + "/mobile/appsetting/fabuxuzhi.html").value_or("");
-    for (const char* promised : {"一张清晰的作品照片", "包邮", "立即上架"}) {
+    for (const char* promised : {"一至两张清晰的作品照片", "包邮", "立即上架", "先上传视频文件", "视频不限库存"}) {
         EXPECT_NE(terms.find(promised), std::string::npos) << promised;
     }
     for (const char* broken : {"审核", "工作日", "不少于三张", "运费由卖家设置", "创作年份"}) {
@@ -301,6 +301,16 @@ protected:
         }
         return fields;
     }
+    // The address the upload of the album's three-second movie answers; "" when refused.
+    std::string uploadAlbumMovie(const std::string& seller) {
+        const auto movie =
+            base::Files::read(base::Bundle::main().resourcesDirectory() / "SampleAlbum" / "album_video.mp4");
+        EXPECT_TRUE(movie);
+        auto uploaded = call("POST", "member_onsell", "upload_videos", {{"key", seller}},
+                             {{"video", "a.MOV", movie.value_or("")}});
+        EXPECT_EQ(uploaded.state, 1) << uploaded.text();
+        return uploaded.state == 1 ? uploaded.text() : "";
+    }
     std::vector<sandbox::Request::File> pictureFile() const {
         return {{"goods_image", "a.jpg", jpegOf({120, 90}, gfx::Color::fromRGB(200, 60, 60))}};
     }
@@ -348,7 +358,7 @@ TEST_F(SandboxGoodsPagesTest, PagesCheckTheKeyTheSellerAndWhatTheFormHolds) {
         {"a video with its upload", "GET",
          {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "1"}, {"class_id", "2001"},
           {"videourl", "http://127.0.0.1:8600/video/v1.mp4"}, {"key", seller}},
-         false, 200, "视频已上传：http://127.0.0.1:8600/video/v1.mp4"},
+         false, 200, "视频已上传：v1.mp4"},
         {"no title", "POST", publish(seller, {{"goods_name", " "}}), true, 200, "请填写作品名称"},
         {"a class of another kind", "POST", publish(seller, {{"gc_id", "2001"}}), true, 200, "请选择作品分类"},
         {"a class with classes below it", "POST", publish(seller, {{"gc_id", "1052"}}), true, 200, "请选择作品分类"},
@@ -528,18 +538,77 @@ TEST_F(SandboxGoodsPagesTest, AnUnverifiedMemberCannotPublishEditOrPutGoodsOnSal
 // the uploaded movie's own header: the album's movie runs three seconds.
 TEST_F(SandboxGoodsPagesTest, APublishedVideoRunsAsLongAsItsUploadedMovie) {
     const auto seller = signIn("linmo");
-    const auto movie = base::Files::read(base::Bundle::main().resourcesDirectory() / "SampleAlbum" / "album_video.mp4");
-    ASSERT_TRUE(movie);
-    auto uploaded = call("POST", "member_onsell", "upload_videos", {{"key", seller}}, {{"video", "a.MOV", *movie}});
-    ASSERT_EQ(uploaded.state, 1) << uploaded.text();
+    const auto address = uploadAlbumMovie(seller);
+    ASSERT_FALSE(address.empty());
     auto published = page("POST", publish(seller, {{"ptype", "1"}, {"gc_id", "2001"}, {"goods_name", "春日写生"},
-                                                   {"goods_price", "9.90"}, {"videourl", uploaded.text()}}));
+                                                   {"goods_price", "9.90"}, {"videourl", address}}));
     ASSERT_EQ(published.status, 303) << published.body;
     std::string time = "(not published)";
     for (const auto& goods : state->list("goods")) {
         if (goods.value("goods_name", std::string()) == "春日写生") time = goods.value("goods_video_time", std::string());
     }
     EXPECT_EQ(time, "00:03");
+}
+
+// A painting is published with a second picture beside its first: the
+// detail's gallery holds both, each the picture the seller sent.
+TEST_F(SandboxGoodsPagesTest, APaintingIsPublishedWithTwoPictures) {
+    const auto seller = signIn("linmo");
+    auto files = pictureFile();
+    files.push_back({"goods_image_2", "b.jpg", jpegOf({60, 80}, gfx::Color::fromRGB(40, 60, 200))});
+    const auto published = page("POST", publish(seller), std::move(files));
+    ASSERT_EQ(published.status, 303) << published.body;
+    const auto* goods = state->find("goods", "goods_name", "雪后西湖");
+    ASSERT_TRUE(goods);
+    const auto id = goods->value("goods_id", std::string());
+    const auto detail = call("GET", "paintings", "paintings_info", {{"goods_id", id}});
+    ASSERT_EQ(detail.datas["images"].size(), 2u) << detail.datas.dump();
+    for (const auto& [n, size] : {std::pair{1, gfx::Size{120, 90}}, std::pair{2, gfx::Size{60, 80}}}) {
+        SCOPED_TRACE(n);
+        const auto bytes = service->picture("goods/" + id + "_" + std::to_string(n) + ".jpg");
+        ASSERT_TRUE(bytes);
+        const auto image = gfx::Image::fromData(*bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), size);
+    }
+    EXPECT_FALSE(service->picture("goods/" + id + "_3.jpg"));
+}
+
+// A video's form speaks of a video: its first cover may be left out, the
+// uploaded movie is named by its file and length, not its address, and no
+// stock is asked (it sells to every buyer); its edit form keeps the cover
+// that is there when none is chosen.
+TEST_F(SandboxGoodsPagesTest, AVideosFormAsksWhatAVideoNeeds) {
+    const auto seller = signIn("linmo");
+    const auto address = uploadAlbumMovie(seller);
+    ASSERT_FALSE(address.empty());
+    const auto form = page("GET", {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "1"},
+                                   {"class_id", "2001"}, {"videourl", address}, {"key", seller}});
+    ASSERT_EQ(form.status, 200) << form.body;
+    const auto name = address.substr(address.rfind('/') + 1);
+    EXPECT_NE(form.body.find("视频已上传：" + name + "（00:03）"), std::string::npos) << form.body;
+    EXPECT_NE(form.body.find("封面图片（可不选）"), std::string::npos);
+    for (const char* wrong : {"视频已上传：http", "不选则不更换", "goods_storage", "库存"}) {
+        EXPECT_EQ(form.body.find(wrong), std::string::npos) << wrong;
+    }
+
+    auto published = page("POST", publish(seller, {{"ptype", "1"}, {"gc_id", "2001"}, {"goods_name", "春日写生"},
+                                                   {"goods_price", "9.90"}, {"goods_storage", ""},
+                                                   {"videourl", address}}));
+    ASSERT_EQ(published.status, 303) << published.body;
+    const auto* video = state->find("goods", "goods_name", "春日写生");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->value("goods_storage", std::string()), "999") << "a video sells to every buyer";
+
+    const auto edit = page("GET", {{"act", "store_goods_online"}, {"op", "edit_goods"},
+                                   {"commonid", video->value("goods_commonid", std::string())}, {"key", seller}});
+    ASSERT_EQ(edit.status, 200) << edit.body;
+    EXPECT_NE(edit.body.find("封面图片（不选则不更换）"), std::string::npos);
+    EXPECT_EQ(edit.body.find("goods_storage"), std::string::npos);
+    const auto painting = page("GET", {{"act", "store_goods_add"}, {"op", "add_step_two"}, {"ptype", "0"},
+                                       {"class_id", "1058"}, {"key", seller}});
+    EXPECT_NE(painting.body.find("name=\"goods_storage\""), std::string::npos) << "a painting's stock is asked";
+    EXPECT_EQ(painting.body.find("不选则不更换"), std::string::npos) << "a first picture is needed";
 }
 
 // The header's length is read from boxes a client sent: whatever their sizes

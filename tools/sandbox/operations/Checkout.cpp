@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 #include "tools/sandbox/operations/Records.hpp"
@@ -193,6 +194,7 @@ Reply changeAddress(Context& c) {
 base::Value* checkoutVoucher(State& state, const std::string& memberId, long long price, long long goodsFen, bool video) {
     for (auto* voucher : checkoutOwned(state, "vouchers", memberId, "voucher_owner_id")) {
         if (text(voucher->value("voucher_state", base::Value(""))) != "1") continue;
+        if (!voucherCurrent(datedVoucher(*voucher, state.sampleDay()), state.sampleDay())) continue;
         if (number(voucher->value("voucher_price", base::Value(0))) != price) continue;
         if ((number(voucher->value("voucher_type", base::Value(0))) == 1) != video) continue;
         if (storedFen(*voucher, "voucher_limit") > goodsFen) continue;
@@ -330,17 +332,21 @@ Reply buyStep2(Context& c) {
     return Reply::ok({{"pay_sn", paySn}, {"order_sn", firstOrderSn}, {"api_pay_amount", yuanText(dueFen)}});
 }
 
-// Vouchers in the order they were granted; `keep` picks which.
+// Vouchers in the order they were granted, dated as served; `keep` picks which.
 template <class Keep>
 Reply checkoutVoucherList(Context& c, Keep keep) {
     base::Value out = base::Value::array();
     for (auto* voucher : checkoutOwned(c.state(), "vouchers", c.memberId(), "voucher_owner_id")) {
-        if (keep(*voucher)) out.push_back(*voucher);
+        auto dated = datedVoucher(*voucher, c.state().sampleDay());
+        if (keep(dated)) out.push_back(std::move(dated));
     }
     return Reply::ok(std::move(out));
 }
 
-bool checkoutUnused(const base::Value& voucher) { return text(voucher.value("voucher_state", base::Value(""))) == "1"; }
+// Unused and within its dates today.
+bool checkoutUsable(Context& c, const base::Value& voucher) {
+    return text(voucher.value("voucher_state", base::Value(""))) == "1" && voucherCurrent(voucher, c.state().sampleDay());
+}
 
 bool checkoutVideoVoucher(const base::Value& voucher) { return number(voucher.value("voucher_type", base::Value(0))) == 1; }
 
@@ -356,11 +362,11 @@ void addCheckoutOperations(Registry& registry) {
         const auto amount = fenOf(c.request().param("order_amount"));
         if (!amount) return Reply::refuse("参数错误");
         return checkoutVoucherList(c, [&](const base::Value& v) {
-            return checkoutUnused(v) && !checkoutVideoVoucher(v) && storedFen(v, "voucher_limit") <= *amount;
+            return checkoutUsable(c, v) && !checkoutVideoVoucher(v) && storedFen(v, "voucher_limit") <= *amount;
         });
     });
     registry.add("member_buy", "member_avavideovoucher_list", Access::Member, [](Context& c) {
-        return checkoutVoucherList(c, [](const base::Value& v) { return checkoutUnused(v) && checkoutVideoVoucher(v); });
+        return checkoutVoucherList(c, [&](const base::Value& v) { return checkoutUsable(c, v) && checkoutVideoVoucher(v); });
     });
     // The videos the member has paid for, for the bought-videos list.
     registry.add("member_index", "member_buy_videos", Access::Member, [](Context& c) {

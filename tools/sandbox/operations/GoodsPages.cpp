@@ -21,6 +21,9 @@ constexpr std::size_t kDescriptionMax = 500;
 constexpr std::size_t kSpecMax = 30;
 constexpr std::size_t kVideoAddressMax = 512;
 constexpr long long kStockMax = 99999;
+// A video sells to every buyer who asks: it is published with the stock the
+// sample videos have, and the form asks none.
+constexpr const char* kVideoStock = "999";
 // Ids of goods published here start above the sample goods'.
 constexpr long long kFirstGoodsId = 90001;
 constexpr long long kFirstCommonId = 190001;
@@ -97,14 +100,19 @@ struct GoodsForm {
     std::string material = "";
     std::optional<std::string> picture = std::nullopt;  // JPEG bytes
     gfx::Size pictureSize = {};
+    // The gallery's second picture, which a video has not.
+    std::optional<std::string> secondPicture = std::nullopt;
     std::string error = "";
 };
 
-GoodsForm readForm(State& state, const Request& r, const std::string& top, bool pictureNeeded) {
-    // Names are trimmed; numbers are read whole, as the API reads them: " 10"
-    // is no price, so a number never differs from what was typed.
+// `stock`: a video's, which its form does not ask for. Names are trimmed;
+// numbers are read whole, as the API reads them: " 10" is no price, so a
+// number never differs from what was typed.
+GoodsForm readForm(State& state, const Request& r, const std::string& top, bool pictureNeeded,
+                   const std::string& videoStock = kVideoStock) {
+    const bool video = top == "2";
     GoodsForm form{base::text::trim(r.param("goods_name")), r.param("gc_id"), r.param("goods_price"),
-                   r.param("goods_storage"), r.param("goods_jingle"), r.param("videourl")};
+                   video ? videoStock : r.param("goods_storage"), r.param("goods_jingle"), r.param("videourl")};
     const bool painting = top == "1";
     if (painting) {
         form.size = base::text::trim(r.param("goods_size"));
@@ -113,15 +121,20 @@ GoodsForm readForm(State& state, const Request& r, const std::string& top, bool 
     auto chain = leafChain(state, form.gcId);
     const auto fen = fenOf(form.price);
     for (const auto& file : r.files) {
-        if (file.name != "goods_image" || file.bytes.empty()) continue;
+        const bool second = file.name == "goods_image_2" && !video;
+        if ((file.name != "goods_image" && !second) || file.bytes.empty()) continue;
         auto image = gfx::Image::fromData(file.bytes);
         auto jpeg = image ? image->jpegData(kPictureQuality) : std::nullopt;
         if (!jpeg) {
             form.error = "图片无法识别，请上传JPEG或PNG图片";
             return form;
         }
-        form.picture = std::move(jpeg);
-        form.pictureSize = image->size();
+        if (second) {
+            form.secondPicture = std::move(jpeg);
+        } else {
+            form.picture = std::move(jpeg);
+            form.pictureSize = image->size();
+        }
     }
     if (form.name.empty()) {
         form.error = "请填写作品名称";
@@ -150,13 +163,25 @@ GoodsForm readForm(State& state, const Request& r, const std::string& top, bool 
     return form;
 }
 
+// The uploaded movie as the seller knows it: its file's name and how long it
+// runs, not the address it is served at.
+std::string videoFileName(const State& state, const std::string& address) {
+    const auto slash = address.rfind('/');
+    std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+    const auto time = uploadedVideoTime(state, address);
+    if (!time.empty()) name += "（" + time + "）";
+    return name;
+}
+
 std::string keyQuery(const Request& r) { return "&key=" + net::percentEncode(r.param("key")); }
 
 // `saved`: the goods were just saved, which the notice line says unless the
 // form has an error to show there.
 std::string formPage(State& state, const std::string& action, const std::string& top, const GoodsForm& form,
-                     bool video, bool pictureNeeded, std::size_t maxPicture, const std::string& button,
+                     bool video, bool adding, std::size_t maxPicture, const std::string& button,
                      bool saved = false) {
+    // A painting's or an original's first picture is needed; a video's cover is not.
+    const bool pictureNeeded = adding && !video;
     // The notice line is there, empty, before any error or "已保存": the
     // fields the seller was filling stay where they were when one shows.
     std::string body;
@@ -185,28 +210,43 @@ std::string formPage(State& state, const std::string& action, const std::string&
     }
     body += "<label>价格（元）</label><input name=\"goods_price\" placeholder=\"例如 1200.00\" value=\"" +
             htmlEscaped(form.price) + "\">";
-    body += "<label>库存</label><input name=\"goods_storage\" placeholder=\"1\" value=\"" + htmlEscaped(form.stock) + "\">";
+    if (!video) {
+        body += "<label>库存</label><input name=\"goods_storage\" placeholder=\"1\" value=\"" + htmlEscaped(form.stock) +
+                "\">";
+    }
     body += "<label>作品描述</label><textarea name=\"goods_jingle\" rows=\"4\" maxlength=\"500\">" +
             htmlEscaped(form.description) + "</textarea>";
     if (video) {
         body += "<input type=\"hidden\" name=\"videourl\" value=\"" + htmlEscaped(form.videoUrl) + "\">";
-        body += "<p class=\"note\">视频已上传：" + htmlEscaped(form.videoUrl) + "</p>";
+        body += "<p class=\"note\">视频已上传：" + htmlEscaped(videoFileName(state, form.videoUrl)) + "</p>";
     }
-    body += std::string("<label>") + (video ? "封面图片" : "作品图片") + (pictureNeeded ? "" : "（不选则不更换）") +
+    // Editing, a picture left out keeps the one there; a video's first cover may be left out.
+    const char* pictureHint = !adding ? "（不选则不更换）" : pictureNeeded ? "" : "（可不选）";
+    body += std::string("<label>") + (video ? "封面图片" : "作品图片") + pictureHint +
             "</label><input type=\"file\" name=\"goods_image\" accept=\"image/*\">";
+    if (!video) {
+        body += std::string("<label>第二张图片") + (adding ? "（可不选）" : "（不选则不更换）") +
+                "</label><input type=\"file\" name=\"goods_image_2\" accept=\"image/*\">";
+    }
     body += "<p class=\"note\">JPEG或PNG图片，不超过" + std::to_string(maxPicture >> 20) + "MB</p>";
     body += "<input type=\"submit\" value=\"" + htmlEscaped(button) + "\"></form>";
     return body;
 }
 
-void keepPicture(State& state, base::Value& goods, const GoodsForm& form) {
-    if (!form.picture) return;
+void keepPictures(State& state, base::Value& goods, const GoodsForm& form) {
     const auto id = pageText(goods, "goods_id");
-    if (!state.writeBlob(goodsPictureBlob(id), *form.picture)) throw std::runtime_error("cannot keep a picture");
-    goods["goods_image_width"] = std::to_string(static_cast<long long>(form.pictureSize.width));
-    goods["goods_image_height"] = std::to_string(static_cast<long long>(form.pictureSize.height));
-    goods["picture_count"] = "1";
-    goods["picture_uploaded"] = "1";
+    if (form.picture) {
+        if (!state.writeBlob(goodsPictureBlob(id), *form.picture)) throw std::runtime_error("cannot keep a picture");
+        goods["goods_image_width"] = std::to_string(static_cast<long long>(form.pictureSize.width));
+        goods["goods_image_height"] = std::to_string(static_cast<long long>(form.pictureSize.height));
+        if (pageText(goods, "picture_uploaded") != "1") goods["picture_count"] = "1";
+        goods["picture_uploaded"] = "1";
+    }
+    // A second picture joins an uploaded first one only: a drawn gallery stays whole.
+    if (form.secondPicture && pageText(goods, "picture_uploaded") == "1") {
+        if (!state.writeBlob(goodsPictureBlob(id, 2), *form.secondPicture)) throw std::runtime_error("cannot keep a picture");
+        goods["picture_count"] = "2";
+    }
 }
 
 void applyForm(State& state, base::Value& goods, const GoodsForm& form) {
@@ -226,7 +266,7 @@ void applyForm(State& state, base::Value& goods, const GoodsForm& form) {
         goods["goods_size"] = form.size;
         goods["goods_material"] = form.material;
     }
-    keepPicture(state, goods, form);
+    keepPictures(state, goods, form);
 }
 
 // The seller's store: the one their goods are sold from, else one named after them.
@@ -263,7 +303,7 @@ OrderPage publishing(State& state, const Request& r, const base::Value& member, 
     const std::string action =
         "/wapofqiv/index.php?act=store_goods_add&op=save&ptype=" + ptype + keyQuery(r);
     if (op != "save" || !form.error.empty()) {
-        return sitePage("发布作品", "<h3>发布作品</h3>" + formPage(state, action, *top, form, video, !video, maxPicture, "发布"));
+        return sitePage("发布作品", "<h3>发布作品</h3>" + formPage(state, action, *top, form, video, true, maxPicture, "发布"));
     }
     const auto [storeId, storeName] = storeOf(state, member);
     base::Value goods = {{"goods_id", std::to_string(state.nextNumber("goods_id", kFirstGoodsId))},
@@ -311,7 +351,7 @@ OrderPage editing(State& state, const Request& r, const base::Value& member, std
                    pageText(*goods, "goods_storage"), pageText(*goods, "goods_jingle"), pageText(*goods, "goods_video_url"),
                    pageText(*goods, "goods_size"),    pageText(*goods, "goods_material")};
     if (op == "edit_save") {
-        form = readForm(state, r, top, false);
+        form = readForm(state, r, top, false, pageText(*goods, "goods_storage"));
         form.videoUrl = pageText(*goods, "goods_video_url");
     }
     const std::string commonId = pageText(*goods, "goods_commonid");
@@ -331,7 +371,9 @@ OrderPage editing(State& state, const Request& r, const base::Value& member, std
 
 }  // namespace
 
-std::string goodsPictureBlob(const std::string& goodsId) { return "goods_" + goodsId + ".jpg"; }
+std::string goodsPictureBlob(const std::string& goodsId, int n) {
+    return "goods_" + goodsId + (n == 1 ? "" : "_" + std::to_string(n)) + ".jpg";
+}
 
 OrderPage goodsPage(State& state, const Request& request, std::size_t maxPicture) {
     const auto act = request.param("act");

@@ -1,7 +1,8 @@
 #pragma once
 // The web site's pages on which a seller publishes goods and edits them: a
-// form for the goods' title, class, price, stock, description and picture
-// (or, for a video, the address the upload gave), sent back to the same page.
+// form for the goods' title, class, price, stock, description and pictures
+// (a first one and a second one; for a video, a cover and the address the
+// upload gave), sent back to the same page.
 // What is published shows at once in the catalogue and the search.
 
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace sandbox {
 // `maxPicture` is the largest picture the door lets through, which the page states.
 OrderPage goodsPage(State& state, const Request& request, std::size_t maxPicture);
 
-// The file a published goods' uploaded picture is kept in (see State::writeBlob).
-std::string goodsPictureBlob(const std::string& goodsId);
+// The file a published goods' uploaded picture `n` (1 or 2) is kept in (see State::writeBlob).
+std::string goodsPictureBlob(const std::string& goodsId, int n = 1);
 
 }  // namespace sandbox

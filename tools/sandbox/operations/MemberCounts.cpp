@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "tools/sandbox/operations/ExhibitionDates.hpp"
 #include "tools/sandbox/operations/OrderBook.hpp"
 
 namespace sandbox {
@@ -62,6 +63,12 @@ MemberCounts::Entry MemberCounts::entryOf(Kind kind, const base::Value& record) 
     case Kind::Vouchers:
         entry.member = fieldText(record, "voucher_owner_id");
         entry.counted = fieldText(record, "voucher_state") == "1";
+        if (entry.counted) {
+            entry.days = base::Value::object();
+            for (const char* field : {"voucher_start_date", "voucher_end_date", "start_in_days", "end_in_days"}) {
+                if (const auto it = record.find(field); it != record.end()) entry.days[field] = *it;
+            }
+        }
         break;
     case Kind::Cart:
     case Kind::Favorites:
@@ -90,9 +97,13 @@ void MemberCounts::add(Kind kind, const Entry& entry, bool adding) {
         if (entry.counted) step(tally.unpaidOrders);
         for (const auto& id : entry.videos) bump(tally.videos, id, adding);
         break;
-    case Kind::Vouchers:
-        step(tally.vouchers);
+    case Kind::Vouchers: {
+        const auto key = entry.days.dump();
+        auto& times = tally.vouchers.try_emplace(key, entry.days, 0).first->second.second;
+        step(times);
+        if (times == 0) tally.vouchers.erase(key);
         break;
+    }
     case Kind::Cart:
         bump(tally.cart, entry.goods, adding);
         break;
@@ -176,8 +187,13 @@ MemberCounts::Counts MemberCounts::countsOf(const std::string& memberId) {
     const auto it = tallies_.find(memberId);
     if (it == tallies_.end()) return {};
     const auto& tally = it->second;
+    const auto today = state_.sampleDay();
+    std::size_t vouchers = 0;
+    for (const auto& [key, kept] : tally.vouchers) {
+        if (voucherCurrent(datedVoucher(kept.first, today), today)) vouchers += kept.second;
+    }
     return {inCatalogue(tally.cart, true), inCatalogue(tally.favorites, true), inCatalogue(tally.videos, false),
-            tally.vouchers, tally.unpaidOrders};
+            vouchers, tally.unpaidOrders};
 }
 
 }  // namespace sandbox

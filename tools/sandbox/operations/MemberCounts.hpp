@@ -59,6 +59,9 @@ private:
         bool counted = false;
         // The videos a paid video order bought.
         std::vector<std::string> videos;
+        // An unused voucher's days (its dates, or its days from today): whether
+        // it may still be used depends on the day it is counted.
+        base::Value days;
         bool operator==(const Entry&) const = default;
     };
     struct Followed {
@@ -74,7 +77,8 @@ private:
     // orders (videos) that name them.
     struct Tally {
         std::size_t unpaidOrders = 0;
-        std::size_t vouchers = 0;
+        // Unused vouchers by their days, each with how many share them.
+        std::unordered_map<std::string, std::pair<base::Value, std::size_t>> vouchers;
         std::unordered_map<std::string, std::size_t> cart;
         std::unordered_map<std::string, std::size_t> favorites;
         std::unordered_map<std::string, std::size_t> videos;

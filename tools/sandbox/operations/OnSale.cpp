@@ -115,7 +115,7 @@ Reply onSaleCount(Context& c) {
     }
     long long delivery = 0, refunds = 0;
     for (const auto& order : c.state().list("orders")) {
-        if (order_book::orderState(order) == 20 && order_book::isSeller(c.state(), order, member)) ++delivery;
+        if (order_book::isSeller(c.state(), order, member) && order_book::awaitsShipping(c.state(), order)) ++delivery;
     }
     for (const auto& refund : c.state().list("refunds")) {
         if (goodsField(refund, "seller_id") == goodsField(member, "member_id") &&

@@ -62,6 +62,10 @@ base::Value* openRefund(State& state, const std::string& orderId) {
     return nullptr;
 }
 
+bool awaitsShipping(State& state, const base::Value& order) {
+    return orderState(order) == 20 && !openRefund(state, field(order, "order_id"));
+}
+
 std::string timeText(const std::string& seconds) {
     const auto whole = strictNumber(seconds);
     if (!whole) return seconds;

@@ -35,6 +35,10 @@ std::string sellerOf(State& state, const base::Value& order);
 bool isSeller(State& state, const base::Value& order, const base::Value& member);
 // The refund of an order still waiting or under way, if any.
 base::Value* openRefund(State& state, const std::string& orderId);
+// A paid order its seller may ship: its buyer's refund, while it waits for
+// the seller's answer or runs, comes first.
+bool awaitsShipping(State& state, const base::Value& order);
+inline constexpr const char* kRefundFirst = "买家已申请退款，请先处理退款申请";
 
 // "2015-12-15 10:00:00" in China time for seconds since 1970 kept as text.
 std::string timeText(const std::string& seconds);

@@ -117,7 +117,9 @@ Reply evaluationAdd(Context& c) {
     return Reply::ok("评价成功");
 }
 
-// The seller's side: the orders of goods the member sells.
+// The seller's side: the orders of goods the member sells. A paid order
+// whose buyer asked for a refund waits under 退款管理 for the seller's answer,
+// not under 待发货: it comes back there if the seller refuses the refund.
 Reply sellerOrderList(Context& c) {
     const auto state = listedState(c.request());
     const auto page = c.request().page();
@@ -126,6 +128,7 @@ Reply sellerOrderList(Context& c) {
     for (auto& order : c.state().list("orders")) {
         if (!order_book::isSeller(c.state(), order, c.member())) continue;
         const long long s = order_book::orderState(order);
+        if (s == 20 && !order_book::awaitsShipping(c.state(), order)) continue;
         if (s >= *state && s < *state + 10) sold.push_back(&order);
     }
     return Reply::ok(order_book::pageOf(c, sold, page, order_book::orderOut));
@@ -157,10 +160,12 @@ Reply sellerSend(Context& c) {
     // A video is delivered the moment it is paid: a waybill would only take
     // it from its buyer's bought videos.
     if (order_book::isVideoOrder(*order)) return Reply::refuse("视频无需发货");
+    // The buyer's refund is answered first, whatever the waybill.
+    const bool paid = order_book::orderState(*order) == 20;
+    if (paid && !order_book::awaitsShipping(c.state(), *order)) return Reply::refuse(order_book::kRefundFirst);
     const auto code = c.request().param("shipping_code");
     if (!waybillText(code)) return Reply::refuse("请填写正确的运单号");
-    if (order_book::orderState(*order) != 20) return Reply::refuse(kOrderChanged);
-    if (order_book::openRefund(c.state(), text((*order)["order_id"]))) return Reply::refuse("订单正在退款中");
+    if (!paid) return Reply::refuse(kOrderChanged);
     (*order)["order_state"] = "30";
     (*order)["shipping_code"] = code;
     (*order)["shipping_time"] = std::to_string(c.state().now());

@@ -9,6 +9,7 @@
 #include "tools/sandbox/Pictures.hpp"
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/Reviews.hpp"
 
 namespace sandbox {
 
@@ -70,9 +71,12 @@ Reply profileSave(Context& c) {
     return Reply::ok(ownMember(c.state(), m, r, r.param("key")));
 }
 
-// The request is kept for review with the card's last four digits only.
+// The request is kept for review with the card's last four digits only, and
+// decided after the sandbox's review wait (operations/Reviews.hpp).
 Reply profileVerification(Context& c) {
     const auto& r = c.request();
+    if (text(c.member().value("member_is_vip", base::Value(""))) == "1") return Reply::refuse("您已是v认证会员");
+    if (verificationUnderReview(c.state(), c.memberId())) return Reply::refuse("您的认证申请正在审核中，请耐心等待");
     std::string mobile = r.param("member_mobile");
     std::string card = r.param("member_identity_card");
     if (!profileDigitsOnly(mobile)) return Reply::refuse("手机号不正确");
@@ -86,13 +90,16 @@ Reply profileVerification(Context& c) {
     if (photos == 0) return Reply::refuse("请选择图片");
     if (photos > kProfileCertificatePhotos) return Reply::refuse("用户只能传身份证的正反面两张照片");
     auto& m = c.member();
-    c.state().list("vip_certificates").push_back({{"member_id", m.value("member_id", base::Value(""))},
+    const auto id = std::to_string(c.state().nextNumber("certificate_id", 0));
+    c.state().list("vip_certificates").push_back({{"certificate_id", id},
+                                                  {"member_id", m.value("member_id", base::Value(""))},
                                                   {"member_mobile", mobile},
                                                   {"member_identity_card_tail",
                                                    base::text::substringFrom(card, cardLength - kProfileCardTail)},
                                                   {"photos", std::to_string(photos)},
                                                   {"time", std::to_string(c.state().now())},
                                                   {"state", "pending"}});
+    awaitReview(c, ReviewKind::Verification, id);
     c.changed();
     return Reply::ok("申请已提交，请等待审核");
 }

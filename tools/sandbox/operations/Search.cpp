@@ -1,10 +1,12 @@
-// The goods search: key words, a class at any level, a price range, the
+// The goods search: key words (in the goods' name, words, class, store or
+// seller's name), a class at any level, a price range, the
 // seller's city and a range of listing days, in four orders, by page. The
 // exhibitions class (gc_id 0) searches the exhibitions by their titles.
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "tools/sandbox/operations/ExhibitionDates.hpp"
@@ -57,10 +59,22 @@ bool searchListedWithin(const base::Value& goods, const Request& r) {
     return true;
 }
 
-bool searchMatches(State& state, const base::Value& goods, const Request& r) {
+// The members whose name holds the words: their goods are found by the
+// artist's name as well as by their own.
+std::set<std::string> searchSellersNamed(State& state, const std::string& words) {
+    std::set<std::string> ids;
+    if (words.empty()) return ids;
+    for (const auto& member : state.list("members")) {
+        if (searchHas(member, "member_nick", words)) ids.insert(text(member.value("member_id", base::Value(""))));
+    }
+    return ids;
+}
+
+bool searchMatches(State& state, const base::Value& goods, const Request& r, const std::set<std::string>& sellersNamed) {
     const std::string words = r.param("key_words");
     if (!words.empty() && !searchHas(goods, "goods_name", words) && !searchHas(goods, "goods_jingle", words) &&
-        !searchHas(goods, "gc_name", words)) {
+        !searchHas(goods, "gc_name", words) && !searchHas(goods, "store_name", words) &&
+        !sellersNamed.count(text(goods.value("seller_id", base::Value(""))))) {
         return false;
     }
     if (!searchInClass(goods, r.param("gc_id"))) return false;
@@ -115,8 +129,9 @@ Reply searchGoods(Context& c) {
     const auto& r = c.request();
     if (r.param("gc_id").empty() || r.param("gc_id") == "0") return searchExhibitions(c);
     std::vector<const base::Value*> found;
+    const auto sellersNamed = searchSellersNamed(c.state(), r.param("key_words"));
     for (const auto& goods : c.state().list("goods")) {
-        if (isListed(goods) && searchMatches(c.state(), goods, r)) found.push_back(&goods);
+        if (isListed(goods) && searchMatches(c.state(), goods, r, sellersNamed)) found.push_back(&goods);
     }
     searchSort(found, r.intParam("sort_id"));
     return Reply::ok(searchPage(found, r, [&](const base::Value& goods) { return goodsSummary(c.state(), goods, r); }));

@@ -12,6 +12,7 @@
 
 #include "tools/sandbox/operations/Operations.hpp"
 #include "tools/sandbox/operations/Records.hpp"
+#include "tools/sandbox/operations/Reviews.hpp"
 
 namespace sandbox {
 
@@ -85,10 +86,11 @@ Reply walletWithdraw(Context& c) {
     }
     const long long available = storedFen(m, "available_predeposit");
     if (available < *amount) return Reply::refuse("您的余额不足");
-    // Held until someone pays it out.
+    // Held until the review pays it out or gives it back (operations/Reviews.hpp).
     m["available_predeposit"] = yuanText(available - *amount);
     m["freeze_predeposit"] = yuanText(storedFen(m, "freeze_predeposit") + *amount);
-    c.state().list("pd_cash").push_back({{"pdc_id", std::to_string(c.state().nextNumber("pdc_id", 0))},
+    const auto id = std::to_string(c.state().nextNumber("pdc_id", 0));
+    c.state().list("pd_cash").push_back({{"pdc_id", id},
                                          {"member_id", text(m.value("member_id", base::Value("")))},
                                          {"pdc_amount", yuanText(*amount)},
                                          {"pdc_type", std::to_string(type)},
@@ -96,6 +98,7 @@ Reply walletWithdraw(Context& c) {
                                          {"pdc_bank_user", name},
                                          {"time", std::to_string(c.state().now())},
                                          {"state", "pending"}});
+    awaitReview(c, ReviewKind::Withdrawal, id);
     c.changed();
     walletAnnounce(c, "withdrawal of ¥" + yuanText(*amount) + " asked by " + walletNick(m));
     return Reply::ok("成功");
