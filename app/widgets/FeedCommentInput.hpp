@@ -49,7 +49,7 @@ public:
         // How far below the bottom less its height the bar's top rests while
         // the keyboard is down, leaving a grown bar partly in sight; unset,
         // the whole bar goes below the window.
-        std::optional<double> restingDrop;
+        std::optional<double> restingDrop = std::nullopt;
     };
     // What the screen does with a comment the server took: `post` is the post
     // it went under, `text` what was sent (trimmed), `answered` the comment it
