@@ -208,6 +208,7 @@ TEST_F(QivGoodsDetailCommentControllerTest, TheBarRidesWithTheKeyboardAndAGrownB
              base::RunLoop::main().runUntilIdle();
          },
          [&] { thread->markViewClicked(); }});
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_thread_bar_resting"));
 }
 
 TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndAChoiceThenReturns) {

@@ -80,6 +80,7 @@ TEST_F(QivAddFriendsViewControllerTest, OpeningSearchesWithNoKeyWordsAndShowsThe
     for (int y = int(box.minY() * 2); y < int(box.maxY() * 2); ++y) {
         ASSERT_EQ(drawn->pixelAt(int((box.minX() + 4) * 2), y), ground) << "a line crosses the notice at " << y / 2.0;
     }
+    EXPECT_TRUE(screenMatchesSnapshot("add_friends_empty"));
     ASSERT_TRUE(screen->searchView);
     EXPECT_EQ(screen->searchView->superview(), nav->navigationBar()) << "the field sits in the navigation bar";
     EXPECT_EQ(screen->searchView->placeholder(), "搜索好友");
