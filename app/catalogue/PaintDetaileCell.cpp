@@ -6,6 +6,7 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/KeyboardRide.hpp"
 #include "app/widgets/myButton.hpp"
 #include "app/widgets/SexBadge.hpp"
 #include "platform/base/NotificationCenter.hpp"
@@ -291,31 +292,25 @@ void PaintDetaileCell::openBar() {
 }
 
 // The bar rides with the keyboard, over the keyboard's own time and curve.
-// A notification the app posts itself carries none: the bar moves at once.
 void PaintDetaileCell::keyboardWillShow(const base::Notification& note) {
     if (!key_) return;
     auto info = ui::KeyboardInfo::fromNotification(note);
     keyBoardHeight_ = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
-    ui::View::animate(info ? info->animationDuration : 0, 0, info ? info->animationOptions() : 0,
-                      [bar = key_, height = keyBoardHeight_] {
-                          bar->setTransform(gfx::AffineTransform::makeTranslation(0, -height));
-                      },
-                      {});
+    KeyboardRide::along(note, [bar = key_, height = keyBoardHeight_] {
+        bar->setTransform(gfx::AffineTransform::makeTranslation(0, -height));
+    });
 }
 
 // The bar falls with the keyboard and leaves the window once it is down.
 void PaintDetaileCell::keyboardWillHide(const base::Notification& note) {
     if (!key_) return;
-    auto info = ui::KeyboardInfo::fromNotification(note);
     auto bar = key_;
-    ui::View::animate(
-        info ? info->animationDuration : 0, 0, info ? info->animationOptions() : 0,
-        [bar] { bar->setTransform(gfx::AffineTransform::identity()); },
-        base::bind(weakSelf<PaintDetaileCell>(), [bar](PaintDetaileCell& cell, bool) {
-            bar->textView()->setText("");
-            bar->removeFromSuperview();
-            cell.count_ = 0;
-        }));
+    KeyboardRide::along(note, [bar] { bar->setTransform(gfx::AffineTransform::identity()); },
+                        base::bind(weakSelf<PaintDetaileCell>(), [bar](PaintDetaileCell& cell, bool) {
+                            bar->textView()->setText("");
+                            bar->removeFromSuperview();
+                            cell.count_ = 0;
+                        }));
 }
 
 void PaintDetaileCell::keyBoardViewHide(YcKeyBoardView&, ui::TextView& textView) {

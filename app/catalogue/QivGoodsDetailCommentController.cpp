@@ -5,6 +5,7 @@
 #include "app/foundation/HUDHelper.hpp"
 #include "app/model/DataStore.hpp"
 #include "app/model/MemberModel.hpp"
+#include "app/widgets/KeyboardRide.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/Text.hpp"
 #include "platform/ui/Application.hpp"
@@ -156,24 +157,31 @@ void QivGoodsDetailCommentController::growingTextView_willChangeHeight(ui::Growi
     containerView_->setFrame(bar);
 }
 
+// The bar rides with the keyboard, over its duration and curve, up to stand
+// on it and down to rest 44 points under its own height: a bar grown with a
+// long text stays partly in sight.
 void QivGoodsDetailCommentController::keyboardWillShow(const base::Notification& note) {
     markView_->setHidden(false);
     view()->bringSubviewToFront(markView_);
     if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(containerView_);
     const auto info = ui::KeyboardInfo::fromNotification(note);
     const double keyboard = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
-    auto bar = containerView_->frame();
-    bar.origin.y = view()->bounds().height() - (bar.height() + keyboard);
-    containerView_->setFrame(bar);
+    moveBar(note, view()->bounds().height() - keyboard);
 }
 
-void QivGoodsDetailCommentController::keyboardWillHide(const base::Notification&) {
+void QivGoodsDetailCommentController::keyboardWillHide(const base::Notification& note) {
     markView_->setHidden(true);
     view()->endEditing(true);
     biaoshi_ = 0;
-    auto bar = containerView_->frame();
-    bar.origin.y = view()->bounds().height() - bar.height() + 44;
-    containerView_->setFrame(bar);
+    moveBar(note, view()->bounds().height() + kBarRestingDrop);
+}
+
+void QivGoodsDetailCommentController::moveBar(const base::Notification& note, double bottom) {
+    KeyboardRide::along(note, [bar = containerView_, bottom] {
+        auto frame = bar->frame();
+        frame.origin.y = bottom - frame.height();
+        bar->setFrame(frame);
+    });
 }
 
 void QivGoodsDetailCommentController::markViewClicked() { textView_->resignFirstResponder(); }

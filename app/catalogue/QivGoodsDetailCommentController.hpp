@@ -34,6 +34,9 @@ class QivGoodsDetailCommentController : public ui::ViewController,
                                         public ui::GrowingTextViewDelegate {
 public:
     static constexpr double kBarHeight = 40;
+    // How far below the screen's bottom less its height the bar rests while
+    // the keyboard is down.
+    static constexpr double kBarRestingDrop = 44;
 
     GoodsModelPtr resaultGoods;
     EvaluationModelPtr resaultEvaluation;
@@ -68,6 +71,8 @@ private:
     void observeKeyboard();
     void keyboardWillShow(const base::Notification& note);
     void keyboardWillHide(const base::Notification& note);
+    // With the keyboard, the bar's bottom to `bottom`.
+    void moveBar(const base::Notification& note, double bottom);
     void setUpPaging();
     // Asks for page `page` of the replies.
     void loadingData(int page, QivListBlock<EvaluationModel> done, QivFaileBlock failed);

@@ -19,6 +19,11 @@ constexpr std::array<double, 18> kLevelSteps = {0.05, 0.10, 0.15, 0.20, 0.25, 0.
 void DXRecordView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     const auto size = bounds().size;
+    // The grey below is see-through: on a white backing it shows the same
+    // over the chat's bubbles as over its plain ground, and they stay hidden.
+    setBackgroundColor(gfx::Color::white());
+    layer()->setCornerRadius(5);
+    layer()->setMasksToBounds(true);
     auto background = ui::makeView(bounds());
     background->setBackgroundColor(gfx::Color::gray());
     background->layer()->setCornerRadius(5);

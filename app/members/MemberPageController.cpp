@@ -70,9 +70,11 @@ void MemberPageController::viewDidLoad() {
 }
 
 void MemberPageController::addCommentView() {
-    // A comment shows under its post at once; the server is read again on the next pull.
+    // A comment shows under its post at once; the server is read again on the
+    // next pull. With the keyboard down the bar rests 40 points under its own
+    // height, so a bar grown with a long text stays partly in sight.
     input_ = FeedCommentInput::make(sharedSelf<MemberPageController>(),
-                                    {kCommentPlaceholder, "评论中...", emptyCommentSeconds()},
+                                    {kCommentPlaceholder, "评论中...", emptyCommentSeconds(), false, kBarRestingDrop},
                                     base::bind(weakSelf<MemberPageController>(),
                                                [](MemberPageController& s, const SnsTracelogModelPtr& post,
                                                   const std::string& text, const SnsCommentModelPtr& answered) {

@@ -42,6 +42,7 @@ public:
     static constexpr const char* kLoadingText = "加载中。。。";
     // What the comment bar shows until a comment is answered.
     static constexpr const char* kCommentPlaceholder = "请输入您的评论!";
+    static constexpr double kBarRestingDrop = 40;
 
     ~MemberPageController() override;
     // 0 stands for the signed-in member.

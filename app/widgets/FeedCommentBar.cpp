@@ -1,5 +1,6 @@
 #include "app/widgets/FeedCommentBar.hpp"
 
+#include "app/widgets/KeyboardRide.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
@@ -52,10 +53,14 @@ void showInWindow(const std::shared_ptr<ui::View>& bar) {
 }
 
 // In the window's own coordinates, whatever part of the window the screen's view covers.
-void place(ui::View& bar, double keyboardHeight, double fallback) {
+void place(ui::View& bar, double keyboardHeight, double fallback, Rest rest) {
     auto frame = bar.frame();
     const double bottom = windowHeight(fallback);
-    frame.origin.y = keyboardHeight > 0 ? bottom - frame.height() - keyboardHeight : bottom;
+    if (keyboardHeight > 0) {
+        frame.origin.y = bottom - frame.height() - keyboardHeight;
+    } else {
+        frame.origin.y = rest ? bottom - frame.height() + *rest : bottom;
+    }
     bar.setFrame(frame);
 }
 
@@ -73,12 +78,16 @@ void keyboardWillShow(const std::shared_ptr<ui::View>& bar, ui::View& screenView
     screenView.bringSubviewToFront(cover);
     showInWindow(bar);
     const auto info = ui::KeyboardInfo::fromNotification(note);
-    place(*bar, info ? info->frameEnd.height() : ui::Keyboard::kHeight, screenView.bounds().height());
+    const double keyboard = info ? info->frameEnd.height() : ui::Keyboard::kHeight;
+    KeyboardRide::along(note, [bar, keyboard, fallback = screenView.bounds().height()] {
+        place(*bar, keyboard, fallback);
+    });
 }
 
-void keyboardWillHide(ui::View& bar, const ui::View& screenView, ui::View& cover) {
+void keyboardWillHide(const std::shared_ptr<ui::View>& bar, const ui::View& screenView, ui::View& cover,
+                      const base::Notification& note, Rest rest) {
     cover.setHidden(true);
-    place(bar, 0, screenView.bounds().height());
+    KeyboardRide::along(note, [bar, rest, fallback = screenView.bounds().height()] { place(*bar, 0, fallback, rest); });
 }
 
 }  // namespace FeedCommentBar

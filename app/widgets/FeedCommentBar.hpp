@@ -1,9 +1,10 @@
 #pragma once
-// The comment input of the feed and of a post's comments page: a bar with a
-// growing text view and "发送", kept in the key window and standing on the
-// keyboard while it is up, out of sight below the window otherwise.
+// The comment input of the feed, of a post's comments page and of the member
+// pages: a bar with a growing text view and "发送", kept in the key window,
+// riding up with the keyboard to stand on it and down with it again.
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Control.hpp"
 #include "platform/ui/GrowingTextView.hpp"
@@ -27,15 +28,20 @@ Parts make(double width, std::weak_ptr<ui::GrowingTextViewDelegate> delegate, ui
 double windowHeight(double fallback);
 // Puts the bar into the key window when it is in none.
 void showInWindow(const std::shared_ptr<ui::View>& bar);
-// On a keyboard `keyboardHeight` high, or out of sight below the window for 0.
-void place(ui::View& bar, double keyboardHeight, double fallback);
+// Where the bar rests while the keyboard is down: with a drop, its top that
+// far below the bottom less its own height, so that a bar grown with its text
+// stays partly in sight; without, wholly below the window.
+using Rest = std::optional<double>;
+// On a keyboard `keyboardHeight` high, or resting for 0.
+void place(ui::View& bar, double keyboardHeight, double fallback, Rest rest = {});
 // The text view takes `height`: the bar grows upward by as much.
 void grow(ui::View& bar, const ui::GrowingTextView& textView, double height);
 // The keyboard rises over `screenView`: the cover that closes it goes to the
-// front, the bar stands on the keyboard.
+// front, the bar rides up with the keyboard to stand on it.
 void keyboardWillShow(const std::shared_ptr<ui::View>& bar, ui::View& screenView, const std::shared_ptr<ui::View>& cover,
                       const base::Notification& note);
-// The keyboard goes: the cover hides and the bar goes out of sight.
-void keyboardWillHide(ui::View& bar, const ui::View& screenView, ui::View& cover);
+// The keyboard goes: the cover hides and the bar rides down with it to rest.
+void keyboardWillHide(const std::shared_ptr<ui::View>& bar, const ui::View& screenView, ui::View& cover,
+                      const base::Notification& note, Rest rest = {});
 
 }  // namespace FeedCommentBar

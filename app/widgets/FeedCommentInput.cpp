@@ -64,10 +64,10 @@ void FeedCommentInput::keyboardWillShow(const base::Notification& note) {
     FeedCommentBar::keyboardWillShow(container_, *screen->view(), cover_, note);
 }
 
-void FeedCommentInput::keyboardWillHide(const base::Notification&) {
+void FeedCommentInput::keyboardWillHide(const base::Notification& note) {
     auto screen = screen_.lock();
     if (!screen) return;
-    FeedCommentBar::keyboardWillHide(*container_, *screen->view(), *cover_);
+    FeedCommentBar::keyboardWillHide(container_, *screen->view(), *cover_, note, texts_.restingDrop);
 }
 
 void FeedCommentInput::growingTextView_willChangeHeight(ui::GrowingTextView& view, double height) {

@@ -1,6 +1,6 @@
 #pragma once
 // The comment input a screen of posts owns, whole: the bar of FeedCommentBar
-// in the key window, standing on the keyboard while the screen hears it and
+// in the key window, riding with the keyboard while the screen hears it and
 // growing with its text; the cover over the screen that closes the keyboard
 // on a tap; whom the member answers (a post, or one comment of it); and the
 // sending, under the screen's spinner, of what was typed.
@@ -14,6 +14,7 @@
 // the bar leaves the window with the input.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/model/ModelForward.hpp"
@@ -45,6 +46,10 @@ public:
         double emptySeconds = 1.0;
         // Whether answering one's own comment is refused before anything is sent.
         bool refusesOwnComments = false;
+        // How far below the bottom less its height the bar's top rests while
+        // the keyboard is down, leaving a grown bar partly in sight; unset,
+        // the whole bar goes below the window.
+        std::optional<double> restingDrop = std::nullopt;
     };
     // What the screen does with a comment the server took: `post` is the post
     // it went under, `text` what was sent (trimmed), `answered` the comment it

@@ -39,6 +39,8 @@ public:
 
     // Its tag among the list's subviews.
     static constexpr int kTag = 47301;
+    // The tag of the empty footer a table takes while the text shows.
+    static constexpr int kFooterTag = 47302;
     // How far below the list's top edge the text stands.
     static constexpr double kTop = 60;
 };

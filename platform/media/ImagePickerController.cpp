@@ -1,6 +1,7 @@
 #include "platform/media/ImagePickerController.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/base/Files.hpp"
@@ -8,6 +9,7 @@
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Font.hpp"
 #include "platform/media/Camera.hpp"
+#include "platform/media/MovieAsset.hpp"
 #include "platform/media/detail/AssetGrid.hpp"
 #include "platform/media/detail/Names.hpp"
 #include "platform/media/detail/Widgets.hpp"
@@ -135,15 +137,25 @@ public:
         recordingTimer_.invalidate();
         if (!recording) return;
         recordedSeconds_ = 0;
+        keptSeconds_ = picker->videoMaximumDuration();
         showRecordedTime();
         std::weak_ptr<ViewController> weak = sharedController();
         recordingTimer_ = base::Timer::scheduled(1.0, true, [weak] {
             auto self = weak.lock();
             if (!self) return;
-            auto& camera = static_cast<CameraScreen&>(*self);
-            ++camera.recordedSeconds_;
-            camera.showRecordedTime();
+            static_cast<CameraScreen&>(*self).tick();
         });
+    }
+
+    // A second more; at the length of the clip the camera keeps, the time
+    // stops there and the recording ends.
+    void tick() {
+        ++recordedSeconds_;
+        showRecordedTime();
+        if (keptSeconds_ <= 0 || recordedSeconds_ < keptSeconds_) return;
+        recordingTimer_.invalidate();
+        if (auto picker = pickerOf(picker_)) picker->stopVideoCapture();
+        showRecording();
     }
 
     // The lens shows only with the camera allowed; the shutter follows it.
@@ -177,6 +189,7 @@ private:
     base::Timer previewTimer_;
     base::Timer recordingTimer_;
     int recordedSeconds_ = 0;
+    int keptSeconds_ = 0;
 
     void showRecordedTime() {
         char text[16];
@@ -278,6 +291,14 @@ bool ImagePickerController::startVideoCapture() {
     if (capturing_ || !wants(kMediaTypeMovie) || !Camera::shared().canCapture()) return false;
     capturing_ = true;
     return true;
+}
+
+int ImagePickerController::videoMaximumDuration() const {
+    const auto& clip = Camera::shared().movie();
+    if (!clip) return 0;
+    auto info = loadMovie(clip->string(), 0);
+    if (!info || info.value().duration <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(info.value().duration)));
 }
 
 void ImagePickerController::stopVideoCapture() {

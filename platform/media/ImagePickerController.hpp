@@ -70,6 +70,10 @@ public:
     bool startVideoCapture();
     void stopVideoCapture();
     bool isCapturingVideo() const { return capturing_; }
+    // How many whole seconds a movie capture runs at most: the camera keeps
+    // one clip, so a capture ends at its length, as the platform's camera
+    // ends at its maximum duration. 0 when there is no clip to measure.
+    int videoMaximumDuration() const;
 
     // What a tap on an album cell does.
     void pickAsset(const Asset& asset);

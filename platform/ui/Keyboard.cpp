@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 #include "platform/ui/detail/AlertQueue.hpp"
 #include "platform/ui/detail/KeyboardArea.hpp"
@@ -93,6 +94,7 @@ void Keyboard::reset() {
     auto& loop = base::RunLoop::main();
     loop.cancelAll(this);
     pendingFall_ = 0;
+    ++slides_;
     showsArea_ = false;
     showAccessory(nullptr);
     visible_ = false;
@@ -130,10 +132,15 @@ void Keyboard::rise(const std::shared_ptr<Responder>& input) {
     info.animationDuration = kAnimationDuration;
     info.animationCurve = kAnimationCurve;
     visible_ = true;
-    frame_ = info.frameEnd;
+    ++slides_;
     input_ = input;
+    // What comes up starts where the keyboard starts; what is already there
+    // (falling, or up for another input) slides on from where it shows.
+    frame_ = info.frameBegin;
     showAccessory(accessory);
     showArea();
+    frame_ = info.frameEnd;
+    slide(info, {});
     post(KeyboardWillShowNotification, KeyboardDidShowNotification, info);
 }
 
@@ -147,9 +154,32 @@ void Keyboard::fall() {
     visible_ = false;
     frame_ = info.frameEnd;
     input_.reset();
-    showAccessory(nullptr);
-    showArea();
+    // The keys and the accessory slide down with the keyboard and leave once
+    // it is down, unless it has come up again meanwhile.
+    const auto fallen = ++slides_;
+    slide(info, [this, fallen](bool) {
+        if (fallen != slides_) return;
+        showAccessory(nullptr);
+        showArea();
+    });
     post(KeyboardWillHideNotification, KeyboardDidHideNotification, info);
+}
+
+void Keyboard::slide(const KeyboardInfo& info, View::Completion done) {
+    View::animate(info.animationDuration, 0, AnimationOption::BeginFromCurrentState | info.animationOptions(),
+                  [this] { placeViews(); }, std::move(done));
+}
+
+void Keyboard::placeViews() {
+    double accessoryHeight = 0;
+    if (auto accessory = accessory_.lock()) {
+        accessoryHeight = accessory->frame().height();
+        // On top of the keyboard, where a finger can reach it.
+        accessory->setFrame({frame_.minX(), frame_.minY(), frame_.width(), accessoryHeight});
+    }
+    if (area_) {
+        area_->setFrame({frame_.minX(), frame_.minY() + accessoryHeight, frame_.width(), frame_.height() - accessoryHeight});
+    }
 }
 
 void Keyboard::showAccessory(const std::shared_ptr<View>& accessory) {
@@ -157,8 +187,7 @@ void Keyboard::showAccessory(const std::shared_ptr<View>& accessory) {
     if (old && old != accessory) old->removeFromSuperview();
     accessory_ = accessory;
     if (!accessory) return;
-    // On top of the keyboard, where a finger can reach it.
-    accessory->setFrame({frame_.minX(), frame_.minY(), frame_.width(), accessory->frame().height()});
+    if (accessory != old) placeViews();
     putInKeyWindow(accessory);
 }
 
@@ -168,10 +197,10 @@ void Keyboard::showArea() {
         area_.reset();
         return;
     }
-    if (!area_) area_ = makeView<detail::KeyboardArea>();
-    double accessory = 0;
-    if (auto shown = accessory_.lock()) accessory = shown->frame().height();
-    area_->setFrame({frame_.minX(), frame_.minY() + accessory, frame_.width(), frame_.height() - accessory});
+    if (!area_) {
+        area_ = makeView<detail::KeyboardArea>();
+        placeViews();
+    }
     auto input = input_.lock();
     area_->setInput(detail::keyboardTypeOf(input.get()), detail::returnKeyTypeOf(input.get()));
     putInKeyWindow(area_);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Callback.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/RunLoop.hpp"
 #include "platform/gfx/Geometry.hpp"
@@ -97,6 +98,11 @@ private:
     void firstResponderChanged(const std::shared_ptr<Responder>& now);
     void rise(const std::shared_ptr<Responder>& input);
     void fall();
+    // Moves the keyboard's views to where it now stands, over its own
+    // duration and curve; `done` once there.
+    void slide(const KeyboardInfo& info, base::Callback<void(bool)> done);
+    // The accessory on top of the keyboard's frame, the keys below it.
+    void placeViews();
     void post(const char* will, const char* did, const KeyboardInfo& info);
     gfx::Rect hiddenFrame(double height) const;
     void showAccessory(const std::shared_ptr<View>& accessory);
@@ -113,6 +119,9 @@ private:
     std::weak_ptr<View> accessory_;
     AccessoryProvider accessoryProvider_;
     base::TaskId pendingFall_ = 0;
+    // Counts the keyboard's moves: a fall's end only takes the views away
+    // when no move came after it.
+    unsigned slides_ = 0;
 };
 
 }  // namespace ui

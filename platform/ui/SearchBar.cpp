@@ -2,12 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Canvas.hpp"
+
 namespace ui {
 namespace {
 
 constexpr double kSearchFieldInsetX = 8;
 constexpr double kSearchFieldInsetY = 6;
 constexpr double kSearchCancelWidth = 50;
+
+// The magnifying glass at the start of the search field, which keeps the
+// placeholder and the typed text off the field's left edge whatever its border.
+class SearchGlass : public View {
+public:
+    static constexpr gfx::Size kSize{28, 16};
+
+protected:
+    void drawRect(gfx::Canvas& canvas, const gfx::Rect&) const override {
+        const gfx::Color ink = gfx::Color::fromRGB(142, 142, 147);
+        canvas.strokeRoundedRect({{9, 1.5}, {10, 10}}, 5, ink, 1.5);
+        canvas.strokeLine({16.8, 9.8}, {20.5, 13.5}, ink, 1.8);
+    }
+};
 
 }  // namespace
 
@@ -27,6 +43,10 @@ void SearchBar::initWithFrame(const gfx::Rect& frame) {
     field->setBackgroundColor(gfx::Color::white());
     field->setFont(gfx::Font::system(14));
     field->setReturnKeyType(ReturnKeyType::Search);
+    auto glass = makeView<SearchGlass>({{0, 0}, SearchGlass::kSize});
+    glass->setUserInteractionEnabled(false);  // a tap on it edits the field
+    field->setLeftView(glass);
+    field->setLeftViewMode(TextFieldViewMode::Always);
     field->setDelegate(sharedSelf<SearchBar>());
     field->addTarget(sharedSelf<SearchBar>(), &SearchBar::fieldChanged, ControlEvents::EditingChanged);
     addSubview(field);

@@ -19,8 +19,9 @@ using gfx::Color;
 
 constexpr double kChatIconScale = 2;
 
-// A microphone on the left and, beside it, as many of the level bars lit as
-// the level reaches: picture 1 shows none, picture 20 all.
+// A microphone on the left and, beside it, as many level bars as the level
+// reaches, from the bottom: picture 1 shows none, picture 20 all. Bars above
+// the level are not drawn, so a quiet microphone shows a low column.
 void levelPicture(const fs::path& dir, int number) {
     const gfx::Size s{120, 130};
     Canvas c(s, kChatIconScale);
@@ -33,10 +34,10 @@ void levelPicture(const fs::path& dir, int number) {
     c.fillRect({{26, 96}, {26, 4}}, ink);
     constexpr int kBars = 19;
     const int lit = number - 1;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < lit && i < kBars; ++i) {
         const double y = 100 - i * 4.2;
         const double width = 8 + i * 1.4;
-        c.fillRect({{70, y}, {width, 2.4}}, i < lit ? ink : Color::fromWhite(1, 0.25));
+        c.fillRect({{70, y}, {width, 2.4}}, ink);
     }
     char name[64];
     std::snprintf(name, sizeof name, "VoiceSearchFeedback%03d@2x.png", number);

@@ -15,6 +15,7 @@
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/catalogue/EvaluationTestSupport.hpp"
+#include "tests/app/widgets/KeyboardRideSteps.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -185,6 +186,29 @@ TEST_F(QivGoodsDetailCommentControllerTest, TypedLinesLiftTheBarUpToSixAndItDrop
     const auto bar = thread->containerView()->frame();
     EXPECT_DOUBLE_EQ(bar.origin.y, screenHeight - bar.height() + 44) << "out of sight below the screen";
     EXPECT_EQ(input->text(), "墨色层次\n很分明\n三\n四\n五\n六\n七\n八") << "closing the keyboard keeps the text";
+}
+
+// The reply bar rides with the keyboard over its duration: between its ends
+// while the keyboard moves; once down, a bar grown with its text rests 44
+// points under its own height, its top in sight.
+TEST_F(QivGoodsDetailCommentControllerTest, TheBarRidesWithTheKeyboardAndAGrownBarRestsPartlyInSight) {
+    ui::Keyboard::shared();
+    signIn();
+    server.on("goods", "goods_evaluation_responds", threadPage(100, 2));
+    auto thread = openThread(evaluation(1, "笔墨老到，气韵生动。"));
+    ASSERT_TRUE(linesShown(*thread, 2));
+    expectRidesWithTheKeyboard(
+        {thread->containerView(), thread->view()->bounds().height(), QivGoodsDetailCommentController::kBarRestingDrop,
+         [&] {
+             ASSERT_TRUE(ui::testing::tap(*thread->header()->commentBt()));
+             base::RunLoop::main().runUntilIdle();
+         },
+         [&] {
+             ASSERT_TRUE(ui::testing::typeText(*thread->textView()->internalTextView(), "一\n二\n三\n四"));
+             base::RunLoop::main().runUntilIdle();
+         },
+         [&] { thread->markViewClicked(); }});
+    EXPECT_TRUE(screenMatchesSnapshot("evaluation_thread_bar_resting"));
 }
 
 TEST_F(QivGoodsDetailCommentControllerTest, WritingAnEvaluationNeedsATextAndAChoiceThenReturns) {

@@ -77,6 +77,39 @@ TEST_F(ChatInputViewsTest, TheOverlayFollowsTheMicrophoneWhileTheButtonIsHeld) {
     IMCDDeviceManager::sharedInstance().cancelCurrentRecording();
 }
 
+// Held over the chat's bubbles, the overlay stays one grey whatever lies
+// under it, and a silent microphone leaves its level column low: the places
+// of the upper bars show the overlay's plain grey.
+TEST_F(ChatInputViewsTest, TheOverlayHidesTheBubblesUnderItAndStaysLowInSilence) {
+    auto screen = backdrop();
+    auto bubble = ui::makeView({{0, 150}, {320, 60}});
+    bubble->setBackgroundColor(gfx::Color::fromRGB(178, 232, 234));
+    screen->addSubview(bubble);
+    auto overlay = ui::makeView<DXRecordView>({{90, 130}, {140, 140}});
+    screen->addSubview(overlay);
+    auto& session = media::AudioSession::sharedInstance();
+    session.setRecordPermission(media::RecordPermission::Granted);
+    session.setInputSource(media::AudioSource::silence());
+    IMCDDeviceManager::sharedInstance().asyncStartRecordingWithFileName("quiet", {});
+    overlay->recordButtonTouchDown();
+    loop().advance(0.05);
+    EXPECT_EQ(overlay->recordAnimationView()->image(), gfx::Image::named("VoiceSearchFeedback002"));
+
+    const auto drawn = ui::render(*screen);
+    ASSERT_TRUE(drawn);
+    // A point of the screen, in the picture's pixels.
+    auto at = [&](double x, double y) { return drawn->pixelAt(int(x * 2), int(y * 2)); };
+    const auto overGround = at(93, 140);
+    const auto overBubble = at(93, 180);
+    EXPECT_EQ(overBubble, overGround) << "the bubble shows through the overlay";
+    for (double y : {155.5, 176.5, 197.5}) {  // the places of the top, a middle and a lower bar
+        EXPECT_EQ(at(175, y), overBubble) << "a bar stands at " << y << " in silence";
+    }
+    EXPECT_NE(at(175, 230.5), overBubble) << "the lowest bar shows";
+    overlay->recordButtonTouchUpInside();
+    IMCDDeviceManager::sharedInstance().cancelCurrentRecording();
+}
+
 TEST_F(ChatInputViewsTest, DraggingOutAndBackChangesTheHint) {
     auto overlay = ui::makeView<DXRecordView>({{90, 130}, {140, 140}});
     auto screen = backdrop();

@@ -30,6 +30,7 @@
 #include "platform/media/PhotoLibrary.hpp"
 #include "platform/media/testing/TestMovie.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/chat/ChatScreenTestSupport.hpp"
@@ -74,6 +75,19 @@ protected:
         return base::Files::read(attachment.localPath).value_or("");
     }
     bool bobHoldsNothing() { return latestOf(partner(kBob), "me") == nullptr; }
+    // The partner holds a movie from "me" and fetches it whole: an MP4 of
+    // pictures, `seconds` long.
+    void expectMp4AtBob(double seconds) {
+        auto got = arrivedAtBob(im::ImBodyKind::Video);
+        ASSERT_TRUE(got);
+        auto bytes = fetchedAtBob(got);
+        ASSERT_GT(bytes.size(), 8u);
+        EXPECT_EQ(bytes.substr(4, 4), "ftyp");
+        auto movie = media::loadMovie(got->messageBodies.front().attachment.localPath);
+        ASSERT_TRUE(movie.ok());
+        EXPECT_TRUE(movie.value().hasVideo);
+        EXPECT_NEAR(movie.value().duration, seconds, 0.15);
+    }
 
     // The member records `movie` with the chat's camera in its 视频 mode.
     void filmWithTheCamera(const std::filesystem::path& movie) {
@@ -385,15 +399,7 @@ TEST_F(ChatSendingTest, AMovieFromTheCameraIsSentAsMp4AndOneThatCannotBeConverte
     EXPECT_EQ(filesIn(base::Files::tmp()), (std::vector<std::filesystem::path>{sent.localPath}));
     EXPECT_EQ(std::filesystem::path(sent.localPath).extension(), ".mp4");
 
-    auto got = arrivedAtBob(im::ImBodyKind::Video);
-    ASSERT_TRUE(got);
-    auto bytes = fetchedAtBob(got);
-    ASSERT_GT(bytes.size(), 8u);
-    EXPECT_EQ(bytes.substr(4, 4), "ftyp");
-    auto movie = media::loadMovie(got->messageBodies.front().attachment.localPath);
-    ASSERT_TRUE(movie.ok());
-    EXPECT_TRUE(movie.value().hasVideo);
-    EXPECT_NEAR(movie.value().duration, 1.0, 0.15);
+    expectMp4AtBob(1.0);
 }
 
 // The desktop's camera gives its clip as MP4 already: the converted copy
@@ -412,12 +418,47 @@ TEST_F(ChatSendingTest, AMovieTheCameraGivesAsMp4AlreadyIsSentToo) {
     const auto sent = lastModel()->message->messageBodies.front().attachment;
     EXPECT_EQ(filesIn(base::Files::tmp()), (std::vector<std::filesystem::path>{sent.localPath}));
     EXPECT_EQ(std::filesystem::path(sent.localPath).extension(), ".mp4");
-    auto got = arrivedAtBob(im::ImBodyKind::Video);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(fetchedAtBob(got).substr(4, 4), "ftyp");
-    auto movie = media::loadMovie(got->messageBodies.front().attachment.localPath);
-    ASSERT_TRUE(movie.ok());
-    EXPECT_NEAR(movie.value().duration, 1.0, 0.15);
+    expectMp4AtBob(1.0);
+}
+
+// The camera keeps a clip of three seconds: in its 视频 mode the time over
+// the lens stops at 00:00:03 and the recording ends there, and the three
+// seconds go to the partner without the member stopping it.
+TEST_F(ChatSendingTest, TheCamerasVideoModeEndsAtTheLengthOfItsClipAndSendsIt) {
+    auto& camera = media::Camera::shared();
+    camera.setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+    const auto clip = base::Files::library() / "camera-clip.mp4";
+    ASSERT_TRUE(media::testing::writeTestMovie(clip, 30, 10));
+    camera.setMovie(clip);
+    partner(kBob);
+    open(kBob);
+
+    chat->moreViewTakePicAction(morePanel());
+    settleChat();
+    ASSERT_TRUE(chat->imagePicker);
+    auto lens = chat->imagePicker->topViewController();
+    ASSERT_TRUE(lens);
+    auto video = ui::testing::findButton(*lens->view(), "视频");
+    ASSERT_TRUE(video && ui::testing::tap(*video));
+    std::shared_ptr<ui::Button> shutter;
+    for (const auto& sub : lens->view()->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(sub);
+        if (button && button->frame().size == gfx::Size{66, 66}) shutter = button;
+    }
+    ASSERT_TRUE(shutter && ui::testing::tap(*shutter));
+    ASSERT_TRUE(chat->imagePicker->isCapturingVideo());
+
+    loop().advance(2);
+    EXPECT_TRUE(ui::testing::findLabel(*lens->view(), "00:00:02"));
+    EXPECT_TRUE(chat->imagePicker->isCapturingVideo());
+    loop().advance(1);
+    EXPECT_FALSE(chat->imagePicker->isCapturingVideo()) << "the recording ends at 00:00:03";
+    ASSERT_TRUE(waitForRows([&] { return lastModel() && lastModel()->status() == int(im::ImDeliveryState::Delivered); }))
+        << ::testing::PrintToString(ScreenSteps::huds());
+    EXPECT_EQ(lastModel()->type, int(im::ImBodyKind::Video));
+    EXPECT_EQ(ui::testing::topViewController(), chat);
+    expectMp4AtBob(3.0);
+    EXPECT_FALSE(ui::testing::findLabel(*lens->view(), "00:00:04"));
 }
 
 TEST_F(ChatSendingTest, APlaceFoundOnTheLocationScreenArrivesWithItsAddress) {

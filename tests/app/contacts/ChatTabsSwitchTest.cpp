@@ -3,6 +3,7 @@
 // groups, robots and settings work against the messaging hub.
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "app/contacts/SettingsViewController.hpp"
 #include "app/foundation/QivConfig.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/TabBar.hpp"
+#include "app/widgets/IMSearchBar.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/contacts/ContactsTestSupport.hpp"
 #include "tests/app/contacts/PendingRequests.hpp"
@@ -122,6 +125,59 @@ TEST_F(ChatTabsSwitchTest, OnTheBarButtonOpensContactsRequestsGroupsRobotsAndSet
     const auto& logout = footer->subviews().back();
     EXPECT_LE(logout->convertRect_toView(logout->bounds(), nullptr).maxY(), barTop);
     EXPECT_TRUE(screenMatchesSnapshot("chat_tabs_settings_end"));
+}
+
+// The search field of each list starts with its glass, and its "搜索" keeps
+// clear of the field's left edge: no ink in the field's first points.
+TEST_F(ChatTabsSwitchTest, TheSearchFieldsOfTheChatListsKeepTheirTextOffTheLeftEdge) {
+    switchTo("on");
+    groupWithMe("alice", "墨林画友");
+    std::function<std::shared_ptr<IMSearchBar>(const std::shared_ptr<ui::View>&)> findBar =
+        [&findBar](const std::shared_ptr<ui::View>& view) -> std::shared_ptr<IMSearchBar> {
+        if (auto bar = std::dynamic_pointer_cast<IMSearchBar>(view)) return bar;
+        for (const auto& sub : view->subviews()) {
+            if (auto bar = findBar(sub)) return bar;
+        }
+        return nullptr;
+    };
+    auto checkField = [&findBar](const std::shared_ptr<ui::View>& screenView, const char* where) {
+        SCOPED_TRACE(where);
+        auto bar = findBar(screenView);
+        ASSERT_TRUE(bar);
+        auto field = bar->textField();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholder(), "搜索");
+        EXPECT_GE(field->textRectForBounds(field->bounds()).minX(), 20);
+        const auto drawn = ui::render(*bar);
+        ASSERT_TRUE(drawn);
+        const auto frame = field->frame();
+        int inked = 0;
+        for (double x = frame.minX() + 1; x < frame.minX() + 8; x += 0.5) {
+            for (double y = frame.minY() + 4; y < frame.maxY() - 4; y += 0.5) {
+                const auto pixel = drawn->pixelAt(int(x * 2), int(y * 2));
+                inked += pixel.r() < 0.9 || pixel.g() < 0.9 || pixel.b() < 0.9 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(inked, 0) << "the text touches the field's left edge";
+    };
+
+    auto tab = openPrivateMessages();
+    checkField(tab->view(), "私信");
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
+    settle();
+    auto tabs = std::dynamic_pointer_cast<MainViewController>(tab->navigationController()->topViewController());
+    ASSERT_TRUE(tabs);
+    checkField(tabs->chatListVC->view(), "会话");
+    ASSERT_TRUE(ui::testing::tapTab(MainViewController::kContactsTab));
+    settle();
+    auto contacts = std::dynamic_pointer_cast<ContactsViewController>(tabs->contactsVC);
+    ASSERT_TRUE(contacts);
+    checkField(contacts->view(), "通讯录");
+    ASSERT_TRUE(ui::testing::tapRow(*contacts->tableView, ui::IndexPath::indexPathForRow(1, 0)));
+    auto groups = top<GroupListViewController>();
+    ASSERT_TRUE(groups);
+    checkField(groups->view(), "群组");
+    EXPECT_TRUE(screenMatchesSnapshot("chat_tabs_groups"));
 }
 
 }  // namespace

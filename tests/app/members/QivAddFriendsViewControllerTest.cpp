@@ -18,6 +18,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "tests/app/members/MemberNewsTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -69,6 +70,17 @@ TEST_F(QivAddFriendsViewControllerTest, OpeningSearchesWithNoKeyWordsAndShowsThe
     auto notice = ListNotice::shown(*screen->mTableView);
     ASSERT_TRUE(notice) << "no member found says so";
     EXPECT_EQ(notice->text(), "没有找到相关会员");
+    // No line of the table's blank rows crosses the text: down the notice,
+    // beside its words, the screen shows one colour.
+    ScreenSteps::settle();
+    const auto drawn = ui::testing::renderScreen();
+    ASSERT_TRUE(drawn);
+    const auto box = notice->convertRect_toView(notice->bounds(), nullptr);
+    const auto ground = drawn->pixelAt(int((box.minX() + 4) * 2), int(box.minY() * 2));
+    for (int y = int(box.minY() * 2); y < int(box.maxY() * 2); ++y) {
+        ASSERT_EQ(drawn->pixelAt(int((box.minX() + 4) * 2), y), ground) << "a line crosses the notice at " << y / 2.0;
+    }
+    EXPECT_TRUE(screenMatchesSnapshot("add_friends_empty"));
     ASSERT_TRUE(screen->searchView);
     EXPECT_EQ(screen->searchView->superview(), nav->navigationBar()) << "the field sits in the navigation bar";
     EXPECT_EQ(screen->searchView->placeholder(), "搜索好友");

@@ -34,6 +34,7 @@
 #include "services/share/ShareService.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 #include "tests/app/members/MemberPageTestSupport.hpp"
+#include "tests/app/widgets/KeyboardRideSteps.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
 
 namespace kovi::testing {
@@ -439,6 +440,27 @@ TEST_F(UserMainPageTest, CommentsAndRepliesSendTheirTargetAndShowThePreview) {
     EXPECT_EQ(shown[1]->comment_id, 501);
     EXPECT_EQ(shown[2]->comment_content, "好画");
     EXPECT_EQ(shown[2]->comment_memberid, 15);
+}
+
+// The comment bar rides with the keyboard: while the keyboard moves the bar
+// is seen between its ends, and once the keyboard is down a bar grown with
+// its text rests 40 points under its own height, partly in sight.
+TEST_F(UserMainPageTest, TheCommentBarRidesWithTheKeyboardAndAGrownBarStaysPartlyInSight) {
+    ui::Keyboard::shared();
+    signInAs(15);
+    serve(home(16, "周若溪"), {post(1, 6, 16)});
+    auto page = openPage(16);
+    auto row = rowAt(*page, 0);
+    ASSERT_TRUE(row);
+    auto bar = page->containerView();
+    expectRidesWithTheKeyboard(
+        {bar, bar->superview()->bounds().height(), MemberPageController::kBarRestingDrop,
+         [&] { ScreenSteps::tapOn(*row->bottomVC()->commentBtn()); },
+         [&] {
+             ASSERT_TRUE(ui::testing::typeText(*page->textView()->internalTextView(), "一\n二\n三\n四"));
+             ScreenSteps::settle();
+         },
+         [&] { page->closeKeyBoard(); }});
 }
 
 TEST_F(UserMainPageTest, DeleteAsksFirstAndForwardSaysWhatItDoes) {

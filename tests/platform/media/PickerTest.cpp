@@ -127,7 +127,7 @@ TEST_F(PickerTest, TheCameraHandsAMovieOverAsACopyUnderTmp) {
     auto button = shutter(*picker->topViewController());
     ASSERT_TRUE(ui::testing::tap(*button));
     EXPECT_TRUE(picker->isCapturingVideo());
-    loop().advance(3);
+    loop().advance(0.5);
     ASSERT_TRUE(ui::testing::tap(*button));
     runLoop();
     ASSERT_EQ(watcher->picked.size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(PickerTest, ACameraForPhotosAndMoviesSwitchesToVideoAndRecordsTheClip) {
     runLoop();
 
     int made = 0;
-    auto clip = movie("clip.mp4", 10);
+    auto clip = movie("clip.mp4", 30);  // three seconds
     camera.setMovieSource([&] {
         ++made;
         return std::optional<std::filesystem::path>(clip);
@@ -201,12 +201,20 @@ TEST_F(PickerTest, ACameraForPhotosAndMoviesSwitchesToVideoAndRecordsTheClip) {
     EXPECT_LT(shutter(screen)->layer()->cornerRadius(), 33);
     loop().advance(2);
     EXPECT_TRUE(ui::testing::findLabel(*screen.view(), "00:00:02"));
-    ASSERT_TRUE(ui::testing::tap(*shutter(screen)));
+    EXPECT_TRUE(watcher->picked.empty());
+
+    // The clip the camera keeps is three seconds long: the time stops there
+    // and the recording ends with it, handing the clip over.
+    loop().advance(1);
     runLoop();
+    EXPECT_FALSE(picker->isCapturingVideo());
     ASSERT_EQ(watcher->picked.size(), 1u);
     EXPECT_EQ(watcher->picked[0].mediaType, media::kMediaTypeMovie);
     EXPECT_EQ(readBytes(watcher->picked[0].mediaURL), readBytes(clip));
     EXPECT_EQ(made, 1);
+    loop().advance(5);
+    runLoop();
+    EXPECT_EQ(watcher->picked.size(), 1u) << "one recording, one clip";
 }
 
 TEST_F(PickerTest, ARefusedCameraShowsNothingAndTakesNothing) {

@@ -185,7 +185,8 @@ TEST_F(KeyboardManagerTest, ItsToolbarStepsBetweenTheInputsOfTheWindowAndEndsThe
     ASSERT_TRUE(ui::testing::tap(*ui::testing::findButton(*window, "完成")));
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_FALSE(ui::testing::findButton(*window, "完成")) << "the toolbar goes with the keyboard";
+    base::RunLoop::main().advance(ui::Keyboard::kAnimationDuration);
+    EXPECT_FALSE(ui::testing::findButton(*window, "完成")) << "the toolbar goes down with the keyboard";
 }
 
 TEST_F(KeyboardManagerTest, ItsToolbarSettingsDecideWhetherItShowsAndInWhichColour) {

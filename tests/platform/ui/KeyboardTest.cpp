@@ -135,8 +135,62 @@ TEST_F(KeyboardKeysTest, ANumberPadShowsItsDigitsAndTypesThem) {
         EXPECT_EQ(second->text(), "708");
         ASSERT_TRUE(second->resignFirstResponder());
         base::RunLoop::main().runUntilIdle();
+        base::RunLoop::main().advance(ui::Keyboard::kAnimationDuration);
         EXPECT_FALSE(area()) << "the keys go with the keyboard";
     }
+}
+
+// The keys and the accessory come up from below the screen and go back down
+// over the duration and curve the notifications tell, so a bar riding on the
+// keyboard with them travels beside it.
+TEST_F(KeyboardKeysTest, TheKeyboardSlidesInAndOutWithTheDurationAndCurveItTells) {
+    auto toolbar = ui::makeView<ui::View>({0, 0, 320, 50});
+    first->setInputAccessoryView(toolbar);
+    auto rider = ui::makeView<ui::View>({0, 528, 320, 40});
+    window->addSubview(rider);
+    auto& loop = base::RunLoop::main();
+    const double step = ui::Keyboard::kAnimationDuration / 5;
+    auto ride = [&](double top) {
+        const auto& info = infos.back();
+        ASSERT_TRUE(info);
+        ui::View::animate(info->animationDuration, 0, info->animationOptions(),
+                          [&] { rider->setFrame({0, top - 40, 320, 40}); }, {});
+    };
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    ride(302);
+    ASSERT_TRUE(area());
+    EXPECT_EQ(area()->frame(), (gfx::Rect{0, 352, 320, 216}));
+    EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 302, 320, 50}));
+    for (int i = 1; i < 5; ++i) {
+        loop.advance(step);
+        const double shown = toolbar->presentation().frame().minY();
+        EXPECT_GT(shown, 302) << "rising, " << i;
+        EXPECT_LT(shown, 568) << "rising, " << i;
+        EXPECT_NEAR(area()->presentation().frame().minY(), shown + 50, 1e-9) << "the keys under the accessory";
+        EXPECT_NEAR(rider->presentation().frame().maxY(), shown, 1e-9) << "the bar rides on it";
+    }
+    loop.advance(step);
+    EXPECT_DOUBLE_EQ(toolbar->presentation().frame().minY(), 302);
+
+    ASSERT_TRUE(first->resignFirstResponder());
+    loop.runUntilIdle();
+    ride(568);
+    auto keys = area();
+    ASSERT_TRUE(keys) << "the keys go down with the keyboard";
+    for (int i = 1; i < 5; ++i) {
+        loop.advance(step);
+        const double shown = toolbar->presentation().frame().minY();
+        EXPECT_GT(shown, 302) << "falling, " << i;
+        EXPECT_LT(shown, 568) << "falling, " << i;
+        EXPECT_NEAR(keys->presentation().frame().minY(), shown + 50, 1e-9);
+        EXPECT_NEAR(rider->presentation().frame().maxY(), shown, 1e-9);
+        EXPECT_EQ(toolbar->superview(), window);
+    }
+    loop.advance(ui::Keyboard::kAnimationDuration);
+    EXPECT_FALSE(area());
+    EXPECT_FALSE(keys->superview());
+    EXPECT_FALSE(toolbar->superview()) << "gone once down";
 }
 
 TEST_F(KeyboardTest, RisingAndFallingPostFramesInScreenCoordinatesWithDurationAndCurve) {
@@ -185,6 +239,7 @@ TEST_F(KeyboardTest, TheAccessoryViewRidesOnTopAndCountsInTheFrame) {
     EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 302, 320, 50}));
     ASSERT_TRUE(first->resignFirstResponder());
     base::RunLoop::main().runUntilIdle();
+    base::RunLoop::main().advance(ui::Keyboard::kAnimationDuration);
     EXPECT_FALSE(toolbar->superview());
 }
 
