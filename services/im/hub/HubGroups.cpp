@@ -195,7 +195,9 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         auto id = info.groupId;
         auto& state = *g;
         groups_[id] = std::move(g);
-        enterGroup(state, r.user);
+        // The owner is an occupant, not one of the members.
+        state.info.occupants = {r.user};
+        accounts_.at(r.user)->groups.insert(id);
         for (const auto& name : invitees) {
             if (name == r.user || !accounts_.count(name)) continue;
             if (static_cast<int>(state.info.occupants.size()) >= state.info.groupSetting.groupMaxUsersCount) break;
