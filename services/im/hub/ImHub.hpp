@@ -95,11 +95,11 @@ public:
     // largest): a frame past it is taken for an upload, and refused by its
     // size before it is read when the account has no room for that much.
     static constexpr std::size_t kMaxRequestBytes = 2u << 20;
-    // Groups: members in one, and groups one account is in (its own
-    // included). Others put a member in at most this many groups on their
-    // own: past that, their invitations wait for the member's answer, and
-    // the member's invitations waiting are bounded as well. Non-buddies
-    // take at most half of it, one of them a tenth.
+    // Groups: the members of one, and the groups one account is in (its own
+    // included). Invitations are accepted automatically, but non-buddies put
+    // a member in half that many groups at most, one of them in a tenth;
+    // past that an invitation waits for the member's answer, and so many
+    // wait at most.
     static constexpr int kMaxGroupMembers = 2000;
     static constexpr std::size_t kGroupsPerAccount = 500;
     static constexpr std::size_t kInvitationsPerAccount = 500;
