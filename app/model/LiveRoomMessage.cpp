@@ -9,6 +9,7 @@
 #include "app/model/GiftCatalogue.hpp"
 #include "app/model/GiftModel.hpp"
 #include "app/model/MemberModel.hpp"
+#include "platform/base/Text.hpp"
 #include "services/im/ChatManager.hpp"
 #include "services/im/ImClient.hpp"
 
@@ -31,6 +32,21 @@ std::optional<long long> wholeAt(const base::Value& ext, const char* key) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
+}
+
+// A peer's name as the room shows it: without the characters no name shown
+// to others holds (a direction override would draw its letters in another
+// order, a line break would part the line).
+std::string shownName(std::string_view name) {
+    if (!base::text::hasControlCharacters(name)) return std::string(name);
+    std::string shown;
+    while (!name.empty()) {
+        const std::string character = base::text::firstCharacter(name);
+        if (character.empty()) break;
+        if (!base::text::hasControlCharacters(character)) shown += character;
+        name.remove_prefix(character.size());
+    }
+    return shown;
 }
 
 }  // namespace
@@ -97,7 +113,7 @@ LiveRoomMessage::Reading LiveRoomMessage::read(const im::ImMessage& message) {
     const std::string* nick = textAt(ext, "member_nick");
     const std::string* avatar = textAt(ext, "member_avatar");
     if (claimed && nick && avatar) {
-        Sender who{*claimed, *nick, *avatar, 0};
+        Sender who{*claimed, shownName(*nick), *avatar, 0};
         // The gift record has no member id; a wrong one only costs the page link.
         if (auto id = wholeAt(ext, "member_id"); id && *id > 0 && *id <= std::numeric_limits<int>::max()) {
             who.member_id = static_cast<int>(*id);
@@ -116,6 +132,7 @@ LiveRoomMessage::Reading LiveRoomMessage::read(const im::ImMessage& message) {
             return reading;
         }
         auto gift = makeRecord<GiftModel>(ext);
+        gift->member_nick = shownName(gift->member_nick);
         gift->gift_name = row->gift_name;
         gift->gift_image = row->gift_image;
         gift->gift_per_coin = row->gift_per_coin;

@@ -95,10 +95,24 @@ void GroupManager::groupCall(Value request, GroupDone done) {
     });
 }
 
-void GroupManager::fetchMyGroupsList(GroupsDone done) {
-    core_->callAsync(Value{{"op", "myGroups"}}, [this, done](const Value& reply, const ImErrorOpt& error) {
+void GroupManager::fetchMyGroupsList(GroupsDone done) { fetchMyGroupsFrom("", {}, 0, std::move(done)); }
+
+void GroupManager::fetchMyGroupsFrom(std::string cursor, std::vector<ImGroup> got, std::uint64_t place,
+                                     GroupsDone done) {
+    const bool first = cursor.empty();
+    Value request{{"op", "myGroups"}, {"cursor", std::move(cursor)}};
+    core_->callAsync(std::move(request), [this, first, got = std::move(got), place, done](
+                                             const Value& reply, const ImErrorOpt& error) mutable {
         std::vector<ImGroup> groups;
-        if (!error) groups = replaceCache(groupsFrom(reply.value("list", Value::array())), Transport::arrivalOf(reply));
+        if (!error) {
+            // Changes that came after the first page are kept over what later pages say.
+            if (first) place = Transport::arrivalOf(reply);
+            auto page = groupsFrom(reply.value("list", Value::array()));
+            got.insert(got.end(), page.begin(), page.end());
+            auto next = reply.value("cursor", std::string());
+            if (!next.empty() && !page.empty()) return fetchMyGroupsFrom(std::move(next), std::move(got), place, done);
+            groups = replaceCache(got, place);
+        }
         core_->emitChat([groups, error](ChatListener& l) { l.onGroupListUpdated(groups, error); });
         if (done) done(groups, error);
     });

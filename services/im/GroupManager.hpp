@@ -85,6 +85,9 @@ private:
     void uncache(const std::string& groupId, std::uint64_t place);
     std::vector<ImGroup> replaceCache(const std::vector<ImGroup>& groups, std::uint64_t place);
     void announceList();
+    // The member's groups come in pages: `got` holds those of the pages
+    // before, `place` the first page's arrival.
+    void fetchMyGroupsFrom(std::string cursor, std::vector<ImGroup> got, std::uint64_t place, GroupsDone done);
 
     std::shared_ptr<ClientCore> core_;
 };

@@ -76,7 +76,7 @@ inline constexpr int Banned = 1020;
 inline constexpr int RateLimited = 1021;
 // The receiver has as much waiting as it keeps from this sender: try later.
 inline constexpr int QueueFull = 1022;
-// The account's (or the service's) attachments are over their quota.
+// The account (or the service) holds as much as it may: attachments, groups, bans.
 inline constexpr int QuotaExceeded = 1023;
 inline constexpr int CallBusy = 1030;
 inline constexpr int ChatroomNotFound = 1040;

@@ -23,6 +23,7 @@
 #include "platform/base/Value.hpp"
 #include "services/im/transport/Frames.hpp"
 #include "tests/support/ChildProcess.hpp"
+#include "tests/support/LoopbackFrom.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
 namespace kovi::testing {
@@ -59,17 +60,8 @@ inline int launchImd(std::unique_ptr<ChildProcess>& process, ImdLaunch launch) {
 class HubLink {
   public:
     // From `from`, to 127.0.0.1:port.
-    explicit HubLink(int port, const char* from = "127.0.0.1")
-        : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &local.sin_addr);
-        sockaddr_in hub{};
-        hub.sin_family = AF_INET;
-        hub.sin_port = htons(static_cast<std::uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &hub.sin_addr);
-        const bool bound = ::bind(socket_.fd(), reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
-        connected_ = bound && ::connect(socket_.fd(), reinterpret_cast<sockaddr*>(&hub), sizeof hub) == 0;
+    explicit HubLink(int port, const char* from = "127.0.0.1") : socket_(connectLoopbackFrom(port, from)) {
+        connected_ = socket_.fd() >= 0;
         // A hub that never answers fails the call, not the whole test run.
         timeval wait{static_cast<time_t>(10 * kRealTimeAllowance), 0};
         ::setsockopt(socket_.fd(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
@@ -98,6 +90,9 @@ class HubLink {
         if (bytes) *bytes = im::frames::encode(frame).size();
         return frame;
     }
+
+    // Sends bytes as they are (a frame cut short, many frames at once); false when the link is gone.
+    bool sendRaw(std::string_view bytes) { return connected_ && im::frames::writeAll(socket_.fd(), bytes); }
 
     // The error code of a reply; 0 for a success, -1 for no reply at all.
     static int errorOf(const std::optional<base::Value>& reply) {

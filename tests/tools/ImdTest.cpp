@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "services/im/ImCodes.hpp"
 #include "services/im/Wire.hpp"
@@ -300,6 +301,12 @@ TEST_F(ImdTest, UploadsPastTheQuotaAreRefusedAndTheHubStaysSmall) {
         }
     }
     EXPECT_EQ(stored, static_cast<int>(im::ImHub::kAttachmentBytesPerAccount / im::ImHub::kMaxAttachmentBytes));
+    // It once said every upload goes a day after it was sent, where one never sent goes in ten minutes.
+    auto refusal = stranger.call(upload);
+    ASSERT_EQ(HubLink::errorOf(refusal), im::ImErrorCode::QuotaExceeded);
+    const auto why = (*refusal)["error"].value("description", std::string());
+    EXPECT_NE(why.find("10 minutes after it was made"), std::string::npos) << why;
+    EXPECT_NE(why.find("a day after its upload"), std::string::npos) << why;
     const auto grown = residentBytes() - std::min(before, residentBytes());
     if (kResidentSizeIsTheProgramsOwn) {
         EXPECT_LT(grown, im::ImHub::kAttachmentBytesPerAccount + 24 * kMegabyte)
@@ -383,6 +390,131 @@ TEST_F(ImdTest, NoTextTheHubKeepsHoldsControlCharacters) {
     ASSERT_EQ(HubLink::errorOf(listed), 0);
     ASSERT_EQ((*listed)["list"].size(), 1u) << listed->dump();
     EXPECT_EQ((*listed)["list"][0].value("subject", std::string()), "山水画友");
+}
+
+// A newly registered stranger's 10,000 groups (a subject of 64 characters,
+// a description of 512), each inviting a member, were all made in 4.4 s and
+// accepted for the member at once: the member's list of groups outgrew a
+// frame and the hub dropped the member's connection at each sign-in without
+// a word. Invitations are still accepted automatically, a friend's too.
+TEST_F(ImdTest, AStrangersTenThousandGroupsLeaveAMembersGroupListAnswering) {
+    start({"--account", "member:pw-member", "--account", "friend:pw-friend", "--friends", "member:friend"});
+    HubLink stranger(port, "127.0.0.2");
+    ASSERT_EQ(HubLink::errorOf(stranger.call(registration("stranger"))), 0);
+    ASSERT_EQ(HubLink::errorOf(stranger.call(login("stranger"))), 0);
+    std::string subject;
+    for (int i = 0; i < 64; ++i) subject += "组";
+    std::string description;
+    for (int i = 0; i < 512; ++i) description += "述";
+    auto group = [&](const std::string& name) {
+        return base::Value{{"op", "createGroup"}, {"subject", name}, {"description", description},
+                           {"invitees", {"member"}}, {"style", 0}, {"max", 200}, {"welcome", "欢迎"}};
+    };
+    int made = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const int code = HubLink::errorOf(stranger.call(group(subject)));
+        if (code == 0) {
+            ++made;
+        } else {
+            ASSERT_EQ(code, im::ImErrorCode::QuotaExceeded) << i;
+        }
+    }
+    EXPECT_EQ(made, static_cast<int>(im::ImHub::kGroupsPerAccount)) << "an account is in so many groups at most";
+    HubLink friendLink(port);
+    ASSERT_EQ(HubLink::errorOf(friendLink.call(login("friend"))), 0);
+    auto friends = friendLink.call(group("画友"));
+    ASSERT_EQ(HubLink::errorOf(friends), 0);
+    const auto friendsGroup = (*friends)["group"].value("id", std::string());
+
+    HubLink member(port);
+    ASSERT_EQ(HubLink::errorOf(member.call(login("member"))), 0);
+    std::vector<std::string> mine;
+    std::string cursor;
+    do {
+        auto page = member.call({{"op", "myGroups"}, {"cursor", cursor}});
+        ASSERT_EQ(HubLink::errorOf(page), 0) << "the member's list answers";
+        EXPECT_LE(im::frames::encode(*page).size(), im::ImHub::kPageBytes + 64 * 1024);
+        for (const auto& g : (*page)["list"]) mine.push_back(g.value("id", std::string()));
+        cursor = page->value("cursor", std::string());
+    } while (!cursor.empty());
+    EXPECT_EQ(mine.size(), im::ImHub::kGroupsByOneStranger + 1) << "the stranger put the member in a few groups";
+    EXPECT_NE(std::find(mine.begin(), mine.end(), friendsGroup), mine.end()) << "the friend's invitation was accepted";
+}
+
+// 20 signed-in sessions, each announcing a frame of 16 MB and sending one
+// byte of it, grew the hub by 320 MB until their sockets closed.
+TEST_F(ImdTest, FramesAnnouncedLargeCostTheHubOnlyTheBytesThatCame) {
+    std::vector<std::string> accounts = {"--account", "member:pw-member"};
+    constexpr int kSessions = 20;
+    for (int i = 0; i < kSessions; ++i) {
+        accounts.push_back("--account");
+        accounts.push_back("user-" + std::to_string(i) + ":pw-user-" + std::to_string(i));
+    }
+    start(accounts);
+    std::vector<std::unique_ptr<HubLink>> links;
+    for (int i = 0; i < kSessions; ++i) {
+        links.push_back(std::make_unique<HubLink>(port));
+        ASSERT_EQ(HubLink::errorOf(links.back()->call(login("user-" + std::to_string(i)))), 0);
+    }
+    const auto before = residentBytes();
+    for (auto& link : links) {
+        const std::uint32_t announced = im::frames::kMaxFrameBytes;
+        const char bytes[] = {static_cast<char>(announced >> 24), static_cast<char>(announced >> 16),
+                              static_cast<char>(announced >> 8), static_cast<char>(announced), '{'};
+        ASSERT_TRUE(link->sendRaw(std::string_view(bytes, sizeof bytes)));
+    }
+    // A request on another session is answered after the hub has met all of them.
+    HubLink member(port);
+    ASSERT_EQ(HubLink::errorOf(member.call(login("member"))), 0);
+    EXPECT_EQ(HubLink::errorOf(member.call({{"op", "myGroups"}})), 0);
+    const auto grown = residentBytes() - std::min(before, residentBytes());
+    if (kResidentSizeIsTheProgramsOwn) {
+        EXPECT_LT(grown, 16 * kMegabyte) << "the hub grew by " << grown / kMegabyte << " MB";
+    }
+}
+
+// A member's device that answered "offlineReceived" with "through" 0 again
+// and again got what waited sent again each time: 3,198 requests of about
+// 40 bytes made the hub send 537 MB in 4.1 s.
+TEST_F(ImdTest, AnAcknowledgementGivenAgainCostsTheHubNothing) {
+    start({"--account", "member:pw-member", "--account", "friend:pw-friend", "--friends", "member:friend"});
+    {
+        HubLink friendLink(port);
+        ASSERT_EQ(HubLink::errorOf(friendLink.call(login("friend"))), 0);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_EQ(HubLink::errorOf(friendLink.call(text("m" + std::to_string(i), "member", std::string(4000, 'x')))),
+                      0);
+        }
+    }
+    HubLink member(port);
+    ASSERT_EQ(HubLink::errorOf(member.call(login("member"))), 0);
+    std::size_t firstBytes = 0;
+    auto first = member.next(&firstBytes);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->value("ev", std::string()), "offline");
+    EXPECT_GT(firstBytes, 200u * 4000);
+
+    constexpr int kAgain = 200;
+    for (int i = 0; i < kAgain; ++i) {
+        ASSERT_TRUE(member.sendRaw(im::frames::encode({{"op", "offlineReceived"}, {"through", 0}, {"rid", 1000 + i}})));
+    }
+    std::size_t sent = 0;
+    for (int replies = 0; replies < kAgain;) {
+        std::size_t bytes = 0;
+        auto frame = member.next(&bytes);
+        ASSERT_TRUE(frame) << "after " << replies << " replies";
+        sent += bytes;
+        replies += frame->contains("re");
+    }
+    EXPECT_LT(sent, static_cast<std::size_t>(kAgain) * 100) << "the hub sent " << sent << " bytes";
+
+    // Taken whole, it leaves the hub.
+    EXPECT_EQ(HubLink::errorOf(member.call({{"op", "offlineReceived"}, {"through", (*first)["through"]}})), 0);
+    HubLink later(port);
+    ASSERT_EQ(HubLink::errorOf(later.call(login("member"))), 0);
+    auto nothing = later.next();
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE((*nothing)["messages"].empty()) << nothing->dump().substr(0, 200);
 }
 
 }  // namespace

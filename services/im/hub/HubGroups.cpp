@@ -2,6 +2,10 @@
 
 #include "services/im/hub/HubState.hpp"
 
+#include <functional>
+#include <limits>
+#include <utility>
+
 #include "platform/base/Text.hpp"
 
 namespace im {
@@ -12,6 +16,42 @@ namespace {
 // public groups carries both.
 constexpr std::size_t kMaxGroupSubject = 64;
 constexpr std::size_t kMaxGroupDescription = 512;
+
+base::Value tooManyNames() {
+    return hub::fail(ImErrorCode::InvalidArgument,
+                     "too many names: " + std::to_string(ImHub::kMaxGroupMembers) + " at most");
+}
+
+base::Value tooManyGroups() {
+    return hub::fail(ImErrorCode::QuotaExceeded, "you are in too many groups; leave or dissolve one first");
+}
+
+// Items `start` on of a list of `count`, as many as fit a frame and at most
+// `most`: the page, and where the next begins (`count` or past it when none is left).
+std::pair<base::Value, std::size_t> boundedPage(std::size_t start, std::size_t count, std::size_t most,
+                                                const std::function<base::Value(std::size_t)>& item) {
+    base::Value page = base::Value::array();
+    std::size_t bytes = 0;
+    std::size_t i = start;
+    for (; i < count && page.size() < most; ++i) {
+        base::Value one = item(i);
+        bytes += one.dump().size();
+        if (!page.empty() && bytes > ImHub::kPageBytes) break;
+        page.push_back(std::move(one));
+    }
+    return {std::move(page), i};
+}
+
+std::size_t cursorOf(const base::Value& request) {
+    const auto cursor = wire::str(request, "cursor");
+    return cursor.empty() ? 0 : static_cast<std::size_t>(std::strtoull(cursor.c_str(), nullptr, 10));
+}
+
+// The page size a request asks for; none (-1 or 0) asks for all that fit.
+std::size_t sizeOf(const base::Value& request) {
+    const auto size = wire::num(request, "size", -1);
+    return size <= 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(size);
+}
 
 }  // namespace
 
@@ -33,9 +73,62 @@ ImGroup ImHub::groupView(const GroupState& g, bool withMembers, const std::strin
     return out;
 }
 
+void ImHub::enterGroup(GroupState& g, const std::string& user, const std::string& placedBy) {
+    g.info.occupants.push_back(user);
+    g.info.members.push_back(user);
+    invitationGone(g, user);
+    if (auto acc = accounts_.find(user); acc != accounts_.end()) {
+        acc->second->groups.insert(g.info.groupId);
+        if (!placedBy.empty()) acc->second->placedBy[g.info.groupId] = placedBy;
+    }
+}
+
+void ImHub::invitationGone(GroupState& g, const std::string& user) {
+    if (!g.invitations.erase(user)) return;
+    if (auto acc = accounts_.find(user); acc != accounts_.end()) acc->second->invitedTo.erase(g.info.groupId);
+}
+
+bool ImHub::roomForGroup(const std::string& user) const {
+    auto acc = accounts_.find(user);
+    return acc == accounts_.end() || acc->second->groups.size() < kGroupsPerAccount;
+}
+
+ImHub::Placement ImHub::place(GroupState& g, const std::string& user, const std::string& inviter,
+                              bool waitsForAnswer) {
+    auto found = accounts_.find(user);
+    if (found == accounts_.end() || hub::contains(g.info.occupants, user)) return Placement::Refused;
+    Account& acc = *found->second;
+    bool mayPlace = !waitsForAnswer && roomForGroup(user);
+    if (mayPlace && !acc.buddies.count(inviter)) {
+        // A stranger's groups fill a bounded part of the member's list, so
+        // that no flood of them makes it useless.
+        std::size_t byStrangers = 0;
+        std::size_t byInviter = 0;
+        for (const auto& [group, by] : acc.placedBy) {
+            if (acc.buddies.count(by)) continue;
+            ++byStrangers;
+            if (by == inviter) ++byInviter;
+        }
+        mayPlace = byStrangers < kGroupsByStrangers && byInviter < kGroupsByOneStranger;
+    }
+    if (mayPlace) {
+        enterGroup(g, user, inviter);
+        return Placement::Joined;
+    }
+    if (g.invitations.count(user)) return Placement::Invited;
+    if (acc.invitedTo.size() >= kInvitationsPerAccount) return Placement::Refused;
+    g.invitations[user] = inviter;
+    acc.invitedTo.insert(g.info.groupId);
+    return Placement::Invited;
+}
+
 void ImHub::removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool tell) {
     hub::erase(g.info.occupants, user);
     hub::erase(g.info.members, user);
+    if (auto acc = accounts_.find(user); acc != accounts_.end()) {
+        acc->second->groups.erase(g.info.groupId);
+        acc->second->placedBy.erase(g.info.groupId);
+    }
     if (tell) {
         notify(user,
                Value{{"ev", "leftGroup"},
@@ -50,8 +143,9 @@ void ImHub::dropGroup(const std::string& id, const std::string& except) {
     if (it == groups_.end()) return;
     auto& g = *it->second;
     for (const auto& user : std::vector<std::string>(g.info.occupants)) {
-        if (user != except) removeFromGroup(g, user, ImGroupLeaveReason::Destroyed, true);
+        removeFromGroup(g, user, ImGroupLeaveReason::Destroyed, user != except);
     }
+    while (!g.invitations.empty()) invitationGone(g, g.invitations.begin()->first);
     groups_.erase(it);
 }
 
@@ -60,13 +154,20 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         return ok({{"group", wire::toJson(groupView(g, members, r.user))}});
     };
     if (r.op == "myGroups") {
-        Value list = Value::array();
-        for (const auto& [id, g] : groups_) {
-            if (hub::contains(g->info.occupants, r.user)) list.push_back(wire::toJson(groupView(*g, true, r.user)));
+        // In pages that fit a frame, whatever groups others put the member in:
+        // "cursor" is the last group of the page, empty on the last page.
+        const auto& mine = accounts_.at(r.user)->groups;
+        std::vector<const GroupState*> after;
+        for (auto it = mine.upper_bound(wire::str(r.body, "cursor")); it != mine.end(); ++it) {
+            if (auto g = groups_.find(*it); g != groups_.end()) after.push_back(g->second.get());
         }
-        return ok({{"list", list}});
+        auto [list, end] = boundedPage(0, after.size(), kMaxPageItems,
+                                       [&](std::size_t i) { return wire::toJson(groupView(*after[i], true, r.user)); });
+        const std::string cursor = end < after.size() ? after[end - 1]->info.groupId : std::string();
+        return ok({{"list", list}, {"cursor", cursor}});
     }
     if (r.op == "createGroup") {
+        if (!roomForGroup(r.user)) return tooManyGroups();
         auto g = std::make_unique<GroupState>();
         auto& info = g->info;
         info.groupId = newId("group-");
@@ -79,26 +180,28 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             return fail(ImErrorCode::InvalidArgument, "description too long");
         }
         info.owner = r.user;
-        info.occupants = {r.user};
         auto style = wire::num(r.body, "style");
         if (style < 0 || style > 3) return fail(ImErrorCode::InvalidArgument, "bad group style");
         info.groupSetting.groupStyle = static_cast<ImGroupStyle>(style);
-        info.groupSetting.groupMaxUsersCount = static_cast<int>(wire::num(r.body, "max", 200));
-        if (info.groupSetting.groupMaxUsersCount <= 0) return fail(ImErrorCode::InvalidArgument, "bad group size");
+        const auto most = wire::num(r.body, "max", 200);
+        if (most <= 0 || most > kMaxGroupMembers) {
+            return fail(ImErrorCode::InvalidArgument,
+                        "bad group size: from 1 to " + std::to_string(kMaxGroupMembers) + " members");
+        }
+        info.groupSetting.groupMaxUsersCount = static_cast<int>(most);
+        std::vector<std::string> invitees = wire::stringsFromJson(r.body.value("invitees", Value::array()));
+        if (invitees.size() > static_cast<std::size_t>(kMaxGroupMembers)) return tooManyNames();
         info.isPublic = style >= 2;
         auto id = info.groupId;
         auto& state = *g;
         groups_[id] = std::move(g);
-        std::vector<std::string> invitees = wire::stringsFromJson(r.body.value("invitees", Value::array()));
+        // The owner is an occupant, not one of the members.
+        state.info.occupants = {r.user};
+        accounts_.at(r.user)->groups.insert(id);
         for (const auto& name : invitees) {
             if (name == r.user || !accounts_.count(name)) continue;
             if (static_cast<int>(state.info.occupants.size()) >= state.info.groupSetting.groupMaxUsersCount) break;
-            if (accounts_.at(name)->autoAcceptInvitations) {
-                state.info.occupants.push_back(name);
-                state.info.members.push_back(name);
-            } else {
-                state.invitations[name] = r.user;
-            }
+            place(state, name, r.user, !accounts_.at(name)->autoAcceptInvitations);
         }
         for (const auto& name : invitees) {
             if (hub::contains(state.info.occupants, name)) {
@@ -118,14 +221,10 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         for (const auto& [id, g] : groups_) {
             if (g->info.isPublic) list.push_back(g.get());
         }
-        std::size_t start = 0;
-        if (auto cursor = wire::str(r.body, "cursor"); !cursor.empty()) {
-            start = static_cast<std::size_t>(std::strtoull(cursor.c_str(), nullptr, 10));
-        }
-        auto size = wire::num(r.body, "size", -1);
-        std::size_t end = size <= 0 ? list.size() : std::min(list.size(), start + static_cast<std::size_t>(size));
-        Value page = Value::array();
-        for (std::size_t i = start; i < end; ++i) page.push_back(wire::toJson(groupView(*list[i], false, r.user)));
+        // A page fits a frame however many groups are public.
+        auto [page, end] = boundedPage(cursorOf(r.body), list.size(), sizeOf(r.body), [&](std::size_t i) {
+            return wire::toJson(groupView(*list[i], false, r.user));
+        });
         return ok({{"list", page}, {"cursor", end < list.size() ? std::to_string(end) : std::string()}});
     }
     if (r.op != "groupInfo" && r.op != "joinGroup" && r.op != "applyGroup" && r.op != "acceptApplication" &&
@@ -143,6 +242,7 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
     bool isOwner = info.owner == r.user;
     bool isMember = hub::contains(info.occupants, r.user);
     auto names = wire::stringsFromJson(r.body.value("names", Value::array()));
+    if (names.size() > static_cast<std::size_t>(kMaxGroupMembers)) return tooManyNames();
     auto full = [&] { return static_cast<int>(info.occupants.size()) >= info.groupSetting.groupMaxUsersCount; };
 
     if (r.op == "groupInfo") {
@@ -160,8 +260,8 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
         if (!isMember) {
             if (full()) return fail(ImErrorCode::GroupFull, "group is full");
-            info.occupants.push_back(r.user);
-            info.members.push_back(r.user);
+            if (!roomForGroup(r.user)) return tooManyGroups();
+            enterGroup(g, r.user);
         }
         return groupReply(g, false);
     }
@@ -191,8 +291,10 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             return ok();
         }
         if (full()) return fail(ImErrorCode::GroupFull, "group is full");
-        info.occupants.push_back(applicant);
-        info.members.push_back(applicant);
+        if (!roomForGroup(applicant)) {
+            return fail(ImErrorCode::QuotaExceeded, "the applicant is in too many groups");
+        }
+        enterGroup(g, applicant);
         notify(applicant, Value{{"ev", "applicationAccepted"}, {"group", wire::toJson(groupView(g, true, applicant))}},
                r.user);
         return ok();
@@ -203,17 +305,17 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (hub::contains(info.bans, r.user)) return fail(ImErrorCode::Banned, "banned from group");
         if (!isMember) {
             if (full()) return fail(ImErrorCode::GroupFull, "group is full");
-            info.occupants.push_back(r.user);
-            info.members.push_back(r.user);
+            if (!roomForGroup(r.user)) return tooManyGroups();
+            enterGroup(g, r.user);
         }
-        g.invitations.erase(inv);
+        invitationGone(g, r.user);
         return groupReply(g, true);
     }
     if (r.op == "declineInvitation") {
         auto inv = g.invitations.find(r.user);
         if (inv == g.invitations.end()) return fail(ImErrorCode::NotFound, "no such invitation");
         auto inviter = inv->second;
-        g.invitations.erase(inv);
+        invitationGone(g, r.user);
         notify(inviter, Value{{"ev", "invitationDeclined"}, {"groupId", id}, {"invitee", r.user},
                               {"reason", wire::str(r.body, "reason")}},
                r.user);
@@ -237,11 +339,19 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
             if (!accounts_.count(name) || hub::contains(info.occupants, name)) continue;
             if (full()) return fail(ImErrorCode::GroupFull, "group is full");
             hub::erase(info.bans, name);
-            info.occupants.push_back(name);
-            info.members.push_back(name);
-            notify(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(g, true, name))},
-                               {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}},
-                   r.user);
+            switch (place(g, name, r.user, false)) {
+            case Placement::Joined:
+                notify(name, Value{{"ev", "joinedByInvitation"}, {"group", wire::toJson(groupView(g, true, name))},
+                                   {"inviter", r.user}, {"message", wire::str(r.body, "welcome")}},
+                       r.user);
+                break;
+            case Placement::Invited:
+                notify(name, Value{{"ev", "groupInvitation"}, {"groupId", id}, {"inviter", r.user},
+                                   {"message", wire::str(r.body, "welcome")}},
+                       r.user);
+                break;
+            case Placement::Refused: break;
+            }
         }
         return groupReply(g);
     }
@@ -249,7 +359,13 @@ ImHub::Reply ImHub::handleGroup(Request& r) {
         if (!isOwner) return fail(ImErrorCode::PermissionDenied, "only the owner removes members");
         for (const auto& name : names) {
             if (name == info.owner) continue;
-            if (r.op == "ban" && !hub::contains(info.bans, name)) info.bans.push_back(name);
+            if (r.op == "ban" && accounts_.count(name) && !hub::contains(info.bans, name)) {
+                // Every member's view of the group holds its bans.
+                if (info.bans.size() >= static_cast<std::size_t>(kMaxGroupMembers)) {
+                    return fail(ImErrorCode::QuotaExceeded, "too many bans; release one first");
+                }
+                info.bans.push_back(name);
+            }
             if (hub::contains(info.occupants, name)) removeFromGroup(g, name, ImGroupLeaveReason::BeRemoved, true);
         }
         return groupReply(g);
@@ -340,16 +456,9 @@ ImHub::Reply ImHub::handleRoom(Request& r) {
         return ok();
     }
     if (r.op == "roomInfo") return ok({{"room", view()}});
-    // Occupants: a size of -1 (or 0) asks for all of them in one page.
-    std::size_t start = 0;
-    if (auto cursor = wire::str(r.body, "cursor"); !cursor.empty()) {
-        start = static_cast<std::size_t>(std::strtoull(cursor.c_str(), nullptr, 10));
-    }
-    auto size = wire::num(r.body, "size", -1);
-    std::size_t end = size <= 0 ? room.occupants.size()
-                                : std::min(room.occupants.size(), start + static_cast<std::size_t>(size));
-    Value page = Value::array();
-    for (std::size_t i = start; i < end; ++i) page.push_back(room.occupants[i]);
+    // Occupants: a size of -1 (or 0) asks for as many as fit a frame.
+    auto [page, end] = boundedPage(cursorOf(r.body), room.occupants.size(), sizeOf(r.body),
+                                   [&](std::size_t i) { return Value(room.occupants[i]); });
     return ok({{"list", page}, {"cursor", end < room.occupants.size() ? std::to_string(end) : std::string()}});
 }
 

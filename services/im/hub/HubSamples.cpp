@@ -48,12 +48,11 @@ bool ImHub::addSampleGroup(const ImGroup& group) {
         group.groupSetting.groupMaxUsersCount > 0 ? group.groupSetting.groupMaxUsersCount : 200;
     info.isPublic = group.groupSetting.groupStyle == ImGroupStyle::PublicJoinNeedApproval ||
                     group.groupSetting.groupStyle == ImGroupStyle::PublicOpenJoin;
-    heldAccount(group.owner);
+    heldAccount(group.owner).groups.insert(info.groupId);
     for (const auto& member : group.members) {
         if (member.empty() || hub::contains(info.occupants, member)) continue;
         heldAccount(member);
-        info.occupants.push_back(member);
-        info.members.push_back(member);
+        enterGroup(*state, member);
     }
     groups_[info.groupId] = std::move(state);
     return true;

@@ -36,6 +36,11 @@ struct ImHub::Account {
     ImPushOptions push{ImPushDisplayStyle::SimpleBanner, {}, ImPushNoDisturbStatus::Off, -1, -1};
     std::set<std::string> ignoredGroups;
     std::set<std::string> blockedGroups;
+    // The groups it is in; those others put it in, with who did; the groups
+    // whose invitations wait for its answer.
+    std::set<std::string> groups;
+    std::map<std::string, std::string> placedBy;
+    std::set<std::string> invitedTo;
     // What waits for the next sign-in, oldest first, and its bytes.
     std::deque<Waiting> offline;
     std::size_t offlineBytes = 0;
@@ -64,6 +69,9 @@ struct ImHub::Connection {
     std::string address;
     std::string user;
     std::string device;
+    // The last waiting event sent on this connection: what follows goes once
+    // the client has taken all of it.
+    std::uint64_t waitingSent = 0;
 };
 
 struct ImHub::GroupState {

@@ -14,7 +14,36 @@ namespace {
 // How often uploads past their time are looked for.
 constexpr double kUploadSweepSeconds = 60;
 
+// The fewest bytes `base64Bytes` of base64 decode to.
+std::size_t leastDecodedSize(std::size_t base64Bytes) {
+    const std::size_t least = base64Bytes / 4 * 3;
+    return least > 2 ? least - 2 : 0;
+}
+
 }  // namespace
+
+std::optional<ImHub::Reply> ImHub::uploadRefused(const std::string& owner, std::size_t size) {
+    if (size > kMaxAttachmentBytes) return fail(ImErrorCode::MessageTooLarge, "attachment too large");
+    // What is past its time makes room first.
+    sweepUploads();
+    const bool byClient = !accounts_.at(owner)->managed;
+    size = std::max(size, kLeastUploadBytes);
+    auto mine = uploadedBy_.find(owner);
+    if ((mine == uploadedBy_.end() ? 0 : mine->second) + size > kAttachmentBytesPerAccount) {
+        return fail(ImErrorCode::QuotaExceeded,
+                    "this account's attachments are over their quota; an upload no message was sent with goes "
+                    "10 minutes after it was made, one that was sent a day after its upload or after a receiver "
+                    "who was away got it");
+    }
+    if (byClient && uploadedByClients_ + size > kAttachmentBytesInAll / 2) {
+        return fail(ImErrorCode::QuotaExceeded,
+                    "attachments of accounts that clients registered are over their share; try again later");
+    }
+    if (uploaded_ + size > kAttachmentBytesInAll) {
+        return fail(ImErrorCode::QuotaExceeded, "the service keeps no more attachments now; try again later");
+    }
+    return std::nullopt;
+}
 
 ImHub::Reply ImHub::upload(Request& r) {
     auto data = r.body.find("data");
@@ -23,48 +52,38 @@ ImHub::Reply ImHub::upload(Request& r) {
     }
     const auto& text = data->get_ref<const std::string&>();
     const std::string& owner = r.user;
-    const bool byClient = !accounts_.at(owner)->managed;
-    // What is past its time makes room first.
-    sweepUploads();
-    auto refused = [&](std::size_t size) -> std::optional<Reply> {
-        if (size > kMaxAttachmentBytes) return fail(ImErrorCode::MessageTooLarge, "attachment too large");
-        auto mine = uploadedBy_.find(owner);
-        if ((mine == uploadedBy_.end() ? 0 : mine->second) + size > kAttachmentBytesPerAccount) {
-            return fail(ImErrorCode::QuotaExceeded,
-                        "this account's attachments are over their quota; each goes a day after it was sent");
-        }
-        if (byClient && uploadedByClients_ + size > kAttachmentBytesInAll / 2) {
-            return fail(
-                ImErrorCode::QuotaExceeded,
-                "attachments of accounts that clients registered are over their share; try again later");
-        }
-        if (uploaded_ + size > kAttachmentBytesInAll) {
-            return fail(ImErrorCode::QuotaExceeded,
-                        "the service keeps no more attachments now; try again later");
-        }
-        return std::nullopt;
-    };
     // Refused by its size alone before it is decoded.
-    const std::size_t least = text.size() / 4 * 3;
-    if (auto no = refused(least > 2 ? least - 2 : 0)) return *no;
+    if (auto no = uploadRefused(owner, leastDecodedSize(text.size()))) return *no;
     auto bytes = wire::base64Decode(text);
     if (!bytes) return fail(ImErrorCode::InvalidArgument, "attachment is not base64");
-    if (auto no = refused(bytes->size())) return *no;
+    if (auto no = uploadRefused(owner, bytes->size())) return *no;
     const double now = loop_.now();
     Upload upload;
     upload.owner = owner;
-    upload.byClient = byClient;
+    upload.byClient = !accounts_.at(owner)->managed;
     upload.uploaded = now;
     upload.keepUntil = now + kUnsentAttachmentSeconds;
     upload.bytes = std::move(*bytes);
-    const auto size = upload.bytes.size();
-    uploadedBy_[owner] += size;
-    if (byClient) uploadedByClients_ += size;
-    uploaded_ += size;
+    upload.counted = std::max(upload.bytes.size(), kLeastUploadBytes);
+    uploadedBy_[owner] += upload.counted;
+    if (upload.byClient) uploadedByClients_ += upload.counted;
+    uploaded_ += upload.counted;
     auto id = newToken().substr(0, 24);
     uploads_.emplace(id, std::move(upload));
     sweepLater();
     return ok({{"url", attachmentBase_ + id}});
+}
+
+std::optional<base::Value> ImHub::frameRefused(ConnectionId id, std::size_t bytes) {
+    if (bytes <= kMaxRequestBytes) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto c = connections_.find(id);
+    if (c == connections_.end() || c->second->user.empty()) {
+        return fail(ImErrorCode::NotLoggedIn, "not logged in");
+    }
+    // Only an upload is larger: its data takes all but a little of the frame.
+    constexpr std::size_t kRequestAroundData = 1024;
+    return uploadRefused(c->second->user, leastDecodedSize(bytes - std::min(bytes, kRequestAroundData)));
 }
 
 void ImHub::attachmentsReferred(const ImMessage& message) {
@@ -107,7 +126,7 @@ void ImHub::sweepLater() {
 }
 
 void ImHub::forgetUpload(std::map<std::string, Upload>::iterator it) {
-    const auto size = it->second.bytes.size();
+    const auto size = it->second.counted;
     if (auto mine = uploadedBy_.find(it->second.owner); mine != uploadedBy_.end()) {
         mine->second -= std::min(mine->second, size);
         if (mine->second == 0) uploadedBy_.erase(mine);

@@ -67,10 +67,12 @@ bool ImHub::wait(const std::string& user, Value event, const Cause& cause) {
 
 void ImHub::sendWaiting(const std::string& user, ConnectionId to) {
     auto& acc = *accounts_.at(user);
+    auto& connection = *connections_.at(to);
     Value messages = Value::array();
     std::size_t bytes = 0;
     std::uint64_t through = 0;
-    auto it = acc.offline.begin();
+    auto it = std::find_if(acc.offline.begin(), acc.offline.end(),
+                           [&](const Waiting& w) { return w.seq > connection.waitingSent; });
     for (; it != acc.offline.end(); ++it) {
         if (bytes > 0 && bytes + it->bytes > kWaitingFrameBytes) break;
         bytes += it->bytes;
@@ -84,7 +86,10 @@ void ImHub::sendWaiting(const std::string& user, ConnectionId to) {
     // "through" is what the client answers with once it has kept all this;
     // "more" says another frame follows that answer.
     Value frame{{"ev", "offline"}, {"messages", std::move(messages)}, {"more", it != acc.offline.end()}};
-    if (through) frame["through"] = through;
+    if (through) {
+        frame["through"] = through;
+        connection.waitingSent = through;
+    }
     if (!acc.missed.empty()) {
         frame["missed"] = acc.missed;
         acc.missed.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.hpp"
+#include "platform/base/Text.hpp"
 #include "services/im/hub/HubState.hpp"
 
 namespace im {
@@ -71,6 +72,14 @@ Value ImHub::handle(ConnectionId id, const Value& body) {
 
 // ---- sessions ----
 
+bool ImHub::byClient(ConnectionId id) const {
+    std::lock_guard lock(mutex_);
+    auto c = connections_.find(id);
+    if (c == connections_.end() || c->second->user.empty()) return true;
+    auto account = accounts_.find(c->second->user);
+    return account == accounts_.end() || !account->second->managed;
+}
+
 ImHub::Reply ImHub::handleSession(Request& r) {
     if (r.op == "register") return registerAccount(r);
     if (r.op == "adminRegister") return adminRegister(r);
@@ -91,8 +100,12 @@ ImHub::Reply ImHub::handleSession(Request& r) {
     }
     if (r.op == "upload") return upload(r);
     if (r.op == "offlineReceived") {
-        waitingTaken(r.user, static_cast<std::uint64_t>(std::max<std::int64_t>(0, wire::num(r.body, "through"))));
-        if (!accounts_.at(r.user)->offline.empty()) sendWaiting(r.user, r.connection);
+        const auto through = static_cast<std::uint64_t>(std::max<std::int64_t>(0, wire::num(r.body, "through")));
+        waitingTaken(r.user, through);
+        // The next frame goes once the client has taken the last one whole: an
+        // answer given again, or for an older frame, sends nothing.
+        auto& c = *connections_.at(r.connection);
+        if (through >= c.waitingSent && !accounts_.at(r.user)->offline.empty()) sendWaiting(r.user, r.connection);
         return ok();
     }
     return nullptr;
@@ -102,6 +115,10 @@ ImHub::Reply ImHub::registerAccount(Request& r) {
     auto user = wire::str(r.body, "user");
     auto password = wire::str(r.body, "password");
     if (user.empty() || password.empty()) return fail(ImErrorCode::InvalidArgument, "empty user or password");
+    if (base::text::length(user) > kMaxUserNameCharacters) {
+        return fail(ImErrorCode::InvalidArgument,
+                    "user name too long: at most " + std::to_string(kMaxUserNameCharacters) + " characters");
+    }
     // A name held for the administrator is taken too: whoever registered it
     // first would otherwise be the member it was held for.
     if (accounts_.count(user)) return fail(ImErrorCode::NameTaken, "user name taken");
@@ -178,6 +195,7 @@ ImHub::Reply ImHub::login(Request& r, bool resume) {
     endSessions(user, "otherDevice", r.connection);
     c.user = user;
     c.device = device;
+    c.waitingSent = 0;
     acc.everLoggedIn = true;
     sendWaiting(user, r.connection);
     return ok({{"user", user}, {"token", token}});
@@ -286,7 +304,14 @@ void ImHub::createAccount(const std::string& user, const std::string& password) 
     if (account && account->held) {
         account->held = false;
     } else {
-        account = std::make_unique<Account>();
+        auto fresh = std::make_unique<Account>();
+        // The groups that name it keep it.
+        if (account) {
+            fresh->groups = std::move(account->groups);
+            fresh->placedBy = std::move(account->placedBy);
+            fresh->invitedTo = std::move(account->invitedTo);
+        }
+        account = std::move(fresh);
     }
     account->password = password;
     account->managed = true;

@@ -84,8 +84,31 @@ public:
     static constexpr double kUnsentAttachmentSeconds = 600;
     static constexpr double kAttachmentSeconds = 86400;
     static constexpr double kLongestAttachmentSeconds = 7 * 86400;
+    // An upload counts against the quotas as at least this many bytes, so
+    // that tiny ones cannot pile up past what the hub keeps for each.
+    static constexpr std::size_t kLeastUploadBytes = 4096;
     // Texts in requests (names, subjects, reasons, passwords...) are at most this long.
     static constexpr std::size_t kMaxTextBytes = kMaxMessageBytes;
+    // A name a client registers is at most this many characters: names fill every list of members.
+    static constexpr std::size_t kMaxUserNameCharacters = 64;
+    // Requests but uploads are at most this large (a call's video frame is the
+    // largest): a frame past it is taken for an upload, and refused by its
+    // size before it is read when the account has no room for that much.
+    static constexpr std::size_t kMaxRequestBytes = 2u << 20;
+    // Groups: the members of one, and the groups one account is in (its own
+    // included). Invitations are accepted automatically, but non-buddies put
+    // a member in half that many groups at most, one of them in a tenth;
+    // past that an invitation waits for the member's answer, and so many
+    // wait at most.
+    static constexpr int kMaxGroupMembers = 2000;
+    static constexpr std::size_t kGroupsPerAccount = 500;
+    static constexpr std::size_t kInvitationsPerAccount = 500;
+    static constexpr std::size_t kGroupsByStrangers = kGroupsPerAccount / 2;
+    static constexpr std::size_t kGroupsByOneStranger = kGroupsPerAccount / 10;
+    // A list that could outgrow a frame (the member's groups, public groups,
+    // a room's occupants) comes in pages of about this many bytes at most.
+    static constexpr std::size_t kPageBytes = 1u << 20;
+    static constexpr std::size_t kMaxPageItems = 200;
 
     explicit ImHub(base::RunLoop& loop = base::RunLoop::main());
     ~ImHub();
@@ -98,6 +121,12 @@ public:
     void disconnect(ConnectionId id);
     // Whether the connection has signed in to an account.
     bool isSignedIn(ConnectionId id) const;
+    // Whether no account is signed in on the connection, or one a client registered.
+    bool byClient(ConnectionId id) const;
+    // The reply to a frame of `bytes` refused by its size before it is read:
+    // one larger than any request but an upload is held to the account's
+    // upload quota. Nothing when it may come.
+    std::optional<base::Value> frameRefused(ConnectionId id, std::size_t bytes);
     base::Value handle(ConnectionId id, const base::Value& request);
     // The loop its timed work runs on.
     base::RunLoop& runLoop() const { return loop_; }
@@ -176,6 +205,7 @@ private:
         std::string bytes;
         std::string owner;
         bool byClient = false;  // the owner is an account a client registered
+        std::size_t counted = 0;  // against the quotas
         double uploaded = 0;
         double keepUntil = 0;
         int waiting = 0;  // messages waiting for their receivers that refer to it
@@ -213,7 +243,8 @@ private:
     // Delivers to live connections only: nothing waits (rooms, calls, updates).
     void deliverLive(const std::string& user, base::Value event);
     bool wait(const std::string& user, base::Value event, const Cause& cause);
-    // The next frame of what waits for `user`, on connection `to`.
+    // The next frame of what waits for `user` on connection `to`: what it
+    // was not sent yet.
     void sendWaiting(const std::string& user, ConnectionId to);
     // The client took what waits up to `through`: it leaves the queue.
     void waitingTaken(const std::string& user, std::uint64_t through);
@@ -224,6 +255,8 @@ private:
     bool routeMessage(const std::string& to, const base::Value& wireMessage, const Cause& cause,
                       const std::string& chatter);
     Reply upload(Request& r);
+    // Why an upload of `size` bytes by `owner` cannot be kept, or nothing.
+    std::optional<Reply> uploadRefused(const std::string& owner, std::size_t size);
     // A message that refers to uploads keeps them longer.
     void attachmentsReferred(const ImMessage& message);
     void sweepUploads();
@@ -236,6 +269,16 @@ private:
 
     ImGroup groupView(const GroupState& g, bool withMembers, const std::string& viewer) const;
     void removeFromGroup(GroupState& g, const std::string& user, ImGroupLeaveReason reason, bool tell);
+    // Puts the user in the group (`placedBy` another who put it there).
+    void enterGroup(GroupState& g, const std::string& user, const std::string& placedBy = {});
+    // Whether the account may be in one more group.
+    bool roomForGroup(const std::string& user) const;
+    // What becomes of `inviter` putting `user` in the group: in at once
+    // (invitations accepted automatically, within the share of those who
+    // put others in groups), an invitation that waits, or neither.
+    enum class Placement { Joined, Invited, Refused };
+    Placement place(GroupState& g, const std::string& user, const std::string& inviter, bool waitsForAnswer);
+    void invitationGone(GroupState& g, const std::string& user);
     // A notice of what changed (a buddy, a group); one that cannot wait is
     // left out: the member reads the lists again at sign-in.
     void notify(const std::string& user, base::Value event, const std::string& sender);

@@ -57,23 +57,29 @@ std::uint32_t bodyLength(const unsigned char* header) {
     return length > kMaxFrameBytes ? 0 : length;
 }
 
-ReadResult parseBody(std::string_view body, base::Value& out) {
+}  // namespace
+
+ReadResult parse(std::string_view body, base::Value& out) {
     auto parsed = wire::parse(body);
     if (!parsed || !parsed->is_object()) return ReadResult::Malformed;
     out = std::move(*parsed);
     return ReadResult::Frame;
 }
 
-}  // namespace
-
-ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes) {
+ReadResult readHeader(int fd, std::uint32_t& length) {
     unsigned char header[kHeaderBytes];
     if (!readExactly(fd, reinterpret_cast<char*>(header), kHeaderBytes)) return ReadResult::Closed;
-    std::uint32_t length = bodyLength(header);
-    if (length == 0 || length > maxBytes) return ReadResult::Malformed;
+    length = bodyLength(header);
+    return length == 0 ? ReadResult::Malformed : ReadResult::Frame;
+}
+
+ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes) {
+    std::uint32_t length = 0;
+    if (auto header = readHeader(fd, length); header != ReadResult::Frame) return header;
+    if (length > maxBytes) return ReadResult::Malformed;
     std::string body(length, '\0');
     if (!readExactly(fd, body.data(), length)) return ReadResult::Closed;
-    return parseBody(body, out);
+    return parse(body, out);
 }
 
 ReadResult decode(std::string_view& bytes, base::Value& out) {
@@ -83,7 +89,7 @@ ReadResult decode(std::string_view& bytes, base::Value& out) {
     if (bytes.size() - kHeaderBytes < length) return ReadResult::Closed;
     auto body = bytes.substr(kHeaderBytes, length);
     bytes.remove_prefix(kHeaderBytes + length);
-    return parseBody(body, out);
+    return parse(body, out);
 }
 
 std::string encode(const base::Value& frame) {

@@ -19,6 +19,11 @@ enum class ReadResult { Frame, Closed, Malformed };
 
 // A frame larger than `maxBytes` is malformed, and none of it is read.
 ReadResult read(int fd, base::Value& out, std::uint32_t maxBytes = kMaxFrameBytes);
+// Reads a frame's header only: the length of the body that follows, which
+// makes it Malformed when it is 0 or past kMaxFrameBytes.
+ReadResult readHeader(int fd, std::uint32_t& length);
+// A frame's body, read: Malformed when it is not one JSON object.
+ReadResult parse(std::string_view body, base::Value& out);
 // Takes the first frame off `bytes`, the bytes of a link as they arrived:
 // Closed when they end before the frame does (nothing is taken then).
 ReadResult decode(std::string_view& bytes, base::Value& out);

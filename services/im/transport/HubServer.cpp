@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <map>
 #include <condition_variable>
 #include <deque>
 
@@ -41,6 +44,9 @@ struct HubServer::Conn : HubConnection {
     // The client's address.
     std::string address;
     std::atomic<bool> open{true};
+    // Frames read so far, and the one read in part that has a time limit (0: none).
+    std::uint64_t frameSerial = 0;
+    std::atomic<std::uint64_t> partFrame{0};
     // While this connection's own request is handled, events for it wait until
     // the reply has gone out, so a reply always precedes what it caused.
     std::atomic<std::thread::id> handling{};
@@ -87,8 +93,8 @@ struct HubServer::Conn : HubConnection {
         }
         drop();
     }
-    void send(const Value& frame) {
-        std::string packet = frames::encode(frame);
+    void send(const Value& frame) { sendPacket(frames::encode(frame)); }
+    void sendPacket(std::string packet) {
         if (packet.empty()) return drop();
         {
             std::lock_guard lock(queueMutex);
@@ -129,12 +135,60 @@ struct HubServer::Conn : HubConnection {
     }
 };
 
+// The bytes of frames read in part, by whose they are.
+struct HubServer::PartFrames {
+    static_assert(kPartFramesBytesPerAddress >= frames::kMaxFrameBytes, "a frame from any address can be whole");
+    std::mutex mutex;
+    std::condition_variable room;
+    std::size_t inAll = 0;
+    std::size_t ofClients = 0;
+    std::map<std::string, std::size_t> byAddress;
+
+    bool fits(const std::string& address, bool byClient, std::size_t n) const {
+        if (inAll + n > kPartFramesBytes) return false;
+        if (!byClient) return true;
+        auto mine = byAddress.find(address);
+        return ofClients + n <= kPartFramesBytesOfClients &&
+               (mine == byAddress.end() ? 0 : mine->second) + n <= kPartFramesBytesPerAddress;
+    }
+    // Room for `n` more bytes of the connection's frame, once there is some;
+    // false when the connection ended meanwhile.
+    bool take(const Conn& conn, bool byClient, std::size_t n) {
+        std::unique_lock lock(mutex);
+        while (!fits(conn.address, byClient, n)) {
+            if (!conn.open) return false;
+            room.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        inAll += n;
+        if (byClient) {
+            ofClients += n;
+            byAddress[conn.address] += n;
+        }
+        return true;
+    }
+    void give(const Conn& conn, bool byClient, std::size_t n) {
+        if (n == 0) return;
+        {
+            std::lock_guard lock(mutex);
+            inAll -= n;
+            if (byClient) {
+                ofClients -= n;
+                auto mine = byAddress.find(conn.address);
+                mine->second -= n;
+                if (mine->second == 0) byAddress.erase(mine);
+            }
+        }
+        room.notify_all();
+    }
+};
+
 struct HubServer::Http {
     httplib::Server server;
     std::thread thread;
 };
 
-HubServer::HubServer(std::shared_ptr<ImHub> hub) : hub_(std::move(hub)) {}
+HubServer::HubServer(std::shared_ptr<ImHub> hub)
+    : hub_(std::move(hub)), partFrames_(std::make_unique<PartFrames>()) {}
 
 HubServer::~HubServer() { stop(); }
 
@@ -193,6 +247,11 @@ void HubServer::stop() {
 std::size_t HubServer::connectionCount() const {
     std::lock_guard lock(mutex_);
     return conns_.size();
+}
+
+std::size_t HubServer::partFrameBytes() const {
+    std::lock_guard lock(partFrames_->mutex);
+    return partFrames_->inAll;
 }
 
 std::shared_ptr<HubServer::Conn> HubServer::oldestWaitingLocked(const std::string* address) const {
@@ -282,9 +341,7 @@ void HubServer::acceptLoop() {
 void HubServer::serve(std::shared_ptr<Conn> conn) {
     for (;;) {
         Value frame;
-        // Until it signs in, a link sends small frames only.
-        const auto limit = hub_->isSignedIn(conn->id) ? frames::kMaxFrameBytes : frames::kMaxFrameBytesBeforeLogin;
-        auto result = frames::read(conn->socket.fd(), frame, limit);
+        auto result = readFrame(conn, frame);
         if (result == frames::ReadResult::Malformed) {
             base::logWarning("imd: malformed frame; dropping that connection");
             break;
@@ -296,7 +353,16 @@ void HubServer::serve(std::shared_ptr<Conn> conn) {
         Value reply = hub_->handle(conn->id, frame);
         conn->handling = std::thread::id();
         reply["re"] = requestId;
-        conn->send(reply);
+        std::string packet = frames::encode(reply);
+        if (packet.empty()) {
+            // Lists that can grow come in pages; should any answer still
+            // outgrow a frame, the client is told so rather than dropped.
+            base::logWarning("imd: an answer too large for a frame was refused");
+            packet = frames::encode(Value{
+                {"error", wire::toJson(ImError{ImErrorCode::MessageTooLarge, "the answer is too large for one frame"})},
+                {"re", requestId}});
+        }
+        conn->sendPacket(std::move(packet));
         std::vector<Value> deferred;
         deferred.swap(conn->deferred);
         for (const auto& event : deferred) conn->send(event);
@@ -306,6 +372,90 @@ void HubServer::serve(std::shared_ptr<Conn> conn) {
     hub_->disconnect(conn->id);
     std::lock_guard lock(mutex_);
     std::erase(conns_, conn);
+}
+
+namespace {
+
+// The request id at the end of a request's bytes (a client adds it last),
+// or null.
+Value requestIdIn(std::string_view tail) {
+    const auto at = tail.rfind("\"rid\":");
+    if (at == std::string_view::npos) return nullptr;
+    auto digits = tail.substr(at + 6);
+    std::int64_t id = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end == digits.data()) return nullptr;
+    return id;
+}
+
+}  // namespace
+
+frames::ReadResult HubServer::readFrame(const std::shared_ptr<Conn>& conn, Value& frame) {
+    const int fd = conn->socket.fd();
+    for (;;) {
+        std::uint32_t length = 0;
+        if (auto header = frames::readHeader(fd, length); header != frames::ReadResult::Frame) return header;
+        // Until it signs in, a link sends small frames only.
+        if (!hub_->isSignedIn(conn->id) && length > frames::kMaxFrameBytesBeforeLogin) {
+            return frames::ReadResult::Malformed;
+        }
+        const std::uint64_t serial = ++conn->frameSerial;
+        // A frame that could only be refused is not kept: its bytes are read
+        // past, save the end that names its request, which is then answered.
+        const auto refused = hub_->frameRefused(conn->id, length);
+        const bool byClient = hub_->byClient(conn->id);
+        std::string body;
+        std::string tail;
+        std::size_t held = 0;
+        struct Done {
+            HubServer& server;
+            Conn& conn;
+            bool byClient;
+            const std::size_t& held;
+            ~Done() {
+                conn.partFrame = 0;
+                server.partFrames_->give(conn, byClient, held);
+            }
+        } done{*this, *conn, byClient, held};
+        constexpr std::size_t kTailBytes = 64;
+        char chunk[64 * 1024];
+        std::size_t got = 0;
+        while (got < length) {
+            const ssize_t n = ::recv(fd, chunk, std::min<std::size_t>(sizeof chunk, length - got), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return frames::ReadResult::Closed;
+            const auto size = static_cast<std::size_t>(n);
+            got += size;
+            if (refused) {
+                tail.append(chunk, size);
+                if (tail.size() > kTailBytes) tail.erase(0, tail.size() - kTailBytes);
+            } else {
+                if (!partFrames_->take(*conn, byClient, size)) return frames::ReadResult::Closed;
+                held += size;
+                body.append(chunk, size);
+            }
+            if (got < length && conn->partFrame != serial) frameTimeLimit(conn, serial);
+        }
+        if (!refused) return frames::parse(body, frame);
+        base::logWarning("imd: a frame larger than its sender may send was refused unread");
+        Value reply = *refused;
+        reply["re"] = requestIdIn(tail);
+        conn->send(reply);
+    }
+}
+
+void HubServer::frameTimeLimit(const std::shared_ptr<Conn>& conn, std::uint64_t serial) {
+    conn->partFrame = serial;
+    std::weak_ptr<Conn> weak = conn;
+    hub_->runLoop().postAfter(
+        kFrameSeconds,
+        [weak, serial] {
+            auto c = weak.lock();
+            if (!c || c->partFrame != serial) return;
+            base::logWarning("imd: a frame was not sent whole in time; dropping that connection");
+            c->drop();
+        },
+        conn);
 }
 
 }  // namespace im

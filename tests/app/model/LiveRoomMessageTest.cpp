@@ -237,6 +237,34 @@ TEST(LiveRoomMessageReadingTest, AGiftTakesItsLinePictureAndPriceFromTheCatalogu
               gift.lianfa_hash);
 }
 
+// A viewer whose nickname held a right-to-left override ("\u202E林墨") was
+// shown with it in the room's chat, its member list and the gift banners.
+TEST(LiveRoomMessageReadingTest, APeersNicknameReachesTheRoomWithoutControlCharacters) {
+    const struct {
+        const char* what;
+        std::string nick;
+    } cases[] = {
+        {"a right-to-left override", "\u202E林墨"},
+        {"an isolate", "林\u2067墨"},
+        {"a line break", "林\n墨"},
+        {"a NUL", std::string("林\0墨", 7)},
+        {"an escape", "林墨\x1b[2J"},
+        {"a line separator", "林\u2028墨"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto arrival = LiveRoomMessage::read(groupMessage(arrivalExt({{"member_nick", c.nick}})));
+        ASSERT_TRUE(arrival.sender);
+        EXPECT_EQ(arrival.sender->member_nick, c.what == std::string("an escape") ? "林墨[2J" : "林墨");
+        auto gift = LiveRoomMessage::read(groupMessage(giftExt({{"member_nick", c.nick}})));
+        ASSERT_TRUE(gift.gift);
+        EXPECT_EQ(gift.gift->member_nick, arrival.sender->member_nick);
+        EXPECT_EQ(gift.sender->member_nick, arrival.sender->member_nick);
+    }
+    EXPECT_EQ(LiveRoomMessage::read(groupMessage(arrivalExt(base::Value::object()))).sender->member_nick, "林墨")
+        << "a plain nickname is shown as it is";
+}
+
 TEST(LiveRoomMessageReadingTest, TheMemberListKeepsOneEntryPerNameNicknameAndAvatar) {
     base::Value list = base::Value::array();
     LiveRoomMessage::Sender lin{"viewer", "林墨", "http://127.0.0.1/a/15.png", 15};

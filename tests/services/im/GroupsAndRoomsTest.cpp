@@ -10,6 +10,12 @@ namespace {
 using im::ImGroup;
 using im::ImGroupStyle;
 
+// A link that lets what the hub pushes pass.
+struct IgnoredLink : im::HubConnection {
+    void push(base::Value) override {}
+    void close() override {}
+};
+
 class GroupsAndRoomsTest : public HubTest, public ::testing::WithParamInterface<Link> {
 protected:
     std::optional<ImGroup> create(Device& owner, ImGroupStyle style, int max, std::vector<std::string> invitees = {}) {
@@ -78,6 +84,36 @@ TEST_P(GroupsAndRoomsTest, APublicOpenGroupIsCreatedJoinedLeftAndDestroyed) {
     ASSERT_TRUE(waitFor([&] { return destroyed && !other.chat->leftGroups.empty(); }));
     EXPECT_EQ(other.chat->leftGroups[0].second, im::ImGroupLeaveReason::Destroyed);
     EXPECT_FALSE(hub->group(group->groupId));
+}
+
+// The member's groups come in pages that fit a frame: the list the client
+// keeps holds every page.
+TEST_P(GroupsAndRoomsTest, TheMembersGroupListIsWholeAcrossPages) {
+    auto& member = online(GetParam(), "member");
+    const auto owner = hub->connect(std::make_shared<IgnoredLink>());
+    hub->createAccount("owner", "pw-owner");
+    ASSERT_FALSE(hub->handle(owner, {{"op", "login"}, {"user", "owner"}, {"password", "pw-owner"}, {"device", "d"}})
+                     .contains("error"));
+    std::string description;
+    for (int i = 0; i < 512; ++i) description += "述";
+    // Made by a buddy of the member's, who puts it in all of them at once.
+    hub->addSampleFriends("member", "owner");
+    constexpr int kGroups = 300;
+    for (int i = 0; i < kGroups; ++i) {
+        ASSERT_FALSE(hub->handle(owner, {{"op", "createGroup"}, {"subject", "画友"}, {"description", description},
+                                         {"invitees", {"member"}}, {"style", 0}, {"max", 200}})
+                         .contains("error"));
+    }
+    std::size_t fetched = 0;
+    bool done = false;
+    member.client->groupManager().fetchMyGroupsList([&](const auto& groups, const im::ImErrorOpt& error) {
+        EXPECT_FALSE(error);
+        fetched = groups.size();
+        done = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(fetched, static_cast<std::size_t>(kGroups));
+    EXPECT_EQ(member.client->groupManager().groupList().size(), static_cast<std::size_t>(kGroups));
 }
 
 TEST_P(GroupsAndRoomsTest, AFullGroupRefusesAndARemovedMemberIsToldWithReasonOne) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "platform/base/RunLoop.hpp"
 #include "services/im/ImCodes.hpp"
 #include "services/im/Wire.hpp"
@@ -239,6 +242,137 @@ TEST_F(HubLimitsTest, NoUploadOutlivesAWeekWhateverWaitsForIt) {
     loop.advance(122);
     EXPECT_FALSE(hub->attachment(picture));
     EXPECT_EQ(hub->offlineCount("never-back"), 1u) << "the message itself still waits";
+}
+
+// Others put a member in groups at once (invitations are accepted
+// automatically), strangers in a bounded part of its list; past that their
+// invitations wait for the member's answer, and those are bounded too.
+TEST_F(HubLimitsTest, AMemberIsInAtMostSoManyGroupsAndStrangersPutItInAFewOfThem) {
+    auto member = std::make_shared<KeptLink>();
+    const auto me = signIn("member", member);
+    hub->addSampleFriends("member", "friend");
+    auto makeGroups = [&](im::ConnectionId owner, std::size_t count) {
+        std::size_t made = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto reply = hub->handle(owner, {{"op", "createGroup"}, {"subject", "g"}, {"invitees", {"member"}},
+                                                   {"style", 0}, {"max", 200}});
+            if (code(reply)) {
+                EXPECT_EQ(code(reply), im::ImErrorCode::QuotaExceeded);
+                break;
+            }
+            ++made;
+        }
+        return made;
+    };
+    auto count = [&](const char* event) {
+        return std::count_if(member->events.begin(), member->events.end(),
+                             [&](const Value& e) { return e.value("ev", std::string()) == event; });
+    };
+    const auto friendLink = signIn("friend");
+    EXPECT_EQ(makeGroups(friendLink, 10), 10u);
+    EXPECT_EQ(count("joinedByInvitation"), 10) << "a friend's invitations are accepted at once";
+
+    // One stranger puts the member in a tenth of what it may be in, strangers together in half.
+    EXPECT_EQ(makeGroups(signIn("stranger-0"), im::ImHub::kGroupsPerAccount + 1), im::ImHub::kGroupsPerAccount)
+        << "nobody is in more groups";
+    EXPECT_EQ(count("joinedByInvitation"), static_cast<long>(10 + im::ImHub::kGroupsByOneStranger));
+    for (int i = 1; i < 6; ++i) makeGroups(signIn("stranger-" + std::to_string(i)), 60);
+    EXPECT_EQ(count("joinedByInvitation"), static_cast<long>(10 + im::ImHub::kGroupsByStrangers));
+    EXPECT_EQ(count("groupInvitation"), static_cast<long>(im::ImHub::kInvitationsPerAccount))
+        << "the rest wait for an answer, so many at most";
+
+    // The member's own choices fill the rest of its list, and then stop.
+    std::size_t mine = 10 + im::ImHub::kGroupsByStrangers;
+    mine += makeGroups(me, im::ImHub::kGroupsPerAccount);
+    EXPECT_EQ(mine, im::ImHub::kGroupsPerAccount);
+    const auto waiting = std::find_if(member->events.begin(), member->events.end(), [](const Value& e) {
+        return e.value("ev", std::string()) == "groupInvitation";
+    });
+    ASSERT_NE(waiting, member->events.end());
+    EXPECT_EQ(code(hub->handle(me, {{"op", "acceptInvitation"}, {"id", (*waiting)["groupId"]}})),
+              im::ImErrorCode::QuotaExceeded);
+    EXPECT_EQ(code(hub->handle(me, {{"op", "declineInvitation"}, {"id", (*waiting)["groupId"]}})), 0);
+}
+
+// Lists that could outgrow a frame come in pages that fit one.
+TEST_F(HubLimitsTest, TheMembersGroupsAndThePublicGroupsComeInPagesThatFitAFrame) {
+    const auto member = signIn("member");
+    const auto other = signIn("other");
+    std::string description;
+    for (int i = 0; i < 512; ++i) description += "述";
+    for (auto owner : {member, other}) {
+        for (std::size_t i = 0; i < im::ImHub::kGroupsPerAccount; ++i) {
+            ASSERT_EQ(code(hub->handle(owner, {{"op", "createGroup"}, {"subject", "画友 " + std::to_string(i)},
+                                               {"description", description}, {"style", 3}, {"max", 200}})),
+                      0);
+        }
+    }
+    for (const auto& [op, all] : {std::pair{"myGroups", im::ImHub::kGroupsPerAccount},
+                                  std::pair{"publicGroups", 2 * im::ImHub::kGroupsPerAccount}}) {
+        SCOPED_TRACE(op);
+        std::set<std::string> seen;
+        std::string cursor;
+        int pages = 0;
+        do {
+            const auto page = hub->handle(member, {{"op", op}, {"cursor", cursor}, {"size", -1}});
+            ASSERT_EQ(code(page), 0);
+            EXPECT_LE(page.dump().size(), im::ImHub::kPageBytes + 16 * 1024);
+            for (const auto& g : page["list"]) EXPECT_TRUE(seen.insert(g.value("id", std::string())).second);
+            cursor = page.value("cursor", std::string());
+            ASSERT_LT(++pages, 100);
+        } while (!cursor.empty());
+        EXPECT_GT(pages, 1);
+        EXPECT_EQ(seen.size(), all) << "every group once";
+    }
+}
+
+TEST_F(HubLimitsTest, WhatARequestMayMakeTheHubKeepIsBoundedAndRefusedWithAClearError) {
+    const auto owner = signIn("owner");
+    auto group = [](int most) {
+        return Value{{"op", "createGroup"}, {"subject", "画友"}, {"style", 3}, {"max", most}};
+    };
+    EXPECT_EQ(code(hub->handle(owner, group(im::ImHub::kMaxGroupMembers))), 0);
+    std::string subject;
+    std::string description;
+    for (int i = 0; i < 64; ++i) subject += "画";
+    for (int i = 0; i < 512; ++i) description += "述";
+    auto withField = [&](const char* field, Value value) {
+        auto request = group(200);
+        request[field] = std::move(value);
+        return request;
+    };
+    EXPECT_EQ(code(hub->handle(owner, withField("subject", subject))), 0);
+    EXPECT_EQ(code(hub->handle(owner, withField("description", description))), 0);
+    const struct {
+        const char* what;
+        Value request;
+    } refused[] = {
+        {"more members than a group holds", group(im::ImHub::kMaxGroupMembers + 1)},
+        {"a subject of 65 characters", withField("subject", subject + "画")},
+        {"a description of 513 characters", withField("description", description + "述")},
+        {"more invitees than a group holds",
+         withField("invitees", Value(std::vector<std::string>(im::ImHub::kMaxGroupMembers + 1, "owner")))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(code(hub->handle(owner, c.request)), im::ImErrorCode::InvalidArgument);
+    }
+
+    const auto stranger = hub->connect(std::make_shared<KeptLink>(), "127.0.9.1");
+    auto registration = [](const std::string& name) {
+        return Value{{"op", "register"}, {"user", name}, {"password", "pw"}};
+    };
+    std::string longest;
+    for (std::size_t i = 0; i < im::ImHub::kMaxUserNameCharacters; ++i) longest += "墨";
+    EXPECT_EQ(code(hub->handle(stranger, registration(longest + "墨"))), im::ImErrorCode::InvalidArgument);
+    EXPECT_EQ(code(hub->handle(stranger, registration(longest))), 0);
+
+    // Tiny uploads count as a few kilobytes each: they cannot pile up by the million.
+    const auto uploader = signIn("uploader");
+    std::size_t stored = 0;
+    while (code(upload(uploader, 1)) == 0) ASSERT_LE(++stored, im::ImHub::kAttachmentBytesPerAccount);
+    EXPECT_EQ(stored, im::ImHub::kAttachmentBytesPerAccount / im::ImHub::kLeastUploadBytes);
+    EXPECT_EQ(code(upload(uploader, 1)), im::ImErrorCode::QuotaExceeded);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <optional>
+#include <thread>
 
 #include "services/im/Wire.hpp"
 #include "services/im/transport/Frames.hpp"
 #include "tests/services/im/ImTestSupport.hpp"
 #include "tests/support/ListenBacklog.hpp"
+#include "tests/support/LoopbackFrom.hpp"
 
 namespace kovi::testing {
 namespace {
@@ -173,6 +176,133 @@ TEST_F(HubServerTest, SynchronousCallsFromABackgroundThreadNeedNoMainLoop) {
     std::thread worker([&] { error = alice.client->contactManager().sendFriendRequest("bob", "hi"); });
     worker.join();  // the main loop does not run meanwhile
     EXPECT_FALSE(error);
+}
+
+// The reply to request `rid` within `seconds`, passing over events; nothing when none came.
+std::optional<base::Value> replyWithin(int fd, int rid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        base::Value frame;
+        if (im::frames::read(fd, frame) != im::frames::ReadResult::Frame) return std::nullopt;
+        if (frame.value("re", base::Value()) == base::Value(rid)) return frame;
+    }
+}
+
+// The header of a frame of `length` bytes.
+std::string header(std::uint32_t length) {
+    return {static_cast<char>(length >> 24), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
+            static_cast<char>(length)};
+}
+
+class HubServerFramesTest : public HubServerTest {
+  protected:
+    // A signed-in raw link of `user` from `from`; registered by the client itself when `registers`.
+    im::frames::Socket signedIn(const std::string& user, const char* from, bool registers) {
+        im::frames::Socket s(connectLoopbackFrom(server->port(), from));
+        EXPECT_GE(s.fd(), 0);
+        if (registers) {
+            EXPECT_TRUE(im::frames::write(s.fd(), {{"op", "register"}, {"user", user}, {"password", "pw"}, {"rid", 1}}));
+            EXPECT_TRUE(replyWithin(s.fd(), 1, kRealTimeAllowance));
+        } else {
+            hub->createAccount(user, "pw");
+        }
+        EXPECT_TRUE(im::frames::write(
+            s.fd(), {{"op", "login"}, {"user", user}, {"password", "pw"}, {"device", "d"}, {"rid", 2}}));
+        auto reply = replyWithin(s.fd(), 2, kRealTimeAllowance);
+        EXPECT_TRUE(reply && !reply->contains("error"));
+        return s;
+    }
+
+    // Whether the frames read in part come to hold `bytes` in time.
+    bool heldWithin(std::size_t bytes) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRealTimeAllowance);
+        while (server->partFrameBytes() < bytes) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    void SetUp() override {
+        HubServerTest::SetUp();
+        server = std::make_unique<im::HubServer>(hub);
+        ASSERT_TRUE(server->start());
+    }
+};
+
+// A signed-in link that announced a frame and sent only part of it held the
+// hub's reader, and what it had allocated for the whole, for as long as it liked.
+TEST_F(HubServerFramesTest, AFrameNotSentWholeInTimeEndsItsConnection) {
+    auto slow = signedIn("slow", "127.0.0.1", false);
+    auto other = signedIn("other", "127.0.0.1", false);
+    const std::string part = header(1 << 20) + "{\"op\":\"myGroups\",\"pad\":\"";
+    ASSERT_TRUE(im::frames::writeAll(slow.fd(), part));
+    ASSERT_TRUE(heldWithin(part.size() - 4));
+    auto& loop = base::RunLoop::main();
+    loop.advance(im::HubServer::kFrameSeconds - 1);
+    EXPECT_FALSE(closedWithin(slow.fd(), 0.1)) << "it still has time";
+    loop.advance(2);
+    EXPECT_TRUE(closedWithin(slow.fd(), kRealTimeAllowance));
+    ASSERT_TRUE(im::frames::write(other.fd(), {{"op", "myGroups"}, {"rid", 3}}));
+    EXPECT_TRUE(replyWithin(other.fd(), 3, kRealTimeAllowance)) << "the others are served";
+    EXPECT_EQ(server->partFrameBytes(), 0u);
+}
+
+// What frames read in part hold is bounded: one address of clients' own
+// accounts holds at most its share, and a member from the same address is
+// served meanwhile.
+TEST_F(HubServerFramesTest, FramesReadInPartHoldAtMostTheirAddresssShare) {
+    auto first = signedIn("stranger-1", "127.0.0.2", true);
+    auto second = signedIn("stranger-2", "127.0.0.2", true);
+    auto member = signedIn("member", "127.0.0.2", false);
+    // An upload's frame, the last byte held back.
+    auto upload = [](std::size_t bytes, int rid) {
+        const std::string head = "{\"op\":\"upload\",\"data\":\"";
+        const std::string end = "\",\"rid\":" + std::to_string(rid) + "}";
+        const std::string data((bytes - head.size() - end.size()) / 4 * 4, 'A');
+        return header(static_cast<std::uint32_t>(head.size() + data.size() + end.size())) + head + data + end;
+    };
+    std::string large = upload(13u << 20, 3);
+    large.pop_back();
+    ASSERT_TRUE(im::frames::writeAll(first.fd(), large));
+    ASSERT_TRUE(heldWithin(large.size() - 4));
+    // Past the address's share: read once there is room, on a thread of its own meanwhile.
+    std::thread sending([&, frame = upload(4u << 20, 4)] { im::frames::writeAll(second.fd(), frame); });
+    EXPECT_FALSE(replyWithin(second.fd(), 4, 0.3)) << "it waits for room";
+    ASSERT_TRUE(im::frames::writeAll(member.fd(), upload(4u << 20, 5)));
+    auto memberReply = replyWithin(member.fd(), 5, 10 * kRealTimeAllowance);
+    ASSERT_TRUE(memberReply) << "a member is not held to the address's share";
+    EXPECT_FALSE(memberReply->contains("error")) << memberReply->dump();
+    EXPECT_LE(server->partFrameBytes(), im::HubServer::kPartFramesBytesPerAddress);
+
+    first = im::frames::Socket();
+    auto secondReply = replyWithin(second.fd(), 4, 10 * kRealTimeAllowance);
+    sending.join();
+    ASSERT_TRUE(secondReply) << "room came back";
+    EXPECT_FALSE(secondReply->contains("error")) << secondReply->dump();
+}
+
+// A frame larger than any request but an upload, from an account with no
+// upload room left, is answered with the quota's error and not kept.
+TEST_F(HubServerFramesTest, AFrameLargerThanTheAccountMayUploadIsRefusedByItsHeader) {
+    auto s = signedIn("uploader", "127.0.0.1", false);
+    const std::string largest(im::ImHub::kMaxAttachmentBytes, 'a');
+    int rid = 10;
+    for (std::size_t stored = 0; stored + largest.size() <= im::ImHub::kAttachmentBytesPerAccount;
+         stored += largest.size()) {
+        ASSERT_TRUE(im::frames::write(s.fd(), {{"op", "upload"}, {"data", im::wire::base64Encode(largest)}, {"rid", ++rid}}));
+        auto reply = replyWithin(s.fd(), rid, 10 * kRealTimeAllowance);
+        ASSERT_TRUE(reply && !reply->contains("error"));
+    }
+    ASSERT_TRUE(im::frames::write(s.fd(), {{"op", "upload"}, {"data", im::wire::base64Encode(largest)}, {"rid", ++rid}}));
+    auto refused = replyWithin(s.fd(), rid, 10 * kRealTimeAllowance);
+    ASSERT_TRUE(refused) << "answered, not dropped";
+    EXPECT_EQ((*refused)["error"].value("code", 0), im::ImErrorCode::QuotaExceeded);
+    ASSERT_TRUE(im::frames::write(s.fd(), {{"op", "myGroups"}, {"rid", ++rid}}));
+    EXPECT_TRUE(replyWithin(s.fd(), rid, kRealTimeAllowance)) << "and the link goes on";
 }
 
 }  // namespace
