@@ -1,5 +1,7 @@
 #include "app/checkout/PayMentWayViewController.hpp"
 
+#include <algorithm>
+
 #include "app/QivCore/QivFunction.hpp"
 #include "app/checkout/PayMentWayTableViewCell.hpp"
 #include "app/foundation/DVUtils.hpp"
@@ -38,13 +40,34 @@ void PayMentWayViewController::viewDidLoad() {
     loadList();
 }
 
-std::string PayMentWayViewController::amountText(const OrderModel& order) {
+std::string PayMentWayViewController::amountText(const OrderModel& order, bool settlesOthers) {
     std::string text = "支付金额:￥" + order.api_pay_amount.yuanText();
-    // One pay number covers every order placed together: paying this order
-    // pays those too, so the member is told before choosing a method. What
-    // this order leaves to pay is its amount less the balance it used.
-    if (order.order_amount - order.pd_amount < order.api_pay_amount) text += "\n含同一次下单的其他订单";
+    if (settlesOthers) text += "\n含同一次下单的其他订单";
     return text;
+}
+
+// One pay number covers every order placed together: paying this order pays
+// the others still unpaid under it too, so the member is told before choosing
+// a method. The buyer's unpaid orders say which those are; how the balance
+// and a voucher were shared out over them says nothing of it.
+void PayMentWayViewController::lookForOrdersPaidTogether(int page) {
+    if (!curMom || curMom->pay_sn.empty()) return;
+    OrderModel::order_listWithkey(
+        DataStore::curMemberKey(), kUnpaidOrderState, page, {},
+        base::bind(weakSelf<PayMentWayViewController>(),
+                   [page](PayMentWayViewController& s, const std::vector<OrderModelPtr>& orders) {
+                       if (!s.curMom || !s.amountLabel) return;
+                       const bool other =
+                           std::any_of(orders.begin(), orders.end(), [&](const OrderModelPtr& o) {
+                               return o && o->pay_sn == s.curMom->pay_sn && o->order_id != s.curMom->order_id;
+                           });
+                       if (other) {
+                           s.amountLabel->setText(amountText(*s.curMom, true));
+                       } else if (!orders.empty() && page < kMostUnpaidPagesRead) {
+                           s.lookForOrdersPaidTogether(page + 1);
+                       }
+                   }),
+        {});
 }
 
 std::shared_ptr<ui::View> PayMentWayViewController::amountHeader() {
@@ -55,8 +78,9 @@ std::shared_ptr<ui::View> PayMentWayViewController::amountHeader() {
     amountLabel->setNumberOfLines(2);
     amountLabel->setFont(gfx::Font::system(15));
     amountLabel->setTextColor(gfx::Color::fromRGB(53, 53, 53));
-    amountLabel->setText(amountText(*curMom));
+    amountLabel->setText(amountText(*curMom, false));
     header->addSubview(amountLabel);
+    lookForOrdersPaidTogether(1);
     return header;
 }
 

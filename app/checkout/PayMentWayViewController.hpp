@@ -4,8 +4,8 @@
 // chooses (the block hears the method and the picker closes); given an
 // existing unpaid order instead, a tap pays that order's pay_sn through the
 // method's handle at once and the result decides where the member goes; the
-// amount that pay_sn pays shows above the methods. It never places an order
-// itself.
+// amount that pay_sn pays shows above the methods, noting when it settles
+// other orders placed together. It never places an order itself.
 
 #include <memory>
 #include <string>
@@ -58,8 +58,13 @@ public:
 
 private:
     static constexpr double kAmountHeight = 56;
+    // The buyer's orders awaiting payment, and how many pages of them are read
+    // at most for the others under the same pay number.
+    static constexpr int kUnpaidOrderState = 10;
+    static constexpr int kMostUnpaidPagesRead = 5;
 
-    static std::string amountText(const OrderModel& order);
+    static std::string amountText(const OrderModel& order, bool settlesOthers);
+    void lookForOrdersPaidTogether(int page);
     std::shared_ptr<ui::View> amountHeader();
     void loadList();
     void pay(const PaymentModel& method);

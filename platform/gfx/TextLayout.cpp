@@ -121,6 +121,75 @@ void splitLongRuns(std::vector<AttributeSpan>& out, std::string_view text) {
     }
 }
 
+// Marks that close what comes before them: a line never starts with one.
+// ASCII marks count only after a character that is not ASCII ("了," or
+// "了)"), so Latin text lays out as it always has.
+bool closesText(gunichar c, gunichar before) {
+    if (c < 0x80) return c != 0 && before >= 0x80 && std::strchr(",.;:?!)]}", static_cast<int>(c)) != nullptr;
+    const GUnicodeType type = g_unichar_type(c);
+    if (type == G_UNICODE_CLOSE_PUNCTUATION || type == G_UNICODE_FINAL_PUNCTUATION) return true;
+    switch (c) {
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF1F:
+        case 0xFF01:
+        case 0xFF61:
+        case 0xFF64:
+        case 0x2026:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Marks that open what comes after them: a line never ends with one.
+bool opensText(gunichar c, gunichar after) {
+    if (c < 0x80) return c != 0 && after >= 0x80 && std::strchr("([{", static_cast<int>(c)) != nullptr;
+    const GUnicodeType type = g_unichar_type(c);
+    return type == G_UNICODE_OPEN_PUNCTUATION || type == G_UNICODE_INITIAL_PUNCTUATION;
+}
+
+// The engine's own rules keep these marks with their neighbours only when it
+// breaks between words; breaking between any two characters, or within a
+// word too long for its line, it would start a line with "、" or end one
+// with "「". Each stretch of characters such marks bind is kept whole. A
+// stretch stops growing at this many characters, so a long row of marks
+// still wraps instead of running off its line.
+constexpr std::size_t kMostBoundCharacters = 4;
+
+void keepMarksWithNeighbours(std::vector<AttributeSpan>& out, std::string_view text) {
+    std::size_t begin = 0, end = 0, bound = 0;  // the open stretch, in bytes, and its characters
+    auto close = [&] {
+        if (bound > 1) out.push_back({begin, end, pango_attr_allow_breaks_new(FALSE)});
+        bound = 0;
+    };
+    const char* previous = nullptr;
+    for (const char* p = text.data(); p < text.data() + text.size(); previous = p, p = g_utf8_next_char(p)) {
+        const auto at = static_cast<std::size_t>(p - text.data());
+        const auto after = static_cast<std::size_t>(g_utf8_next_char(p) - text.data());
+        const gunichar c = g_utf8_get_char(p);
+        const gunichar before = previous ? g_utf8_get_char(previous) : 0;
+        if (previous && (closesText(c, before) || opensText(before, c))) {
+            const bool follows = bound > 0 && end == at;
+            if (follows && bound < kMostBoundCharacters) {
+                end = after;
+                ++bound;
+                continue;
+            }
+            close();
+            if (follows) continue;  // a full stretch: a line may end here
+            begin = static_cast<std::size_t>(previous - text.data());
+            end = after;
+            bound = 2;
+        }
+    }
+    close();
+}
+
 // Only this much of a text is ever laid out: past it no screen shows anything.
 constexpr std::size_t kMaxLaidOutBytes = 16 * 1024;
 // Where a layout whose lines are bounded starts: it grows, doubling, until the
@@ -233,12 +302,18 @@ struct TextLayout::Impl {
     // Takes `spans` (sorted by start) with the attributes every text gets,
     // and hands the layout its own. A word broken across lines gets no
     // hyphen: the platform draws none, and one drawn at a line's end reads as
-    // part of the text.
+    // part of the text. No line starts with a closing mark or ends with an
+    // opening one, in every wrap mode.
     void setAttributes(std::vector<AttributeSpan> spans) {
         const std::size_t sorted = spans.size();
+        const auto byStart = [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; };
         gfx::splitLongRuns(spans, std::string_view(text).substr(0, measurable));
+        const std::size_t split = spans.size();
+        gfx::keepMarksWithNeighbours(spans, std::string_view(text).substr(0, measurable));
+        std::inplace_merge(spans.begin() + static_cast<std::ptrdiff_t>(sorted),
+                           spans.begin() + static_cast<std::ptrdiff_t>(split), spans.end(), byStart);
         std::inplace_merge(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(sorted), spans.end(),
-                           [](const AttributeSpan& x, const AttributeSpan& y) { return x.begin < y.begin; });
+                           byStart);
         auto afterFirst = std::find_if(spans.begin(), spans.end(), [](const AttributeSpan& x) { return x.begin > 0; });
         spans.insert(afterFirst, {0, measurable, pango_attr_insert_hyphens_new(FALSE)});
         attributes = std::move(spans);

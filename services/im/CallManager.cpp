@@ -218,7 +218,12 @@ void CallManager::onEvent(const std::string& name, const Value& event) {
                 audioReceivers_.erase(id);
             }
         }
-        core_->emitCall([s, reason](CallListener& l) { l.onCallSessionStatusChanged(s, reason, std::nullopt); });
+        // A call that could not be made ends with the service's error.
+        ImErrorOpt error;
+        if (event.contains("error") && event["error"].is_object())
+            error = wire::errorFromJson(event["error"]);
+        core_->emitCall(
+            [s, reason, error](CallListener& l) { l.onCallSessionStatusChanged(s, reason, error); });
     } else if (name == "callAudio") {
         // Sound of a call that is not (or no longer) going on here is dropped.
         auto samples = wire::callAudioSamples(event);

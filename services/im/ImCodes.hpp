@@ -79,6 +79,8 @@ inline constexpr int QueueFull = 1022;
 // The account (or the service) holds as much as it may: attachments, groups, bans.
 inline constexpr int QuotaExceeded = 1023;
 inline constexpr int CallBusy = 1030;
+// The member called is not signed in anywhere: nothing can ring.
+inline constexpr int CalleeOffline = 1031;
 inline constexpr int ChatroomNotFound = 1040;
 inline constexpr int AlreadyInChatroom = 1041;
 inline constexpr int ChatroomFull = 1042;

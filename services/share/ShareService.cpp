@@ -13,6 +13,9 @@
 #include "platform/net/Url.hpp"
 #include "platform/net/UrlEncoding.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
 #include "services/share/AccessToken.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 
@@ -127,6 +130,15 @@ std::string ShareService::returnSchemeLocked(std::string_view platform) const {
     return {};
 }
 
+// WeChat and QQ take a post in their own apps, which the app can hand it to
+// only once they are set up; the others post from the service's own pages.
+bool ShareService::reachableLocked(std::string_view platform) const {
+    if (platform == platform::kWechatSession || platform == platform::kWechatTimeline)
+        return !config_.wechatAppId.empty();
+    if (platform == platform::kQQ || platform == platform::kQzone) return !config_.qqAppId.empty();
+    return true;
+}
+
 // --- Login ---
 
 void ShareService::setAccount(const std::string& platform, Account account) {
@@ -223,21 +235,39 @@ void ShareService::presentShareSheet(const std::shared_ptr<ui::ViewController>& 
     }
     if (appKey != configuration().appKey) base::logWarning("share: the sheet was given another app key than the one set up");
     auto sheet = std::make_shared<ShareSheetViewController>();
-    sheet->initWithPlatforms(platforms, [this, text, image](const std::string& platform) {
-        record(SharePost{platform, text, {}, {}, {}}, image);
+    std::weak_ptr<ui::ViewController> told = presenter;
+    sheet->initWithPlatforms(platforms, [this, text, image, told](const std::string& platform) {
+        const bool posted = record(SharePost{platform, text, {}, {}, {}}, image);
+        auto screen = told.lock();
+        if (!screen) return;
+        // Over the whole window, beside whatever the screen itself shows, and
+        // letting taps through: it only tells.
+        std::shared_ptr<ui::View> over = screen->view()->window();
+        if (!over) over = screen->view();
+        auto hud = ui::ProgressHUD::showHUDAddedTo(over, true);
+        hud->setUserInteractionEnabled(false);
+        hud->setMode(ui::ProgressHUDMode::Text);
+        hud->setLabelText(posted ? "分享成功" : "分享失败");
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->hide(true, kOutcomeSeconds);
     });
     presenter->presentViewController(sheet, true);
 }
 
-void ShareService::record(SharePost post, const std::shared_ptr<gfx::Image>& sheetImage) {
+bool ShareService::record(SharePost post, const std::shared_ptr<gfx::Image>& sheetImage) {
     auto content = content_.content(post.platform);
     post.url = std::move(content.url);
     post.title = std::move(content.title);
     auto image = content.image ? content.image : sheetImage;
     if (image) post.imageDigest = imageDigest(*image);
     std::lock_guard lock(mutex_);
+    if (!reachableLocked(post.platform)) {
+        base::logWarning("share: \"" + post.platform + "\" is not set up; nothing posted");
+        return false;
+    }
     if (config_.logEnabled) base::logInfo("share: posted to " + post.platform);
     outbox_.push_back(std::move(post));
+    return true;
 }
 
 std::vector<SharePost> ShareService::outbox() const {

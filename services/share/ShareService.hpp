@@ -11,7 +11,10 @@
 // handleOpenURL, which answers the login's completion on the main run loop.
 //
 // The share sheet is a real screen over the presenting one; choosing a
-// platform records the post in an outbox that tests and the sandbox read.
+// platform records the post in an outbox that tests and the sandbox read,
+// and the presenting screen tells the member "分享成功" for 1.5 s, or
+// "分享失败" when the platform's app cannot be reached (WeChat or QQ not set
+// up), which posts nothing.
 
 #include <cstdint>
 #include <deque>
@@ -89,6 +92,8 @@ public:
 
     // Time spent in a platform's app before it answers a login.
     static constexpr double kLoginDelay = 1.0;
+    // How long the presenting screen tells how a share went.
+    static constexpr double kOutcomeSeconds = 1.5;
 
     static ShareService& shared();
 
@@ -120,7 +125,8 @@ public:
 
     // --- Sharing ---
     // Presents the sheet over `presenter`. `image` may be null; platform
-    // names the service does not know are left out. The sheet reports nothing.
+    // names the service does not know are left out. The sheet reports to no
+    // delegate: the member is told how the share went over `presenter`.
     void presentShareSheet(const std::shared_ptr<ui::ViewController>& presenter, const std::string& appKey,
                            const std::string& text, std::shared_ptr<gfx::Image> image,
                            const std::vector<std::string>& platforms);
@@ -136,7 +142,9 @@ private:
     ShareService() = default;
 
     std::string returnSchemeLocked(std::string_view platform) const;
-    void record(SharePost post, const std::shared_ptr<gfx::Image>& sheetImage);
+    bool reachableLocked(std::string_view platform) const;
+    // False when the platform cannot take the post; nothing is recorded then.
+    bool record(SharePost post, const std::shared_ptr<gfx::Image>& sheetImage);
 
     mutable std::mutex mutex_;
     Configuration config_;

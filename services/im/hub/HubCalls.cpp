@@ -35,7 +35,7 @@ ImHub::Reply ImHub::handlePush(Request& r) {
 }
 
 void ImHub::sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status,
-                           ImCallEndReason reason) {
+                           ImCallEndReason reason, const ImErrorOpt& error) {
     const std::string& partner = user == call.caller ? call.callee : call.caller;
     Value session{{"id", call.id},
                   {"chatter", partner},
@@ -43,18 +43,19 @@ void ImHub::sendCallStatus(const CallState& call, const std::string& user, ImCal
                   {"status", static_cast<int>(status)},
                   {"connect", static_cast<int>(status == ImCallStatus::Accepted ? ImCallConnectType::Direct
                                                                                  : ImCallConnectType::None)}};
-    deliverLive(user, Value{{"ev", "callStatus"}, {"session", session}, {"reason", static_cast<int>(reason)}});
+    Value event{{"ev", "callStatus"}, {"session", session}, {"reason", static_cast<int>(reason)}};
+    if (error) event["error"] = wire::toJson(*error);
+    deliverLive(user, std::move(event));
 }
 
-void ImHub::endCall(const std::string& id, ImCallEndReason reason) {
+void ImHub::endCall(const std::string& id, ImCallEndReason reason, const ImErrorOpt& callerError) {
     auto it = calls_.find(id);
     if (it == calls_.end()) return;
     auto call = std::move(it->second);
     calls_.erase(it);
     if (call->timeout) loop_.cancel(call->timeout);
-    for (const auto& user : {call->caller, call->callee}) {
-        sendCallStatus(*call, user, ImCallStatus::Disconnected, reason);
-    }
+    sendCallStatus(*call, call->caller, ImCallStatus::Disconnected, reason, callerError);
+    sendCallStatus(*call, call->callee, ImCallStatus::Disconnected, reason);
 }
 
 ImHub::Reply ImHub::handleCall(Request& r) {
@@ -77,14 +78,22 @@ ImHub::Reply ImHub::handleCall(Request& r) {
         double timeout = wire::real(r.body, "timeout", 50);
         auto id = call->id;
         bool busy = inCall(to);
+        // Signed in nowhere, the callee cannot ring: the call fails at once
+        // instead of ringing into nothing until its time is up.
+        bool unreachable = connectionsOf(to).empty();
         CallState& state = *call;
         calls_[id] = std::move(call);
-        if (busy) {
+        if (busy || unreachable) {
             // Told after the reply, like any other status.
             loop_.post(
-                [this, id] {
+                [this, id, unreachable] {
                     std::lock_guard lock(mutex_);
-                    endCall(id, ImCallEndReason::Busy);
+                    if (unreachable) {
+                        endCall(id, ImCallEndReason::Failure,
+                                ImError{ImErrorCode::CalleeOffline, "the callee is offline"});
+                    } else {
+                        endCall(id, ImCallEndReason::Busy);
+                    }
                 },
                 owner());
             return ok({{"id", id}});

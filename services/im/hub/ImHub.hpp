@@ -283,8 +283,11 @@ private:
     // left out: the member reads the lists again at sign-in.
     void notify(const std::string& user, base::Value event, const std::string& sender);
     void dropGroup(const std::string& id, const std::string& except);
-    void endCall(const std::string& sessionId, ImCallEndReason reason);
-    void sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status, ImCallEndReason reason);
+    // The caller alone hears `callerError`, when the call could not be made.
+    void endCall(const std::string& sessionId, ImCallEndReason reason,
+                 const ImErrorOpt& callerError = std::nullopt);
+    void sendCallStatus(const CallState& call, const std::string& user, ImCallStatus status,
+                        ImCallEndReason reason, const ImErrorOpt& error = std::nullopt);
 
     Account& heldAccount(const std::string& user);
     std::string newId(const char* prefix);

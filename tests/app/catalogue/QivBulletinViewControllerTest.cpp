@@ -120,6 +120,8 @@ TEST_F(QivBulletinViewControllerTest, ShareOffersEveryTargetWithTheTitleAndLink)
     };
     for (const auto& c : cases) {
         share::ShareService::shared().reset();
+        share::ShareService::shared().setWeChat("wx0123456789abcdef", "0123456789abcdef0123456789abcdef",
+                                                "http://127.0.0.1/social");
         auto detail = detailFor(server.baseUrl() + "/mobile/cache/article_1.html", c.shareUrl);
         showInStack(detail);
         ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Right));
@@ -132,6 +134,7 @@ TEST_F(QivBulletinViewControllerTest, ShareOffersEveryTargetWithTheTitleAndLink)
         ASSERT_TRUE(wechat);
         ASSERT_TRUE(ui::testing::tap(*wechat));
         base::RunLoop::main().advance(1);
+        EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"分享成功"});
         auto posts = share::ShareService::shared().outbox();
         ASSERT_EQ(posts.size(), 1u);
         EXPECT_EQ(posts[0].text, c.text);

@@ -131,33 +131,55 @@ TEST_F(PayMentWayTest, ChoosingModeHandsTheMethodOverAndCloses) {
 }
 
 // One pay number pays every order placed together: before a method is
-// tapped the member reads what the tap pays, and why it is more than the
-// order they opened.
+// tapped the member reads what the tap pays, and, when it settles other
+// orders still unpaid under the same pay number, that it does. The buyer's
+// unpaid orders say so, whatever the amounts: the balance of a two-order
+// purchase may cover all of one order and part of the other, so that the
+// second order's own rest is all the pay number owes.
 TEST_F(PayMentWayTest, PayingModeShowsTheAmountThePayNumberPaysBeforeAnyMethod) {
+    auto order = [](const char* id, const char* paySn, const char* amount, const char* balance,
+                    const char* due) {
+        return base::Value{{"order_id", id},       {"order_sn", std::string("O") + id},
+                           {"pay_sn", paySn},      {"order_amount", amount},
+                           {"pd_amount", balance}, {"api_pay_amount", due}};
+    };
+    // Placed together: 8 wholly paid by the balance, 9 in part.
+    const auto first = order("8", "P2016", "100.00", "100.00", "30.00");
+    const auto second = order("9", "P2016", "50.00", "20.00", "30.00");
+    const auto elsewhere = order("12", "P2017", "27.99", "0.00", "27.99");
     struct Case {
-        const char* orderAmount;
-        const char* balanceUsed;
-        const char* due;
+        const char* what;
+        base::Value opened;
+        base::Value unpaid;  // null: the list is refused
         const char* shown;
     };
     const Case cases[] = {
-        {"27.99", "0.00", "5128.49", "支付金额:￥5128.49\n含同一次下单的其他订单"},
-        {"27.99", "0.00", "27.99", "支付金额:￥27.99"},
-        {"100.00", "40.00", "60.00", "支付金额:￥60.00"},
-        // The balance paid most of this order: the rest is another order's.
-        {"1000.00", "900.00", "150.00", "支付金额:￥150.00\n含同一次下单的其他订单"},
+        {"the order paid wholly by the balance", first, base::Value{second, first},
+         "支付金额:￥30.00\n含同一次下单的其他订单"},
+        {"the order paid in part", second, base::Value{second, first},
+         "支付金额:￥30.00\n含同一次下单的其他订单"},
+        {"an order alone under its pay number", elsewhere, base::Value{elsewhere, second, first},
+         "支付金额:￥27.99"},
+        {"the list refused", second, nullptr, "支付金额:￥30.00"},
     };
     for (const auto& c : cases) {
-        auto picker = openPicker(makeRecord<OrderModel>({{"order_id", "8"},
-                                                         {"order_sn", "O2016"},
-                                                         {"pay_sn", "P2016"},
-                                                         {"order_amount", c.orderAmount},
-                                                         {"pd_amount", c.balanceUsed},
-                                                         {"api_pay_amount", c.due}}));
+        SCOPED_TRACE(c.what);
+        if (c.unpaid.is_null()) {
+            server.on("member_order", "order_list", base::Value{{"state", 0}, {"datas", "请登录"}}.dump());
+        } else {
+            server.on("member_order", "order_list", okReply(c.unpaid));
+        }
+        server.clearRequests();
+        auto picker = openPicker(makeRecord<OrderModel>(c.opened));
         ASSERT_TRUE(picker);
-        ASSERT_TRUE(picker->amountLabel) << c.due;
+        ASSERT_TRUE(picker->amountLabel);
+        ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("order_list").has_value(); }));
+        base::RunLoop::main().advance(0.5);
         EXPECT_EQ(picker->amountLabel->text(), c.shown);
         EXPECT_TRUE(ui::testing::isVisible(*picker->amountLabel));
+        const auto asked = server.lastRequestFor("order_list");
+        EXPECT_EQ(asked->formValue("order_state"), "10");
+        EXPECT_EQ(asked->formValue("key"), "k1");
     }
     auto choosing = openPicker(nullptr);
     ASSERT_TRUE(choosing);

@@ -252,6 +252,27 @@ TEST_F(CallViewControllerTest, ABusyPartnerIsRecordedAsInACall) {
     EXPECT_EQ(*records, (std::vector<std::string>{callText("call.in") + " to bob"}));
 }
 
+// Nobody can ring for a member signed in nowhere: the call fails at once on
+// the failure road (status, record, the service's reason in an alert) instead
+// of ringing for 50 s and ending as a call that was over.
+TEST_F(CallViewControllerTest, ACallToAMemberWhoIsNotSignedInFailsAtOnceAsUnreachable) {
+    hub->createAccount("dora", "pw-dora");
+    const double placed = base::RunLoop::main().now();
+    ChatNotices::callOut(*presenter, base::Value{{"chatter", "dora"}, {"type", 0}}, presenter.get());
+    ASSERT_TRUE(waitForStatus(callText("call.connectFailed")));
+    EXPECT_LT(base::RunLoop::main().now() - placed, 1.0) << "it failed at once, without ringing";
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.failed") + " to dora"}));
+    auto alert = ui::testing::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, callText("error"));
+    EXPECT_EQ(alert->message, "the callee is offline");
+    ASSERT_TRUE(ui::testing::tapAlertButton(0));
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(*closes, 1);
+    EXPECT_EQ(*records, (std::vector<std::string>{callText("call.failed") + " to dora"}))
+        << "one record only";
+}
+
 TEST_F(CallViewControllerTest, AnIncomingCallRingsIsAnsweredAndEndsWithTheHangUpEvent) {
     auto placed = bob().callManager().makeVoiceCall("me", 50);
     ASSERT_FALSE(placed.error);

@@ -618,6 +618,8 @@ TEST_F(UserMainPageTest, ThePageAndAPostShareTheirOwnTexts) {
         SCOPED_TRACE(c.what);
         share::ShareService::shared().reset();
         share::ShareService::shared().setAppKey("kovi-test");
+        share::ShareService::shared().setWeChat("wx0123456789abcdef", "0123456789abcdef0123456789abcdef",
+                                                "http://127.0.0.1/social");
         c.share();
         ASSERT_TRUE(ScreenSteps::waitFor([&] { return page->presentedViewController() != nullptr; }));
         auto sheet = std::dynamic_pointer_cast<share::ShareSheetViewController>(page->presentedViewController());
@@ -628,6 +630,7 @@ TEST_F(UserMainPageTest, ThePageAndAPostShareTheirOwnTexts) {
         ASSERT_TRUE(wechat);
         ASSERT_TRUE(ui::testing::tap(*wechat));
         base::RunLoop::main().advance(1);
+        EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"分享成功"}) << "the member is told";
         auto posts = share::ShareService::shared().outbox();
         ASSERT_EQ(posts.size(), 1u);
         EXPECT_EQ(posts[0].text, c.text);
@@ -638,6 +641,7 @@ TEST_F(UserMainPageTest, ThePageAndAPostShareTheirOwnTexts) {
         ASSERT_TRUE(picture);
         EXPECT_EQ(posts[0].imageDigest, share::imageDigest(*picture));
         if (page->presentedViewController()) page->dismissViewControllerAnimated(false);
+        base::RunLoop::main().advance(share::ShareService::kOutcomeSeconds);
         ScreenSteps::settle();
     }
 }

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/chat/IMChatTextBubbleView.hpp"
 #include "app/members/MemberPageController.hpp"
+#include "app/members/UserInfoView.hpp"
 #include "app/shell/QivUserSettingsViewController.hpp"
 #include "app/shell/QivVAuthenticationViewController.hpp"
 #include "platform/base/Files.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/gfx/TextLayout.hpp"
 #include "platform/ui/TabBarItem.hpp"
 #include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
@@ -48,6 +52,57 @@ std::vector<std::string> quotedNames(const std::string& answer) {
     return names;
 }
 
+// The part of the own page's header the answer tells the member to tap:
+// the one it names last before the screen it leads to ("点头像下方的昵称进入"
+// names the nickname).
+std::shared_ptr<ui::View> tappedPart(const std::string& answer, const UserInfoView& header) {
+    const auto from = answer.find("点");
+    const auto to = answer.find("进入");
+    if (from == std::string::npos || to == std::string::npos || to < from) return nullptr;
+    const std::string phrase = answer.substr(from, to - from);
+    const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> parts = {
+        {"头像", header.headView},         {"昵称", header.nameLable},        {"名字", header.nameLable},
+        {"城市", header.cityLable},        {"简介", header.profileLable},     {"二维码", header.qrcodeView},
+        {"我关注的", header.myFaverateBt}, {"关注我的", header.faverateMeBt},
+    };
+    std::shared_ptr<ui::View> named;
+    std::size_t last = 0;
+    for (const auto& [word, view] : parts) {
+        const auto at = phrase.rfind(word);
+        if (at != std::string::npos && (!named || at >= last)) {
+            named = view;
+            last = at;
+        }
+    }
+    return named;
+}
+
+// Robot answers show in chat text bubbles: no line of one starts with a
+// closing mark or ends with an opening one.
+std::vector<std::string> badLines(const std::string& answer) {
+    gfx::ParagraphStyle style;
+    style.lineBreakMode = IMChatTextBubbleView::textLabelLineBreakModel();
+    style.lineSpacing = IMChatTextBubbleView::lineSpacing();
+    gfx::TextLayout layout(answer, IMChatTextBubbleView::textLabelFont(), style);
+    layout.setMaxSize({IMChatTextBubbleView::kMaxTextWidth, gfx::Size::unlimited().height});
+    const auto lines = layout.lines();
+    const std::string closing = "、，。；：？！）】》」』”’", opening = "（【《「『“‘";
+    auto isOne = [](const std::string& marks, const std::string& c) {
+        return !c.empty() && marks.find(c) != std::string::npos;
+    };
+    std::vector<std::string> bad;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line =
+            base::text::substring(answer, {lines[i].range.location, lines[i].range.length});
+        const std::size_t n = base::text::length(line);
+        if ((i > 0 && isOne(closing, base::text::substring(line, {0, 1}))) ||
+            (i + 1 < lines.size() && n > 0 && isOne(opening, base::text::substring(line, {n - 1, 1})))) {
+            bad.push_back(line);
+        }
+    }
+    return bad;
+}
+
 int tabTitled(const QivRootViewController& root, const std::string& title) {
     const auto& stacks = root.viewControllers();
     for (std::size_t i = 0; i < stacks.size(); ++i) {
@@ -76,7 +131,18 @@ TEST_F(GuideRobotAnswerTest, TheWayToOpenAShopIsOneAMemberCanWalk) {
     auto own = std::dynamic_pointer_cast<MemberPageController>(top());
     ASSERT_TRUE(own);
     ASSERT_TRUE(waitForReplies());
-    ASSERT_TRUE(tapOwnHeaderUntilSettings(own));
+    ASSERT_TRUE(own->userInfoView());
+    auto part = tappedPart(guideAnswer("如何开店"), *own->userInfoView());
+    ASSERT_TRUE(part) << "the answer names no part of the header to tap";
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&] {
+            base::RunLoop::main().runUntilIdle();
+            if (std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) return true;
+            if (top() == own && !own->presentedViewController()) ui::testing::tap(*part);
+            return false;
+        },
+        10.0))
+        << "the tap the answer names does not open the settings";
     EXPECT_EQ(top()->title(), names[1]);
     auto settings = std::dynamic_pointer_cast<QivUserSettingsViewController>(top());
     ASSERT_EQ(settings->vItemView->itemLable->text(), names[2]);
@@ -98,6 +164,15 @@ TEST_F(GuideRobotAnswerTest, TheWayToOpenAShopIsOneAMemberCanWalk) {
     EXPECT_TRUE(base::RunLoop::main().runUntil(
         [&] { return top() && ui::testing::findButton(*top()->view(), names[4]); }, 5.0))
         << names[4] << " is not on the " << names[3] << " tab";
+}
+
+TEST_F(GuideRobotAnswerTest, NoLineOfAnAnswerStartsWithAClosingMark) {
+    for (const char* choice : {"如何购买", "如何开店", "联系客服", "怎样开播", "怎样送礼物"}) {
+        SCOPED_TRACE(choice);
+        const auto answer = guideAnswer(choice);
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(badLines(answer), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

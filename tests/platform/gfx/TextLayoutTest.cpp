@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,65 @@ TEST_F(TextLayoutTest, AWordBrokenAcrossLinesGetsNoHyphen) {
         }
         EXPECT_TRUE(brokeInsideWord) << "the case breaks a word";
     }
+}
+
+// Chinese text never starts a line with a closing mark nor ends one with an
+// opening mark. Each mark goes in at every position of a row of characters
+// that wraps every few characters, in every wrap mode, so each mark meets
+// every place a line could end.
+TEST_F(TextLayoutTest, NoLineStartsWithAClosingMarkOrEndsWithAnOpeningOne) {
+    const std::vector<std::string> closing = {"、", "，", "。", "；", "：", "？", "！", "）", "】", "》",
+                                              "」", "』", "〉", "”",  "’",  "…",  ",",  ".",  ")"};
+    const std::vector<std::string> opening = {"（", "【", "《", "「", "『", "〈", "“", "‘", "("};
+    const std::vector<std::string> han = {"在", "作", "品", "页", "点", "立", "即", "购", "买", "选",
+                                          "好", "收", "货", "地", "址", "用", "余", "额", "付", "款"};
+    const Font font = Font::system(15);
+    const double hanWidth = TextLayout("中", font).size().width;
+    auto check = [&](const std::vector<std::string>& characters, LineBreakMode mode, double width) {
+        std::string text;
+        for (const auto& c : characters) text += c;
+        TextLayout layout(text, font, {0, mode, TextAlignment::Left});
+        layout.setMaxSize({width, 10000});
+        const auto lines = layout.lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Every character here is one UTF-16 unit.
+            const auto& first = characters[lines[i].range.location];
+            const auto& last = characters[lines[i].range.end() - 1];
+            const bool closes = std::find(closing.begin(), closing.end(), first) != closing.end();
+            const bool opens = std::find(opening.begin(), opening.end(), last) != opening.end();
+            EXPECT_FALSE(i > 0 && closes) << "line " << i << " of " << text << " starts with " << first;
+            EXPECT_FALSE(i + 1 < lines.size() && opens)
+                << "line " << i << " of " << text << " ends with " << last;
+            EXPECT_LE(lines[i].rect.width(), width + 0.01) << text;
+        }
+    };
+    for (LineBreakMode mode : {LineBreakMode::WordWrap, LineBreakMode::CharWrap}) {
+        for (int perLine : {3, 4, 7}) {
+            const double width = perLine * hanWidth + 1;
+            for (const auto* marks : {&closing, &opening}) {
+                for (const auto& mark : *marks) {
+                    for (std::size_t at = 0; at <= han.size(); ++at) {
+                        auto characters = han;
+                        characters.insert(characters.begin() + static_cast<std::ptrdiff_t>(at), mark);
+                        check(characters, mode, width);
+                    }
+                }
+            }
+            // A closing mark after an opening one and a closing quote after a
+            // closing mark, as in 他说：“好。”
+            auto characters = han;
+            characters.insert(characters.begin() + 5, {"：", "“"});
+            characters.insert(characters.begin() + 10, {"。", "”"});
+            check(characters, mode, width);
+        }
+    }
+    // A row of marks longer than any line still wraps within its width.
+    std::string marks;
+    for (int i = 0; i < 60; ++i) marks += "！";
+    TextLayout row(marks + "好", font, {0, LineBreakMode::CharWrap, TextAlignment::Left});
+    row.setMaxSize({4 * hanWidth, 10000});
+    EXPECT_GT(row.lineCount(), 1);
+    EXPECT_LE(row.size().width, 4 * hanWidth + 0.01);
 }
 
 // A place the text's own rules keep together (a hyphen before a number) may

@@ -177,6 +177,31 @@ TEST_P(ContactsAndCallsTest, AnUnansweredCallEndsAfterFiftySecondsOnTheTestClock
     EXPECT_EQ(alice.calls->changes.back().second, im::ImCallEndReason::NoResponse);
 }
 
+// A member signed in nowhere cannot ring: the caller hears at once that the
+// call failed, with the reason, and the member hears nothing of it later.
+TEST_P(ContactsAndCallsTest, ACallToAMemberSignedInNowhereFailsAtOnceAsUnreachable) {
+    auto& alice = online(GetParam(), "alice");
+    auto& bob = online(GetParam(), "bob");
+    bool out = false;
+    bob.chatManager().logoff(false, [&](const auto&, const im::ImErrorOpt&) { out = true; });
+    ASSERT_TRUE(waitFor([&] { return out; }));
+    auto call = alice.client->callManager().makeVoiceCall("bob", 50);
+    ASSERT_FALSE(call.error);
+    ASSERT_TRUE(waitFor([&] { return !alice.calls->changes.empty(); }));
+    EXPECT_EQ(alice.calls->statuses, std::vector<im::ImCallStatus>{im::ImCallStatus::Disconnected});
+    EXPECT_EQ(alice.calls->changes[0].first->sessionId, call.session->sessionId);
+    EXPECT_EQ(alice.calls->changes[0].second, im::ImCallEndReason::Failure);
+    ASSERT_TRUE(alice.calls->errors[0]);
+    EXPECT_EQ(alice.calls->errors[0]->code, im::ImErrorCode::CalleeOffline);
+
+    // Signed in again, bob hears no ringing of the failed call.
+    login(bob);
+    base::RunLoop::main().advance(50);
+    settle();
+    EXPECT_TRUE(bob.calls->changes.empty());
+    EXPECT_EQ(alice.calls->changes.size(), 1u);
+}
+
 TEST_P(ContactsAndCallsTest, VideoFramesReachThePeersDisplay) {
     auto& alice = online(GetParam(), "alice");
     auto& bob = online(GetParam(), "bob");

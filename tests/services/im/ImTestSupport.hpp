@@ -95,10 +95,12 @@ struct Recorder : im::ChatListener {
 struct CallRecorder : im::CallListener {
     std::vector<std::pair<im::ImCallSessionPtr, im::ImCallEndReason>> changes;
     std::vector<im::ImCallStatus> statuses;
+    std::vector<im::ImErrorOpt> errors;
     void onCallSessionStatusChanged(const im::ImCallSessionPtr& s, im::ImCallEndReason r,
-                                    const im::ImErrorOpt&) override {
+                                    const im::ImErrorOpt& e) override {
         changes.emplace_back(s, r);
         statuses.push_back(s->status);
+        errors.push_back(e);
     }
 };
 

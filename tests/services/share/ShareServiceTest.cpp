@@ -1,5 +1,3 @@
-#include "services/share/ShareService.hpp"
-
 #include <thread>
 
 #include "platform/gfx/Canvas.hpp"
@@ -8,8 +6,10 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "services/share/AccessToken.hpp"
+#include "services/share/ShareService.hpp"
 #include "services/share/ShareSheetViewController.hpp"
 #include "tests/platform/ui/ControllerTestSupport.hpp"
 #include "tests/support/snapshots/ScreenSnapshots.hpp"
@@ -171,6 +171,10 @@ TEST_F(ShareServiceTest, ChoosingAPlatformInTheSheetRecordsThePost) {
     ASSERT_TRUE(ui::testing::tap(*ui::testing::findLabel(*sheet->view(), "微信好友")));
     runLoop();
     EXPECT_EQ(ui::testing::topViewController(), screen);
+    EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{"分享成功"}) << "the member is told";
+    base::RunLoop::main().advance(share::ShareService::kOutcomeSeconds);
+    runLoop();
+    EXPECT_TRUE(ui::testing::hudTexts().empty());
 
     sheet = presentSheet(text, goodsPicture);
     ASSERT_TRUE(ui::testing::tap(*sheet->buttonForPlatform("qq")));
@@ -190,6 +194,34 @@ TEST_F(ShareServiceTest, ChoosingAPlatformInTheSheetRecordsThePost) {
     };
     EXPECT_EQ(service().outbox(), expected);
     EXPECT_NE(share::imageDigest(*qqPicture), share::imageDigest(*goodsPicture));
+}
+
+// WeChat and QQ take a post in their own apps: not set up, the app cannot
+// reach them, and the member hears that the share failed; nothing is posted.
+// The platforms that post from the service's own pages still post.
+TEST_F(ShareServiceTest, APlatformWhoseAppCannotBeReachedTellsTheShareFailed) {
+    service().setWeChat("", "", "");
+    service().setQQ("", "", "");
+    struct Case {
+        const char* platform;
+        const char* told;
+    };
+    const Case cases[] = {{"wxsession", "分享失败"}, {"wxtimeline", "分享失败"}, {"qq", "分享失败"},
+                          {"qzone", "分享失败"},     {"sina", "分享成功"},       {"email", "分享成功"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        auto sheet = presentSheet("夜色", nullptr);
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(ui::testing::tap(*sheet->buttonForPlatform(c.platform)));
+        runLoop();
+        EXPECT_EQ(ui::testing::topViewController(), screen);
+        EXPECT_EQ(ui::testing::hudTexts(), std::vector<std::string>{c.told});
+        base::RunLoop::main().advance(share::ShareService::kOutcomeSeconds);
+        runLoop();
+    }
+    const std::vector<share::SharePost> posted = {{"sina", "夜色", "", "", ""},
+                                                  {"email", "夜色", "", "", ""}};
+    EXPECT_EQ(service().outbox(), posted);
 }
 
 TEST_F(ShareServiceTest, TheSheetShowsKnownPlatformsInTheOrderGiven) {

@@ -169,6 +169,64 @@ TEST_F(SandboxFeedTest, OnlyTheAuthorDeletesAndAnyoneWhoSeesAPostForwardsIt) {
     EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", "102"}}).text(), "该直播没有回放");
 }
 
+// A forwarded show is the original's as it stands: live while it is, under
+// its host's cover, and its replay once it has ended, asked for by the
+// forward's own id as the feed asks.
+TEST_F(SandboxFeedTest, AForwardedShowIsTheOriginalsLiveAndThenItsReplay) {
+    const auto linmo = signIn("linmo");        // follows 17, whose show it is
+    const auto qingshan = signIn("qingshan");  // follows linmo
+    state->list("traces").push_back({{"trace_id", "150"},
+                                     {"trace_memberid", "17"},
+                                     {"trace_from", "6"},
+                                     {"trace_addtime", "1467300000"},
+                                     {"trace_content", "雪夜归舟，现场创作"},
+                                     {"is_live", "1"},
+                                     {"live_watch_number", "3"}});
+    ASSERT_EQ(
+        call("POST", "member_index", "member_trace_forward", {{"key", linmo}, {"trace_id", "150"}}).text(),
+        "转发成功");
+    // The forward of a post, as its forwarder's feed lists it.
+    auto forwardOf = [&](const std::string& original) {
+        auto reply = call("POST", "member_index", "member_friends_trace", {{"key", linmo}, {"curpage", "1"}});
+        for (const auto& post : reply.datas) {
+            if (post.value("trace_from", std::string()) == "9" &&
+                post.value("trace_originalid", std::string()) == original) {
+                return post.value("trace_id", std::string());
+            }
+        }
+        return std::string();
+    };
+    const auto forwardId = forwardOf("150");
+    ASSERT_FALSE(forwardId.empty());
+    const auto host = feedPost(linmo, "150");
+    auto forward = feedPost(qingshan, forwardId);
+    EXPECT_EQ(forward["trace_from"], "9");
+    EXPECT_EQ(forward["trace_originalid"], "150");
+    EXPECT_EQ(forward["trace_originalmemberid"], "17");
+    EXPECT_EQ(forward["is_live"], "1");
+    EXPECT_EQ(forward["live_pic"], host["live_pic"]);
+    EXPECT_NE(forward["live_pic"], "");
+    EXPECT_EQ(forward["live_watch_number"], "3");
+    EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", forwardId}}).text(),
+              "该直播没有回放");
+
+    for (auto& post : state->list("traces")) {
+        if (post.value("trace_id", std::string()) == "150") post["is_live"] = "2";
+    }
+    forward = feedPost(qingshan, forwardId);
+    EXPECT_EQ(forward["is_live"], "2");
+    EXPECT_EQ(forward["live_url"], "http://127.0.0.1:8600/videos/replay/150.mp4");
+    EXPECT_EQ(call("POST", "friends_home_page", "update_live", {{"trace_id", forwardId}}).state, 1);
+
+    // A forward of a post that was no show stays a plain forward.
+    ASSERT_EQ(
+        call("POST", "member_index", "member_trace_forward", {{"key", linmo}, {"trace_id", "102"}}).text(),
+        "转发成功");
+    const auto plain = feedPost(linmo, forwardOf("102"));
+    EXPECT_EQ(plain["is_live"], "0");
+    EXPECT_EQ(plain["live_url"], "");
+}
+
 TEST_F(SandboxFeedTest, AFollowerSeesANewPostWithItsPicturesInOrder) {
     const auto linmo = signIn("linmo");        // 15, followed by 16, 17 and 21
     const auto qingshan = signIn("qingshan");  // 21

@@ -142,8 +142,17 @@ base::Value shownTrace(State& state, const base::Value& kept, const Request& req
         const std::string originalAuthor = field(*original, "trace_memberid");
         out["trace_originalid"] = field(*original, "trace_id");
         out["trace_originalmemberid"] = originalAuthor;
-        if (auto* member = state.find("members", "member_id", originalAuthor)) {
-            out["trace_originalmembername"] = field(*member, "member_nick");
+        const auto* member = state.find("members", "member_id", originalAuthor);
+        if (member) out["trace_originalmembername"] = field(*member, "member_nick");
+        // A forwarded show is the original's, as it stands now: live while
+        // it is, then its replay, under its host's cover.
+        if (original->contains("is_live") && field(*original, "is_live") != "0") {
+            out["is_live"] = field(*original, "is_live");
+            out["live_pic"] = member ? avatarUrl(request, *member) : std::string();
+            out["live_url"] = liveAddress(*original, request);
+            out["live_watch_number"] = original->contains("live_watch_number")
+                                           ? field(*original, "live_watch_number")
+                                           : std::string("0");
         }
     }
     if (auto* goods = state.find("goods", "goods_id", field(kept, "goods_id"))) {
@@ -332,9 +341,12 @@ Reply publish(Context& c) {
     return Reply::ok("发布成功");
 }
 
-// Asked before a replay plays: only an ended show has one.
+// Asked before a replay plays: only an ended show has one. A forward of a
+// show replays the original's.
 Reply replay(Context& c) {
     const auto* post = c.state().find("traces", "trace_id", std::to_string(c.request().intParam("trace_id")));
+    if (post && field(*post, "trace_from") == "9")
+        post = c.state().find("traces", "trace_id", field(*post, "trace_originalid"));
     if (!post || field(*post, "is_live") != "2") return Reply::refuse("该直播没有回放");
     return Reply::ok("成功");
 }
