@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/foundation/QivConfig.hpp"
+#include "app/model/AddressModel.hpp"
 #include "app/model/CartModel.hpp"
 #include "app/model/GoodsModel.hpp"
 #include "app/model/MemberModel.hpp"
