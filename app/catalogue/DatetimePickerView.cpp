@@ -9,8 +9,10 @@
 namespace {
 
 constexpr double kDateWheelWidth = 98;
-// The wheels start under the panel's title line.
-constexpr double kDateWheelsTop = 40;
+// The wheels' band sits under the panel's buttons, which lie over the
+// wheels' top edge.
+constexpr double kDateWheelsTop = 24;
+constexpr double kDateWheelsHeight = 220;
 
 constexpr double kDateRowSmallestFont = 8;
 
@@ -45,8 +47,7 @@ void DatetimePickerView::initWithMode_withField(int mode, std::shared_ptr<ui::Te
     mode_ = mode;
     field_ = std::move(field);
     setBackgroundColor(gfx::Color::white());
-    picker_ = ui::makeView<ui::PickerView>(
-        {0, kDateWheelsTop, bounds().width(), std::max(0.0, bounds().height() - kDateWheelsTop)});
+    picker_ = ui::makeView<ui::PickerView>({0, kDateWheelsTop, bounds().width(), kDateWheelsHeight});
     picker_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     picker_->setShowsSelectionIndicator(true);
     picker_->setDataSource(weakSelf<ui::PickerViewDataSource>());

@@ -93,9 +93,7 @@ double PaintDetailBuying::build(ui::View& header, const Shown& shown, double row
     if (countdown || categoryType == kVideo) {
         timeLabel_ = buyingFactLabel(y, width, std::string(PresaleCountdown::kStartText));
         timeLabel_->setTag(kCountdownTag);
-        // A video is never held back by a presale: no countdown runs for it,
-        // so its line stays empty of a time and is not shown.
-        timeLabel_->setHidden(!countdown);
+        // No countdown runs for a video: its label keeps its first text.
         header.addSubview(timeLabel_);
     }
     // The buttons sit where the countdown label is, or would be.
@@ -141,16 +139,18 @@ double PaintDetailBuying::build(ui::View& header, const Shown& shown, double row
     double introductionTop = lineTop + 1;
     videoFrames_ = nullptr;
     if (shown_.isVedio == 1 && !record.goods_images.empty()) {
+        const auto frames = static_cast<double>(record.goods_images.size());
         videoFrames_ = std::make_shared<ui::ScrollView>();
-        videoFrames_->initWithFrame({0, introductionTop, width, kVideoFramesHeight});
+        videoFrames_->initWithFrame({0, introductionTop, kVideoFrameWidth, kVideoFramesHeight});
         videoFrames_->setBackgroundColor(gfx::Color::white());
         videoFrames_->setShowsHorizontalScrollIndicator(false);
         videoFrames_->setShowsVerticalScrollIndicator(false);
-        videoFrames_->setContentSize(
-            {width * static_cast<double>(record.goods_images.size()), kVideoFramesHeight});
+        // Sized by the frames it holds, so none is out of reach.
+        videoFrames_->setContentSize({kVideoFrameWidth * frames + kVideoFramesTrail, kVideoFramesHeight});
         for (std::size_t i = 0; i < record.goods_images.size(); ++i) {
             auto frame = std::make_shared<ui::ImageView>();
-            frame->initWithFrame({width * static_cast<double>(i), 0, width, kVideoFramesHeight});
+            frame->initWithFrame(
+                {kVideoFrameWidth * static_cast<double>(i), 0, kVideoFrameWidth, kVideoFramesHeight});
             frame->setContentMode(gfx::ContentMode::AspectFill);
             frame->setClipsToBounds(true);
             ui::setImageWithURL(frame, record.goods_images[i]->goods_image_url, gfx::Image::named("test"));

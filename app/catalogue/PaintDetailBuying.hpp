@@ -28,6 +28,9 @@ class PaintDetailBuying : public std::enable_shared_from_this<PaintDetailBuying>
     static constexpr int kAddToCartTag = 301;
     static constexpr int kCountdownTag = 555;
     static constexpr double kVideoFramesHeight = 300;
+    // Each video frame is this wide, and the strip's content runs this far past the last.
+    static constexpr double kVideoFrameWidth = 432;
+    static constexpr double kVideoFramesTrail = 92;
     // The presale state once the goods may be bought.
     static constexpr int kPresaleOver = 5;
 

@@ -6,7 +6,6 @@
 #include "app/catalogue/QivGoodsDetailCommentController.hpp"
 #include "app/foundation/DVUtils.hpp"
 #include "app/model/EvaluationModel.hpp"
-#include "app/widgets/ListNotice.hpp"
 #include "app/widgets/myButton.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/gfx/Image.hpp"
@@ -25,8 +24,6 @@ constexpr DetailEvalTab kDetailEvalTabs[] = {{"好评", 3}, {"吐槽", 4}, {"买
 constexpr int kDetailEvalFirstTag = 200;
 constexpr double kDetailEvalBarHeight = 34;
 constexpr double kDetailEvalButtonsRow = 47;
-// The row saying a tab has nothing, or that its load failed.
-constexpr double kDetailEvalNoticeRow = 60;
 
 }  // namespace
 
@@ -85,31 +82,12 @@ void PaintDetailEvaluations::load(int type) {
         base::bind(weak_from_this(),
                    [](PaintDetailEvaluations& s, const std::vector<EvaluationModelPtr>& evaluations) {
                        s.goods_->evaluations = evaluations;
-                       s.failed_ = false;
                        if (auto host = s.host_.lock()) host->reloadRows();
                    }),
-        base::bind(weak_from_this(), [](PaintDetailEvaluations& s, const base::Error& error) {
-            // The rows of the tab before would pass for this one's: they go, and the row says why.
-            s.goods_->evaluations.clear();
-            s.failed_ = true;
-            auto host = s.host_.lock();
-            if (!host) return;
-            host->reloadRows();
-            host->showTextOverTable(error.message());
-        }));
+        base::bind(host_, [](PaintDetailHost& h, const base::Error& error) { h.showTextOverTable(error.message()); }));
 }
 
-void PaintDetailEvaluations::setGoods(const GoodsModelPtr& goods) {
-    goods_ = goods;
-    // Pulling the detail down after a tab failed asks that tab again.
-    if (failed_ && lastButton_) {
-        failed_ = false;
-        const int index = lastButton_->tag() - kDetailEvalFirstTag;
-        if (index >= 0 && index < 3) load(kDetailEvalTabs[index].type);
-    }
-}
-
-bool PaintDetailEvaluations::showsNotice() const { return goods_ && goods_->evaluations.empty(); }
+void PaintDetailEvaluations::setGoods(const GoodsModelPtr& goods) { goods_ = goods; }
 
 // A reply posted in a row: the rows show the goods' evaluations again. When
 // the first evaluation had no replies its row grows, and the whole detail is
@@ -135,12 +113,11 @@ void PaintDetailEvaluations::replied() {
 }
 
 int PaintDetailEvaluations::rowCount() const {
-    return goods_ ? static_cast<int>(goods_->evaluations.size()) + (showsNotice() ? 2 : 1) : 0;
+    return goods_ ? static_cast<int>(goods_->evaluations.size()) + 1 : 0;
 }
 
 double PaintDetailEvaluations::rowHeight(int row) const {
     const auto& evaluations = goods_->evaluations;
-    if (showsNotice() && row == 0) return kDetailEvalNoticeRow;
     if (static_cast<std::size_t>(row) >= evaluations.size()) return kDetailEvalButtonsRow;
     return PaintDetaileCell::rowHeight(*evaluations[row]);
 }
@@ -160,14 +137,6 @@ std::shared_ptr<ui::TableViewCell> PaintDetailEvaluations::cell(ui::TableView& t
         cell->respondBlock = base::bind(
             self, [row](PaintDetailEvaluations& s, const EvaluationModelPtr&) { s.openThread(row); });
         cell->setEvaluation(evaluations[row]);
-        return cell;
-    }
-    if (showsNotice() && row == 0) {
-        auto cell = std::make_shared<ui::TableViewCell>();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, "notice");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->contentView()->addSubview(ListNotice::label(
-            {0, 0, width, kDetailEvalNoticeRow}, failed_ ? ListNotice::kLoadFailed : ListNotice::kNoEvaluations));
         return cell;
     }
     auto cell = std::make_shared<ui::TableViewCell>();

@@ -34,8 +34,7 @@ class PaintDetailEvaluations : public std::enable_shared_from_this<PaintDetailEv
     // Opens the writing of an evaluation; the detail loads again when it is left.
     void write();
 
-    // Rows: the evaluations, or a row saying there are none (or that they
-    // failed to load), then the row of the full list and the writing.
+    // Rows: the evaluations, then the row of the full list and the writing.
     int rowCount() const;
     double rowHeight(int row) const;
     std::shared_ptr<ui::TableViewCell> cell(ui::TableView& tableView, const ui::IndexPath& indexPath,
@@ -46,14 +45,11 @@ class PaintDetailEvaluations : public std::enable_shared_from_this<PaintDetailEv
     void replied();
     void openThread(int row);
     void openList();
-    bool showsNotice() const;
 
     std::weak_ptr<PaintDetailHost> host_;
     GoodsModelPtr goods_;
     std::vector<std::shared_ptr<myButton>> tabs_;
     std::shared_ptr<myButton> lastButton_;
     int pageCount_ = 1;
-    // The selected tab's evaluations failed to come.
-    bool failed_ = false;
     std::shared_ptr<ui::ViewController> buyer_;
 };

@@ -1,5 +1,6 @@
 #include "app/catalogue/PaintDetailPictures.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "app/model/GoodsModel.hpp"
@@ -31,7 +32,9 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
         column_->setBackgroundColor(gfx::Color::fromRGB(249, 249, 249));
     }
     // A record loaded again starts a column of its own pictures.
+    for (const auto& view : waiting_) view->removeFromSuperview();
     for (const auto& view : headerImageViews_) view->removeFromSuperview();
+    waiting_.clear();
     headerImageViews_.clear();
     headerImageArr_.clear();
     column_->setFrame({0, kTop, width, 1});
@@ -46,28 +49,33 @@ void PaintDetailPictures::load(const GoodsModel& goods, double width) {
         tap->addAction(base::bind(self, [](PaintDetailPictures& s) { s.tapped_(); }));
         picture->addGestureRecognizer(tap);
         column_->addSubview(picture);
-        headerImageViews_.push_back(picture);
-        headerImageArr_.push_back(nullptr);
+        waiting_.push_back(picture);
+        std::weak_ptr<ui::ImageView> weakPicture = picture;
         ui::setImageWithURL(
             picture, detailPictureAddress(goods.images[i]), gfx::Image::named("liquanBg"),
-            base::bind(self, [i, width](PaintDetailPictures& s, const std::shared_ptr<gfx::Image>& image,
-                                        const std::optional<base::Error>&, ui::ImageCacheType,
-                                        const std::string&) { s.pictureArrived(i, image, width); }));
+            base::bind(self, [weakPicture, width](PaintDetailPictures& s, const std::shared_ptr<gfx::Image>& image,
+                                                  const std::optional<base::Error>&, ui::ImageCacheType,
+                                                  const std::string&) {
+                if (auto view = weakPicture.lock()) s.pictureArrived(view, image, width);
+            }));
     }
 }
 
-void PaintDetailPictures::pictureArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image,
-                                         double width) {
-    if (index >= headerImageViews_.size()) return;
-    const auto& view = headerImageViews_[index];
-    const double pictureWidth = width - 2 * kDetailPictureInset;
+void PaintDetailPictures::pictureArrived(const std::shared_ptr<ui::ImageView>& view,
+                                         const std::shared_ptr<gfx::Image>& image, double width) {
+    // Only a view of the record shown, and only once.
+    auto waiting = std::find(waiting_.begin(), waiting_.end(), view);
+    if (waiting == waiting_.end()) return;
+    waiting_.erase(waiting);
     // A picture that did not come (or came without a size) leaves the column
     // rather than standing there as an empty box.
     if (!image || image->size().width <= 0 || image->size().height <= 0) {
         view->setHidden(true);
         return;
     }
-    headerImageArr_[index] = image;
+    const double pictureWidth = width - 2 * kDetailPictureInset;
+    headerImageViews_.push_back(view);
+    headerImageArr_.push_back(image);
     view->setFrame(
         {kDetailPictureInset, 0, pictureWidth, pictureWidth * image->size().height / image->size().width});
     arrived_();
@@ -75,7 +83,7 @@ void PaintDetailPictures::pictureArrived(std::size_t index, const std::shared_pt
 
 void PaintDetailPictures::stack(double width) {
     lastImgH_ = 0;
-    for (const auto& view : arrivedViews()) {
+    for (const auto& view : headerImageViews_) {
         auto frame = view->frame();
         view->setFrame({kDetailPictureInset, lastImgH_, width - 2 * kDetailPictureInset, frame.size.height});
         lastImgH_ += frame.size.height + kDetailPictureGap;
@@ -87,12 +95,4 @@ void PaintDetailPictures::stack(double width) {
 double PaintDetailPictures::bottom() const {
     if (!column_) return kTop;
     return column_->frame().maxY();
-}
-
-std::vector<std::shared_ptr<ui::ImageView>> PaintDetailPictures::arrivedViews() const {
-    std::vector<std::shared_ptr<ui::ImageView>> views;
-    for (std::size_t i = 0; i < headerImageViews_.size(); ++i) {
-        if (headerImageArr_[i]) views.push_back(headerImageViews_[i]);
-    }
-    return views;
 }

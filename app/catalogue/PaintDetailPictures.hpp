@@ -1,7 +1,7 @@
 #pragma once
 // The goods detail's column of goods pictures under the seller row: each
 // picture takes the column's width less the insets and its own aspect, and
-// the column stacks them in the goods' order, whatever order they arrive in.
+// the column stacks them in the order they arrive.
 
 #include <cstddef>
 #include <memory>
@@ -36,16 +36,18 @@ class PaintDetailPictures : public std::enable_shared_from_this<PaintDetailPictu
     const std::shared_ptr<ui::ScrollView>& column() const { return column_; }
     double bottom() const;
     // The picture views that have arrived, top to bottom.
-    std::vector<std::shared_ptr<ui::ImageView>> arrivedViews() const;
+    const std::vector<std::shared_ptr<ui::ImageView>>& arrivedViews() const { return headerImageViews_; }
 
   private:
-    void pictureArrived(std::size_t index, const std::shared_ptr<gfx::Image>& image, double width);
+    void pictureArrived(const std::shared_ptr<ui::ImageView>& view, const std::shared_ptr<gfx::Image>& image,
+                        double width);
 
     base::Callback<void()> arrived_;
     base::Callback<void()> tapped_;
     std::shared_ptr<ui::ScrollView> column_;
-    // One view per entry of the goods' `images`, in that order, and beside
-    // each the picture that arrived for it (none until then).
+    // One view per entry of the goods' `images`, waiting for its picture.
+    std::vector<std::shared_ptr<ui::ImageView>> waiting_;
+    // The views whose pictures arrived and the pictures, in arrival order.
     std::vector<std::shared_ptr<ui::ImageView>> headerImageViews_;
     std::vector<std::shared_ptr<gfx::Image>> headerImageArr_;
     // Running bottom of the column while it is stacked.

@@ -3,7 +3,9 @@
 // ("HH:MM:SS", or "D天HH:MM:SS" with a day count) and counted down one second
 // per tick. A tick shows the value first and counts down after, so the label
 // never reads a zero time: "00:00:02" shows 00:00:02, then 00:00:01, then ends.
-// Every second of the time is shown once, whole minutes and hours included.
+// Every second of the time is shown once, whole minutes and hours included:
+// a tick that borrowed a minute and showed its 59 at once would lose a second
+// a minute, and a day's countdown would end 24 minutes before the sale opens.
 
 #include <optional>
 #include <string>

@@ -24,9 +24,8 @@ void QivMyLoveViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::white());
     dataArray.clear();
     auto self = weakSelf<QivMyLoveViewController>();
-    navigationItem()->setLeftBarButtonItem(DVUtils::backButtonForTarget(base::bind(self, [](auto& s, ui::Control&) {
-        popScreen(s);
-    })));
+    navigationItem()->setLeftBarButtonItem(
+        DVUtils::backButtonForTarget(base::bind(self, &QivMyLoveViewController::backButtonClicked)));
     editButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     editButton->setFrame({0, 0, 42, 44});
     editButton->setBackgroundColor(gfx::Color::clear());
@@ -91,6 +90,8 @@ void QivMyLoveViewController::waterFlowView_didSelectAtIndex(XXBWaterFlowView& v
     goods->selected = !goods->selected;
     view.reloadData();
 }
+
+void QivMyLoveViewController::backButtonClicked() { popScreen(*this); }
 
 void QivMyLoveViewController::refreshData() { paging.reload(); }
 

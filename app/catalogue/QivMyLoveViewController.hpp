@@ -41,6 +41,9 @@ public:
     void refreshData();
     void loadMoreData();
     void editClicked();
+    void backButtonClicked();
+    // The page last asked for, from 1.
+    int curpage() const { return paging.page(); }
 
     GoodsModelList dataArray;
     // Pages of favorites into dataArray.

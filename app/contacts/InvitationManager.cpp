@@ -54,6 +54,9 @@ InvitationManager& InvitationManager::sharedInstance() {
     return manager;
 }
 
+// The lists share the user defaults with the app's own settings, and a chat
+// name may be spelt like one of them ("curMember", "firstStart"): the prefix
+// keeps a user's requests from overwriting the signed-in member or a setting.
 std::string InvitationManager::storeKey(const std::string& loginUser) { return "ApplyRequests_" + loginUser; }
 
 std::vector<ApplyEntityPtr> InvitationManager::stored(const std::string& loginUser) const {

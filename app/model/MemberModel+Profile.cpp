@@ -79,22 +79,27 @@ void MemberModel::member_infoWithkey(const std::string& key, QivStartBlock start
 }
 
 void MemberModel::member_info_addWithkey(const std::string& key, const std::shared_ptr<gfx::Image>& image,
-                                         const std::string& member_nick, const std::string& member_sex,
-                                         const std::string& member_career, int member_cityid,
-                                         const std::string& member_cityname,
-                                         const std::string& member_profile,
-                                         const std::string& member_personal_resume, QivStartBlock startBlock,
-                                         QivProgressBlock uploadProgressBlock,
+                                         const std::optional<std::string>& member_nick,
+                                         const std::string& member_sex,
+                                         const std::optional<std::string>& member_career,
+                                         std::optional<int> member_cityid,
+                                         const std::optional<std::string>& member_cityname,
+                                         const std::optional<std::string>& member_profile,
+                                         const std::optional<std::string>& member_personal_resume,
+                                         QivStartBlock startBlock, QivProgressBlock uploadProgressBlock,
                                          QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock) {
     base::Value paras = base::Value::object();
     paras["key"] = key;
-    paras["member_nick"] = member_nick;
+    auto given = [&paras](const char* name, const std::optional<std::string>& value) {
+        if (value) paras[name] = *value;
+    };
+    given("member_nick", member_nick);
     if (!member_sex.empty()) paras["member_sex"] = member_sex;
-    paras["member_career"] = member_career;
-    paras["member_cityid"] = paramInt(member_cityid);
-    paras["member_cityname"] = member_cityname;
-    paras["member_profile"] = member_profile;
-    paras["member_personal_resume"] = member_personal_resume;
+    given("member_career", member_career);
+    if (member_cityid) paras["member_cityid"] = paramInt(*member_cityid);
+    given("member_cityname", member_cityname);
+    given("member_profile", member_profile);
+    given("member_personal_resume", member_personal_resume);
 
     auto files = std::make_shared<QivNetWorkerUpFiles>();
     files->init();

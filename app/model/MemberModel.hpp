@@ -210,12 +210,17 @@ public:
                                    QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Uploads the whole profile with the avatar ("img" / "img.jpg", JPEG 0.5); the
     // reply replaces the session member as in member_infoWithkey. Failures carry
-    // the reply's state as the code. An empty sex (never chosen) is not sent.
+    // the reply's state as the code. An empty sex (never chosen) is not sent,
+    // nor is a field given as none: the server keeps what it has for it.
     static void member_info_addWithkey(const std::string& key, const std::shared_ptr<gfx::Image>& image,
-                                       const std::string& member_nick, const std::string& member_sex,
-                                       const std::string& member_career, int member_cityid,
-                                       const std::string& member_cityname, const std::string& member_profile,
-                                       const std::string& member_personal_resume, QivStartBlock startBlock,
+                                       const std::optional<std::string>& member_nick,
+                                       const std::string& member_sex,
+                                       const std::optional<std::string>& member_career,
+                                       std::optional<int> member_cityid,
+                                       const std::optional<std::string>& member_cityname,
+                                       const std::optional<std::string>& member_profile,
+                                       const std::optional<std::string>& member_personal_resume,
+                                       QivStartBlock startBlock,
                                        QivProgressBlock uploadProgressBlock,
                                        QivRecordBlock<MemberModel> successBlock, QivFaileBlock faileBlock);
     // Asks to withdraw money: "成功".

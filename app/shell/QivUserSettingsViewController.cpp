@@ -52,7 +52,6 @@ void QivUserSettingsViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         DVUtils::backButtonForTarget(base::bind(self, &QivUserSettingsViewController::backButtonClicked)));
     confirmButton = QivConfirmBarButton::make(base::bind(self, &QivUserSettingsViewController::save));
-    confirmButton.button->setEnabled(false);
     navigationItem()->setRightBarButtonItem(confirmButton.item);
 
     gfx::Size size = view()->frame().size;
@@ -142,7 +141,6 @@ void QivUserSettingsViewController::loadMember() {
         // The operation has already stored the member it brought.
         RequestHUD::hidingSpinner(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
             page.loaded_ = true;
-            page.confirmButton.button->setEnabled(true);
             page.refleshView();
         }),
         RequestHUD::failureText(self));
@@ -300,12 +298,19 @@ void QivUserSettingsViewController::imagePickerControllerDidCancel(media::ImageP
 
 void QivUserSettingsViewController::save() {
     endEditing();
-    if (!loaded_) return;
+    // Until the member has loaded, the rows hold only what was set on this
+    // page: what they leave empty is left out, and the server keeps it.
+    auto set = [this](const std::string& text) -> std::optional<std::string> {
+        if (!loaded_ && text.empty()) return std::nullopt;
+        return text;
+    };
+    std::optional<int> cityId;
+    if (loaded_ || city_id > 0) cityId = city_id;
     auto self = weakSelf<QivUserSettingsViewController>();
     MemberModel::member_info_addWithkey(
-        DataStore::curMemberKey(), pickedAvatar, nameItemView->valueLable->text(), sex,
-        positionItemView->valueLable->text(), city_id, cityItemView->valueLable->text(),
-        userInfoSettingView->textView->text(), resumeSettingView->textView->text(),
+        DataStore::curMemberKey(), pickedAvatar, set(nameItemView->valueLable->text()), sex,
+        set(positionItemView->valueLable->text()), cityId, set(cityItemView->valueLable->text()),
+        set(userInfoSettingView->textView->text()), set(resumeSettingView->textView->text()),
         RequestHUD::spinner(self, "加载中..."), {},
         RequestHUD::hidingSpinner(self, [](QivUserSettingsViewController& page, const MemberModelPtr&) {
             page.backButtonClicked();

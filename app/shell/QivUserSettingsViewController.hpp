@@ -48,8 +48,9 @@ public:
     void save();
     void logout();
     void backButtonClicked();
-    // Whether "确定" can be tapped: only once the member has loaded.
-    bool canSave() const { return loaded_; }
+    // Whether the member has loaded into the rows. "确定" saves either way;
+    // before a load succeeds a save sends only what the member set here.
+    bool memberLoaded() const { return loaded_; }
 
     // Editors' answers.
     void nameConfirm(const std::string& name) override;

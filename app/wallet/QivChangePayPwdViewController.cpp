@@ -7,7 +7,6 @@
 #include "app/model/MemberModel.hpp"
 #include "app/widgets/QivAccountForm.hpp"
 #include "platform/gfx/Color.hpp"
-#include "platform/ui/AlertView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
@@ -25,9 +24,6 @@ void QivChangePayPwdViewController::viewDidLoad() {
     auto delegate = weakSelf<ui::TextFieldDelegate>();
     const double fieldWidth = width - 134;
     userField = QivAccountForm::field({67, 32, fieldWidth, 33}, "输入手机号或邮箱", delegate, 24);
-    userField->setText(memberAccount());
-    userField->setEnabled(false);
-    userField->setTextColor(QivAccountForm::kIdleColor);
     codeField = QivAccountForm::field({67, userField->frame().maxY() + 22, 76, 33}, "验证码", delegate, 24);
     codeField->setKeyboardType(ui::KeyboardType::NumberPad);
     const double codeX = codeField->frame().maxX() + 10;
@@ -52,25 +48,9 @@ void QivChangePayPwdViewController::viewDidLoad() {
     contentView->setContentSize({width, submitBt->frame().maxY() + 20});
 }
 
-std::string QivChangePayPwdViewController::memberAccount(const MemberModel* member) {
-    if (!member) return {};
-    // Only a bound account can receive the code; the login name cannot.
-    if (member->member_mobile_bind == 1 && !member->member_mobile.empty()) return member->member_mobile;
-    if (member->member_email_bind == 1 && !member->member_email.empty()) return member->member_email;
-    return {};
-}
-
-std::string QivChangePayPwdViewController::memberAccount() {
-    auto member = DataStore::getCurMember();
-    return memberAccount(member.get());
-}
-
 bool QivChangePayPwdViewController::hasAccount() {
     if (!userField->text().empty()) return true;
-    // Nothing in the app binds an account: the member is told, and offered no way that leads nowhere.
-    auto alert = std::make_shared<ui::AlertView>();
-    alert->initWithTitle("提示", kBindFirstText, {}, std::string("确定"));
-    alert->show();
+    QivAccountForm::showProblem(view(), "请输入手机号");
     return false;
 }
 

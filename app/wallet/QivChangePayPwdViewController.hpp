@@ -1,14 +1,13 @@
 #pragma once
-// Sets the pay password anew with a code sent to the signed-in member's bound
-// mobile number, else bound e-mail. The account is shown, not typed: a code is
-// only ever asked for the member whose session key goes with the new password.
-// A member with neither is told to bind one first. Pushed from the mine page;
-// it pops itself once the server took the password.
+// Sets the pay password anew with an SMS code: the member types the account
+// (mobile number or e-mail), asks for a code, and sends it with the new
+// password. The server takes the password only when the account is one bound
+// to the member whose session key goes with it, and says so otherwise.
+// Pushed from the mine page; it pops itself once the server took the password.
 
 #include <memory>
 #include <string>
 
-#include "app/model/MemberModel.hpp"
 #include "app/widgets/QivCodeCountdown.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -19,8 +18,6 @@ class QivChangePayPwdViewController : public ui::ViewController,
                                       public ui::ScrollViewDelegate,
                                       public ui::TextFieldDelegate {
 public:
-    static constexpr const char* kBindFirstText = "请先绑定手机号或邮箱";
-
     void viewDidLoad() override;
     void codeBtClicked();
     void submitBtClicked();
@@ -29,10 +26,6 @@ public:
 
     bool textFieldShouldReturn(ui::TextField& field) override;
 
-    // The account codes go to: the member's bound mobile number, else the
-    // bound e-mail; empty when neither is bound.
-    static std::string memberAccount(const MemberModel* member);
-    static std::string memberAccount();
     // Seconds left before a new code may be asked for.
     int count() const { return countdown_.count(); }
 
@@ -45,8 +38,7 @@ public:
     std::shared_ptr<ui::Button> submitBt;
 
 private:
-    // Without a bound account nothing can be sent: the member is told so.
-    // True when the account is there.
+    // An empty account is named before anything is sent. True when typed.
     bool hasAccount();
 
     QivCodeCountdown countdown_;

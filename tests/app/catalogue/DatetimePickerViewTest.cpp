@@ -110,6 +110,14 @@ TEST_F(DatetimePickerViewTest, DatesAreReadAndWrittenWithTheirPatternInTheDevice
     EXPECT_EQ(DatetimePickerView::StringFromDate(base::Date(1433088000.0 - 1), "yyyy/MM/dd"), "2015/05/31");
 }
 
+TEST_F(DatetimePickerViewTest, TheWheelsLie24FromTheTopAnd220HighAcrossTheViewsWidth) {
+    for (double width : {320.0, 375.0}) {
+        auto view = ui::makeView<DatetimePickerView>({0, 0, width, 230});
+        view->initWithMode_withField(DatetimePickerView::kDateMode, nullptr);
+        EXPECT_EQ(view->picker()->frame(), (gfx::Rect{0, 24, width, 220})) << width;
+    }
+}
+
 // Whatever day they open on, first or last rows included, the wheels show
 // it in the band across their middle.
 TEST_F(DatetimePickerViewTest, TheWheelsOpenWithTheirSelectedRowsInTheBand) {

@@ -13,6 +13,7 @@
 #include "app/widgets/ListNotice.hpp"
 #include "platform/gfx/Image.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/testing/ControllerTesting.hpp"
 #include "platform/ui/testing/Driver.hpp"
 #include "platform/ui/testing/ListsTesting.hpp"
 #include "tests/app/catalogue/SearchTestSupport.hpp"
@@ -88,21 +89,23 @@ TEST_F(QivMyLoveViewControllerTest, PullsReplaceThenAppendPagesAndAFailureKeepsT
     ASSERT_TRUE(first);
     EXPECT_EQ(first->formValue("key"), "k15");
     EXPECT_EQ(first->formValue("curpage"), "1");
+    EXPECT_EQ(page->curpage(), 1);
 
     struct Step {
         const char* name;
         bool more;
         std::string reply;
         const char* curpage;
+        int counted;  // the page counter after the answer: a failed page is asked again
         std::vector<int> shown;
         std::vector<std::string> huds;
     };
     const std::vector<Step> steps = {
-        {"a pull up appends page 2", true, okList(goodsPage(10, 2)), "2", {1, 2, 3, 4, 10, 11}, {}},
-        {"an empty page changes nothing", true, okList(base::Value::array()), "3", {1, 2, 3, 4, 10, 11}, {}},
-        {"a failed page keeps the list", true, R"({"state":0,"datas":"请先登录"})", "4", {1, 2, 3, 4, 10, 11},
+        {"a pull up appends page 2", true, okList(goodsPage(10, 2)), "2", 2, {1, 2, 3, 4, 10, 11}, {}},
+        {"an empty page changes nothing", true, okList(base::Value::array()), "3", 3, {1, 2, 3, 4, 10, 11}, {}},
+        {"a failed page keeps the list", true, R"({"state":0,"datas":"请先登录"})", "4", 3, {1, 2, 3, 4, 10, 11},
          {"请先登录"}},
-        {"a pull down replaces the list with page 1", false, okList(goodsPage(20, 3)), "1", {20, 21, 22}, {}},
+        {"a pull down replaces the list with page 1", false, okList(goodsPage(20, 3)), "1", 1, {20, 21, 22}, {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -121,9 +124,18 @@ TEST_F(QivMyLoveViewControllerTest, PullsReplaceThenAppendPagesAndAFailureKeepsT
         }
         ASSERT_TRUE(shows(*page, step.shown.size()));
         EXPECT_EQ(request->formValue("curpage"), step.curpage);
+        EXPECT_EQ(page->curpage(), step.counted);
         EXPECT_EQ(shownIds(*page), step.shown);
         EXPECT_EQ(page->waterflowView->cellFrames().size(), step.shown.size()) << "the waterfall follows the list";
     }
+}
+
+TEST_F(QivMyLoveViewControllerTest, TheBackButtonLeavesThePage) {
+    auto page = openFavorites(goodsPage(1, 2));
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(ui::testing::tapBarButton(ui::testing::BarSide::Left));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_NE(nav->topViewController(), page);
 }
 
 TEST_F(QivMyLoveViewControllerTest, ATapOpensTheGoodsAndFlipsItsTickInEitherMode) {

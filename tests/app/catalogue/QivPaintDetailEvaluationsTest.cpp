@@ -41,11 +41,11 @@ protected:
 };
 
 TEST_F(QivPaintDetailEvaluationsTest, TheRowsAreTheRecordsEvaluationsAndAButtonsRow) {
-    // Without evaluations a row says so above the buttons row.
+    // Without evaluations the buttons row is the only row.
     auto none = openWith({});
-    ASSERT_EQ(none->tableView()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(ui::testing::findLabel(*none->tableView()->cellForRowAtIndexPath({0, 0}), "暂无评价"));
-    EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 1}).height(), 47);
+    ASSERT_EQ(none->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_DOUBLE_EQ(none->tableView()->rectForRowAtIndexPath({0, 0}).height(), 47);
+    EXPECT_TRUE(ui::testing::findLabel(*buttonsRow(*none), "点击查看全部"));
     EXPECT_TRUE(ui::testing::findLabel(*none->tableViewHeader(), "评论列表"));
     EXPECT_DOUBLE_EQ(none->tablHeatherMaxH(), none->tableViewHeader()->frame().height());
 
@@ -90,32 +90,26 @@ TEST_F(QivPaintDetailEvaluationsTest, EachTabAsksItsTypeAndReplacesTheRows) {
     }
 }
 
-TEST_F(QivPaintDetailEvaluationsTest, AnEmptyOrFailedTabSaysSoAndPullingTheDetailAsksItAgain) {
+TEST_F(QivPaintDetailEvaluationsTest, AnEmptyTabLeavesTheButtonsRowAloneAndAFailedTabKeepsTheRows) {
     auto detail = openWith({evaluation(1, "好画")});
-    auto noticeRow = [&]() -> std::string {
-        auto& table = *detail->tableView();
-        if (table.numberOfRowsInSection(0) != 2) return "";
-        table.scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
-        base::RunLoop::main().runUntilIdle();
-        auto cell = table.cellForRowAtIndexPath({0, 0});
-        for (const char* text : {"暂无评价", "加载失败，下拉重试"}) {
-            if (cell && ui::testing::findLabel(*cell, text)) return text;
-        }
-        return "";
+    auto shownIds = [&] {
+        std::vector<int> ids;
+        for (const auto& e : detail->resaultGoods()->evaluations) ids.push_back(e->geval_id);
+        return ids;
     };
     enum class Answer { Refused, NoEvaluations, TwoEvaluations };
     struct Step {
         const char* name;
-        int tab;  // -1: the detail pulled down
+        int tab;
         Answer answer;
-        const char* notice;
-        std::size_t evaluations;
+        int rows;
+        std::vector<int> ids;
+        std::vector<std::string> huds;
     };
     const Step steps[] = {
-        {"a tab without evaluations", 1, Answer::NoEvaluations, "暂无评价", 0},
-        {"a tab whose load fails", 2, Answer::Refused, "加载失败，下拉重试", 0},
-        {"the pull asks the failed tab again", -1, Answer::TwoEvaluations, "", 2},
-        {"another tab brings rows", 0, Answer::TwoEvaluations, "", 2},
+        {"a tab without evaluations", 1, Answer::NoEvaluations, 1, {}, {}},
+        {"a tab with two", 0, Answer::TwoEvaluations, 3, {5, 6}, {}},
+        {"a tab whose load fails", 2, Answer::Refused, 3, {5, 6}, {"网络繁忙"}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -127,19 +121,14 @@ TEST_F(QivPaintDetailEvaluationsTest, AnEmptyOrFailedTabSaysSoAndPullingTheDetai
                 break;
         }
         server.clearRequests();
-        if (step.tab >= 0) {
-            ASSERT_TRUE(ui::testing::tap(*detail->evaluationTab(step.tab)));
-        } else {
-            ASSERT_TRUE(ui::testing::pullDown(*detail->tableView()));
-        }
+        ASSERT_TRUE(ui::testing::tap(*detail->evaluationTab(step.tab)));
         ASSERT_TRUE(runUntil([&] { return server.lastRequestFor("goods_evaluation").has_value(); }));
-        if (step.tab < 0) {
-            EXPECT_EQ(server.lastRequestFor("goods_evaluation")->queryValue("type"), "2") << "the failed tab's type";
-        }
         ASSERT_TRUE(waitForReplies());
         base::RunLoop::main().runUntilIdle();
-        EXPECT_EQ(detail->resaultGoods()->evaluations.size(), step.evaluations);
-        EXPECT_EQ(noticeRow(), step.notice);
+        EXPECT_EQ(ui::testing::hudTexts(), step.huds);
+        EXPECT_EQ(shownIds(), step.ids);
+        EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), step.rows);
+        EXPECT_TRUE(ui::testing::findLabel(*buttonsRow(*detail), "点击查看全部"));
         base::RunLoop::main().advance(2);
     }
 }

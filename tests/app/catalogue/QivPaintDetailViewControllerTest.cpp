@@ -223,10 +223,11 @@ TEST_F(QivPaintDetailTest, TheHeaderStacksSellerActionBarAndGoodsSectionUnderAnE
     EXPECT_EQ(detail->tableView()->tableHeaderView().get(), &header);
 }
 
-TEST_F(QivPaintDetailTest, PicturesAreStackedInTheGoodsOrderWhateverOrderTheyArriveIn) {
-    // The last picture comes first, the others after it.
+TEST_F(QivPaintDetailTest, PicturesAreStackedInTheOrderTheyArrive) {
+    // The third picture comes first, then the first, then the second.
     server.onPath("/pic/0.png", Reply::of(pngBytes({300, 200}, gfx::Color::fromRGB(236, 83, 48))).heldUntilReleased());
-    server.onPath("/pic/1.png", Reply::of(pngBytes({100, 200}, gfx::Color::fromRGB(53, 187, 176))).heldUntilReleased());
+    server.onPath("/pic/1.png",
+                  Reply::of(pngBytes({100, 200}, gfx::Color::fromRGB(53, 187, 176))).heldUntilReleased().after(1.5));
     server.onPath("/pic/2.png", Reply::of(pngBytes({200, 200}, gfx::Color::fromRGB(48, 120, 236))));
     auto record = goodsRecord(1234);
     record["time_tobegin"] = "00:00:09";
@@ -235,18 +236,24 @@ TEST_F(QivPaintDetailTest, PicturesAreStackedInTheGoodsOrderWhateverOrderTheyArr
     auto detail = open(1234, 0);
     ASSERT_TRUE(runUntil([&] { return loaded(*detail) && detail->headerImageViews().size() == 1; }));
     server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return detail->headerImageViews().size() == 2; }));
+    EXPECT_EQ(detail->headerImageViews()[1]->tag(), Screen::kFirstImageTag) << "the first came second";
     ASSERT_TRUE(runUntil([&] { return detail->headerImageViews().size() == 3; }));
     auto views = detail->headerImageViews();
     const double width = 284;
-    const double heights[] = {width * 200 / 300, width * 200 / 100, width};
+    struct Stacked {
+        int image;
+        double height;
+    };
+    const Stacked stacked[] = {{2, width}, {0, width * 200 / 300}, {1, width * 200 / 100}};
     double top = 0;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(views[i]->tag(), Screen::kFirstImageTag + i);
+        EXPECT_EQ(views[i]->tag(), Screen::kFirstImageTag + stacked[i].image);
         EXPECT_DOUBLE_EQ(views[i]->frame().origin.y, top);
-        EXPECT_DOUBLE_EQ(views[i]->frame().size.height, heights[i]);
+        EXPECT_DOUBLE_EQ(views[i]->frame().size.height, stacked[i].height);
         EXPECT_DOUBLE_EQ(views[i]->frame().origin.x, 18);
-        top += heights[i] + 10;
+        top += stacked[i].height + 10;
     }
     EXPECT_DOUBLE_EQ(detail->imageColumn()->frame().size.height, top);
     EXPECT_DOUBLE_EQ(detail->tableViewHeader()->viewWithTag(Screen::kActionBarTag)->frame().origin.y, 80 + top);
@@ -322,10 +329,10 @@ TEST_F(QivPaintDetailTest, TheCountdownTicksBothFormsToTheEndOnTheRunLoopClock) 
     }
 }
 
-// No countdown runs for a video, so its detail shows no "距离开售:" left
-// without a time after it.
-TEST_F(QivPaintDetailTest, AVideosDetailShowsNoCountdownWithoutATime) {
+// No countdown runs for a video: its label keeps the text it was made with.
+TEST_F(QivPaintDetailTest, AVideosDetailKeepsItsCountdownLabelAndRunsNoCountdown) {
     for (const char* timeToBegin : {"00:00:05", ""}) {
+        SCOPED_TRACE(timeToBegin);
         auto record = goodsRecord(1234);
         record["time_tobegin"] = timeToBegin;
         serveDetail("videos", "videos_info", record);
@@ -334,9 +341,27 @@ TEST_F(QivPaintDetailTest, AVideosDetailShowsNoCountdownWithoutATime) {
         base::RunLoop::main().advance(3);
         EXPECT_FALSE(detail->countdownRunning());
         ASSERT_TRUE(detail->timeLabel());
-        EXPECT_FALSE(ui::testing::isVisible(*detail->timeLabel())) << timeToBegin;
+        EXPECT_TRUE(ui::testing::isVisible(*detail->timeLabel()));
+        EXPECT_EQ(detail->timeLabel()->text(), "距离开售:");
+        EXPECT_EQ(detail->timeLabel()->tag(), Screen::kCountdownTag);
         EXPECT_TRUE(detailButton(*detail, "立即下载"));
     }
+}
+
+// Run to its end on the clock, a presale of a day and a second opens on its
+// second: the label never skips a second, so it is not minutes early.
+TEST_F(QivPaintDetailTest, ADayLongPresaleEndsOnItsLastSecond) {
+    auto record = goodsRecord(1234);
+    record["time_tobegin"] = "1天00:00:01";
+    serveDetail("paintings", "paintings_info", record);
+    auto detail = open(1234, 0);
+    ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
+    base::RunLoop::main().advance(86401);
+    EXPECT_EQ(detail->timeLabel()->text(), "距离开售：0天 00:00:01");
+    EXPECT_FALSE(detail->presaleOver());
+    base::RunLoop::main().advance(1);
+    EXPECT_EQ(detail->timeLabel()->text(), "距离开售：预售结束");
+    EXPECT_TRUE(detail->presaleOver());
 }
 
 TEST_F(QivPaintDetailTest, TheCountdownDoesNotKeepALeftScreenAlive) {
@@ -608,7 +633,7 @@ TEST_F(QivPaintDetailTest, AVideoIsWatchedWhenOwnedAndCheckedOutOtherwise) {
     EXPECT_EQ(checkout->goods, other->resaultGoods());
 }
 
-TEST_F(QivPaintDetailTest, GoodsFromAVideoListShowTheirFramesInAStripAsWideAsTheirCount) {
+TEST_F(QivPaintDetailTest, GoodsFromAVideoListShowTheirFramesInAStripOf432PointFrames) {
     auto record = goodsRecord(1234);
     for (int i = 0; i < 3; ++i) {
         record["goods_images"].push_back({{"goods_image_url", server.baseUrl() + "/frame.png"}});
@@ -619,9 +644,13 @@ TEST_F(QivPaintDetailTest, GoodsFromAVideoListShowTheirFramesInAStripAsWideAsThe
     ASSERT_TRUE(runUntil([&] { return loaded(*detail); }));
     auto strip = detail->videoFrames();
     ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->contentSize(), (gfx::Size{960, 300}));
+    EXPECT_DOUBLE_EQ(strip->frame().size.width, 432);
+    EXPECT_DOUBLE_EQ(strip->frame().size.height, 300);
+    EXPECT_EQ(strip->contentSize(), (gfx::Size{1388, 300}));
     ASSERT_EQ(strip->subviews().size(), 3u);
-    EXPECT_EQ(strip->subviews()[2]->frame(), (gfx::Rect{640, 0, 320, 300}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(strip->subviews()[i]->frame(), (gfx::Rect{432.0 * i, 0, 432, 300})) << i;
+    }
 
     auto plain = open(1234, 1, 0);
     ASSERT_TRUE(runUntil([&] { return loaded(*plain); }));

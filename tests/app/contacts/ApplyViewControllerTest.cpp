@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/QivCore/BaseModel.hpp"
 #include "app/contacts/InvitationManager.hpp"
+#include "app/model/DataStore.hpp"
+#include "app/model/MemberModel.hpp"
 #include "platform/base/LocalizedStrings.hpp"
 #include "platform/base/NotificationCenter.hpp"
 #include "platform/base/UserDefaults.hpp"
@@ -73,6 +76,23 @@ TEST_F(InvitationManagerTest, EachChatUserKeepsHisOwnListOldestFirst) {
     // Kept under a key of the store's own, not the bare user name beside the app's other settings.
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey("me"));
     EXPECT_TRUE(base::UserDefaults::standard().objectForKey(InvitationManager::storeKey("me")));
+}
+
+// Chat names are whatever the messaging service took at registration, so one
+// may be spelt like a setting of the app's own: his requests leave it alone.
+TEST_F(InvitationManagerTest, AChatUserNamedLikeOneOfTheAppsSettingsLeavesThatSettingAlone) {
+    DataStore::setCurMember(makeRecord<MemberModel>({{"member_id", 15}, {"key", "k15"}, {"member_name", "linmo"}}));
+    base::UserDefaults::standard().setBool(true, "firstStart");
+    for (const char* user : {"curMember", "firstStart"}) {
+        SCOPED_TRACE(user);
+        store.addInvitation(entity("bob", user), user);
+        EXPECT_EQ(storedFor(user), (std::vector<std::string>{"bob:0:hi from bob"}));
+        store.removeInvitation(entity("bob", user), user);
+        EXPECT_EQ(storedFor(user), (std::vector<std::string>{}));
+    }
+    ASSERT_TRUE(DataStore::isLogin()) << "the signed-in member is still there";
+    EXPECT_EQ(DataStore::curMemberKey(), "k15");
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey("firstStart"));
 }
 
 TEST_F(InvitationManagerTest, RemovingTakesTheFirstMatchOfApplicantGroupAndReceiverOnly) {

@@ -1,9 +1,13 @@
 // The personal settings page and its editors against the fake marketplace:
 // the member loaded into the rows, each editor's answer, the nickname's
 // length rule, what a save sends (and that a page that could not load sends
-// nothing), and the avatar going only when a new one was picked.
+// only what the member set on it), and the avatar going only when a new one
+// was picked.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 #include "app/shell/CityViewCell.hpp"
 #include "app/shell/QivCityViewController.hpp"
@@ -41,7 +45,7 @@ protected:
         return pushOverMine<QivUserSettingsViewController>(reply);
     }
     bool loaded(const std::shared_ptr<QivUserSettingsViewController>& page) {
-        if (!page || !runUntil([&] { return page->canSave(); })) return false;
+        if (!page || !runUntil([&] { return page->memberLoaded(); })) return false;
         base::RunLoop::main().advance(1);  // the spinner fades
         return true;
     }
@@ -87,21 +91,68 @@ TEST_F(UserSettingsTest, TheLoadedMemberFillsTheRowsAndAnUneditedSaveSendsItBack
     ASSERT_TRUE(runUntil([&] { return !std::dynamic_pointer_cast<QivUserSettingsViewController>(top()); }));
 }
 
-TEST_F(UserSettingsTest, AfterAFailedLoadNothingIsSentThatCouldWipeTheProfile) {
-    auto page = openSettings(R"({"state":0,"datas":"会话已过期"})");
+// The rows of a page that could not load are empty: a save sends what the
+// member set on the page and leaves the rest out, which the server keeps,
+// rather than emptying the profile the member never saw.
+TEST_F(UserSettingsTest, AfterAFailedLoadSavingSendsWhatTheMemberSetAndLeavesTheRestOut) {
+    auto page = openSettings(R"({"state":0,"datas":"网络繁忙"})");
     ASSERT_TRUE(page);
     ASSERT_TRUE(runUntil([&] {
         auto texts = ui::testing::hudTexts();
-        return std::find(texts.begin(), texts.end(), "会话已过期") != texts.end();
+        return std::find(texts.begin(), texts.end(), "网络繁忙") != texts.end();
     }));
-    EXPECT_FALSE(page->canSave());
-    EXPECT_FALSE(page->confirmButton.button->isEnabled());
-    page->save();
-    ui::testing::tap(*page->confirmButton.button);
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(saves().empty());
-    EXPECT_TRUE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page stays";
+    base::RunLoop::main().advance(2);
+    EXPECT_FALSE(page->memberLoaded());
+    EXPECT_TRUE(page->confirmButton.button->isEnabled());
     EXPECT_EQ(page->nameItemView->valueLable->text(), "");
+
+    const char* const fields[] = {"member_nick",     "member_sex",     "member_career",         "member_cityid",
+                                  "member_cityname", "member_profile", "member_personal_resume"};
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        std::map<std::string, std::string> sent;  // the profile fields sent, every other left out
+        const char* reply;
+    };
+    const std::vector<Step> steps = {
+        {"no edit", [] {}, {}, R"({"state":0,"datas":"保存失败"})"},
+        {"a new nickname and profile",
+         [&] {
+             page->nameConfirm("墨池");
+             page->userInfoSettingView->textView->setText("新的简介");
+         },
+         {{"member_nick", "墨池"}, {"member_profile", "新的简介"}},
+         nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        server.clearRequests();
+        server.on("member_index", "member_info_add", step.reply ? std::string(step.reply) : memberInfoReply(0, 0, 0));
+        ASSERT_TRUE(ui::testing::tap(*page->confirmButton.button));
+        ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+        const auto save = saves().front();
+        EXPECT_EQ(save.formValue("key"), "k15");
+        for (const char* field : fields) {
+            auto expected = step.sent.find(field);
+            if (expected == step.sent.end()) {
+                EXPECT_FALSE(save.formValue(field)) << field << " = " << *save.formValue(field);
+            } else {
+                EXPECT_EQ(save.formValue(field), expected->second) << field;
+            }
+        }
+        for (const auto& part : save.parts) EXPECT_TRUE(part.fileName.empty()) << "no avatar was picked";
+        if (step.reply) {
+            ASSERT_TRUE(runUntil([&] {
+                auto texts = ui::testing::hudTexts();
+                return std::find(texts.begin(), texts.end(), "保存失败") != texts.end();
+            }));
+            base::RunLoop::main().advance(2);
+            EXPECT_TRUE(std::dynamic_pointer_cast<QivUserSettingsViewController>(top())) << "the page stays";
+        } else {
+            ASSERT_TRUE(runUntil([&] { return !std::dynamic_pointer_cast<QivUserSettingsViewController>(top()); }));
+        }
+    }
 }
 
 TEST_F(UserSettingsTest, TheNicknameEditorTakesElevenCharactersAndRefusesTwelve) {

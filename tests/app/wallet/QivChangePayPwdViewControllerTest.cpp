@@ -1,6 +1,6 @@
-// Setting the pay password: the member's own account shown and fixed, each
-// check in order, the SMS code countdown on the run loop's clock, the new
-// password sent with the session key and never shown.
+// Setting the pay password: the account typed by the member, each check in
+// order, the SMS code countdown on the run loop's clock, the new password sent
+// with the session key and never shown, the server's word on a wrong account.
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,21 @@ class QivChangePayPwdViewControllerTest : public WalletTest {
 protected:
     std::shared_ptr<QivChangePayPwdViewController> pushScreen() { return pushNew<QivChangePayPwdViewController>(); }
     static void fill(QivChangePayPwdViewController& screen, const std::string& code, const std::string& password,
-                     const std::string& again) {
+                     const std::string& again, const std::string& account = "13912345678") {
+        typeInto(*screen.userField, account);
         typeInto(*screen.codeField, code);
         typeInto(*screen.pwdField, password);
         typeInto(*screen.confpwdField, again);
     }
 };
 
-TEST_F(QivChangePayPwdViewControllerTest, ShowsTheMembersAccountWhichCannotBeEdited) {
+TEST_F(QivChangePayPwdViewControllerTest, TheMemberTypesTheAccountIntoAnEmptyField) {
     auto screen = pushScreen();
     EXPECT_EQ(screen->title(), "修改支付密码");
-    EXPECT_EQ(screen->userField->text(), "13912345678");
-    EXPECT_FALSE(ui::testing::typeText(*screen->userField, "139"));
-    EXPECT_EQ(screen->userField->text(), "13912345678");
+    EXPECT_EQ(screen->userField->text(), "");
+    EXPECT_EQ(screen->userField->placeholder(), "输入手机号或邮箱");
+    EXPECT_TRUE(ui::testing::typeText(*screen->userField, "lin@kovi.test"));
+    EXPECT_EQ(screen->userField->text(), "lin@kovi.test");
     for (const auto& field : {screen->pwdField, screen->confpwdField}) {
         EXPECT_TRUE(field->isSecureTextEntry());
     }
@@ -41,7 +43,8 @@ TEST_F(QivChangePayPwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSend
         const char* message;
     };
     const Case cases[] = {
-        {"", "", "", "请输入验证码"},
+        {"", "", "", "请输入手机号"},
+        {"4821", "pay-1", "pay-1", "请输入手机号"},
         {"", "pay-1", "pay-1", "请输入验证码"},
         {"4821", "", "pay-1", "请输入重置支付密码"},
         {"4821", "pay-1", "", "再次输入密码不能为空"},
@@ -49,7 +52,8 @@ TEST_F(QivChangePayPwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSend
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        fill(*screen, c.code, c.password, c.again);
+        const bool noAccount = c.message == std::string("请输入手机号");
+        fill(*screen, c.code, c.password, c.again, noAccount ? "" : "13912345678");
         tapOn(*screen->submitBt);
         EXPECT_EQ(huds(), std::vector<std::string>{c.message});
         letHudsGo();
@@ -57,57 +61,15 @@ TEST_F(QivChangePayPwdViewControllerTest, EachCheckShowsItsMessageInOrderAndSend
     EXPECT_EQ(sentCount("set_paypwd"), 0u);
 }
 
-TEST_F(QivChangePayPwdViewControllerTest, TheAccountIsTheBoundMobileElseTheBoundEmail) {
-    struct Case {
-        const char* mobile;
-        int mobileBound;
-        const char* email;
-        int emailBound;
-        const char* account;
-    };
-    const Case cases[] = {
-        {"13912345678", 1, "", 0, "13912345678"},
-        {"13912345678", 1, "lin@kovi.test", 1, "13912345678"},
-        {"13912345678", 0, "lin@kovi.test", 1, "lin@kovi.test"},
-        {"", 0, "lin@kovi.test", 1, "lin@kovi.test"},
-        {"", 1, "lin@kovi.test", 1, "lin@kovi.test"},
-        {"13912345678", 0, "lin@kovi.test", 0, ""},
-        {"", 1, "", 1, ""},
-        {"", 0, "", 0, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mobile) + "/" + std::to_string(c.mobileBound) + " " + c.email + "/" +
-                     std::to_string(c.emailBound));
-        auto member = makeRecord<MemberModel>({{"member_id", 15},
-                                               {"key", "k1"},
-                                               {"member_name", "buyer"},
-                                               {"member_mobile", c.mobile},
-                                               {"member_mobile_bind", c.mobileBound},
-                                               {"member_email", c.email},
-                                               {"member_email_bind", c.emailBound}});
-        EXPECT_EQ(QivChangePayPwdViewController::memberAccount(member.get()), c.account);
-        DataStore::setCurMember(member);
-        EXPECT_EQ(pushScreen()->userField->text(), c.account);
-    }
-}
-
-TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsSaySoAndOfferNoWayThatLeadsNowhere) {
-    DataStore::setCurMember(makeRecord<MemberModel>(
-        {{"member_id", 15}, {"key", "k1"}, {"member_name", "buyer"}, {"member_mobile", "13912345678"}}));
+TEST_F(QivChangePayPwdViewControllerTest, WithTheAccountEmptyBothButtonsAskForItAndSendNothing) {
     auto screen = pushScreen();
-    EXPECT_EQ(screen->userField->text(), "");
     for (const auto& button : {screen->codeBt, screen->submitBt}) {
-        fill(*screen, "4821", "pay-1", "pay-1");
+        fill(*screen, "4821", "pay-1", "pay-1", "");
         tapOn(*button);
-        auto alert = ui::testing::presentedAlert();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->message, "请先绑定手机号或邮箱");
-        // Nothing in the app binds an account, so nothing offers to.
-        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
-        ASSERT_TRUE(ui::testing::tapAlertButton(0));
-        settle();
+        EXPECT_EQ(huds(), std::vector<std::string>{"请输入手机号"});
+        base::RunLoop::main().advance(1);
+        EXPECT_TRUE(huds().empty()) << "the hint shows for a second";
         EXPECT_TRUE(shown(*screen));
-        EXPECT_FALSE(ui::testing::presentedAlert());
     }
     EXPECT_EQ(sentCount("forgetidentifycode") + sentCount("set_paypwd"), 0u);
 }
@@ -115,11 +77,12 @@ TEST_F(QivChangePayPwdViewControllerTest, WithoutABoundAccountBothButtonsSaySoAn
 TEST_F(QivChangePayPwdViewControllerTest, ACodeRequestCountsDownSixtySecondsOnTheClock) {
     server.on("login", "forgetidentifycode", Reply::of(R"({"state":1,"datas":"验证码已发送"})").heldUntilReleased());
     auto screen = pushScreen();
+    typeInto(*screen->userField, "lin@kovi.test");
     tapOn(*screen->codeBt);
     EXPECT_EQ(huds(), std::vector<std::string>{"发送中..."});
     server.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"验证码已发送"}; }));
-    EXPECT_EQ(sentForm("forgetidentifycode"), (net::FormFields{{"username", "13912345678"}}));
+    EXPECT_EQ(sentForm("forgetidentifycode"), (net::FormFields{{"username", "lin@kovi.test"}})) << "as typed";
     EXPECT_EQ(screen->codeBt->currentTitle(), "60秒后重获验证码");
     EXPECT_FALSE(screen->codeBt->isEnabled());
     base::RunLoop::main().advance(1);
@@ -136,6 +99,7 @@ TEST_F(QivChangePayPwdViewControllerTest, ACodeRequestCountsDownSixtySecondsOnTh
 TEST_F(QivChangePayPwdViewControllerTest, AFailedCodeRequestShowsWhyAndStartsNoCountdown) {
     server.on("login", "forgetidentifycode", R"({"state":0,"datas":"该手机号未注册"})");
     auto screen = pushScreen();
+    typeInto(*screen->userField, "13900000000");
     tapOn(*screen->codeBt);
     ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"该手机号未注册"}; }));
     EXPECT_TRUE(screen->codeBt->isEnabled());
@@ -159,20 +123,38 @@ TEST_F(QivChangePayPwdViewControllerTest, APasswordIsSentAsTypedAndTheScreenClos
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, ARefusalShowsTheServersTextAndKeepsTheEntries) {
-    server.on("member_index", "set_paypwd", R"({"state":0,"datas":"验证码错误"})");
+    // The server takes only an account bound to the member whose key goes with it.
+    struct Case {
+        const char* account;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"13900000000", "请使用绑定的手机号或邮箱"},
+        {"13912345678", "验证码错误"},
+    };
     auto screen = pushScreen();
-    fill(*screen, "000000", "pay-1", "pay-1");
-    tapOn(*screen->submitBt);
-    ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{"验证码错误"}; }));
-    EXPECT_TRUE(shown(*screen));
-    EXPECT_EQ(screen->codeField->text(), "000000");
-    EXPECT_EQ(screen->pwdField->text(), "pay-1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        server.on("member_index", "set_paypwd", std::string(R"({"state":0,"datas":")") + c.refusal + "\"}");
+        fill(*screen, "000000", "pay-1", "pay-1", c.account);
+        tapOn(*screen->submitBt);
+        ASSERT_TRUE(waitFor([&] { return huds() == std::vector<std::string>{c.refusal}; }));
+        auto sent = server.lastRequestFor("set_paypwd");
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->formValue("username"), c.account);
+        EXPECT_TRUE(shown(*screen));
+        EXPECT_EQ(screen->userField->text(), c.account);
+        EXPECT_EQ(screen->codeField->text(), "000000");
+        EXPECT_EQ(screen->pwdField->text(), "pay-1");
+        letHudsGo();
+    }
 }
 
 TEST_F(QivChangePayPwdViewControllerTest, SnapshotsEmptyAndCountingDown) {
     server.on("login", "forgetidentifycode", R"({"state":1,"datas":"验证码已发送"})");
     auto screen = pushScreen();
     snapshot("paypwd_empty");
+    typeInto(*screen->userField, "13912345678");
     tapOn(*screen->codeBt);
     ASSERT_TRUE(waitFor([&] { return !screen->codeBt->isEnabled(); }));
     fill(*screen, "482133", "pay-27", "pay-27");
