@@ -359,6 +359,13 @@ AffineTransform Canvas::transform() const {
     return {m.xx / scale_, m.yx / scale_, m.xy / scale_, m.yy / scale_, m.x0 / scale_, m.y0 / scale_};
 }
 
+Size Canvas::pixelSize(Size points) const {
+    double wx = points.width, wy = 0, hx = 0, hy = points.height;
+    cairo_user_to_device_distance(state_->cr, &wx, &wy);
+    cairo_user_to_device_distance(state_->cr, &hx, &hy);
+    return {std::hypot(wx, wy), std::hypot(hx, hy)};
+}
+
 void Canvas::setAlpha(double alpha) { alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0; }
 
 void Canvas::clipToRect(const Rect& rect) {
