@@ -239,7 +239,7 @@ void boxBlurRow(std::uint8_t* first, int count, int radius, BlurScratch& scratch
     }
 }
 
-// A picture shrunk to well under its size on the bitmap is drawn from a copy
+// A picture shrunk on the bitmap is drawn from a copy
 // made at that size and place once (the filter's cost grows with the
 // shrinking), when the drawing only moves and scales it. True when it was.
 bool paintShownCopy(cairo_t* cr, const Image& image, const Rect& dst, double alpha) {
@@ -252,11 +252,10 @@ bool paintShownCopy(cairo_t* cr, const Image& image, const Rect& dst, double alp
     const double x = quantised(m.x0 + dst.minX() * m.xx), y = quantised(m.y0 + dst.minY() * m.yy);
     Image::Access::Placement placement{quantised(dst.width() * m.xx), quantised(dst.height() * m.yy),
                                        x - std::floor(x), y - std::floor(y)};
-    // Below three quarters Cairo's good filter averages many pixels into each.
-    constexpr double kShrunk = 0.75;
-    if (!(placement.width < image.pixelWidth() * kShrunk || placement.height < image.pixelHeight() * kShrunk)) {
-        return false;
-    }
+    // Cairo's good filter convolves every pixel of a shrunk picture each time
+    // it is drawn, and a picture decoded for where it is drawn is shrunk by
+    // less than half: any shrinking is worth a copy.
+    if (!(placement.width < image.pixelWidth() || placement.height < image.pixelHeight())) return false;
     auto copy = Image::Access::shownCopy(image, placement);
     if (!copy) return false;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(Image::Access::cairoSurface(*copy));
