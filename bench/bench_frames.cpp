@@ -9,7 +9,10 @@
 // Counters: the main thread's CPU time per frame, `median_ms` and `p95_ms`,
 // against `budget_ms` (16.7, a frame at 60 a second), and `over_budget`, the
 // frames that missed it. CPU time, not wall time, so that other work on a
-// shared machine does not count.
+// shared machine does not count. `fetching_frames` counts the frames that found
+// a picture being read, downloaded or decoded again after its turn: pictures
+// are decoded for the size they are drawn at, and a scroll that made them
+// decode again would measure decoding, not frames (it must stay 0).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,6 +36,7 @@
 #include "platform/gfx/Canvas.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/CollectionView.hpp"
+#include "platform/ui/ImageDownloader.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScreenImage.hpp"
@@ -164,6 +168,8 @@ public:
         double start = threadCpuMs();
         scroller.setContentOffset({scroller.contentOffset().x, y});
         base::RunLoop::main().runUntilIdle();
+        // What is still loading after the turn is no memory hit.
+        if (ui::ImageDownloader::shared().loading()) ++fetchingFrames;
         gfx::Canvas canvas(*frame);
         ui::drawScreen(canvas, "9:41", ui::DrawnValues::Presentation);
         return threadCpuMs() - start;
@@ -182,9 +188,10 @@ public:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<gfx::Image> frame;
     std::set<std::string> served;
+    int fetchingFrames = 0;
 };
 
-void report(benchmark::State& state, std::vector<double> frames) {
+void report(benchmark::State& state, std::vector<double> frames, int fetchingFrames) {
     if (frames.empty()) {
         state.SkipWithError("no frames were drawn");
         return;
@@ -198,6 +205,7 @@ void report(benchmark::State& state, std::vector<double> frames) {
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["over_budget"] =
         static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), kBudgetMs));
+    state.counters["fetching_frames"] = fetchingFrames;
 }
 
 // The sandbox's own home page, its addresses pointed at the bench's server.
@@ -218,6 +226,7 @@ int sizeField(const base::Value& goods, const char* name) {
 
 void BM_HomePageScroll(benchmark::State& state) {
     std::vector<double> frames;
+    int fetchingFrames = 0;
     for (auto _ : state) {
         FrameScene scene;
         const std::string reply = homeReply(scene.server);
@@ -246,8 +255,9 @@ void BM_HomePageScroll(benchmark::State& state) {
         }
         auto run = scene.scrollThrough(*home->mainScrollView);
         frames.insert(frames.end(), run.begin(), run.end());
+        fetchingFrames += scene.fetchingFrames;
     }
-    report(state, frames);
+    report(state, frames, fetchingFrames);
 }
 BENCHMARK(BM_HomePageScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -274,6 +284,7 @@ GoodsModelList resultGoods(FrameScene& scene) {
 
 void BM_ResultsGridScroll(benchmark::State& state) {
     std::vector<double> frames;
+    int fetchingFrames = 0;
     for (auto _ : state) {
         FrameScene scene;
         auto grid = std::make_shared<QivPaintCollectionViewController>();
@@ -293,8 +304,9 @@ void BM_ResultsGridScroll(benchmark::State& state) {
         }
         auto run = scene.scrollThrough(collection);
         frames.insert(frames.end(), run.begin(), run.end());
+        fetchingFrames += scene.fetchingFrames;
     }
-    report(state, frames);
+    report(state, frames, fetchingFrames);
 }
 BENCHMARK(BM_ResultsGridScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -35,8 +35,11 @@ void QivGoodsListView::loadlCellData(const GoodsModelList& goods) {
     if (goods.empty()) return;
     goodsList_ = goods;
     auto self = sharedSelf<QivGoodsListView>();
+    // Each picture is as tall as the strip and as wide as its shape makes it:
+    // the height, known now, is what it is decoded for.
+    const double height = scrollView_->frame().height();
     for (std::size_t i = 0; i < goodsList_.size(); ++i) {
-        auto picture = ui::makeView<ui::ImageView>();
+        auto picture = ui::makeView<ui::ImageView>({0, 0, 0, height});
         scrollView_->addSubview(picture);
         pictureViews_.push_back(picture);
         std::weak_ptr<ui::ImageView> weakPicture = picture;

@@ -239,7 +239,7 @@ void boxBlurRow(std::uint8_t* first, int count, int radius, BlurScratch& scratch
     }
 }
 
-// A picture shrunk to well under its size on the bitmap is drawn from a copy
+// A picture shrunk on the bitmap is drawn from a copy
 // made at that size and place once (the filter's cost grows with the
 // shrinking), when the drawing only moves and scales it. True when it was.
 bool paintShownCopy(cairo_t* cr, const Image& image, const Rect& dst, double alpha) {
@@ -252,11 +252,10 @@ bool paintShownCopy(cairo_t* cr, const Image& image, const Rect& dst, double alp
     const double x = quantised(m.x0 + dst.minX() * m.xx), y = quantised(m.y0 + dst.minY() * m.yy);
     Image::Access::Placement placement{quantised(dst.width() * m.xx), quantised(dst.height() * m.yy),
                                        x - std::floor(x), y - std::floor(y)};
-    // Below three quarters Cairo's good filter averages many pixels into each.
-    constexpr double kShrunk = 0.75;
-    if (!(placement.width < image.pixelWidth() * kShrunk || placement.height < image.pixelHeight() * kShrunk)) {
-        return false;
-    }
+    // Cairo's good filter convolves every pixel of a shrunk picture each time
+    // it is drawn, and a picture decoded for where it is drawn is shrunk by
+    // less than half: any shrinking is worth a copy.
+    if (!(placement.width < image.pixelWidth() || placement.height < image.pixelHeight())) return false;
     auto copy = Image::Access::shownCopy(image, placement);
     if (!copy) return false;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(Image::Access::cairoSurface(*copy));
@@ -357,6 +356,13 @@ AffineTransform Canvas::transform() const {
     cairo_get_matrix(state_->cr, &m);
     // In points: take the pixel scale back out.
     return {m.xx / scale_, m.yx / scale_, m.xy / scale_, m.yy / scale_, m.x0 / scale_, m.y0 / scale_};
+}
+
+Size Canvas::pixelSize(Size points) const {
+    double wx = points.width, wy = 0, hx = 0, hy = points.height;
+    cairo_user_to_device_distance(state_->cr, &wx, &wy);
+    cairo_user_to_device_distance(state_->cr, &hx, &hy);
+    return {std::hypot(wx, wy), std::hypot(hx, hy)};
 }
 
 void Canvas::setAlpha(double alpha) { alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0; }

@@ -74,6 +74,9 @@ public:
     // Applies `transform` before the current one (CGContextConcatCTM).
     void concat(const AffineTransform& transform);
     AffineTransform transform() const;
+    // The bitmap's pixels a box of `points` covers under the current
+    // transform, along each of its sides.
+    Size pixelSize(Size points) const;
 
     // Multiplies every later drawing's opacity (until restored).
     // How what is drawn next combines with what is there; kept by save().

@@ -91,14 +91,20 @@ Image::Image(Key, int pixelWidth, int pixelHeight, double scale)
       shown_(std::make_unique<ShownCopies>()),
       pixelWidth_(pixelWidth),
       pixelHeight_(pixelHeight),
-      scale_(sanitizedScale(scale)) {}
+      sourceWidth_(pixelWidth),
+      sourceHeight_(pixelHeight),
+      scale_(sanitizedScale(scale)),
+      size_{pixelWidth / scale_, pixelHeight / scale_} {}
 
 Image::Image(Key, std::shared_ptr<Surface> pixels, double scale, const EdgeInsets& caps)
     : surface_(std::move(pixels)),
       shown_(std::make_unique<ShownCopies>()),
       pixelWidth_(cairo_image_surface_get_width(surface_->surface)),
       pixelHeight_(cairo_image_surface_get_height(surface_->surface)),
+      sourceWidth_(pixelWidth_),
+      sourceHeight_(pixelHeight_),
       scale_(sanitizedScale(scale)),
+      size_{pixelWidth_ / scale_, pixelHeight_ / scale_},
       caps_(caps) {}
 
 Image::~Image() = default;
@@ -118,6 +124,14 @@ std::shared_ptr<Image> Image::Access::adopt(cairo_surface_t* surface, double sca
         return nullptr;
     }
     return std::make_shared<Image>(Key{}, std::move(pixels), scale, EdgeInsets{});
+}
+
+void Image::Access::decodedSmallerFrom(Image& image, int sourceWidth, int sourceHeight) {
+    if (sourceWidth <= image.pixelWidth_ && sourceHeight <= image.pixelHeight_) return;
+    image.sourceWidth_ = sourceWidth;
+    image.sourceHeight_ = sourceHeight;
+    image.size_ = {sourceWidth / image.scale_, sourceHeight / image.scale_};
+    image.scale_ = image.pixelWidth_ / image.size_.width;
 }
 
 cairo_surface_t* Image::Access::surface(const Image& image) { return image.surface_->surface; }
@@ -251,7 +265,11 @@ std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets) const {
     Size s = size();
     EdgeInsets caps{std::clamp(capInsets.top, 0.0, s.height), std::clamp(capInsets.left, 0.0, s.width),
                     std::clamp(capInsets.bottom, 0.0, s.height), std::clamp(capInsets.right, 0.0, s.width)};
-    return std::make_shared<Image>(Key{}, surface_, scale_, caps);
+    auto image = std::make_shared<Image>(Key{}, surface_, scale_, caps);
+    image->sourceWidth_ = sourceWidth_;
+    image->sourceHeight_ = sourceHeight_;
+    image->size_ = size_;
+    return image;
 }
 
 std::shared_ptr<Image> Image::stretchable(double leftCapWidth, double topCapHeight) const {
@@ -292,11 +310,47 @@ bool Image::writePNG(const std::filesystem::path& path, PngCompression compressi
 }
 
 std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, std::int64_t maxPixels) {
+    return fromData(bytes, scale, maxPixels, DrawnSize{});
+}
+
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                       const DrawnSize& drawn) {
+    return fromData(bytes, scale, maxPixels, std::span(&drawn, 1));
+}
+
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                       std::span<const DrawnSize> drawn) {
     scale = sanitizedScale(scale);
     maxPixels = std::min(maxPixels, kMaxDecodedPixels);
     if (detail::looksLikePng(bytes)) return detail::decodePng(bytes, scale, maxPixels);
-    if (detail::looksLikeJpeg(bytes)) return detail::decodeJpeg(bytes, scale, maxPixels);
+    if (detail::looksLikeJpeg(bytes)) return detail::decodeJpeg(bytes, scale, maxPixels, drawn);
     return nullptr;
+}
+
+bool Image::isSharpAt(const DrawnSize& drawn) const {
+    if (pixelWidth_ >= sourceWidth_ && pixelHeight_ >= sourceHeight_) return true;
+    const double fraction = drawn.fractionOf({double(sourceWidth_), double(sourceHeight_)});
+    return pixelWidth_ >= detail::shareOfSide(sourceWidth_, fraction) &&
+           pixelHeight_ >= detail::shareOfSide(sourceHeight_, fraction);
+}
+
+double DrawnSize::fractionOf(Size source) const {
+    const double width = std::isfinite(pixels.width) ? std::max(0.0, pixels.width) : 0;
+    const double height = std::isfinite(pixels.height) ? std::max(0.0, pixels.height) : 0;
+    if ((width <= 0 && height <= 0) || source.isEmpty()) return 1;
+    const double fx = width / source.width, fy = height / source.height;
+    double fraction = 1;
+    switch (mode) {
+        // Both cover the box: the side that scales up least decides. A box
+        // known on one side only (a strip of pictures as tall as it is, each as
+        // wide as its picture) is decided by that side.
+        case ContentMode::ScaleToFill:
+        case ContentMode::AspectFill: fraction = std::max(fx, fy); break;
+        case ContentMode::AspectFit: fraction = width > 0 && height > 0 ? std::min(fx, fy) : std::max(fx, fy); break;
+        // The others draw the picture at its own size.
+        default: return 1;
+    }
+    return std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {

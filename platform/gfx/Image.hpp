@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,20 @@ enum class ContentMode {
 
 // Where content of `contentSize` lands in `bounds`; AspectFill may overflow them.
 Rect contentRect(ContentMode mode, Size contentSize, const Rect& bounds);
+
+// Where a picture is drawn, in the pixels of the screen: a box of `pixels`
+// that it fills by `mode`. An empty box (a view not laid out yet) asks for the
+// whole picture.
+struct DrawnSize {
+    Size pixels;
+    ContentMode mode = ContentMode::ScaleToFill;
+
+    // The share of each side of a picture of `source` pixels that drawing it
+    // there shows, at most 1: a picture drawn at a quarter of its size needs
+    // a quarter of its pixels on each side.
+    double fractionOf(Size source) const;
+    bool operator==(const DrawnSize&) const = default;
+};
 
 // How hard the PNG encoder works: Default for pictures that are kept or sent,
 // Fast (several times faster, somewhat larger) for snapshots and screenshots.
@@ -68,6 +83,15 @@ public:
     // (at most kMaxDecodedPixels) is refused before anything is decoded.
     static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1.0,
                                            std::int64_t maxPixels = kMaxDecodedPixels);
+    // The same, a JPEG decoded by the decoder's own scaling at the smallest
+    // size that still gives `drawn` a pixel for each of its own (other
+    // pictures whole): a photo shown as a thumbnail takes a fraction of the
+    // time and memory. Its size in points stays the whole picture's.
+    static std::shared_ptr<Image> fromData(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                           const DrawnSize& drawn);
+    // The same for a picture drawn in several places: large enough for each.
+    static std::shared_ptr<Image> fromData(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                           std::span<const DrawnSize> drawn);
     // A file name ending in "@2x" before its extension gives scale 2.
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
 
@@ -78,10 +102,17 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    Size size() const { return {pixelWidth_ / scale_, pixelHeight_ / scale_}; }
+    Size size() const { return size_; }
     double scale() const { return scale_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
+    // The picture's own pixels (upright), more than pixelWidth() x
+    // pixelHeight() when it was decoded smaller for where it is drawn.
+    int sourcePixelWidth() const { return sourceWidth_; }
+    int sourcePixelHeight() const { return sourceHeight_; }
+    // Whether it has the pixels to be drawn at `drawn` sharply: a picture
+    // decoded smaller and now shown larger does not.
+    bool isSharpAt(const DrawnSize& drawn) const;
     int stride() const;
     const std::uint8_t* data() const;
 
@@ -121,7 +152,10 @@ private:
     std::unique_ptr<ShownCopies> shown_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    int sourceWidth_ = 0;
+    int sourceHeight_ = 0;
     double scale_ = 1;
+    Size size_;
     EdgeInsets caps_;
     friend struct Access;
 };

@@ -1,9 +1,10 @@
 #include "platform/ui/ImageDownloader.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <mutex>
-#include <set>
 
 #include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
@@ -13,6 +14,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace ui {
 
@@ -55,12 +57,23 @@ base::Error failure(long code, const std::string& what) { return base::Error{"å›
 // Work threads take their steps toward the main loop and the network only
 // while `open`, under `mutex`: none is taken once the downloader has begun to end.
 struct ImageDownloader::Shared {
+    struct Fetch {
+        // Where the loads that wait for it draw the picture; none while only
+        // a prefetch wants it.
+        std::vector<gfx::DrawnSize> drawn;
+        // The first asker's check, for a download after a damaged cache file.
+        AddressCheck check;
+        // Bytes that came while only a prefetch wanted them, and where from.
+        std::optional<std::string> held;
+        ImageCacheType heldFrom = ImageCacheType::None;
+    };
     std::mutex mutex;
     bool open = true;
     // Addresses being fetched, from the disk lookup until decoded() has their
     // outcome on the main loop: whoever asks for one meanwhile, a load or a
     // prefetch, waits for that fetch.
-    std::set<std::string> fetching;
+    std::map<std::string, Fetch> fetching;
+    std::size_t heldBytes = 0;
 };
 
 namespace {
@@ -96,7 +109,7 @@ ImageDownloader::~ImageDownloader() {
 std::filesystem::path ImageDownloader::diskCacheDirectory() { return base::Files::caches() / "ImageCache"; }
 
 ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCompletion completion,
-                                                  AddressCheck check) {
+                                                  AddressCheck check, const gfx::DrawnSize& drawn) {
     std::string address(url);
     Token token = nextToken_++;
     if (check && !address.empty() && !check(address)) {
@@ -104,7 +117,7 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
                     ImageCacheType::None, address);
         return token;
     }
-    if (auto image = imageFromMemoryCache(address)) {
+    if (auto image = imageFromMemoryCache(address); image && image->isSharpAt(drawn)) {
         answerLater(token, std::move(completion), image, std::nullopt, ImageCacheType::Memory, address);
         return token;
     }
@@ -113,10 +126,10 @@ ImageDownloader::Token ImageDownloader::loadImage(std::string_view url, ImageCom
                     ImageCacheType::None, "");
         return token;
     }
-    auto& waiters = waiting_[address];
-    waiters.push_back({token, std::move(completion)});
-    // Later waiters of the same address ride along with the first one's load.
-    if (waiters.size() == 1) fetch(address, std::move(check), shared_);
+    waiting_[address].push_back({token, std::move(completion), drawn, check});
+    // Later waiters of the same address ride along with the first one's
+    // fetch, which decodes large enough for every waiter it knows of.
+    fetch(address, std::move(check), shared_, &drawn);
     return token;
 }
 
@@ -124,14 +137,35 @@ ImageDownloader::Prefetcher ImageDownloader::prefetcher() {
     std::weak_ptr<Shared> alive = shared_;
     return [this, alive](const std::vector<std::string>& urls) {
         for (const auto& url : urls) {
-            if (!url.empty()) fetch(url, {}, alive);
+            if (!url.empty()) fetch(url, {}, alive, nullptr);
         }
     };
 }
 
-void ImageDownloader::fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive) {
+void ImageDownloader::fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive,
+                            const gfx::DrawnSize* drawn) {
     whileOpen(alive, [&](Shared& shared) {
-        if (shared.fetching.insert(url).second) startDiskLookup(url, std::move(check), alive);
+        auto [found, fresh] = shared.fetching.try_emplace(url);
+        Shared::Fetch& fetch = found->second;
+        if (drawn && std::find(fetch.drawn.begin(), fetch.drawn.end(), *drawn) == fetch.drawn.end()) {
+            fetch.drawn.push_back(*drawn);
+        }
+        if (fresh) {
+            fetch.check = check;
+            startDiskLookup(url, std::move(check), alive);
+            return;
+        }
+        // The first load of a prefetched picture decodes it.
+        if (drawn && fetch.held) {
+            std::string bytes = std::move(*fetch.held);
+            fetch.held.reset();
+            shared.heldBytes -= bytes.size();
+            const ImageCacheType from = fetch.heldFrom;
+            base::WorkQueue::global().async(
+                [this, alive, url, from, bytes = std::move(bytes)]() mutable {
+                    decodeFetched(url, std::move(bytes), from, diskCacheDirectory() / cacheFileName(url), alive);
+                });
+        }
     });
 }
 
@@ -165,23 +199,58 @@ void ImageDownloader::startDiskLookup(const std::string& url, AddressCheck check
                                       const std::weak_ptr<Shared>& alive) {
     std::filesystem::path file = diskCacheDirectory() / cacheFileName(url);
     base::WorkQueue::global().async([this, alive, url, file, check = std::move(check)] {
-        std::shared_ptr<gfx::Image> image;
         if (auto bytes = base::Files::read(file)) {
-            image = gfx::Image::fromData(*bytes, 1.0, gfx::Image::kMaxDownloadedPixels);
-            // A damaged cache file is dropped and fetched again.
-            if (!image) base::Files::remove(file);
-        }
-        if (!image) {
-            // Fetched from here: a busy main loop (a launch, a frame) does not
-            // hold the download up.
-            whileOpen(alive, [&](Shared&) { startDownload(url, file, check, alive); });
+            decodeFetched(url, std::move(*bytes), ImageCacheType::Disk, file, alive);
             return;
         }
-        // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
-        whileOpen(alive, [&](Shared&) {
-            base::RunLoop::main().post(
-                [this, url, image] { decoded(url, image, ImageCacheType::Disk, std::nullopt); }, alive);
-        });
+        // Fetched from here: a busy main loop (a launch, a frame) does not
+        // hold the download up.
+        whileOpen(alive, [&](Shared&) { startDownload(url, file, check, alive); });
+    });
+}
+
+void ImageDownloader::decodeFetched(const std::string& url, std::string bytes, ImageCacheType from,
+                                    const std::filesystem::path& file, const std::weak_ptr<Shared>& alive) {
+    std::vector<gfx::DrawnSize> drawn;
+    AddressCheck check;
+    bool held = false;
+    whileOpen(alive, [&](Shared& shared) {
+        auto found = shared.fetching.find(url);
+        if (found == shared.fetching.end()) return;
+        Shared::Fetch& fetch = found->second;
+        if (fetch.drawn.empty() && shared.heldBytes + bytes.size() <= kMaxHeldBytes) {
+            shared.heldBytes += bytes.size();
+            fetch.held = std::move(bytes);
+            fetch.heldFrom = from;
+            held = true;
+            return;
+        }
+        drawn = fetch.drawn;
+        check = fetch.check;
+    });
+    if (held) return;
+    // Bytes that no load asked for yet and that cannot be held (`drawn` is
+    // empty) are decoded whole, which any load can use.
+    auto image = gfx::Image::fromData(bytes, 1.0, gfx::Image::kMaxDownloadedPixels, drawn);
+    if (from == ImageCacheType::Disk && !image) {
+        // A damaged cache file is dropped and fetched again.
+        base::Files::remove(file);
+        whileOpen(alive, [&](Shared&) { startDownload(url, file, check, alive); });
+        return;
+    }
+    if (from == ImageCacheType::None && image) {
+        base::Files::makeDirectories(file.parent_path());
+        if (!base::Files::writeCacheFile(file, bytes)) base::logWarning("image cache: cannot write " + file.string());
+    }
+    // Back on main, owned by the downloader: dropped if it was replaced meanwhile.
+    whileOpen(alive, [&](Shared&) {
+        base::RunLoop::main().post(
+            [this, url, image, from] {
+                std::optional<base::Error> error;
+                if (!image) error = failure(kErrorNotAnImage, "not a picture");
+                decoded(url, image, from, error);
+            },
+            alive);
     });
 }
 
@@ -195,23 +264,8 @@ void ImageDownloader::startDownload(const std::string& url, const std::filesyste
         // On the network thread: it touches nothing of the downloader's.
         [this, alive, url, file](std::string body) {
             if (alive.expired()) return;
-            base::WorkQueue::global().async([this, alive, url, file, body = std::move(body)] {
-                auto image = gfx::Image::fromData(body, 1.0, gfx::Image::kMaxDownloadedPixels);
-                if (image) {
-                    base::Files::makeDirectories(file.parent_path());
-                    if (!base::Files::writeCacheFile(file, body)) {
-                        base::logWarning("image cache: cannot write " + file.string());
-                    }
-                }
-                whileOpen(alive, [&](Shared&) {
-                    base::RunLoop::main().post(
-                        [this, url, image] {
-                            std::optional<base::Error> error;
-                            if (!image) error = failure(kErrorNotAnImage, "not a picture");
-                            decoded(url, image, ImageCacheType::None, error);
-                        },
-                        alive);
-                });
+            base::WorkQueue::global().async([this, alive, url, file, body = std::move(body)]() mutable {
+                decodeFetched(url, std::move(body), ImageCacheType::None, file, alive);
             });
         },
         [this, alive, url](const net::HttpError& error) {
@@ -228,15 +282,31 @@ void ImageDownloader::decoded(const std::string& url, std::shared_ptr<gfx::Image
         std::lock_guard lock(shared_->mutex);
         shared_->fetching.erase(url);
     }
-    if (image) remember(url, image);
+    if (image) {
+        remember(url, image);
+        // A picture decoded larger meanwhile stays in the cache and serves these loads too.
+        if (auto kept = imageFromMemoryCache(url); kept && costOf(*kept) > costOf(*image)) image = kept;
+    }
     if (error) base::logWarning("image downloader: " + url + ": " + error->domain);
     auto found = waiting_.find(url);
     if (found == waiting_.end()) return;
     auto waiters = std::move(found->second);
     waiting_.erase(found);
+    // A load that came after the decoding began may draw the picture larger:
+    // it waits for a decoding of its own, from the disk cache.
+    std::vector<Waiter> later;
     for (auto& w : waiters) {
-        if (w.completion) w.completion(image, error, from, url);
+        if (!w.completion) continue;
+        if (image && !image->isSharpAt(w.drawn)) {
+            later.push_back(std::move(w));
+        } else {
+            w.completion(image, error, from, url);
+        }
     }
+    if (later.empty()) return;
+    for (const Waiter& w : later) fetch(url, w.check, shared_, &w.drawn);
+    auto& waiting = waiting_[url];
+    waiting.insert(waiting.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
 // --- Memory cache ---
@@ -252,6 +322,11 @@ std::shared_ptr<gfx::Image> ImageDownloader::imageFromMemoryCache(std::string_vi
 
 void ImageDownloader::remember(const std::string& url, const std::shared_ptr<gfx::Image>& image) {
     if (auto found = memoryIndex_.find(url); found != memoryIndex_.end()) {
+        // A picture decoded larger for another view serves this one too.
+        if (costOf(*found->second->second) > costOf(*image)) {
+            memory_.splice(memory_.end(), memory_, found->second);
+            return;
+        }
         memoryCost_ -= costOf(*found->second->second);
         memory_.erase(found->second);
         memoryIndex_.erase(found);
@@ -311,7 +386,8 @@ namespace {
 
 // Loads for one slot of a view, setting the picture through `apply` when it comes.
 void loadForSlot(const std::shared_ptr<View>& view, int slotNumber, std::string_view url,
-                 std::function<void(const std::shared_ptr<gfx::Image>&)> apply, ImageCompletion completion) {
+                 std::function<void(const std::shared_ptr<gfx::Image>&)> apply, ImageCompletion completion,
+                 const gfx::DrawnSize& drawn = {}) {
     auto& downloader = ImageDownloader::shared();
     ImageDownloader::Slot slot{view.get(), slotNumber};
     downloader.cancelLoadForSlot(slot);
@@ -329,9 +405,25 @@ void loadForSlot(const std::shared_ptr<View>& view, int slotNumber, std::string_
             d.cancelLoadForSlot(slot);
             if (image) apply(image);
             completion(image, error, cacheType, address);
-        }));
+        }),
+        {}, drawn);
     *token = t;
     downloader.setLoadForSlot(slot, t);
+}
+
+// Shows a web picture in an image view, and loads it again, decoded larger,
+// once the view draws it larger than it was decoded for.
+void showPicture(const std::weak_ptr<ImageView>& weak, const std::string& url,
+                 const std::shared_ptr<gfx::Image>& image) {
+    auto view = weak.lock();
+    if (!view) return;
+    view->setImage(image, [weak, url](const gfx::DrawnSize& drawn) {
+        if (auto v = weak.lock()) {
+            loadForSlot(
+                v, 0, url, [weak, url](const std::shared_ptr<gfx::Image>& sharper) { showPicture(weak, url, sharper); },
+                {}, drawn);
+        }
+    });
 }
 
 int buttonSlot(ControlState state, bool background) { return (background ? 1000 : 100) + static_cast<int>(state); }
@@ -343,12 +435,14 @@ void setImageWithURL(const std::shared_ptr<ImageView>& view, std::string_view ur
     if (!view) return;
     view->setImage(placeholder);
     std::weak_ptr<ImageView> weak = view;
+    const double scale = Screen::mainScreen().scale();
+    const gfx::Size box = view->bounds().size;
     loadForSlot(
         view, 0, url,
-        [weak](const std::shared_ptr<gfx::Image>& image) {
-            if (auto v = weak.lock()) v->setImage(image);
+        [weak, address = std::string(url)](const std::shared_ptr<gfx::Image>& image) {
+            showPicture(weak, address, image);
         },
-        std::move(completion));
+        std::move(completion), gfx::DrawnSize{{box.width * scale, box.height * scale}, view->contentMode()});
 }
 
 void setImageWithURL(const std::shared_ptr<Button>& button, std::string_view url, ControlState state,

@@ -6,6 +6,11 @@
 // on a work queue. Every load that is not cancelled completes exactly once,
 // later, on the main loop, memory hits included. Only bytes that decode as a
 // picture are ever cached.
+//
+// A load says where its picture is drawn (gfx::DrawnSize), and a JPEG is
+// decoded no larger than that needs: the memory cache keeps it at that size,
+// answers loads that draw it no larger, and decodes it again from the disk
+// cache for one that draws it larger.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +55,8 @@ public:
     // header claims more than gfx::Image::kMaxDownloadedPixels fails as no
     // picture, before it is decoded. No real picture comes near either.
     static constexpr std::size_t kMaxDownloadBytes = 20u << 20;
+    // Fetched bytes that no load has asked for yet, held for the first one.
+    static constexpr std::size_t kMaxHeldBytes = 8u << 20;
 
     static ImageDownloader& shared();
     // A fresh downloader, as after a restart: memory cache and waiters are
@@ -67,13 +74,17 @@ public:
     // picture in a cache, or a download of its address already going, takes it.
     using AddressCheck = std::function<bool(std::string_view address)>;
 
-    // Completes on a later pass of the main loop, even from memory.
-    Token loadImage(std::string_view url, ImageCompletion completion, AddressCheck check = {});
-    // Fetches pictures into the memory cache before anything asks for them,
-    // as loads without a check would, from the thread that learns their
-    // addresses (a reply read off the main thread): a load of one of them
-    // made meanwhile waits for that fetch instead of starting its own. Made on
-    // the main thread, called on any; it does nothing once its downloader has
+    // Completes on a later pass of the main loop, even from memory. `drawn`
+    // is where the picture is drawn; the default (no box) asks for it whole.
+    Token loadImage(std::string_view url, ImageCompletion completion, AddressCheck check = {},
+                    const gfx::DrawnSize& drawn = {});
+    // Fetches pictures before anything asks for them, as loads without a
+    // check would, from the thread that learns their addresses (a reply read
+    // off the main thread): a load of one of them made meanwhile waits for
+    // that fetch instead of starting its own. The bytes wait, undecoded, for
+    // the first load that says where the picture is drawn (up to
+    // kMaxHeldBytes of them; past that they are decoded whole). Made on the
+    // main thread, called on any; it does nothing once its downloader has
     // gone. An address the memory cache already holds is fetched again, so it
     // is for pictures not yet shown (a first screen's).
     using Prefetcher = std::function<void(const std::vector<std::string>& urls)>;
@@ -108,18 +119,26 @@ private:
     struct Waiter {
         Token token;
         ImageCompletion completion;
+        gfx::DrawnSize drawn;
+        AddressCheck check;
     };
     // A known answer (a memory hit, no address), given on the next pass.
     void answerLater(Token token, ImageCompletion completion, std::shared_ptr<gfx::Image> image,
                      std::optional<base::Error> error, ImageCacheType from, const std::string& url);
     // On any thread: starts reading the address from the disk cache, then
-    // downloading it, unless a fetch of it is under way; its outcome reaches
-    // decoded() on the main loop.
-    void fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive);
+    // downloading it, unless a fetch of it is under way, for a load that
+    // draws it at `drawn` (none: a prefetch); its outcome reaches decoded()
+    // on the main loop.
+    void fetch(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive,
+               const gfx::DrawnSize* drawn);
     void startDiskLookup(const std::string& url, AddressCheck check, const std::weak_ptr<Shared>& alive);
     // On any thread: it reaches the downloader only through tasks `alive` owns on the main loop.
     void startDownload(const std::string& url, const std::filesystem::path& file, const AddressCheck& check,
                        const std::weak_ptr<Shared>& alive);
+    // On a work thread: the bytes of a fetch, read from the disk cache or
+    // downloaded, decoded for the loads waiting, or held until one comes.
+    void decodeFetched(const std::string& url, std::string bytes, ImageCacheType from,
+                       const std::filesystem::path& file, const std::weak_ptr<Shared>& alive);
     void decoded(const std::string& url, std::shared_ptr<gfx::Image> image, ImageCacheType from,
                  std::optional<base::Error> error);
     void remember(const std::string& url, const std::shared_ptr<gfx::Image>& image);

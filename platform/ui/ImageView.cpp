@@ -14,8 +14,12 @@ void ImageView::initWithImage(const std::shared_ptr<gfx::Image>& image) {
     setImage(image);
 }
 
-void ImageView::setImage(const std::shared_ptr<gfx::Image>& image) {
+void ImageView::setImage(const std::shared_ptr<gfx::Image>& image) { setImage(image, nullptr); }
+
+void ImageView::setImage(const std::shared_ptr<gfx::Image>& image, SharperPicture sharper) {
+    if (image != image_) askedFraction_ = 0;
     image_ = image;
+    sharper_ = std::move(sharper);
     setNeedsDisplay();
 }
 
@@ -76,7 +80,17 @@ gfx::Size ImageView::sizeThatFits(gfx::Size) const {
 }
 
 void ImageView::drawRect(gfx::Canvas& canvas, const gfx::Rect&) const {
-    if (auto shown = displayedImage()) canvas.drawImage(*shown, bounds(), contentMode());
+    auto shown = displayedImage();
+    if (!shown) return;
+    canvas.drawImage(*shown, bounds(), contentMode());
+    if (!sharper_ || shown != image_ || shown->sourcePixelWidth() <= shown->pixelWidth()) return;
+    const gfx::DrawnSize drawn{canvas.pixelSize(bounds().size), contentMode()};
+    if (shown->isSharpAt(drawn)) return;
+    const double fraction = drawn.fractionOf({double(shown->sourcePixelWidth()), double(shown->sourcePixelHeight())});
+    if (fraction <= askedFraction_) return;
+    askedFraction_ = fraction;
+    // Not from inside the drawing: the answer changes the view.
+    base::RunLoop::main().post([sharper = sharper_, drawn] { sharper(drawn); }, sharedSelf<ImageView>());
 }
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 // Shows an image by the view's content mode, or cycles through a list of
 // images on the run loop's clock.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/Image.hpp"
@@ -19,6 +21,13 @@ public:
 
     const std::shared_ptr<gfx::Image>& image() const { return image_; }
     void setImage(const std::shared_ptr<gfx::Image>& image);
+    // A picture decoded for a smaller size than the view may come to draw it
+    // at (a web picture decoded for where it was first shown): once the view
+    // draws it larger than its pixels allow, `sharper` is called on a later
+    // pass with where it is drawn now, to bring a sharper one. Asked once for
+    // each larger size; setting another image forgets it.
+    using SharperPicture = std::function<void(const gfx::DrawnSize& drawn)>;
+    void setImage(const std::shared_ptr<gfx::Image>& image, SharperPicture sharper);
     const std::shared_ptr<gfx::Image>& highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(const std::shared_ptr<gfx::Image>& image);
     bool isHighlighted() const { return highlighted_; }
@@ -46,6 +55,9 @@ private:
     double cycleDuration() const;
 
     std::shared_ptr<gfx::Image> image_;
+    SharperPicture sharper_;
+    // The largest share of the image's own pixels a sharper one was asked for.
+    mutable double askedFraction_ = 0;
     std::shared_ptr<gfx::Image> highlightedImage_;
     std::vector<std::shared_ptr<gfx::Image>> animationImages_;
     double animationDuration_ = 0;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -132,7 +133,35 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale, std::int6
     return image;
 }
 
-std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels) {
+int shareOfSide(int side, double fraction) {
+    return std::max(1, static_cast<int>(std::ceil(side * std::clamp(fraction, 0.0, 1.0) - 1e-9)));
+}
+
+namespace {
+
+// The smallest of the decoder's own scalings, whole size at most, whose
+// sides are at least `fraction` of the picture's: it decodes fewer
+// coefficients and rows, and what is left to shrink is at most half.
+tjscalingfactor scalingFor(int width, int height, double fraction) {
+    tjscalingfactor chosen{1, 1};
+    if (!(fraction < 1)) return chosen;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num <= 0 || f.num > f.denom) continue;
+        if (TJSCALED(width, f) < shareOfSide(width, fraction) || TJSCALED(height, f) < shareOfSide(height, fraction)) {
+            continue;
+        }
+        if (std::int64_t{f.num} * chosen.denom < std::int64_t{chosen.num} * f.denom) chosen = f;
+    }
+    return chosen;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                  std::span<const DrawnSize> drawn) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<unsigned long>::max())) return nullptr;
     TurboHandle tj(tjInitDecompress());
     if (!tj.handle) return nullptr;
@@ -142,18 +171,30 @@ std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int
         return nullptr;
     }
     if (std::int64_t{width} * std::int64_t{height} > maxPixels) return nullptr;
-    auto image = Image::Access::make(width, height, scale);
+    const int orientation = jpegOrientation(bytes);
+    const bool turned = Orientation{orientation, width, height}.swapsSides();
+    // The share is of the upright picture's sides, which a turned one has the other way round.
+    const Size upright = turned ? Size(height, width) : Size(width, height);
+    double fraction = drawn.empty() ? 1 : 0;
+    for (const DrawnSize& place : drawn) fraction = std::max(fraction, place.fractionOf(upright));
+    const tjscalingfactor scaling = scalingFor(width, height, fraction);
+    const int decodedWidth = TJSCALED(width, scaling), decodedHeight = TJSCALED(height, scaling);
+    auto image = Image::Access::make(decodedWidth, decodedHeight, scale);
     if (!image) return nullptr;
     int flags = TJFLAG_STOPONWARNING;  // a truncated picture is not a picture
 #ifdef TJFLAG_LIMITSCANS
     flags |= TJFLAG_LIMITSCANS;  // a crafted progressive file could otherwise spin for minutes
 #endif
-    if (tjDecompress2(tj.handle, data, bytes.size(), Image::Access::mutableData(*image), width, image->stride(),
-                      height, kJpegFormat, flags) != 0) {
+    if (tjDecompress2(tj.handle, data, bytes.size(), Image::Access::mutableData(*image), decodedWidth,
+                      image->stride(), decodedHeight, kJpegFormat, flags) != 0) {
         return nullptr;
     }
     cairo_surface_mark_dirty(Image::Access::surface(*image));
-    return orient(image, jpegOrientation(bytes));
+    auto result = orient(image, orientation);
+    if (result) {
+        Image::Access::decodedSmallerFrom(*result, static_cast<int>(upright.width), static_cast<int>(upright.height));
+    }
+    return result;
 }
 
 namespace {

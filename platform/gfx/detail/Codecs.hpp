@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,14 @@ bool looksLikeJpeg(std::string_view bytes);
 
 // Both refuse, from the header alone, pictures of more than `maxPixels`.
 std::shared_ptr<Image> decodePng(std::string_view bytes, double scale, std::int64_t maxPixels);
-// Applies the EXIF orientation.
-std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels);
+// Applies the EXIF orientation. Decoded at the decoder's smallest scaling
+// that gives each side at least the share of the picture that each of
+// `drawn` shows (the whole picture when `drawn` is empty).
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, std::int64_t maxPixels,
+                                  std::span<const DrawnSize> drawn = {});
+
+// The pixels a side of `side` pixels needs to show `fraction` of it, one at least.
+int shareOfSide(int side, double fraction);
 
 std::optional<std::string> encodePng(const Image& image, PngCompression compression);
 std::optional<std::string> encodeJpeg(const Image& image, double quality);

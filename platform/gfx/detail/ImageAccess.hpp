@@ -12,6 +12,10 @@ struct Image::Access {
     // Only while an image is being made, before anyone else sees it.
     static std::uint8_t* mutableData(Image& image);
     static std::shared_ptr<Image> make(int pixelWidth, int pixelHeight, double scale);
+    // Only while it is being made: the image holds a picture of `sourceWidth`
+    // x `sourceHeight` pixels decoded smaller. It keeps that picture's size in
+    // points, and its scale becomes the pixels it has per point.
+    static void decodedSmallerFrom(Image& image, int sourceWidth, int sourceHeight);
     // Takes over a reference to an ARGB32 image surface; null (the reference
     // released) when its size is not one an image may have.
     static std::shared_ptr<Image> adopt(cairo_surface_t* surface, double scale);

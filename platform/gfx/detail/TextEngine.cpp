@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/Files.hpp"
 #include "platform/base/Log.hpp"
 #include "platform/base/WorkQueue.hpp"
 
@@ -28,6 +30,21 @@ constexpr FaceFile kFaces[] = {
     {"Liberation Sans", FC_WEIGHT_REGULAR},  {"Liberation Sans", FC_WEIGHT_BOLD},
     {"Noto Color Emoji", FC_WEIGHT_REGULAR},
 };
+
+// Where the packages the app installs with put those faces (Debian's
+// fonts-noto-cjk, fonts-liberation2 and fonts-noto-color-emoji). Named
+// directly, the host's font configuration is never read: its few dozen files
+// of rules, and the cache of every font folder it lists.
+constexpr const char* kFaceFiles[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+};
+
+// Where the packages' installation keeps what it learnt of their folders.
+constexpr const char* kSystemFontCache = "/var/cache/fontconfig";
 
 // Generic names Pango asks for (emoji runs ask for "emoji") point at our faces,
 // and bitmap faces (the colour emoji) scale to the size asked for instead of
@@ -88,16 +105,23 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// A configuration that sees only our faces. It reads their folders through the
-// system's font caches (scanning a CJK collection afresh costs a quarter second)
-// and accepts only the faces of kFaces from them.
-FcConfig* makeConfig(const std::vector<std::string>& files, FcConfig* system) {
-    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+// The system configuration's font caches, for faces found through it.
+std::vector<std::string> cacheDirsOf(FcConfig* system) {
+    std::vector<std::string> dirs;
     FcStrList* caches = FcConfigGetCacheDirs(system);
-    while (FcChar8* dir = caches ? FcStrListNext(caches) : nullptr) {
-        xml += "<cachedir>" + escaped(reinterpret_cast<const char*>(dir)) + "</cachedir>\n";
-    }
+    while (FcChar8* dir = caches ? FcStrListNext(caches) : nullptr) dirs.emplace_back(reinterpret_cast<const char*>(dir));
     if (caches) FcStrListDone(caches);
+    return dirs;
+}
+
+// A configuration that sees only our faces. It reads their folders through
+// font caches (scanning a CJK collection afresh costs a quarter second): the
+// first of `cacheDirs` that holds a valid one, and a folder whose caches are
+// all out of date is scanned once and its cache written to the first of them
+// that can be written. It accepts only the faces of kFaces from the folders.
+FcConfig* makeConfig(const std::vector<std::string>& files, const std::vector<std::string>& cacheDirs) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const std::string& dir : cacheDirs) xml += "<cachedir>" + escaped(dir) + "</cachedir>\n";
     std::vector<std::string> dirs;
     for (const std::string& file : files) {
         std::string dir = file.substr(0, file.find_last_of('/'));
@@ -128,20 +152,19 @@ struct Engine {
     GObjectPtr<PangoContext> context;
 
     Engine() {
-        // The system's configuration is read once, as the font library's
-        // default: the layout library's font map reads that default on a
-        // thread of its own as it is made, and finds it read.
-        FcConfig* system = FcConfigReference(nullptr);
+        FcConfig* config = shippedFacesConfig();
+        if (!config) config = systemFacesConfig();
+        // Made the font library's default before the layout library's font
+        // map is made: the map's set-up loads the default on a thread of its
+        // own, which would otherwise read the host's whole configuration.
+        if (config) FcConfigSetCurrent(config);
         fontMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-        std::vector<std::string> files = system ? findFaceFiles(system) : std::vector<std::string>{};
-        FcConfig* config = files.empty() ? nullptr : makeConfig(files, system);
         if (config && PANGO_IS_FC_FONT_MAP(fontMap.get())) {
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.get()), config);
         } else {
             base::logWarning("gfx: the app's fonts are missing; text uses the system's fonts");
         }
-        if (config) FcConfigDestroy(config);  // the font map holds its own reference
-        if (system) FcConfigDestroy(system);
+        if (config) FcConfigDestroy(config);  // the font library and the font map hold their own references
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72.0);
         context.reset(pango_font_map_create_context(fontMap.get()));
         cairo_font_options_t* options = cairo_font_options_create();
@@ -154,6 +177,28 @@ struct Engine {
         pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
         pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
         closeAtExit();
+    }
+
+    // The faces where the packages put them, through the installation's font
+    // cache or, where that is out of date, one kept in the app's own caches.
+    static FcConfig* shippedFacesConfig() {
+        std::vector<std::string> files;
+        for (const char* file : kFaceFiles) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+            files.emplace_back(file);
+        }
+        return makeConfig(files, {kSystemFontCache, (base::Files::caches() / "fontconfig").string()});
+    }
+
+    // Elsewhere, the faces as the system's configuration finds them.
+    static FcConfig* systemFacesConfig() {
+        FcConfig* system = FcInitLoadConfigAndFonts();
+        if (!system) return nullptr;
+        std::vector<std::string> files = findFaceFiles(system);
+        FcConfig* config = files.empty() ? nullptr : makeConfig(files, cacheDirsOf(system));
+        FcConfigDestroy(system);
+        return config;
     }
 
     // HarfBuzz frees its tables (the language list among them) in exit

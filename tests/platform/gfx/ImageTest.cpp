@@ -265,6 +265,53 @@ TEST_F(ImageTest, JpegOrientationIsAppliedSoThePictureStandsUpright) {
     EXPECT_EQ(image->pixelWidth(), 32);
 }
 
+// A photo drawn as a thumbnail is decoded by the decoder's own scaling, at the
+// smallest scale whose sides still cover the pixels it is drawn at; its size in
+// points stays the whole picture's, so layouts by it do not change.
+TEST_F(ImageTest, AJpegIsDecodedAtTheSmallestScaleThatCoversWhereItIsDrawn) {
+    const std::string stored = *quadrants(800, 600)->jpegData(0.9);
+    struct Case {
+        const char* what;
+        DrawnSize drawn;
+        int orientation;
+        int width, height;  // decoded, upright
+    } cases[] = {
+        {"a tenth: an eighth", {{80, 60}, ContentMode::ScaleToFill}, 1, 100, 75},
+        {"a half", {{400, 300}, ContentMode::ScaleToFill}, 1, 400, 300},
+        {"a pixel past a half: five eighths", {{401, 300}, ContentMode::ScaleToFill}, 1, 500, 375},
+        {"fitted in a square: the longer side decides", {{80, 80}, ContentMode::AspectFit}, 1, 100, 75},
+        {"filling a square: the shorter side decides", {{80, 80}, ContentMode::AspectFill}, 1, 200, 150},
+        {"a strip's height alone", {{0, 150}, ContentMode::ScaleToFill}, 1, 200, 150},
+        {"larger than the picture: whole", {{1600, 1200}, ContentMode::ScaleToFill}, 1, 800, 600},
+        {"drawn at its own size: whole", {{80, 60}, ContentMode::Center}, 1, 800, 600},
+        {"no box yet: whole", {}, 1, 800, 600},
+        {"turned upright: its upright sides", {{60, 80}, ContentMode::ScaleToFill}, 6, 75, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = Image::fromData(withOrientation(stored, c.orientation, true), 1.0, Image::kMaxDecodedPixels,
+                                     c.drawn);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        const bool turned = c.orientation == 6;
+        EXPECT_EQ(image->size(), turned ? Size(600, 800) : Size(800, 600));
+        EXPECT_EQ(image->sourcePixelWidth(), turned ? 600 : 800);
+        EXPECT_TRUE(image->isSharpAt(c.drawn));
+        EXPECT_EQ(image->isSharpAt({image->size(), ContentMode::ScaleToFill}), image->pixelWidth() == image->sourcePixelWidth());
+        // The same picture, only fewer pixels of it.
+        const int w = image->pixelWidth(), h = image->pixelHeight();
+        const Color topLeft = turned ? Color::blue() : Color::red();
+        EXPECT_TRUE(near(image->pixelAt(2, 2), topLeft, 0.06));
+        EXPECT_TRUE(near(image->pixelAt(w - 3, h - 3), turned ? Color::green() : Color::white(), 0.06));
+    }
+    // Drawn in two places, it is decoded for the larger.
+    const DrawnSize both[] = {{{80, 60}}, {{400, 300}}};
+    auto image = Image::fromData(stored, 1.0, Image::kMaxDecodedPixels, both);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 400);
+}
+
 TEST_F(ImageTest, NamedImagesPreferRetinaFilesAndAreQuietlyAbsentOtherwise) {
     auto dir = env.home() / "resources";
     std::filesystem::create_directories(dir);

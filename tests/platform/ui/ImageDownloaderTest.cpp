@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Render.hpp"
 #include "tests/support/FakeMarketServer.hpp"
 #include "tests/support/TestEnvironment.hpp"
 
@@ -398,6 +400,69 @@ TEST_F(ImageDownloaderTest, AButtonGetsItsImageAndBackgroundPerState) {
     ASSERT_TRUE(wait(background));
     EXPECT_EQ(button->imageForState(ui::ControlState::Normal)->size(), (gfx::Size{4, 3}));
     EXPECT_EQ(button->backgroundImageForState(ui::ControlState::Normal)->size(), (gfx::Size{8, 6}));
+}
+
+// A photo of columns two pixels wide, black and white: sharp where every
+// pixel of it is drawn, grey where it was decoded smaller and is drawn larger.
+std::string columnsJpeg(int width, int height) {
+    gfx::Canvas canvas({double(width), double(height)});
+    canvas.fillRect({0, 0, double(width), double(height)}, gfx::Color::white());
+    for (int x = 0; x < width; x += 4) canvas.fillRect({double(x), 0, 2, double(height)}, gfx::Color::black());
+    return canvas.image()->jpegData(0.95).value_or("");
+}
+
+// How far apart neighbouring pixels of a middle row are on average, 0 to 1.
+double sharpness(const gfx::Image& picture) {
+    const int y = picture.pixelHeight() / 2;
+    double sum = 0;
+    for (int x = 1; x < picture.pixelWidth(); ++x) {
+        sum += std::abs(picture.pixelAt(x, y).r() - picture.pixelAt(x - 1, y).r());
+    }
+    return sum / (picture.pixelWidth() - 1);
+}
+
+// A photo shown as a thumbnail is decoded at the thumbnail's size and kept so
+// in memory; shown larger later, by the same view grown or by another, it is
+// decoded again from the disk cache, without a second download, and drawn sharp.
+TEST_F(ImageDownloaderTest, APictureDrawnSmallIsDecodedSmallAndDecodedAgainWhenDrawnLarger) {
+    server.onPath("/photo.jpg", Reply::of(columnsJpeg(800, 600)).as("image/jpeg"));
+    auto& downloader = ui::ImageDownloader::shared();
+    auto view = ui::makeView<ui::ImageView>({0, 0, 40, 30});  // 80 x 60 pixels on the screen
+    Answer small;
+    ui::setImageWithURL(view, url("/photo.jpg"), placeholder, into(small));
+    ASSERT_TRUE(wait(small));
+    ASSERT_TRUE(view->image());
+    // An eighth is the smallest of the decoder's scales that covers 80 x 60.
+    EXPECT_EQ(view->image()->pixelWidth(), 100);
+    EXPECT_EQ(view->image()->pixelHeight(), 75);
+    EXPECT_EQ(view->image()->size(), (gfx::Size{800, 600}));
+    EXPECT_EQ(downloader.imageFromMemoryCache(url("/photo.jpg"))->pixelWidth(), 100);
+
+    // Another view of it at its full size waits for a larger decoding.
+    auto large = ui::makeView<ui::ImageView>({0, 0, 400, 300});
+    Answer whole;
+    ui::setImageWithURL(large, url("/photo.jpg"), placeholder, into(whole));
+    ASSERT_TRUE(wait(whole));
+    EXPECT_EQ(whole.from, ui::ImageCacheType::Disk);
+    EXPECT_EQ(large->image()->pixelWidth(), 800);
+    EXPECT_GT(sharpness(*ui::render(*large)), 0.3);
+    // The memory cache keeps the larger, which serves the thumbnail too.
+    EXPECT_EQ(downloader.imageFromMemoryCache(url("/photo.jpg"))->pixelWidth(), 800);
+
+    // The first view grown to full size draws its eighth blurred once, then
+    // brings the whole picture and draws it sharp.
+    ui::ImageDownloader::resetShared();
+    auto grown = ui::makeView<ui::ImageView>({0, 0, 40, 30});
+    Answer again;
+    ui::setImageWithURL(grown, url("/photo.jpg"), placeholder, into(again));
+    ASSERT_TRUE(wait(again));
+    ASSERT_EQ(grown->image()->pixelWidth(), 100);
+    grown->setFrame({0, 0, 400, 300});
+    EXPECT_LT(sharpness(*ui::render(*grown)), 0.1);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return grown->image()->pixelWidth() == 800; },
+                                               10 * kovi::testing::kRealTimeAllowance));
+    EXPECT_GT(sharpness(*ui::render(*grown)), 0.3);
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(ImageDownloaderTest, TheMemoryCacheKeepsWithinItsLimitDroppingTheOldestFirst) {
