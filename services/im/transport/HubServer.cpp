@@ -426,6 +426,9 @@ frames::ReadResult HubServer::readFrame(const std::shared_ptr<Conn>& conn, Value
             if (n <= 0) return frames::ReadResult::Closed;
             const auto size = static_cast<std::size_t>(n);
             got += size;
+            // The time limit is set before the bytes count as held, so whoever
+            // sees them held sees the limit running too.
+            if (got < length && conn->partFrame != serial) frameTimeLimit(conn, serial);
             if (refused) {
                 tail.append(chunk, size);
                 if (tail.size() > kTailBytes) tail.erase(0, tail.size() - kTailBytes);
@@ -434,7 +437,6 @@ frames::ReadResult HubServer::readFrame(const std::shared_ptr<Conn>& conn, Value
                 held += size;
                 body.append(chunk, size);
             }
-            if (got < length && conn->partFrame != serial) frameTimeLimit(conn, serial);
         }
         if (!refused) return frames::parse(body, frame);
         base::logWarning("imd: a frame larger than its sender may send was refused unread");

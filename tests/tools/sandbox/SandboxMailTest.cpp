@@ -167,7 +167,8 @@ TEST_F(SandboxMailTest, AMailMemberSetsAPayPasswordWithAMailedCodeAndResetsAPass
     auto screen = std::make_shared<QivChangePayPwdViewController>();
     ui::testing::pushOverFirstScreen(*window, screen);
     ScreenSteps::settle();
-    ASSERT_EQ(screen->userField->text(), "ink@kovi.cn");
+    ASSERT_EQ(screen->userField->text(), "") << "the member types the account";
+    ScreenSteps::typeInto(*screen->userField, "ink@kovi.cn");
     ScreenSteps::tapOn(*screen->codeBt);
     ASSERT_TRUE(
         ScreenSteps::waitFor([] { return ScreenSteps::huds() == std::vector<std::string>{"验证码已发送至您的邮箱，请查收"}; }));
