@@ -241,20 +241,7 @@ TEST_F(SandboxMemberCountsTest, EveryRoadThatChangesACountKeepsItRight) {
         {"a bought video refunded",
          [&](const std::string&) {
              // As an earlier sandbox left a paid video: waiting under 待发货, where a refund may be asked.
-             state->append("orders", {{"order_id", "9500"},
-                                      {"order_sn", "8000000000009500"},
-                                      {"pay_sn", "710000000000009500"},
-                                      {"buyer_id", "15"},
-                                      {"order_state", "20"},
-                                      {"order_amount", "29.90"},
-                                      {"goods_amount", "29.90"},
-                                      {"shipping_fee", "0.00"},
-                                      {"payment_code", "predeposit"},
-                                      {"pd_amount", "29.90"},
-                                      {"add_time", "1467302400"},
-                                      {"is_video", "1"},
-                                      {"extend_order_goods",
-                                       base::Value::array({{{"goods_id", "30102"}, {"goods_price", "29.90"}, {"goods_num", "1"}}})}});
+             state->append("orders", videoOrderLeftWaiting());
              ASSERT_TRUE(state->save());
          },
          [&](const std::string& linmo) {

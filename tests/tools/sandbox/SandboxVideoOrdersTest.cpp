@@ -25,23 +25,7 @@ protected:
 };
 
 TEST_F(SandboxVideoOrdersTest, AVideoLeftWaitingForShippingIsNeverShippedAndOnlyARefundTakesItBack) {
-    state->list("orders").push_back({{"order_id", "9500"},
-                                     {"order_sn", "8000000000009500"},
-                                     {"pay_sn", "710000000000009500"},
-                                     {"buyer_id", "15"},
-                                     {"order_state", "20"},
-                                     {"order_amount", "29.90"},
-                                     {"goods_amount", "29.90"},
-                                     {"shipping_fee", "0.00"},
-                                     {"payment_code", "predeposit"},
-                                     {"pd_amount", "29.90"},
-                                     {"add_time", "1467302400"},
-                                     {"is_video", "1"},
-                                     {"extend_order_goods",
-                                      base::Value::array({{{"goods_id", "30102"},
-                                                           {"goods_name", "工笔花鸟技法十讲"},
-                                                           {"goods_price", "29.90"},
-                                                           {"goods_num", "1"}}})}});
+    state->list("orders").push_back(videoOrderLeftWaiting());
     const auto buyer = signIn("linmo");
     const auto seller = signIn("zhouruoxi");
     const std::vector<std::string> video{"30102"};
